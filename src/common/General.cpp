@@ -1,0 +1,40 @@
+#include "common/General.h"
+
+namespace General {
+
+void Reset()
+{
+    MCom = -1;
+    ModCom = 0;
+    PortCom = -1;
+    StatoPorta = -1;
+    TipoAppli = 0;
+    TipoAppliDSP = 0;
+    TipoAppliHC12 = 0;
+    NomeTipoAppli.clear();
+    VersioneDSP = 0;
+    VersioneHC12 = 0;
+    OrigineDati = 1;
+    AggiornamentoInCorso = false;
+    ComunicazioneOK = 0;
+    TitoloApplicazione.clear();
+    FattorePressione = 100;
+    PosErrMode = PowerErrMode = SignErrMode = PressLimMode = ProbeErrMode = FrictionErrMode = -1;
+    TripsMode = {-1, -1, -1, -1, -1};
+    OpzDigitalOut = {0, 0, 0};
+    OpzSafetySd = OpzSSDSpool = EvCfg2 = 0;
+    SecCorsaP = SecCorsaN = 0;
+    StatoEV = 0;
+    CorrenteEV = {0, 0, 0};
+    Temperatura = kNonRicevuto;
+    PasswordDispositivo = {};
+    PasswordDispositivoTxt = QStringLiteral("        ");
+    PasswordDispositivoLetta = false;
+    DataOraDispositivo = 0;
+    StatoDispositivoNoto = true;
+    NumWarningDispositivo = 0;
+    FugitiveEmission = 0;
+    FEMode = 0;
+}
+
+} // namespace General

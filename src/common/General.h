@@ -1,0 +1,61 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// The program state that every window and class reads and writes.
+namespace General {
+
+// Marks a live value not yet received.
+constexpr int32_t kNonRicevuto = -999999;
+
+inline int16_t MCom = -1;        // 0 high-speed link, 1 HART, -1 not chosen
+inline int16_t ModCom = 0;       // 1 HART USB, 2 HART RS232, 0 from the command line
+inline int16_t PortCom = -1;     // serial port number, -1 "NOPORT"
+inline int16_t StatoPorta = -1;  // -1 not opened or set-up failed
+inline int16_t TipoAppli = 0;    // 0 not identified, 1 pneumatic, 2 hydraulic
+inline int16_t TipoAppliDSP = 0;
+inline int16_t TipoAppliHC12 = 0;
+inline QString NomeTipoAppli;
+inline int32_t VersioneDSP = 0;  // times 100
+inline int32_t VersioneHC12 = 0; // times 100
+inline int16_t OrigineDati = 1;  // 1 device, 2 loaded file
+inline bool AggiornamentoInCorso = false;
+inline int16_t ComunicazioneOK = 0; // -1 link alive, 0 lost
+inline QString TitoloApplicazione;
+inline int32_t FattorePressione = 100;
+
+// Configuration mirror: -1 marks a mode not received.
+inline int32_t PosErrMode = -1;
+inline int32_t PowerErrMode = -1;
+inline int32_t SignErrMode = -1;
+inline int32_t PressLimMode = -1;
+inline int32_t ProbeErrMode = -1;
+inline int32_t FrictionErrMode = -1;
+inline std::array<int32_t, 5> TripsMode{-1, -1, -1, -1, -1}; // 1 to 4 used
+inline std::array<int32_t, 3> OpzDigitalOut{0, 0, 0};
+inline int32_t OpzSafetySd = 0;
+inline int32_t OpzSSDSpool = 0;
+inline int32_t EvCfg2 = 0;
+inline int32_t SecCorsaP = 0;
+inline int32_t SecCorsaN = 0;
+
+// Live state written by the decoders.
+inline int32_t StatoEV = 0;
+inline std::array<int32_t, 3> CorrenteEV{0, 0, 0};
+inline int32_t Temperatura = kNonRicevuto;
+
+// Device state.
+inline std::array<int32_t, 8> PasswordDispositivo{};
+inline QString PasswordDispositivoTxt = QStringLiteral("        ");
+inline bool PasswordDispositivoLetta = false;
+inline double DataOraDispositivo = 0;
+inline bool StatoDispositivoNoto = true;
+inline int32_t NumWarningDispositivo = 0;
+inline int16_t FugitiveEmission = 0;
+inline int32_t FEMode = 0;
+
+// Restores every start value (tests call it).
+void Reset();
+
+} // namespace General

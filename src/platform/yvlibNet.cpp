@@ -1,0 +1,185 @@
+#include "platform/yvlibNet.h"
+#include "platform/PortRegistry.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QSerialPort> g_port;
+QByteArray g_pending; // received bytes not yet handed over by EReadPortB
+
+enum Result { kOk = 0, kNotOpened = 1, kTimeout = 2, kWriteFailed = 3, kNoPort = 4 };
+
+int OpenPort(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
+{
+    EClosePort();
+    const QString path = PortRegistry::DevicePath(n);
+    if (path.isEmpty())
+        return kNoPort;
+    auto port = std::make_unique<QSerialPort>();
+    port->setPortName(path);
+    if (!port->open(QIODevice::ReadWrite))
+        return kNotOpened;
+    port->setBaudRate(baud);
+    port->setDataBits(QSerialPort::Data8);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    // A pseudo-terminal may refuse parity: the line is used without it.
+    port->setParity(parity);
+    port->clearError();
+    port->clear();
+    g_port = std::move(port);
+    g_pending.clear();
+    return kOk;
+}
+
+// Number of bytes of a HART frame that starts at `delim` (the delimiter
+// index in buf), or 0 when not enough has arrived to tell.
+int HartFrameLength(const QByteArray& buf, int delim)
+{
+    const auto d = static_cast<unsigned char>(buf[delim]);
+    const int addressLength = (d & 0x80) ? 5 : 1;
+    const int expansion = (d >> 5) & 0x03;
+    const int countIndex = delim + 1 + addressLength + expansion + 1;
+    if (buf.size() <= countIndex)
+        return 0;
+    const int byteCount = static_cast<unsigned char>(buf[countIndex]);
+    return countIndex - delim + 1 + byteCount + 1;
+}
+
+int Exchange(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
+             int& replyLength, int wait, bool keyRts)
+{
+    replyLength = 0;
+    if (!g_port || !g_port->isOpen())
+        return kNotOpened;
+    g_port->clear(QSerialPort::Input);
+    g_pending.clear();
+    if (keyRts)
+        g_port->setRequestToSend(true); // refused by a pseudo-terminal: carry on
+    const qint64 written = g_port->write(reinterpret_cast<const char*>(request), requestLength);
+    g_port->waitForBytesWritten(2000);
+    if (keyRts) {
+        g_port->setRequestToSend(false);
+        g_port->clearError();
+    }
+    if (written != requestLength)
+        return kWriteFailed;
+
+    QByteArray in;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 deadline = std::max(wait, 1) * 10LL;
+    int frameStart = -1;
+    for (;;) {
+        const qint64 left = deadline - clock.elapsed();
+        if (left <= 0)
+            return kTimeout;
+        if (g_port->bytesAvailable() == 0 && !g_port->waitForReadyRead(static_cast<int>(left))) {
+            if (g_port->error() == QSerialPort::ResourceError)
+                return kNotOpened;
+            continue;
+        }
+        in += g_port->readAll();
+        // Once characters flow, a frame at 1200 baud needs about 9 ms each:
+        // allow generous gaps between them.
+        deadline = std::max(deadline, clock.elapsed() + 300);
+        if (frameStart < 0) {
+            int i = 0;
+            while (i < in.size() && static_cast<unsigned char>(in[i]) == 0xFF)
+                ++i;
+            if (i < in.size())
+                frameStart = i;
+        }
+        if (frameStart >= 0) {
+            const int len = HartFrameLength(in, frameStart);
+            if (len > 0 && in.size() >= frameStart + len) {
+                in.truncate(frameStart + len);
+                break;
+            }
+        }
+        if (in.size() >= kHartReplyBufferSize)
+            break; // a frame that never ends: hand over what fits
+    }
+    replyLength = std::min<int>(in.size(), kHartReplyBufferSize);
+    std::copy_n(reinterpret_cast<const unsigned char*>(in.constData()), replyLength, reply);
+    return kOk;
+}
+
+} // namespace
+
+int ESetupPortWX3(int port)
+{
+    return OpenPort(port, QSerialPort::Baud38400, QSerialPort::NoParity);
+}
+
+int EWritePort(const QByteArray& text)
+{
+    if (!g_port || !g_port->isOpen())
+        return kNotOpened;
+    if (g_port->write(text) != text.size())
+        return kWriteFailed;
+    g_port->flush();
+    return kOk;
+}
+
+int EReadPortB(unsigned char* buffer, int& count)
+{
+    count = 0;
+    if (g_port && g_port->isOpen()) {
+        if (g_port->bytesAvailable() == 0)
+            g_port->waitForReadyRead(0);
+        g_pending += g_port->readAll();
+    }
+    count = static_cast<int>(std::min<qsizetype>(g_pending.size(), kReadBufferSize));
+    std::copy_n(reinterpret_cast<const unsigned char*>(g_pending.constData()), count, buffer);
+    g_pending.remove(0, count);
+    return kOk;
+}
+
+int EClosePort()
+{
+    if (g_port) {
+        g_port->close();
+        g_port.reset();
+    }
+    g_pending.clear();
+    return kOk;
+}
+
+int ESetupPortHart(int port)
+{
+    return OpenPort(port, QSerialPort::Baud1200, QSerialPort::OddParity);
+}
+
+int ESendReceiveCom(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
+                    int& replyLength, int wait)
+{
+    return Exchange(request, requestLength, reply, replyLength, wait, false);
+}
+
+int ESendReceiveComHart(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
+                        int& replyLength, int wait)
+{
+    return Exchange(request, requestLength, reply, replyLength, wait, true);
+}
+
+int EPortList(unsigned char* buffer, int16_t& count)
+{
+    count = 0;
+    for (int n : PortRegistry::PresentPorts()) {
+        if (count >= kPortListBufferSize)
+            break;
+        buffer[count++] = static_cast<unsigned char>(n);
+    }
+    return kOk;
+}
+
+bool EPortIsOpen()
+{
+    return g_port && g_port->isOpen();
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <QByteArray>
+#include <cstdint>
+
+// The port library: every serial-port operation of both links goes through
+// these calls. One port is open at a time; it belongs to the high-speed link
+// or to HART depending on which set-up call opened it.
+
+// Size of the buffer handed to EReadPortB: never more is copied.
+constexpr int kReadBufferSize = 10001;
+// Size of the buffer handed to EPortList.
+constexpr int kPortListBufferSize = 101;
+// The HART exchange never copies more than this many reply bytes; the reply
+// buffer handed to it must hold at least as many.
+constexpr int kHartReplyBufferSize = 256;
+
+// Opens port number n for the high-speed link (38400 baud, 8N1).
+// 0 = open; any other value = not opened.
+int ESetupPortWX3(int port);
+
+// Sends the text on the open port. The result is not used by the program.
+int EWritePort(const QByteArray& text);
+
+// Copies the bytes received since the previous call into buffer (at most
+// kReadBufferSize; the rest waits for the next call) and sets count.
+int EReadPortB(unsigned char* buffer, int& count);
+
+// Closes the open port (either link).
+int EClosePort();
+
+// Opens port number n for HART (1200 baud, 8 data bits, odd parity, 1 stop
+// bit). 0 = open; any other value = not opened.
+int ESetupPortHart(int port);
+
+// One HART exchange through the USB modem: sends requestLength bytes, waits
+// for the reply frame (complete when its byte count and checksum have
+// arrived) and copies it into reply. Result 0 = a reply was received,
+// 2 = time-out, any other value = failure. `wait` is the time allowed for the
+// reply to begin, in tens of milliseconds (the program passes 100).
+int ESendReceiveCom(const unsigned char* request, uint8_t requestLength,
+                    unsigned char* reply, int& replyLength, int wait);
+
+// The same exchange through the RS232 modem: RTS is keyed while the request
+// is sent (where the line allows it).
+int ESendReceiveComHart(const unsigned char* request, uint8_t requestLength,
+                        unsigned char* reply, int& replyLength, int wait);
+
+// Writes the numbers of the serial ports present, one byte each, and sets
+// their count.
+int EPortList(unsigned char* buffer, int16_t& count);
+
+// True while a port is open (for the port object and tests).
+bool EPortIsOpen();

@@ -1,0 +1,120 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+// A simulated valve actuator on a pseudo-terminal. It registers the terminal
+// in the settings section "Ports" under the number it is given and answers
+// the frames of the high-speed link (and, once taught, HART) from a table of
+// variables. It runs on a thread of its own so that a blocking exchange of
+// the program under test cannot starve it.
+//
+// Everything here is written from the wire formats alone; it shares no code
+// with the program.
+class SimActuator {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    SimActuator(int portNumber, int systemType = 1);
+    ~SimActuator();
+    SimActuator(const SimActuator&) = delete;
+    SimActuator& operator=(const SimActuator&) = delete;
+
+    // Opens the pseudo-terminal, registers it and starts answering.
+    bool start();
+    // Stops answering and closes the line (the program sees the device vanish).
+    void stop();
+
+    int portNumber() const { return m_port; }
+    int systemType() const { return m_type; }
+    QString devicePath() const { return m_slavePath; }
+
+    // ---- Variable table of the high-speed link ----
+    // The data text of a reply (hexadecimal digits, as sent after the variable).
+    void setData(int var, const QByteArray& data);
+    void setWord(int var, int value); // 4 digits, two's complement
+    void setLong(int var, qint64 value); // 8 digits, two's complement
+    QByteArray data(int var) const;
+    int word(int var) const;     // first 4 digits read as signed 16-bit
+    qint64 longValue(int var) const; // first 8 digits read as signed 32-bit
+    bool hasVar(int var) const;
+
+    // ---- Fault injection ----
+    void dropReplies(int count);          // the next `count` replies are not sent
+    void setReplyDelay(int ms);           // every reply leaves this much later
+    void corruptReplies(int count);       // the next `count` replies carry a wrong checksum
+    void splitReplies(int count);         // the next `count` replies go out in two chunks
+    void setSilent(int var, bool silent); // never answer this variable
+    void sendRaw(const QByteArray& bytes);// characters outside any frame
+    void closeLine();                     // the device disappears
+
+    // ---- What the simulator has seen ----
+    std::vector<QByteArray> frames() const;   // every high-speed frame received, ENQ to CR
+    std::vector<QByteArray> requests() const; // their request texts (checksum verified)
+    int requestCount(const QByteArray& text) const;
+    void clearLog();
+
+    // Hook for HART: called while the pending bytes start with 0xFF. It
+    // removes from `pending` what it has consumed (nothing while it waits for
+    // the rest of a frame) and returns the bytes to answer (possibly empty).
+    // Runs on the simulator's thread with the table locked.
+    using RawHandler = std::function<QByteArray(SimActuator&, QByteArray& pending)>;
+    void setRawHandler(RawHandler h);
+
+    // Hook for the live record: called every 10 ms with the elapsed
+    // milliseconds, with the table locked.
+    using TickHandler = std::function<void(SimActuator&, int elapsedMs)>;
+    void setTickHandler(TickHandler h);
+
+    // Unlocked table access for hooks (they already hold the lock).
+    QByteArray& rawData(int var) { return m_table[var]; }
+    std::map<int, QByteArray>& table() { return m_table; }
+
+    // Frame helpers of the high-speed link, for tests and hooks.
+    static QByteArray Hex(qint64 value, int digits);
+    static QByteArray Checksum(const QByteArray& text);
+    static QByteArray ReplyFrame(int var, const QByteArray& data);
+
+private:
+    void run();
+    void handleBytes(const QByteArray& bytes);
+    void handleRequest(const QByteArray& text);
+    void queueReply(const QByteArray& frame);
+    void writeNow(const QByteArray& bytes);
+    void loadDefaults();
+
+    int m_port;
+    int m_type;
+    int m_master = -1;
+    int m_slaveKeep = -1;
+    QString m_slavePath;
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+
+    mutable std::recursive_mutex m_mutex;
+    std::map<int, QByteArray> m_table;
+    std::set<int> m_silent;
+    int m_drop = 0;
+    int m_corrupt = 0;
+    int m_split = 0;
+    int m_delayMs = 0;
+    QByteArray m_in;
+    struct Outgoing {
+        Clock::time_point due;
+        QByteArray bytes;
+    };
+    std::deque<Outgoing> m_out;
+    std::vector<QByteArray> m_frames;
+    std::vector<QByteArray> m_requests;
+    RawHandler m_rawHandler;
+    TickHandler m_tickHandler;
+};

@@ -1,0 +1,26 @@
+// Entry point of every test executable: a QApplication on the offscreen
+// platform and a private settings, data and runtime folder for this process,
+// so that tests never touch the user's settings and can run side by side.
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    home.setAutoRemove(true);
+    const QByteArray base = home.path().toLocal8Bit();
+    qputenv("XDG_CONFIG_HOME", base + "/config");
+    qputenv("XDG_DATA_HOME", base + "/data");
+    qputenv("XDG_CACHE_HOME", base + "/cache");
+    qputenv("XDG_RUNTIME_DIR", base + "/runtime");
+    qputenv("YLVANE_TEST_HOME", base);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Ylvane"));
+    QApplication::setApplicationName(QStringLiteral("Ylvane"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
