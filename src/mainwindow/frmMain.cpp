@@ -10,4 +10,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Ylvane"));
     resize(1024, 700);
+    CreaOperazioni();
+    CreaLink();
+    CreaHart();
+    CreaStartup();
 }
+
+frmMain::~frmMain() = default;

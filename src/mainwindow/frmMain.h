@@ -1,22 +1,117 @@
 #pragma once
 #include <QMainWindow>
+#include <QTimer>
+
+class clsDNetCom;
+class clsComDSP;
+class clsPacket;
+class ClsIniPar;
+class ClsSlowRef;
 
 // The main window: it lives for the whole run and owns the link objects.
+// Its definition is split over several source files by concern
+// (frmMain*.cpp); the members below are grouped the same way.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     static frmMain* instance();
+    ~frmMain() override;
 
-    // ---- Start-up and shut-down ----
+    // =====================================================================
+    // Long operations (frmMainOperations.cpp)
+    // =====================================================================
+    // Activity flags: 1 read-back, 2 table send, 3 diagnostic counters,
+    // 4 pressure calibration, 5 upload (with RefreshAllParameters),
+    // 6 trend acquisition, 7 parameter send, 8 event log, 9 advanced refresh,
+    // 10 data recording.
+    bool RefreshAllParameters = false;
+    bool SendingTable = false;
+    bool DownloadDiagno = false;
+    bool DownloadCaliPress = false;
+    bool UploadParameters = false;
+    bool GrafInCorso = false;
+    bool SendingParameters = false;
+    bool DownloadEventLog = false;
+    bool AdvancedRefresh = false;
+    bool RecordingData = false;
+    bool CommandAborted = false;
 
-    // ---- High-speed link ----
+    // Stops every other long operation and starts `kind` (0 stops all).
+    void IniziaOperazione(int kind);
+    // Ends long operation `kind`.
+    void FineOperazione(int kind);
 
-    // ---- HART link ----
+    // ---- end of long operations ----
 
-    // ---- Live display ----
+    // =====================================================================
+    // Live values written by the decoders (frmMainDisplay.cpp)
+    // =====================================================================
+    bool PuntoGrafSlowDisponibile = false;
+    int16_t SDStatus = 0;
+    int16_t SDErr = 0;
+    int16_t ActualErr = 0;
+    int16_t LastErr = 0;
+    int16_t Stato = 0;
+    int16_t StatoTripHw = 0;
+    int16_t StatoTripErr = 0;
+    int16_t StatoDigOut = 0;
+    float ActUsrPosition = -999999;
+    float PressI = -999999;
+    float PressA = -999999;
+    float PressB = -999999;
+    float PressLim = -999999;
+    double PosPerc = 0;
+    double PosReq = 0;
+    double CorrentePEV1DSP = 0;
+    double CorrentePEV2DSP = 0;
 
-    // ---- Long operations ----
+    // ---- end of live values ----
+
+    // =====================================================================
+    // High-speed link (frmMainLink.cpp)
+    // =====================================================================
+    clsDNetCom* MSComDSP = nullptr; // port object, created in every mode
+    clsComDSP* m_ComDSP = nullptr;  // request queue, high-speed mode only
+    ClsIniPar* m_IniPar = nullptr;  // start-up read, high-speed mode only
+    ClsSlowRef* m_SlowRef = nullptr; // slow refresh, high-speed mode only
+    bool comEnabled = false;
+    int16_t LampVal = 0;
+
+    QTimer* MSComTmr = nullptr;      // 10 ms, receiver entry
+    QTimer* TimerComDSP = nullptr;   // 10 ms, request queue sender
+    QTimer* TimeTMOutComm = nullptr; // link-alive expiry
+    QTimer* TmrLampeggio = nullptr;  // communication lamp blink
+    QTimer* TimerUpload = nullptr;   // 300 ms, upload pacing
+    QTimer* TimerSlowRef = nullptr;  // 100 ms, slow refresh
+
+    // ---- end of high-speed link ----
+
+    // =====================================================================
+    // HART link (frmMainHart.cpp)
+    // =====================================================================
+    clsPacket* m_Packet = nullptr;   // HART packet object, HART mode only
+    QTimer* TmrRefHart = nullptr;    // 3000 ms live refresh
+
+    // ---- end of HART link ----
+
+    // =====================================================================
+    // Start-up and shut-down (frmMainStartup.cpp)
+    // =====================================================================
+
+    // ---- end of start-up ----
+
+    // =====================================================================
+    // Reply decoder of the high-speed link (src/device)
+    // =====================================================================
+
+    // ---- end of reply decoder ----
 
 private:
     explicit frmMain(QWidget* parent = nullptr);
+
+    // Each concern creates its own members; the constructor calls them in turn.
+    void CreaOperazioni();
+    void CreaLink();
+    void CreaHart();
+    void CreaStartup();
 };
