@@ -35,6 +35,7 @@ void Reset()
     NumWarningDispositivo = 0;
     FugitiveEmission = 0;
     FEMode = 0;
+    BufferRx.clear();
 }
 
 } // namespace General

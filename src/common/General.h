@@ -55,6 +55,10 @@ inline int32_t NumWarningDispositivo = 0;
 inline int16_t FugitiveEmission = 0;
 inline int32_t FEMode = 0;
 
+// The reply frame being assembled by the receiver; a complete checked frame
+// when the decoder reads it.
+inline QString BufferRx;
+
 // Restores every start value (tests call it).
 void Reset();
 

@@ -84,6 +84,12 @@ public:
     QTimer* TimerUpload = nullptr;   // 300 ms, upload pacing
     QTimer* TimerSlowRef = nullptr;  // 100 ms, slow refresh
 
+    // The receiver hands every checked reply frame (General::BufferRx) to
+    // GestioneCmdIN, which reports it to the request queue first
+    // (ConsegnaRispostaAllaCoda) and then decodes it (DecodificaRisposta).
+    void GestioneCmdIN();
+    void ConsegnaRispostaAllaCoda(int32_t numPar);
+
     // ---- end of high-speed link ----
 
     // =====================================================================
@@ -103,6 +109,9 @@ public:
     // =====================================================================
     // Reply decoder of the high-speed link (src/device)
     // =====================================================================
+
+    int32_t ProssimaVar = 0; // next variable a running chain of reads expects
+    void DecodificaRisposta(int32_t numPar);
 
     // ---- end of reply decoder ----
 

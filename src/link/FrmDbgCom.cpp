@@ -1,0 +1,68 @@
+#include "link/FrmDbgCom.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmDbgCom* FrmDbgCom::instance()
+{
+    static FrmDbgCom* window = new FrmDbgCom;
+    return window;
+}
+
+FrmDbgCom::FrmDbgCom(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Communication Debug"));
+    auto* form = new QFormLayout;
+    auto box = [this](const QString& text) {
+        auto* e = new QLineEdit(QStringLiteral("0"), this);
+        e->setReadOnly(true);
+        (void)text;
+        return e;
+    };
+    TInpBuf = box(QString());
+    TInpBufMax = box(QString());
+    TBuffer = box(QString());
+    TBuffer->clear();
+    TErrCrc = box(QString());
+    TErrCnt = box(QString());
+    TEvent = box(QString());
+    TEvent->clear();
+    form->addRow(QStringLiteral("Input Chars"), TInpBuf);
+    form->addRow(QString(), TInpBufMax);
+    form->addRow(QStringLiteral("buffer"), TBuffer);
+    form->addRow(QStringLiteral("CrcErr"), TErrCrc);
+    form->addRow(QStringLiteral("IVErr"), TErrCnt);
+    form->addRow(QStringLiteral("Event"), TEvent);
+    auto* reset = new QPushButton(QStringLiteral("Reset"), this);
+    connect(reset, &QPushButton::clicked, this, &FrmDbgCom::ResetCnt);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addWidget(reset);
+}
+
+void FrmDbgCom::Increment(QLineEdit* box)
+{
+    box->setText(QString::number(Value(box) + 1));
+}
+
+int FrmDbgCom::Value(const QLineEdit* box)
+{
+    return box->text().toInt();
+}
+
+void FrmDbgCom::ResetCnt()
+{
+    TInpBufMax->setText(QStringLiteral("0"));
+    TErrCrc->setText(QStringLiteral("0"));
+    TErrCnt->setText(QStringLiteral("0"));
+    TEvent->clear();
+}
+
+void FrmDbgCom::closeEvent(QCloseEvent* e)
+{
+    // The close box only hides the window: its counters stay.
+    e->ignore();
+    hide();
+}

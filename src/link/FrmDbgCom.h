@@ -1,0 +1,29 @@
+#pragma once
+#include <QLineEdit>
+#include <QWidget>
+
+// "Communication Debug": the receiver's counters.
+class FrmDbgCom : public QWidget {
+    Q_OBJECT
+public:
+    static FrmDbgCom* instance();
+
+    QLineEdit* TInpBuf = nullptr;    // "Input Chars"
+    QLineEdit* TInpBufMax = nullptr;
+    QLineEdit* TBuffer = nullptr;    // "buffer"
+    QLineEdit* TErrCrc = nullptr;    // "CrcErr"
+    QLineEdit* TErrCnt = nullptr;    // "IVErr"
+    QLineEdit* TEvent = nullptr;     // "Event"
+
+    // Counters shown as decimal numbers in their boxes.
+    static void Increment(QLineEdit* box);
+    static int Value(const QLineEdit* box);
+
+    void ResetCnt();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    explicit FrmDbgCom(QWidget* parent = nullptr);
+};
