@@ -10,10 +10,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Ylvane"));
     resize(1024, 700);
+    CreaControlli();
     CreaOperazioni();
     CreaLink();
     CreaHart();
     CreaStartup();
+    CreaDisplay();
+    CreaConfig();
 }
 
 frmMain::~frmMain() = default;

@@ -1,6 +1,16 @@
 #pragma once
 #include <QMainWindow>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
+#include <array>
+#include "platform/ShapeLamp.h"
 
 class clsDNetCom;
 class clsComDSP;
@@ -16,6 +26,132 @@ class frmMain : public QMainWindow {
 public:
     static frmMain* instance();
     ~frmMain() override;
+
+    // =====================================================================
+    // Controls (frmMainControls.cpp). Tabs of SSTabMain: 0 "GRAPH", 1 "CFG",
+    // 2 "HART", 3 "FAILS CFG", 4 "Fug. Emission"; the live values stand
+    // above them.
+    // =====================================================================
+    QTabWidget* SSTabMain = nullptr;
+    QGroupBox* LivePanel = nullptr;
+    // !LivePanel
+    QLineEdit* TPos = nullptr;
+    QLineEdit* TPosReq = nullptr;
+    QLineEdit* TPosPerc = nullptr;
+    QLineEdit* TmA = nullptr;
+    QLineEdit* TPI = nullptr;
+    QLineEdit* TPA = nullptr;
+    QLineEdit* TPB = nullptr;
+    QLineEdit* TTE = nullptr;
+    QLineEdit* TVI = nullptr;
+    QLineEdit* TActErr = nullptr;
+    QLineEdit* TLastErr = nullptr;
+    QProgressBar* ProgBarActPos = nullptr;
+    QProgressBar* ProgBarReqPos = nullptr;
+    QComboBox* CmbStatoServ = nullptr;
+    QComboBox* CmbSistemaMisura = nullptr;
+    std::array<QCheckBox*, 9> ChkStato{};
+    std::array<ShapeLamp*, 3> ShEvState{};
+    std::array<ShapeLamp*, 3> ShDigOut{};
+    std::array<ShapeLamp*, 5> ShTripSt{};
+    std::array<ShapeLamp*, 5> ShTripHwSt{};
+    QLabel* LbTripErr = nullptr;
+    QLabel* LbTripHw = nullptr;
+    QLabel* LbUIPI = nullptr;
+    QLabel* LbUIPA = nullptr;
+    QLabel* LbUIPB = nullptr;
+    QLabel* LbUITemp = nullptr;
+    QLabel* LbUIPower = nullptr;
+    QLabel* ImageSdOK = nullptr;
+    QLabel* ImageSdErr = nullptr;
+    QLabel* LbDebug = nullptr;
+    QLabel* LbDebug2 = nullptr;
+    QLabel* lblDebugBuf = nullptr;
+    // GRAPH
+    QCheckBox* CckTuningMONO = nullptr;
+    // CFG
+    QLineEdit* TKp2P = nullptr;
+    QLineEdit* TKp2N = nullptr;
+    QLineEdit* TSoftLimSup = nullptr;
+    QLineEdit* TSoftLimInf = nullptr;
+    QLineEdit* TBandaMorta = nullptr;
+    QLineEdit* TLCDContrast = nullptr;
+    QLineEdit* TInpRangeL = nullptr;
+    QLineEdit* TInpRangeH = nullptr;
+    QLineEdit* txtDate = nullptr;
+    QLineEdit* txtTime = nullptr;
+    QLineEdit* TFattVP = nullptr;
+    QLineEdit* TFattVN = nullptr;
+    QLineEdit* TSecCorsaP = nullptr;
+    QLineEdit* TSecCorsaN = nullptr;
+    QLineEdit* TFattIntegrale = nullptr;
+    QLineEdit* TSogliaRall = nullptr;
+    QLineEdit* TSogliaRallCF = nullptr;
+    std::array<QComboBox*, 2> CmbOpzLim{};
+    std::array<QComboBox*, 2> CmbOpzAnalogOut{};
+    QComboBox* CmbLanguage = nullptr;
+    QComboBox* Cmb0CtrlSignal = nullptr;
+    QComboBox* Cmb0Position = nullptr;
+    QComboBox* CmbInput = nullptr;
+    std::array<QCheckBox*, 6> CkCutoffMode{};
+    QGroupBox* FrameSD = nullptr;
+    QGroupBox* FrameProbeFail = nullptr;
+    QLineEdit* TSDLTime = nullptr;
+    QLineEdit* TSDPreTrTime = nullptr;
+    // HART
+    QGroupBox* FrmHART = nullptr;
+    QLineEdit* txtComando = nullptr;
+    QLineEdit* txtErrorCode = nullptr;
+    QLineEdit* txtResponseCode = nullptr;
+    QLineEdit* txtDeviceStatus = nullptr;
+    QLineEdit* txtLongAddress = nullptr;
+    QLineEdit* txtPollingAddress = nullptr;
+    QLineEdit* txtHARTMessage = nullptr;
+    QLineEdit* txtHARTTag = nullptr;
+    QLineEdit* txtHARTDesc = nullptr;
+    QLineEdit* txtHARTDate = nullptr;
+    std::array<QLineEdit*, 4> txtData{};
+    QLineEdit* txtDeviceIdentifier = nullptr;
+    std::array<QComboBox*, 4> CmbDynVar{};
+    QPushButton* CmdRefresh2 = nullptr;
+    // FAILS CFG
+    QLineEdit* TxtPosErrMode = nullptr;
+    QLineEdit* TPosErrToll = nullptr;
+    QLineEdit* TPosErrTime = nullptr;
+    QLineEdit* TPosWarnToll = nullptr;
+    QLineEdit* TPosWarnTime = nullptr;
+    QLineEdit* TxtSignErrMode = nullptr;
+    QLineEdit* TSerrLimInf = nullptr;
+    QLineEdit* TSerrLimSup = nullptr;
+    QLineEdit* TSerrPos = nullptr;
+    QLineEdit* TSerrTime = nullptr;
+    QLineEdit* TxtPowerErrMode = nullptr;
+    QLineEdit* TPowerLimInf = nullptr;
+    QLineEdit* TPowerLimSup = nullptr;
+    QLineEdit* TxtPressErrMode = nullptr;
+    QLineEdit* TPressLimInf = nullptr;
+    QLineEdit* TPressErrTime = nullptr;
+    QLineEdit* TxtProbeErrMode = nullptr;
+    QLineEdit* TxtFrictionErrMode = nullptr;
+    std::array<QLineEdit*, 5> TPosTrip{};
+    std::array<QLineEdit*, 5> TxtTripErrMode{};
+    QLabel* LbTPressLimInf = nullptr;
+    QComboBox* CmbSignErrEndMode = nullptr;
+    QComboBox* CmbPowerErrEndMode = nullptr;
+    QComboBox* CmbPressErrEndMode = nullptr;
+    QComboBox* CmbProbeErrEndMode = nullptr;
+    std::array<QComboBox*, 5> CmbTripEndMode{};
+    std::array<QComboBox*, 5> CmbTripOnStatus{};
+    // Fug. Emission
+    QLineEdit* TGasPerc = nullptr;
+    QLineEdit* TFEErrLim = nullptr;
+    QLineEdit* TFEWarnLim = nullptr;
+    QLineEdit* TFEErrTime = nullptr;
+    QLineEdit* TFEWarnTime = nullptr;
+    QLineEdit* TTargetFECTInf = nullptr;
+    QLineEdit* TTargetFECTSup = nullptr;
+
+    // ---- end of controls ----
 
     // =====================================================================
     // Long operations (frmMainOperations.cpp)
@@ -64,6 +200,7 @@ public:
     double PosReq = 0;
     double CorrentePEV1DSP = 0;
     double CorrentePEV2DSP = 0;
+
 
     // ---- end of live values ----
 
@@ -123,4 +260,7 @@ private:
     void CreaLink();
     void CreaHart();
     void CreaStartup();
+    void CreaControlli();
+    void CreaDisplay();
+    void CreaConfig();
 };

@@ -1,0 +1,5 @@
+#include "advanced/FrmAdvanced.h"
+
+void FrmAdvanced::CreaStartup()
+{
+}

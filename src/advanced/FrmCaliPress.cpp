@@ -1,0 +1,61 @@
+#include "advanced/FrmCaliPress.h"
+
+#include <QGridLayout>
+
+namespace {
+constexpr int kColumns = 3;
+}
+
+FrmCaliPress* FrmCaliPress::instance()
+{
+    static FrmCaliPress* window = new FrmCaliPress;
+    return window;
+}
+
+FrmCaliPress::FrmCaliPress(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Pressures Calibration"));
+    CreaControlli();
+}
+
+void FrmCaliPress::CreaControlli()
+{
+    QWidget* page = this;
+    auto* grid = new QGridLayout(this);
+    int cell = 0;
+    auto place = [&](QWidget* w, const QString& name) {
+        w->setObjectName(name);
+        const int row = cell / kColumns, col = (cell % kColumns) * 2;
+        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QRadioButton*>(w))
+            grid->addWidget(new QLabel(name, page), row, col);
+        grid->addWidget(w, row, col + 1);
+        ++cell;
+    };
+    for (int i = 0; i <= 2; ++i) {
+        OpzSens[i] = new QRadioButton(QString(), page);
+        place(OpzSens[i], QStringLiteral("OpzSens(%1)").arg(i));
+    }
+    LPressCalib = new QLabel(QString(), page);
+    place(LPressCalib, QStringLiteral("LPressCalib"));
+    for (int i = 0; i <= 2; ++i) {
+        TX[i] = new QLabel(QString(), page);
+        place(TX[i], QStringLiteral("TX(%1)").arg(i));
+    }
+    for (int i = 0; i <= 2; ++i) {
+        TY[i] = new QLabel(QString(), page);
+        place(TY[i], QStringLiteral("TY(%1)").arg(i));
+    }
+    LbAdConv = new QLabel(QStringLiteral("AD Conv"), page);
+    place(LbAdConv, QStringLiteral("LbAdConv"));
+    for (int i = 0; i <= 2; ++i) {
+        TPressCalib[i] = new QLineEdit(page);
+        place(TPressCalib[i], QStringLiteral("TPressCalib(%1)").arg(i));
+    }
+    TConv = new QLineEdit(page);
+    place(TConv, QStringLiteral("TConv"));
+    CmdCalibAuto = new QPushButton(QStringLiteral("Auto"), page);
+    place(CmdCalibAuto, QStringLiteral("CmdCalibAuto"));
+    CmdReset = new QPushButton(QStringLiteral("Reset"), page);
+    place(CmdReset, QStringLiteral("CmdReset"));
+    grid->setRowStretch(grid->rowCount(), 1);
+}

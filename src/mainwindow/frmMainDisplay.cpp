@@ -1,0 +1,5 @@
+#include "mainwindow/frmMain.h"
+
+void frmMain::CreaDisplay()
+{
+}
