@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <cmath>
 
@@ -54,6 +55,16 @@ QString LineeTesto(const QString& text)
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
     return t;
+}
+
+// A disabled bar shows a thumb over its whole length. Everything fits only
+// when the first row or column is shown, so the position it takes is the
+// one the grid already has: no scroll to report.
+void DisableBar(QScrollBar* bar)
+{
+    const QSignalBlocker block(bar);
+    bar->setRange(1, 1);
+    bar->setEnabled(false);
 }
 
 bool IsArrow(int key)
@@ -299,7 +310,7 @@ void ucGrid::DisegnaGriglia()
     // Scroll bars. Setting a range or a position may move the bar, which is
     // handled as a scroll (and repaints once more).
     if (m_visCols - 1 >= m_cols) {
-        scrHoriz->setEnabled(false);
+        DisableBar(scrHoriz);
     } else {
         if (m_cols > INT16_MAX)
             throw ucGridError(6, "Overflow");
@@ -309,7 +320,7 @@ void ucGrid::DisegnaGriglia()
         scrHoriz->setValue(m_firstCol);
     }
     if (m_visRows >= m_rows) {
-        scrVert->setEnabled(false);
+        DisableBar(scrVert);
     } else {
         if (m_rows > INT16_MAX)
             throw ucGridError(6, "Overflow");
