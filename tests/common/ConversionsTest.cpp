@@ -2,6 +2,7 @@
 #include "common/Conversions.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -171,6 +172,31 @@ TEST_P(UnderBothSeparators, FormatPuntoLargoHasExactlyTheWidth)
         EXPECT_EQ(FormatPuntoLargo(QString::fromLatin1(c.text), QString::fromLatin1(c.format), c.width),
                   QString::fromLatin1(c.want))
             << c.text << " width " << c.width;
+}
+
+// Any text, under either separator: the writers never fail, never write a
+// comma, and keep their width.
+TEST_P(UnderBothSeparators, WritersTakeAnyText)
+{
+    QRandomGenerator rng(1214);
+    const QString alphabet = QStringLiteral("0123456789 .,+-eE\tx");
+    const QString formats[] = {QString(), QStringLiteral("0"), QStringLiteral("0.00"),
+                               QStringLiteral("00"), QStringLiteral("0.0000000000")};
+    for (int n = 0; n < 3000; ++n) {
+        QString text;
+        const int len = int(rng.bounded(n % 100 == 0 ? 400 : 16));
+        for (int i = 0; i < len; ++i)
+            text += alphabet[int(rng.bounded(int(alphabet.size())))];
+        for (const QString& format : formats) {
+            QString written;
+            ASSERT_NO_THROW(written = FormatPunto(text, format)) << qPrintable(text);
+            EXPECT_FALSE(written.contains(QLatin1Char(','))) << qPrintable(text);
+            EXPECT_EQ(written.isEmpty(), !IsNumericText(text)) << qPrintable(text);
+            EXPECT_EQ(FormatPuntoLargo(text, format, 9).size(), 9) << qPrintable(text);
+        }
+        EXPECT_TRUE(std::isfinite(ValDouble(text))) << qPrintable(text);
+        EXPECT_TRUE(std::isfinite(ValSingle(text))) << qPrintable(text);
+    }
 }
 
 TEST(FormatDurata, HoursMinutesSeconds)
