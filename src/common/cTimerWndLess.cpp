@@ -1,9 +1,8 @@
 #include "common/cTimerWndLess.h"
 
-cTimerWndLess::cTimerWndLess(QObject* parent) : QObject(parent)
-{
-    connect(&m_timer, &QTimer::timeout, this, &cTimerWndLess::Timer);
-}
+#include <QTimerEvent>
+
+cTimerWndLess::cTimerWndLess(QObject* parent) : QObject(parent) {}
 
 cTimerWndLess::~cTimerWndLess()
 {
@@ -15,10 +14,9 @@ void cTimerWndLess::setInterval(int n)
     if (n == m_interval)
         return;
     m_interval = n;
-    if (m_timer.isActive()) {
+    if (Enabled()) {
         Stop();
-        if (n > 0)
-            Start();
+        Start();
     }
 }
 
@@ -32,12 +30,26 @@ void cTimerWndLess::setEnabled(bool on)
 
 void cTimerWndLess::Start()
 {
-    if (m_timer.isActive() || m_interval <= 0)
+    if (m_timerId != 0 || m_interval <= 0)
         return;
-    m_timer.start(m_interval);
+    // Every start takes a new id; a failing start leaves the timer stopped.
+    const int id = startTimer(m_interval);
+    m_timerId = id > 0 ? id : 0;
 }
 
 void cTimerWndLess::Stop()
 {
-    m_timer.stop();
+    if (m_timerId <= 0)
+        return;
+    killTimer(m_timerId);
+    m_timerId = 0;
+}
+
+void cTimerWndLess::timerEvent(QTimerEvent* event)
+{
+    // A tick of an id this object no longer runs raises nothing.
+    if (event->timerId() != m_timerId || m_timerId <= 0)
+        return;
+    // The handler may delete this object: nothing of it is used after the emit.
+    emit Timer();
 }
