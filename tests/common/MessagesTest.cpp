@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -68,6 +71,17 @@ TEST_F(MessagesTest, LogIsWrittenOnlyInDevelopmentRunsWithDateTimeBlankAndText)
         EXPECT_TRUE(stamp == TestoDataOra(before) || stamp == TestoDataOra(after)) << stamp.toStdString();
     }
     EXPECT_TRUE(MsgBoxTest::Log().empty());
+}
+
+TEST_F(MessagesTest, LogLivesBesideTheProgramWhenItsFolderIsWritable)
+{
+    SetFileLog(QString());
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString expected = QFileInfo(appDir).isWritable()
+                                 ? QDir(appDir).filePath(QStringLiteral("YV.log"))
+                                 : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                       .filePath(QStringLiteral("YV.log"));
+    EXPECT_EQ(FileLog(), expected);
 }
 
 TEST_F(MessagesTest, ShowFlagShowsModalBoxTitledWithApplicationTitleInEveryRun)
