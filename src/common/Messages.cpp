@@ -1,11 +1,18 @@
 #include "common/Messages.h"
 #include "common/General.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <deque>
 
@@ -14,15 +21,95 @@ bool g_testMode = false;
 std::deque<int> g_answers;
 std::vector<MsgBoxTest::Shown> g_shown;
 std::function<void(int)> g_terminate;
+std::optional<bool> g_forcedDevelopment;
+QString g_fileLog;
+bool g_logFailureShowing = false;
 
-QString LogPath()
+// The one window of the program's own non-modal boxes.
+QPointer<QMessageBox> g_frmMsgBox;
+
+QString DefaultLogPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("YV.log"));
+    const QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.isEmpty() && QFileInfo(dir).isWritable())
+        return QDir(dir).filePath(QStringLiteral("YV.log"));
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return QDir(data).filePath(QStringLiteral("YV.log"));
+}
+
+// Appends one log line; on failure returns false with the error's number and
+// description.
+bool ScriviRigaLog(const QString& text, int& number, QString& description)
+{
+    QFile f(FileLog());
+    if (!f.open(QIODevice::Append | QIODevice::Text)) {
+        number = 75; // path/file access error
+        description = f.errorString();
+        return false;
+    }
+    QTextStream out(&f);
+    out << TestoDataOra(QDateTime::currentDateTime()) << ' ' << MascheraPassword(text) << '\n';
+    out.flush();
+    if (out.status() != QTextStream::Ok || f.error() != QFileDevice::NoError) {
+        number = 57; // device I/O error
+        description = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+QMessageBox::Icon IconaDiTipo(int type)
+{
+    switch (type) {
+    case kMsgExclamation:
+        return QMessageBox::Warning;
+    case kMsgCritical:
+        return QMessageBox::Critical;
+    case kMsgQuestion:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::Information;
+    }
+}
+
+void Registra(const QString& text, int type, const QString& title, const QString& date, bool modal)
+{
+    g_shown.push_back({text, type, title, date, modal});
+}
+
+// Answer of a recorded box that waits: the queued one, or `fallback`.
+int RispostaInCoda(int fallback)
+{
+    if (g_answers.empty())
+        return fallback;
+    const int a = g_answers.front();
+    g_answers.pop_front();
+    return a;
+}
+
+void ImpostaPulsante(QMessageBox& box, QMessageBox::StandardButton which, const QString& caption)
+{
+    if (QAbstractButton* b = box.button(which))
+        b->setText(caption);
+}
+
+// Fills the program's box: caption, icon, date line and message.
+void PreparaBox(QMessageBox& box, const QString& text, int type, const QString& title,
+                const QString& date)
+{
+    box.setWindowTitle(title);
+    box.setIcon(IconaDiTipo(type));
+    box.setText(date);
+    // The message carries a leading blank, as every box of the program does.
+    box.setInformativeText(QLatin1Char(' ') + text);
 }
 } // namespace
 
 bool InAmbienteSviluppo()
 {
+    if (g_forcedDevelopment)
+        return *g_forcedDevelopment;
 #ifdef YLVANE_DEVELOPMENT
     return true;
 #else
@@ -30,43 +117,201 @@ bool InAmbienteSviluppo()
 #endif
 }
 
+QString FileLog()
+{
+    if (g_fileLog.isEmpty())
+        g_fileLog = DefaultLogPath();
+    return g_fileLog;
+}
+
+void SetFileLog(const QString& path)
+{
+    g_fileLog = path;
+}
+
+QString TestoDataOra(const QDateTime& when)
+{
+    const QLocale loc;
+    QString timeFormat = loc.timeFormat(QLocale::ShortFormat);
+    if (!timeFormat.contains(QLatin1Char('s')))
+        timeFormat.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+    return loc.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+           + loc.toString(when.time(), timeFormat);
+}
+
+namespace {
+bool IsHex(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+           || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+}
+
+// High-speed link: the value of variable 156 or 157 (hexadecimal 009C,
+// 009D) in a request (after its operation digit) or a reply (after "$").
+void MascheraAltaVelocita(QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("(^|[^0-9A-Za-z])009[CDcd]"));
+    qsizetype from = 0;
+    for (;;) {
+        const auto m = re.match(s, from);
+        if (!m.hasMatch())
+            return;
+        qsizetype i = m.capturedEnd(0);
+        const bool reply = m.capturedLength(1) == 1 && s.at(m.capturedStart(1)) == QLatin1Char('$');
+        if (!reply && i < s.size() && s.at(i).isDigit())
+            ++i; // the operation digit of a request
+        while (i < s.size() && IsHex(s.at(i)))
+            s[i++] = QLatin1Char('*');
+        from = i;
+    }
+}
+
+// HART: a frame written as hexadecimal bytes whose command is 237 or 238
+// has its data (after the response code and status of a reply) and its
+// checksum masked.
+void MascheraFrameHart(QString& s, qsizetype start, qsizetype end)
+{
+    // Positions of the bytes in the run.
+    std::vector<qsizetype> pos;
+    for (qsizetype i = start; i + 1 < end;) {
+        if (IsHex(s.at(i)) && IsHex(s.at(i + 1))) {
+            pos.push_back(i);
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    auto byteAt = [&](size_t k) { return s.mid(pos[k], 2).toInt(nullptr, 16); };
+    size_t k = 0;
+    while (k < pos.size() && byteAt(k) == 0xFF)
+        ++k;
+    if (k >= pos.size())
+        return;
+    const int delimiter = byteAt(k);
+    const int kind = delimiter & 0x07;
+    if ((delimiter & 0x78) != 0 || (kind != 1 && kind != 2 && kind != 6))
+        return;
+    const size_t command = k + 1 + ((delimiter & 0x80) ? 5 : 1);
+    if (command + 1 >= pos.size())
+        return;
+    const int cmd = byteAt(command);
+    if (cmd != 237 && cmd != 238)
+        return;
+    const size_t count = static_cast<size_t>(byteAt(command + 1));
+    const size_t data = command + 2;
+    const size_t first = data + (kind == 2 ? 0 : 2); // a reply keeps its code and status
+    const size_t last = std::min(pos.size(), data + count + 1); // checksum included
+    for (size_t j = first; j < last; ++j) {
+        s[pos[j]] = QLatin1Char('*');
+        s[pos[j] + 1] = QLatin1Char('*');
+    }
+}
+
+void MascheraHart(QString& s)
+{
+    static const QRegularExpression run(QStringLiteral(
+        "\\b[0-9A-Fa-f]{2}(?: [0-9A-Fa-f]{2}){3,}\\b|\\b(?:[0-9A-Fa-f]{2}){4,}\\b"));
+    qsizetype from = 0;
+    for (;;) {
+        const auto m = run.match(s, from);
+        if (!m.hasMatch())
+            return;
+        MascheraFrameHart(s, m.capturedStart(0), m.capturedEnd(0));
+        from = m.capturedEnd(0);
+    }
+}
+} // namespace
+
+QString MascheraPassword(const QString& text)
+{
+    QString s = text;
+    MascheraAltaVelocita(s);
+    MascheraHart(s);
+    return s;
+}
+
 void AggiornaLog(const QString& text, bool show)
 {
     if (InAmbienteSviluppo()) {
-        QFile f(LogPath());
-        if (f.open(QIODevice::Append | QIODevice::Text)) {
-            QTextStream out(&f);
-            out << QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) << ' '
-                << text << '\n';
+        int number = 0;
+        QString description;
+        // One failure box at a time: a log line that fails while the box of
+        // an earlier failure waits is not reported again.
+        if (!ScriviRigaLog(text, number, description) && !g_logFailureShowing) {
+            g_logFailureShowing = true;
+            MsgBoxAPI(QStringLiteral("Error %1 in Sub 'AggiornaLog'\n%2").arg(number).arg(description),
+                      kMsgExclamation, General::TitoloApplicazione);
+            g_logFailureShowing = false;
         }
     }
-    if (show)
-        MsgBoxMessage(text, kMsgInformation, General::TitoloApplicazione);
+    if (show) {
+        // Titled TitoloApplicazione even while it is empty.
+        const QString title = General::TitoloApplicazione;
+        const QString shown = MascheraPassword(text);
+        if (g_testMode) {
+            Registra(shown, kMsgInformation, title, QString(), true);
+            return;
+        }
+        QMessageBox box(QMessageBox::Information, title, shown, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        ImpostaPulsante(box, QMessageBox::Ok, QStringLiteral("OK"));
+        box.exec();
+    }
 }
 
 int MsgBoxMessage(const QString& text, int type, const QString& title)
 {
+    const bool question = type == kMsgQuestion;
+    const bool known = question || type == kMsgExclamation || type == kMsgCritical;
+    const QString date = !known && InAmbienteSviluppo()
+                             ? QStringLiteral("msgtype sbagliato!")
+                             : TestoDataOra(QDateTime::currentDateTime());
+    // A box that cannot be non-modal because a modal window is open waits.
+    const bool modal = question || QApplication::activeModalWidget() != nullptr;
+
     if (g_testMode) {
-        g_shown.push_back({text, type, title});
-        if (type != kMsgQuestion)
-            return 0;
-        if (g_answers.empty())
-            return kAnswerNo;
-        const int a = g_answers.front();
-        g_answers.pop_front();
-        return a;
+        Registra(text, type, title, date, modal);
+        return question ? RispostaInCoda(kAnswerNo) : 0;
     }
-    if (type == kMsgQuestion) {
-        const auto r = QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No);
+
+    if (g_frmMsgBox && g_frmMsgBox->isVisible())
+        g_frmMsgBox->hide();
+
+    if (modal) {
+        QMessageBox box(QApplication::activeWindow());
+        PreparaBox(box, text, type, title, date);
+        if (question) {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            ImpostaPulsante(box, QMessageBox::Yes, QStringLiteral("Yes"));
+            ImpostaPulsante(box, QMessageBox::No, QStringLiteral("No"));
+            box.setDefaultButton(QMessageBox::Yes);
+            // Closing the box without an answer answers No, which keeps
+            // stored data safe.
+            box.setEscapeButton(QMessageBox::No);
+        } else {
+            box.setStandardButtons(QMessageBox::Ok);
+            ImpostaPulsante(box, QMessageBox::Ok, QStringLiteral("OK"));
+        }
+        const int r = box.exec();
+        if (!question)
+            return 0;
         return r == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
     }
-    auto* box = new QMessageBox(type == kMsgCritical      ? QMessageBox::Critical
-                                : type == kMsgExclamation ? QMessageBox::Warning
-                                                          : QMessageBox::Information,
-                                title, text, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+
+    if (!g_frmMsgBox) {
+        g_frmMsgBox = new QMessageBox();
+        g_frmMsgBox->setStandardButtons(QMessageBox::Ok);
+        ImpostaPulsante(*g_frmMsgBox, QMessageBox::Ok, QStringLiteral("OK"));
+        g_frmMsgBox->setModal(false);
+        g_frmMsgBox->setWindowModality(Qt::NonModal);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, g_frmMsgBox.data(),
+                         &QObject::deleteLater);
+    }
+    PreparaBox(*g_frmMsgBox, text, type, title, date);
+    g_frmMsgBox->show();
+    g_frmMsgBox->raise();
+    g_frmMsgBox->activateWindow();
     return 0;
 }
 
@@ -74,6 +319,107 @@ void MsgBoxErrore(const QString& name, int number, const QString& description)
 {
     MsgBoxMessage(QStringLiteral("Error %1 in Sub %2\n%3").arg(number).arg(name, description),
                   kMsgExclamation, QString());
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+int MsgBoxAPI(const QString& text, int type, const QString& title)
+{
+    const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
+    const int buttons = type & 0x07;
+    if (g_testMode) {
+        Registra(text, type, caption, QString(), true);
+        switch (buttons) {
+        case 0:
+            return kAnswerOK;
+        case 1:
+        case 5:
+            return RispostaInCoda(kAnswerCancel);
+        case 2:
+            return RispostaInCoda(kAnswerAbort);
+        case 3:
+            return RispostaInCoda(kAnswerCancel);
+        default:
+            return RispostaInCoda(kAnswerNo);
+        }
+    }
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (type & 0x70) {
+    case 16:
+        icon = QMessageBox::Critical;
+        break;
+    case 32:
+        icon = QMessageBox::Question;
+        break;
+    case 48:
+        icon = QMessageBox::Warning;
+        break;
+    case 64:
+        icon = QMessageBox::Information;
+        break;
+    default:
+        break;
+    }
+    QMessageBox::StandardButtons set = QMessageBox::Ok;
+    switch (buttons) {
+    case 1:
+        set = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case 2:
+        set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        break;
+    case 3:
+        set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case 4:
+        set = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case 5:
+        set = QMessageBox::Retry | QMessageBox::Cancel;
+        break;
+    default:
+        break;
+    }
+    QMessageBox box(icon, caption, text, set, QApplication::activeWindow());
+    ImpostaPulsante(box, QMessageBox::Ok, QStringLiteral("OK"));
+    ImpostaPulsante(box, QMessageBox::Cancel, QStringLiteral("Cancel"));
+    ImpostaPulsante(box, QMessageBox::Yes, QStringLiteral("Yes"));
+    ImpostaPulsante(box, QMessageBox::No, QStringLiteral("No"));
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return kAnswerOK;
+    case QMessageBox::Abort:
+        return kAnswerAbort;
+    case QMessageBox::Retry:
+        return kAnswerRetry;
+    case QMessageBox::Ignore:
+        return kAnswerIgnore;
+    case QMessageBox::Yes:
+        return kAnswerYes;
+    case QMessageBox::No:
+        return kAnswerNo;
+    default:
+        // Closed by its close box: the box's cancel answer.
+        return buttons == 4 ? kAnswerNo : buttons == 0 ? kAnswerOK : kAnswerCancel;
+    }
+}
+
+void SegnalaErrore(const QString& text, int type, const QString& title, bool log, bool status,
+                   bool box)
+{
+    if (log) {
+        int number = 0;
+        QString description;
+        if (!ScriviRigaLog(text, number, description)) {
+            MsgBoxAPI(QStringLiteral("Error %1 in Sub 'SegnalaErrore'\n%2").arg(number).arg(description),
+                      kMsgExclamation, QStringLiteral("Log Message"));
+            return;
+        }
+    }
+    if (box)
+        MsgBoxMessage(text, type, title);
+    // The status output shows nothing.
+    Q_UNUSED(status);
 }
 
 void TerminaProgramma(int exitCode)
@@ -111,5 +457,17 @@ void Clear()
 {
     g_shown.clear();
     g_answers.clear();
+}
+void ForceDevelopment(std::optional<bool> development)
+{
+    g_forcedDevelopment = development;
+}
+int TakeAnswer(int fallback)
+{
+    return RispostaInCoda(fallback);
+}
+void Record(const Shown& shown)
+{
+    g_shown.push_back(shown);
 }
 } // namespace MsgBoxTest

@@ -1,0 +1,43 @@
+#include "common/FileMng.h"
+#include "common/Messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool FileEsiste(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    if (QFileInfo(path).isDir())
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    f.close();
+    return true;
+}
+
+bool VerificaFileSalvataggio(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    if (FileEsiste(path))
+        return MsgBoxMessage(QStringLiteral("File Already Exist, OverWrite?"), kMsgQuestion, QString())
+               == kAnswerYes;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        f.close();
+        f.remove();
+        return true;
+    }
+    MsgBoxMessage(QStringLiteral("Invalid file name"), kMsgCritical, QString());
+    return false;
+}
+
+bool ConfermaSovrascrittura(const QString& path)
+{
+    if (!FileEsiste(path))
+        return true;
+    return MsgBoxMessage(QStringLiteral("File already exists, overwrite?"), kMsgQuestion, QString())
+           == kAnswerYes;
+}

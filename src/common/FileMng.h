@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+// True when the path is not blank and names a file that can be opened for
+// reading (it is closed again at once); a folder's name gives false.
+bool FileEsiste(const QString& path);
+
+// The check before the trend window saves a graph or snapshot file. A blank
+// path gives false, showing nothing. An existing file asks "File Already
+// Exist, OverWrite?" and gives true only for Yes; the file is not touched.
+// Otherwise the name is tried by creating the file and removing it again, so
+// no empty file stays behind: true when that works, else the critical box
+// "Invalid file name" and false.
+bool VerificaFileSalvataggio(const QString& path);
+
+// True when the file does not exist (also for a blank path); for an existing
+// file asks "File already exists, overwrite?" and gives true only for Yes.
+// Creates nothing.
+bool ConfermaSovrascrittura(const QString& path);
