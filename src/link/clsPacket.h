@@ -62,6 +62,7 @@ public:
     std::array<uint8_t, 5> LongAddress() const { return m_longAddress; }
     int NumeroPreamboli() const { return m_preamboli; }
     int32_t PortHandle() const { return m_portHandle; }
+    int32_t ReceivedLength() const { return m_receivedLength; }
 
     // Replaces the exchange (tests feed replies without a line).
     void SetScambio(Scambio s) { m_scambio = std::move(s); }

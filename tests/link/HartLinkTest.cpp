@@ -241,6 +241,21 @@ TEST_F(HartLink, MalformedRepliesAreLinkErrorsAndRetried)
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) INVALID CRC in 38 Command Rensponse")});
 }
 
+TEST_F(HartLink, RequestDataThatCannotBeEncodedSendsNothing)
+{
+    ASSERT_TRUE(m->HARTRunRequest(38));
+    hart.clearLog();
+    General::SignErrMode = 1;
+    m->CmbSignErrEndMode->clear();
+    m->CmbSignErrEndMode->addItem(QStringLiteral("Ack"));
+    m->TSerrTime->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(m->HARTRunRequest(241));
+    EXPECT_TRUE(hart.requests().empty());
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) Error 13 for Command 241")});
+    EXPECT_EQ(m->txtErrorCode->text(), QStringLiteral("0D"));
+    m->TSerrTime->clear();
+}
+
 TEST_F(HartLink, DeviceWithAnotherAddressIsFoundAgainAfterTheAddressIsReset)
 {
     ASSERT_TRUE(m->HARTRunRequest(38));
