@@ -234,6 +234,25 @@ public:
     // =====================================================================
     clsPacket* m_Packet = nullptr;   // HART packet object, HART mode only
     QTimer* TmrRefHart = nullptr;    // 3000 ms live refresh
+    QPushButton* CmdPoll = nullptr;  // "Poll Device"
+
+    // One HART request with retries; true when the device answered with
+    // response code 0 or 8 and the reply was decoded. Command 0 goes first
+    // while no long address is known. A command whose request data hand a
+    // changed parameter back (137, 243) stores it in `parametroRestituito`.
+    bool HARTRunRequest(int command, int parameter = 0, int16_t* parametroRestituito = nullptr);
+    bool RunRequest(int command, int parameter, int16_t* parametroRestituito = nullptr);
+    void CmdPoll_Click();     // looks for a device on the polling addresses
+    void CmdRefresh2_Click(); // live refresh command chain
+    void TmrRefHart_Timer();
+    // Identifies the system type with command 202; true when it was set.
+    bool IdentificaSistemaHart();
+    // Closes and reopens the HART port and hands the new state to the packet
+    // object.
+    void ResetSerialeHart();
+    // Whether the main window counts as the active window for the live
+    // refresh; tests running offscreen may replace the check.
+    std::function<bool()> FinestraPrincipaleAttiva;
 
     // ---- end of HART link ----
 

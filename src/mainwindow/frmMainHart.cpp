@@ -1,5 +1,274 @@
 #include "mainwindow/frmMain.h"
+#include "advanced/FrmAdvanced.h"
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "common/frmAbout.h"
+#include "link/HartServizi.h"
+#include "link/SerialWrapper.h"
+#include "link/SystemType.h"
+#include "link/clsPacket.h"
+#include "mainwindow/FrmWait.h"
+#include "mainwindow/frmOK.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGridLayout>
+
+namespace {
+
+// Arrow with hourglass while a request runs.
+struct CursoreAttesa {
+    explicit CursoreAttesa(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
+};
+
+int PosizioneModoHart()
+{
+    return FrmAdvanced::instance()->CmbHARTMode->currentIndex();
+}
+
+} // namespace
 
 void frmMain::CreaHart()
 {
+    TmrRefHart = new QTimer(this);
+    TmrRefHart->setInterval(3000);
+    connect(TmrRefHart, &QTimer::timeout, this, &frmMain::TmrRefHart_Timer);
+
+    // The HART tab: the poll button joins the boxes of the link state.
+    QWidget* page = SSTabMain->widget(2);
+    CmdPoll = new QPushButton(QStringLiteral("Poll Device"), page);
+    CmdPoll->setObjectName(QStringLiteral("CmdPoll"));
+    if (auto* grid = qobject_cast<QGridLayout*>(page->layout()))
+        grid->addWidget(CmdPoll, grid->rowCount(), 1);
+    connect(CmdPoll, &QPushButton::clicked, this, &frmMain::CmdPoll_Click);
+    connect(CmdRefresh2, &QPushButton::clicked, this, &frmMain::CmdRefresh2_Click);
+
+    for (QLineEdit* box : {txtComando, txtErrorCode, txtResponseCode, txtDeviceStatus, txtLongAddress, txtPollingAddress})
+        box->setReadOnly(true);
+    txtPollingAddress->setMaxLength(2);
+    txtPollingAddress->setText(QStringLiteral("0"));
+}
+
+bool frmMain::HARTRunRequest(int command, int parameter, int16_t* parametroRestituito)
+{
+    txtComando->clear();
+    lblDebugBuf->clear();
+    if (command < 0)
+        return false;
+    CursoreAttesa cursore(Qt::BusyCursor);
+    bool result = false;
+    if (txtLongAddress->text().trimmed().isEmpty())
+        result = RunRequest(0, 0);
+    if (!txtLongAddress->text().trimmed().isEmpty())
+        result = RunRequest(command, parameter, parametroRestituito);
+    return result;
+}
+
+bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituito)
+{
+    CommandAborted = false;
+    txtComando->setText(QString::number(command));
+    QCoreApplication::processEvents();
+
+    if (!m_Packet)
+        return false;
+    clsPacket& pk = *m_Packet;
+    const QString c = QString::number(command);
+    bool success = false;
+    int attempt = 0;
+    int linkError = -1;
+    for (;;) {
+        if ((linkError == 1 && pk.GetResponseCode() != 136) || linkError == 0 || attempt >= 5 || CommandAborted)
+            break;
+        ++attempt;
+        txtErrorCode->clear();
+        // Every attempt starts from the caller's parameter, so a value taken
+        // from an edit dialog goes out again on a retry.
+        int16_t p = static_cast<int16_t>(parameter);
+        if (pk.Prepare(static_cast<int16_t>(command), p)) {
+            const bool longFrame = !txtLongAddress->text().trimmed().isEmpty();
+            pk.Complete(static_cast<int16_t>(command), txtPollingAddress->text(), longFrame);
+            pk.SendRec(static_cast<int16_t>(command), txtPollingAddress->text(), longFrame, PosizioneModoHart());
+        }
+        if (parametroRestituito)
+            *parametroRestituito = p;
+        linkError = pk.GetError();
+        const int errorCode = pk.GetErrorCode();
+        txtErrorCode->setText(HexByte(errorCode));
+        const QString n = QString::number(attempt);
+        const bool show = attempt == 5;
+        switch (linkError) {
+        case 0:
+            txtResponseCode->setText(HexByte(pk.GetResponseCode()));
+            txtDeviceStatus->setText(HexByte(pk.GetDeviceStatus()));
+            success = true;
+            break;
+        case 1:
+            txtResponseCode->setText(HexByte(pk.GetResponseCode()));
+            AggiornaLog(QStringLiteral("Field Device Response on Command %1\nError 0x%2 = %3")
+                            .arg(c, txtResponseCode->text(), pk.GetResponseCodeMessage()),
+                        true);
+            break;
+        case 2: {
+            AggiornaLog(QStringLiteral("%1) TIMEOUT for Command %2").arg(n, c), show);
+            QComboBox* mode = FrmAdvanced::instance()->CmbHARTMode;
+            if (show && mode->currentIndex() > 0) {
+                const int answer = MsgBoxMessage(QStringLiteral("Current HART Mode = %1\nDo you want to reset to default mode ?")
+                                                     .arg(mode->currentText()),
+                                                 kMsgQuestion, General::TitoloApplicazione);
+                if (answer == kAnswerYes)
+                    mode->setCurrentIndex(0);
+            }
+            ResetSerialeHart();
+            if (command != 0) {
+                // Confirm the long address before the next attempt; the
+                // outcome is not looked at.
+                int16_t zero = 0;
+                if (pk.Prepare(0, zero)) {
+                    pk.Complete(0, txtPollingAddress->text(), false);
+                    pk.SendRec(0, txtPollingAddress->text(), false, PosizioneModoHart());
+                }
+            }
+            break;
+        }
+        case 7:
+            AggiornaLog(QStringLiteral("%1) INVALID CRC in %2 Command Rensponse").arg(n, c), show);
+            break;
+        case 9:
+            if (errorCode == 453)
+                AggiornaLog(QStringLiteral("%1) INVALID Ylvane library version (diruv400.dll) for Command %2").arg(n, c), show);
+            else
+                AggiornaLog(QStringLiteral("%1) Error %2 for Command %3").arg(n).arg(errorCode).arg(c), show);
+            break;
+        case 10:
+            if (errorCode == 3)
+                AggiornaLog(QStringLiteral("%1) Too many data bytes received for Command %2").arg(n, c), show);
+            else
+                AggiornaLog(QStringLiteral("%1) DLL Error %2 for Command %3").arg(n).arg(errorCode).arg(c), show);
+            break;
+        default:
+            AggiornaLog(QStringLiteral("%1) INVALID Response for Command %2 (%3)").arg(n, c).arg(linkError), show);
+            break;
+        }
+    }
+    return success;
+}
+
+void frmMain::ResetSerialeHart()
+{
+    if (General::StatoPorta >= 0) {
+        SerialWrapper::ChiudiPorta();
+        General::StatoPorta = -1;
+    }
+    if (m_Packet)
+        m_Packet->SetPortHandle(-1);
+    if (General::PortCom == -1)
+        return;
+    General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(General::PortCom));
+    if (General::StatoPorta != 0) {
+        SerialWrapper::ChiudiPorta();
+        MsgBoxMessage(QStringLiteral("Error on port characteristics setting (%1)").arg(General::PortCom),
+                      kMsgCritical, General::TitoloApplicazione);
+    }
+    if (m_Packet)
+        m_Packet->SetPortHandle(General::StatoPorta);
+}
+
+void frmMain::CmdPoll_Click()
+{
+    if (!m_Packet)
+        return;
+    clsPacket& pk = *m_Packet;
+    bool answered = false;
+    {
+        CursoreAttesa cursore(Qt::WaitCursor);
+        CommandAborted = false;
+        const int highest = clsPacket::ValoreTesto(frmAbout::instance()->THARTRevision->text()) == 6 ? 63 : 15;
+
+        FrmWait* wait = FrmWait::instance();
+        wait->move(x() + width() / 2 - wait->width() / 2, y() + height() / 2 - wait->height() / 2);
+        wait->ProgressBarWait->setValue(0);
+        wait->lblAttivita->setText(QStringLiteral("Device Polling"));
+        wait->show();
+        QCoreApplication::processEvents();
+
+        for (int a = 0; a <= highest && !answered && !CommandAborted; ++a) {
+            pk.ResetRequestLongAddress();
+            txtPollingAddress->setText(QString::number(a));
+            txtComando->setText(QStringLiteral("0"));
+            QCoreApplication::processEvents();
+            for (int t = 0; t < 3 && !answered && !CommandAborted; ++t) {
+                txtErrorCode->clear();
+                int16_t zero = 0;
+                if (pk.Prepare(0, zero)) {
+                    pk.Complete(0, txtPollingAddress->text(), false);
+                    pk.SendRec(0, txtPollingAddress->text(), false, PosizioneModoHart());
+                }
+                answered = pk.GetError() == 0;
+                txtResponseCode->setText(QStringLiteral("0x") + HexByte(pk.GetResponseCode()));
+                txtDeviceStatus->setText(QStringLiteral("0x") + HexByte(pk.GetDeviceStatus()));
+                txtErrorCode->setText(HexByte(pk.GetErrorCode()));
+            }
+            wait->ProgressBarWait->setValue((a + 1) * 100 / (highest + 1));
+        }
+        wait->hide();
+    }
+    if (answered) {
+        MsgBoxMessage(QStringLiteral("Field Device found at polling address ") + txtPollingAddress->text(),
+                      kMsgInformation, General::TitoloApplicazione);
+    } else if (CommandAborted) {
+        frmOK* ok = frmOK::instance();
+        ok->UscitaATempo = false;
+        ok->LblStato->setText(QStringLiteral("Device Polling aborted"));
+        ok->exec();
+    } else {
+        AggiornaLog(QStringLiteral("No Field Device found"), true);
+    }
+}
+
+void frmMain::CmdRefresh2_Click()
+{
+    if (General::PortCom == -1 || General::OrigineDati == 2 || General::MCom != 1)
+        return;
+    if (!HARTRunRequest(200, 0))
+        return;
+    if (!HARTRunRequest(172, 0))
+        return;
+    if (!HARTRunRequest(33, 2))
+        return;
+    if (!HARTRunRequest(33, 0))
+        return;
+    if (HartServizi::GetValPress)
+        HartServizi::GetValPress();
+    HARTRunRequest(33, 1);
+    if (HARTRunRequest(48, 0))
+        PuntoGrafSlowDisponibile = true;
+}
+
+void frmMain::TmrRefHart_Timer()
+{
+    const bool active = FinestraPrincipaleAttiva ? FinestraPrincipaleAttiva()
+                                                 : QApplication::activeWindow() == this;
+    if (!active)
+        return;
+    TmrRefHart->stop();
+    if (General::MCom == 1)
+        CmdRefresh2_Click();
+    TmrRefHart->start();
+}
+
+bool frmMain::IdentificaSistemaHart()
+{
+    if (HartServizi::MostraFrmWaitMsg)
+        HartServizi::MostraFrmWaitMsg(QStringLiteral("System Auto Identification"));
+    QCoreApplication::processEvents();
+    const int t = HARTRunRequest(202, 0) ? General::TipoAppliDSP : 0;
+    if (HartServizi::ChiudiFrmWaitMsg)
+        HartServizi::ChiudiFrmWaitMsg();
+    if (t != 1 && t != 2)
+        return false;
+    ImpostaTipoSistema(t);
+    return true;
 }

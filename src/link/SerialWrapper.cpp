@@ -1,0 +1,58 @@
+#include "link/SerialWrapper.h"
+#include "common/General.h"
+#include "platform/yvlibNet.h"
+
+#include <QComboBox>
+
+namespace SerialWrapper {
+
+int32_t ApriPortaHart(int32_t port)
+{
+    if (General::MCom != 1)
+        return -1;
+    return ESetupPortHart(port);
+}
+
+int32_t ChiudiPorta()
+{
+    EClosePort();
+    return 0;
+}
+
+int32_t SendReceiveHart(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
+                        int32_t& replyLength, int32_t wait, int16_t /*timingMode*/)
+{
+    int32_t result;
+    if (General::MCom != 0 && General::ModCom != 1)
+        result = ESendReceiveComHart(request, requestLength, reply, replyLength, wait);
+    else
+        result = ESendReceiveCom(request, requestLength, reply, replyLength, wait);
+    if (replyLength < 3)
+        General::ComunicazioneOK = 0;
+    return result;
+}
+
+void CaricaListaPorte(QComboBox* box, int16_t preferred)
+{
+    unsigned char buffer[kPortListBufferSize] = {};
+    int16_t count = 0;
+    EPortList(buffer, count);
+    if (count < 0)
+        count = 0;
+    if (count > kPortListBufferSize)
+        count = kPortListBufferSize;
+    if (box->count() == count + 1)
+        return;
+    box->clear();
+    for (int i = 0; i < count; ++i)
+        box->addItem(QStringLiteral("COM%1").arg(buffer[i]), static_cast<int>(buffer[i]));
+    box->addItem(QStringLiteral("NOPORT"), -1);
+    box->setCurrentIndex(0);
+    for (int i = box->count() - 1; i >= 0; --i)
+        if (box->itemData(i).toInt() == preferred) {
+            box->setCurrentIndex(i);
+            break;
+        }
+}
+
+} // namespace SerialWrapper

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+class QComboBox;
+
+// Port routines of the HART link and the list of serial ports, over the
+// port library.
+namespace SerialWrapper {
+
+// Opens port `port` for HART when the HART link is in use (MCom 1): the
+// library's result, 0 = open; otherwise -1 without touching the library.
+int32_t ApriPortaHart(int32_t port);
+// Closes the open port; returns 0.
+int32_t ChiudiPorta();
+// One HART exchange (the USB modem for ModCom 1, the RS232 modem otherwise);
+// the library's result. Fewer than 3 reply bytes mark the link as lost.
+int32_t SendReceiveHart(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
+                        int32_t& replyLength, int32_t wait, int16_t timingMode);
+// Fills the combo box with "COMn" entries (item data n) and "NOPORT" (-1),
+// unless it already holds as many entries; selects the preferred port.
+void CaricaListaPorte(QComboBox* box, int16_t preferred);
+
+} // namespace SerialWrapper

@@ -1,0 +1,352 @@
+#include "link/clsPacket.h"
+#include "link/SerialWrapper.h"
+#include "common/Conversions.h"
+#include "mainwindow/frmMain.h"
+
+#include <algorithm>
+
+namespace {
+
+// Value a number text gives, as the program reads the polling-address box:
+// the leading whole number, 0 when there is none.
+int NumeroIniziale(const QString& text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    int v = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        neg = t[i++] == QLatin1Char('-');
+    while (i < t.size() && t[i].isDigit() && v < 100000)
+        v = v * 10 + t[i++].digitValue();
+    return neg ? -v : v;
+}
+
+// Commands whose request or reply carries the device password.
+bool PortaPassword(int command)
+{
+    return command == 237 || command == 238;
+}
+
+} // namespace
+
+clsPacket::clsPacket()
+{
+    ClearPacket();
+    m_preamboli = 5;
+    m_scambio = [](const unsigned char* req, uint8_t len, unsigned char* rep, int32_t& repLen,
+                   int32_t wait, int32_t mode) {
+        return SerialWrapper::SendReceiveHart(req, len, rep, repLen, wait, static_cast<int16_t>(mode));
+    };
+}
+
+void clsPacket::ClearPacket()
+{
+    m_requestData.fill(0);
+    m_requestCount = 0;
+    m_frame.fill(0);
+    m_frameLength = 0;
+    m_replyData.fill(0);
+    m_receiveBuffer.fill(0);
+    ClearReply();
+    m_error = -1;
+    m_errorCode = 0;
+}
+
+void clsPacket::ClearReply()
+{
+    m_replyCommand = -1;
+    m_replyByteCount = 0;
+    m_replyIndex = 0;
+    m_receivedLength = 0;
+    m_preambleCount = 0;
+    m_replyChecksum = 0;
+    m_replyDelimiter = 0;
+    m_replyShortAddress = 0;
+    m_replyLongAddress.fill(0);
+    m_replyLongIndex = 0;
+    m_state = 1;
+    m_responseCode = 255;
+    m_deviceStatus = 255;
+}
+
+void clsPacket::AddByte(int value)
+{
+    if (value < 0 || value > 255)
+        Fallisci(6);
+    if (m_requestCount >= kMaxDatiRichiesta)
+        Fallisci(9);
+    m_requestData[m_requestCount++] = static_cast<uint8_t>(value);
+}
+
+bool clsPacket::Prepare(int16_t command, int16_t& parameter)
+{
+    ClearPacket();
+    try {
+        PreparaDati(command, parameter);
+    } catch (const Fallimento& f) {
+        SetError(9);
+        SetErrorCode(static_cast<int16_t>(f.numero));
+        return false;
+    }
+    return true;
+}
+
+void clsPacket::Complete(int16_t command, const QString& pollingAddress, bool longFrame)
+{
+    auto put = [this](int b) {
+        // The frame has room for the largest request with the most preambles
+        // a device may ask for; a byte beyond it is never written.
+        if (m_frameLength < kMaxTrama)
+            m_frame[m_frameLength++] = static_cast<uint8_t>(b);
+    };
+    for (int i = 0; i < m_preamboli; ++i)
+        put(0xFF);
+    const int first = m_frameLength;
+    put(longFrame ? 0x82 : 0x02);
+    if (longFrame) {
+        put(m_longAddress[0] & 0xBF);
+        for (int i = 1; i < 5; ++i)
+            put(m_longAddress[i]);
+    } else {
+        put((NumeroIniziale(pollingAddress) & 0x3F) | 0x80);
+    }
+    put(command & 0xFF);
+    put(m_requestCount);
+    for (int i = 0; i < m_requestCount; ++i)
+        put(m_requestData[i]);
+    uint8_t sum = 0;
+    for (int i = first; i < m_frameLength; ++i)
+        sum ^= m_frame[i];
+    put(sum);
+    put(0);
+    put(0);
+    put(0);
+}
+
+void clsPacket::SendRec(int16_t command, const QString& pollingAddress, bool longFrame, int32_t timingMode)
+{
+    if (m_portHandle < 0)
+        return;
+    const int polling = NumeroIniziale(pollingAddress);
+    int dataStart = -1; // where the reply data begin in the receive buffer
+    try {
+        int32_t received = 0;
+        const int32_t result = m_scambio(m_frame.data(), m_frameLength, m_receiveBuffer.data(),
+                                         received, 100, timingMode);
+        // The library's count is trusted no further than the buffer.
+        m_receivedLength = std::clamp<int32_t>(received, 0, static_cast<int32_t>(m_receiveBuffer.size()));
+        if (result == 2) {
+            SetError(2);
+            return;
+        }
+        if (result != 0) {
+            SetError(10);
+            SetErrorCode(static_cast<int16_t>(result));
+            return;
+        }
+        for (int i = 0; i < m_receivedLength && m_error == -1; ++i) {
+            const uint8_t b = m_receiveBuffer[static_cast<size_t>(i)];
+            switch (m_state) {
+            case 1:
+                if (b == 0xFF) {
+                    ++m_preambleCount;
+                } else if (m_preambleCount >= 2) {
+                    m_replyDelimiter = b;
+                    m_replyChecksum ^= b;
+                    if (b == 0x06) {
+                        m_state = 2;
+                    } else if (b == 0x86) {
+                        m_state = 3;
+                        m_replyLongIndex = 0;
+                    } else {
+                        SetError(4);
+                    }
+                }
+                break;
+            case 2:
+                m_replyShortAddress = b;
+                m_replyChecksum ^= b;
+                if (((polling ^ b) & 0x3F) != 0)
+                    SetError(8);
+                else
+                    m_state = 4;
+                break;
+            case 3:
+                m_replyLongAddress[static_cast<size_t>(m_replyLongIndex++)] = b;
+                m_replyChecksum ^= b;
+                if (m_replyLongIndex == 5)
+                    m_state = 4;
+                break;
+            case 4:
+                m_replyCommand = b;
+                m_replyChecksum ^= b;
+                if (b != (command & 0xFF))
+                    SetError(5);
+                else
+                    m_state = 5;
+                break;
+            case 5:
+                m_replyByteCount = b;
+                m_replyIndex = 0;
+                m_replyChecksum ^= b;
+                dataStart = i + 1;
+                if (b > kMaxByteCount)
+                    SetError(6);
+                else
+                    m_state = b == 0 ? 7 : 6;
+                break;
+            case 6:
+                m_replyData[static_cast<size_t>(m_replyIndex++)] = b;
+                m_replyChecksum ^= b;
+                if (m_replyIndex == m_replyByteCount)
+                    m_state = 7;
+                break;
+            case 7:
+                if (b != m_replyChecksum) {
+                    SetError(7);
+                    break;
+                }
+                // Every reply carries at least its response code and device
+                // status; one without them is not read as zeros.
+                if (m_replyByteCount < 2) {
+                    SetError(3);
+                    break;
+                }
+                m_responseCode = m_replyData[0];
+                m_deviceStatus = m_replyData[1];
+                if (!longFrame && m_replyCommand == 0 && RispostaCompleta())
+                    StoreLongAddress();
+                if (m_responseCode != 0 && m_responseCode != 8) {
+                    SetError(1);
+                } else if (!RispostaCompleta()) {
+                    SetError(3);
+                } else {
+                    DecodeReply();
+                    SetError(0);
+                }
+                break;
+            default:
+                SetError(4);
+                break;
+            }
+        }
+        if (m_error != 0) {
+            QString dump;
+            for (int i = 0; i < m_receivedLength; ++i) {
+                if (PortaPassword(command) && dataStart >= 0 && i >= dataStart && i < dataStart + m_replyByteCount)
+                    dump += QStringLiteral("** ");
+                else
+                    dump += HexByte(m_receiveBuffer[static_cast<size_t>(i)]) + QLatin1Char(' ');
+            }
+            frmMain::instance()->lblDebugBuf->setText(dump);
+        }
+    } catch (const Fallimento& f) {
+        SetError(9);
+        SetErrorCode(static_cast<int16_t>(f.numero));
+    }
+}
+
+void clsPacket::StoreLongAddress()
+{
+    m_longAddress = {m_replyData[3], m_replyData[4], m_replyData[11], m_replyData[12], m_replyData[13]};
+    QString text;
+    for (uint8_t b : m_longAddress)
+        text += HexByte(b);
+    frmMain::instance()->txtLongAddress->setText(text);
+}
+
+void clsPacket::ResetRequestLongAddress()
+{
+    m_longAddress.fill(0);
+    frmMain::instance()->txtLongAddress->clear();
+}
+
+void clsPacket::SetPortHandle(int32_t handle)
+{
+    m_portHandle = handle;
+}
+
+QString clsPacket::ResponseCodeText(int code)
+{
+    switch (code) {
+    case 2: return QStringLiteral("Invalid Selection");
+    case 3: return QStringLiteral("Passed Parameter Too Large");
+    case 4: return QStringLiteral("Passed Parameter Too Small");
+    case 5: return QStringLiteral("Too Few Data Bytes Received");
+    case 6: return QStringLiteral("Device-Specific Command Error");
+    case 7: return QStringLiteral("In Write Protect Mode (Device In Service)");
+    case 8: return QStringLiteral("Set To Nearest Possible Value (WARNING)");
+    case 9: return QStringLiteral("Invalid Date Code Detected");
+    case 12: return QStringLiteral("Invalid Mode Selection");
+    case 29: return QStringLiteral("Device In Service");
+    case 30: return QStringLiteral("Device Already Out Of Service");
+    case 31: return QStringLiteral("Device Already In Service");
+    case 32: return QStringLiteral("Device is Busy");
+    case 33: return QStringLiteral("Delayed Response Initiated");
+    case 64: return QStringLiteral("Command Not Implemented");
+    case 65: return QStringLiteral("Device NOT Calibrated");
+    case 66: return QStringLiteral("Device NOT In Direct Mode");
+    case 67: return QStringLiteral("Device Calibrated");
+    case 68: return QStringLiteral("Data NOT Available");
+    case 136: return QStringLiteral("Longitudinal Parity Error (CRC)");
+    default: return QString();
+    }
+}
+
+QString clsPacket::GetResponseCodeMessage() const
+{
+    return ResponseCodeText(m_responseCode);
+}
+
+int clsPacket::PackedAscii(int direction, int count, QString& text, int start, uint8_t* buffer, int bufferSize)
+{
+    if (count < 0 || count > 50 || start < 0)
+        return -1;
+    if (direction == 0) {
+        if (text.size() < count)
+            return -2;
+        const int bytes = count * 6 / 8;
+        // The full bytes and the zero byte after them must fit.
+        if (start + bytes + 1 > bufferSize)
+            return -1;
+        uint32_t acc = 0;
+        int bits = 0;
+        int out = 0;
+        for (int i = 0; i < count; ++i) {
+            acc = (acc << 6) | (text[i].unicode() & 0x3F);
+            bits += 6;
+            while (bits >= 8) {
+                bits -= 8;
+                buffer[start + out++] = static_cast<uint8_t>((acc >> bits) & 0xFF);
+            }
+        }
+        buffer[start + out] = 0;
+        return out;
+    }
+    if (start + count > bufferSize)
+        return -1;
+    text.clear();
+    uint32_t acc = 0;
+    int bits = 0;
+    for (int i = 0; i < count; ++i) {
+        acc = (acc << 8) | buffer[start + i];
+        bits += 8;
+        while (bits >= 6) {
+            bits -= 6;
+            const int v = static_cast<int>((acc >> bits) & 0x3F);
+            text += QChar(v < 32 ? v + 64 : v);
+        }
+    }
+    return static_cast<int>(text.size());
+}
+
+QByteArray clsPacket::RequestFrame() const
+{
+    return QByteArray(reinterpret_cast<const char*>(m_frame.data()), m_frameLength);
+}
+
+QByteArray clsPacket::RequestData() const
+{
+    return QByteArray(reinterpret_cast<const char*>(m_requestData.data()), m_requestCount);
+}

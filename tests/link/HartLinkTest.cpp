@@ -1,0 +1,277 @@
+// The HART link against the simulated field device over a pseudo-terminal:
+// polling, long address, type identification, live refresh, retries.
+#include "SimHart.h"
+#include "TestSupport.h"
+#include "advanced/FrmAdvanced.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "common/frmAbout.h"
+#include "link/SerialWrapper.h"
+#include "link/clsPacket.h"
+#include "mainwindow/frmMain.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPort = 41;
+
+class HartLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        General::Reset();
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        hart.install();
+        ASSERT_TRUE(sim.start());
+        m = frmMain::instance();
+        General::MCom = 1;
+        General::ModCom = 2;
+        General::PortCom = kPort;
+        m->m_Packet = new clsPacket;
+        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
+        ASSERT_EQ(General::StatoPorta, 0);
+        m->m_Packet->SetPortHandle(General::StatoPorta);
+        auto* mode = FrmAdvanced::instance()->CmbHARTMode;
+        if (mode->count() == 0)
+            mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});
+        mode->setCurrentIndex(0);
+        m->txtLongAddress->clear();
+        m->txtPollingAddress->setText(QStringLiteral("0"));
+    }
+    void TearDown() override
+    {
+        m->TmrRefHart->stop();
+        m->FinestraPrincipaleAttiva = nullptr;
+        SerialWrapper::ChiudiPorta();
+        delete m->m_Packet;
+        m->m_Packet = nullptr;
+        m->txtLongAddress->clear();
+        sim.stop();
+        General::Reset();
+        MsgBoxTest::Clear();
+        MsgBoxTest::Enable(false);
+    }
+
+    std::vector<int> Commands() const
+    {
+        std::vector<int> c;
+        for (const auto& r : hart.requests())
+            c.push_back(r.command);
+        return c;
+    }
+
+    QStringList Shown() const
+    {
+        QStringList s;
+        for (const auto& b : MsgBoxTest::Log())
+            s << b.text;
+        return s;
+    }
+
+    SimActuator sim{kPort, 1};
+    SimHart hart{sim};
+    frmMain* m = nullptr;
+};
+
+TEST_F(HartLink, PollingFindsTheDeviceAndLearnsItsLongAddress)
+{
+    hart.setPollingAddress(1);
+    frmAbout::instance()->THARTRevision->setText(QStringLiteral("5.0"));
+    m->CmdPoll->click();
+
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Field Device found at polling address 1")});
+    EXPECT_EQ(m->txtPollingAddress->text(), QStringLiteral("1"));
+    EXPECT_EQ(m->txtLongAddress->text(), QString::fromLatin1(hart.longAddress().toHex().toUpper()));
+    EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("0x00"));
+    // Three short tries at address 0, then one at address 1.
+    const auto reqs = hart.requests();
+    ASSERT_EQ(reqs.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(reqs[static_cast<size_t>(i)].longFrame);
+        EXPECT_EQ(static_cast<uint8_t>(reqs[static_cast<size_t>(i)].address[0]), i < 3 ? 0x80 : 0x81);
+    }
+    // The identity reply told the device's revision.
+    EXPECT_EQ(frmAbout::instance()->THARTRevision->text(), QStringLiteral("5.0"));
+}
+
+TEST_F(HartLink, FirstRequestLearnsTheAddressAndCommand202IdentifiesTheType)
+{
+    hart.setVersions(4.3f, 5.27f, 2, 2, QStringLiteral("PLD 7"));
+    EXPECT_TRUE(m->IdentificaSistemaHart());
+    EXPECT_EQ(General::TipoAppli, 2);
+    EXPECT_EQ(General::VersioneDSP, 527);
+    EXPECT_EQ(General::VersioneHC12, 430);
+    EXPECT_EQ(frmAbout::instance()->TSwPld->text(), QStringLiteral("PLD 7"));
+    const auto reqs = hart.requests();
+    ASSERT_EQ(reqs.size(), 2u);
+    EXPECT_EQ(reqs[0].command, 0);
+    EXPECT_FALSE(reqs[0].longFrame);
+    EXPECT_EQ(reqs[1].command, 202);
+    EXPECT_TRUE(reqs[1].longFrame);
+    EXPECT_EQ(reqs[1].address, hart.longAddress());
+    EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("00"));
+    EXPECT_TRUE(Shown().isEmpty());
+
+    // A device that reports no known type is not identified.
+    hart.setVersions(4.3f, 5.27f, 0, 0, QString());
+    EXPECT_FALSE(m->IdentificaSistemaHart());
+}
+
+TEST_F(HartLink, LiveRefreshRunsItsChainEveryThreeSecondsWhileTheMainWindowIsActive)
+{
+    General::TipoAppli = 1;
+    bool active = false;
+    m->FinestraPrincipaleAttiva = [&] { return active; };
+    m->TmrRefHart->start();
+    Pump(3600); // ticks while another window is active change nothing
+    EXPECT_TRUE(hart.requests().empty());
+    EXPECT_TRUE(m->TmrRefHart->isActive());
+
+    active = true;
+    ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 2; }, 20000));
+    const std::vector<int> chain{0, 200, 172, 33, 33, 33, 48, 200, 172, 33, 33, 33, 48};
+    std::vector<int> got = Commands();
+    got.resize(std::min(got.size(), chain.size()));
+    EXPECT_EQ(got, chain);
+    const auto reqs = hart.requests();
+    EXPECT_EQ(reqs[3].data, QByteArray("\x00\x01\x02", 3));
+    EXPECT_EQ(reqs[4].data, QByteArray("\x03\x04\x05", 3));
+    EXPECT_EQ(reqs[5].data, QByteArray("\x06\x07", 2));
+    // The 3000 ms count from the end of one refresh to the start of the next.
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(reqs[7].when - reqs[6].when).count();
+    EXPECT_GE(gap, 2500);
+    EXPECT_LE(gap, 10000);
+    EXPECT_TRUE(m->PuntoGrafSlowDisponibile);
+    EXPECT_EQ(m->TPI->text(), QStringLiteral("6.00"));
+    EXPECT_EQ(m->LbUIPI->text(), QStringLiteral("[bar]"));
+    EXPECT_EQ(m->TPosPerc->text(), QStringLiteral("49.50"));
+    EXPECT_EQ(m->TTE->text(), QStringLiteral("23.5"));
+    EXPECT_EQ(m->TVI->text(), QStringLiteral("24.10"));
+    EXPECT_EQ(m->txtData[0]->text(), QStringLiteral("0x00"));
+    EXPECT_EQ(General::ComunicazioneOK, -1);
+}
+
+TEST_F(HartLink, LiveRefreshSendsNothingForLoadedData)
+{
+    General::OrigineDati = 2;
+    m->CmdRefresh2->click();
+    Pump(200);
+    EXPECT_TRUE(hart.requests().empty());
+}
+
+TEST_F(HartLink, SilentDeviceGetsFiveAttemptsWithPortResetsAndOneBox)
+{
+    ASSERT_TRUE(m->HARTRunRequest(38));
+    hart.clearLog();
+    hart.setSilent(true);
+    FrmAdvanced::instance()->CmbHARTMode->setCurrentIndex(1);
+    MsgBoxTest::QueueAnswer(kAnswerYes);
+
+    EXPECT_FALSE(m->HARTRunRequest(3));
+
+    // Five attempts of the command, each followed by a short command 0.
+    const std::vector<int> expected{3, 0, 3, 0, 3, 0, 3, 0, 3, 0};
+    EXPECT_EQ(Commands(), expected);
+    for (const auto& r : hart.requests())
+        EXPECT_EQ(r.longFrame, r.command != 0);
+    EXPECT_EQ(Shown(), (QStringList{QStringLiteral("5) TIMEOUT for Command 3"),
+                                    QStringLiteral("Current HART Mode = Time Management (Performance)\n"
+                                                   "Do you want to reset to default mode ?")}));
+    EXPECT_EQ(FrmAdvanced::instance()->CmbHARTMode->currentIndex(), 0);
+    // The port was reopened and handed to the packet object.
+    EXPECT_EQ(General::StatoPorta, 0);
+    EXPECT_EQ(m->m_Packet->PortHandle(), 0);
+
+    // Silent for command 0 itself: no extra command 0 between attempts.
+    hart.clearLog();
+    MsgBoxTest::Clear();
+    EXPECT_FALSE(m->RunRequest(0, 0));
+    EXPECT_EQ(Commands(), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) TIMEOUT for Command 0")});
+}
+
+TEST_F(HartLink, RefusalIsShownWithItsTextAndNotRetried)
+{
+    hart.refuse(48, 64);
+    EXPECT_FALSE(m->HARTRunRequest(48));
+    EXPECT_EQ(hart.count(48), 1);
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("Field Device Response on Command 48\nError 0x40 = Command Not Implemented")});
+    EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("40"));
+
+    // A parity error reported by the device is tried again.
+    MsgBoxTest::Clear();
+    hart.refuse(38, 136, 3);
+    EXPECT_TRUE(m->HARTRunRequest(38));
+    EXPECT_EQ(hart.count(38), 4);
+    EXPECT_EQ(Shown().size(), 3);
+    EXPECT_EQ(Shown().value(0), QStringLiteral("Field Device Response on Command 38\nError 0x88 = Longitudinal Parity Error (CRC)"));
+}
+
+TEST_F(HartLink, MalformedRepliesAreLinkErrorsAndRetried)
+{
+    ASSERT_TRUE(m->HARTRunRequest(38));
+    hart.clearLog();
+
+    // One damaged checksum, a byte count above 50 and a reply short of its
+    // command's bytes: each costs one attempt, the next one succeeds.
+    hart.corruptChecksums(1);
+    EXPECT_TRUE(m->HARTRunRequest(38));
+    EXPECT_EQ(hart.count(38), 2);
+    hart.sendOverlongByteCount(60);
+    EXPECT_TRUE(m->HARTRunRequest(38));
+    EXPECT_EQ(hart.count(38), 4);
+    hart.truncateNextReply(3, 6);
+    EXPECT_TRUE(m->HARTRunRequest(3));
+    EXPECT_EQ(hart.count(3), 2);
+    EXPECT_TRUE(Shown().isEmpty());
+
+    // Replies buried in too many preambles never complete a frame.
+    hart.setReplyPreambles(300, 5);
+    EXPECT_FALSE(m->HARTRunRequest(38));
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) INVALID Response for Command 38 (-1)")});
+
+    // Every checksum damaged: five attempts, one box.
+    MsgBoxTest::Clear();
+    hart.corruptChecksums(5);
+    EXPECT_FALSE(m->HARTRunRequest(38));
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) INVALID CRC in 38 Command Rensponse")});
+}
+
+TEST_F(HartLink, RequestDataThatCannotBeEncodedSendsNothing)
+{
+    ASSERT_TRUE(m->HARTRunRequest(38));
+    hart.clearLog();
+    General::SignErrMode = 1;
+    m->CmbSignErrEndMode->clear();
+    m->CmbSignErrEndMode->addItem(QStringLiteral("Ack"));
+    m->TSerrTime->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(m->HARTRunRequest(241));
+    EXPECT_TRUE(hart.requests().empty());
+    EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) Error 13 for Command 241")});
+    EXPECT_EQ(m->txtErrorCode->text(), QStringLiteral("0D"));
+    m->TSerrTime->clear();
+}
+
+TEST_F(HartLink, DeviceWithAnotherAddressIsFoundAgainAfterTheAddressIsReset)
+{
+    ASSERT_TRUE(m->HARTRunRequest(38));
+    // The device now answers at another polling address only: the first
+    // request that follows a reset of the long address fails without
+    // sending its command.
+    hart.setPollingAddress(3);
+    hart.setIdentity(0x26, 0xE6, 0x654321);
+    m->m_Packet->ResetRequestLongAddress();
+    hart.clearLog();
+    EXPECT_FALSE(m->HARTRunRequest(38));
+    EXPECT_EQ(hart.count(38), 0);
+    m->txtPollingAddress->setText(QStringLiteral("3"));
+    MsgBoxTest::Clear();
+    EXPECT_TRUE(m->HARTRunRequest(38));
+    EXPECT_EQ(m->txtLongAddress->text(), QStringLiteral("26E6654321"));
+}
+
+} // namespace

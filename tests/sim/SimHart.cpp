@@ -1,0 +1,413 @@
+#include "SimHart.h"
+
+#include <cstring>
+
+SimHart::SimHart(SimActuator& sim) : m_sim(sim)
+{
+    // Device variables: 0 requested position, 1 actual position, 2 input
+    // current, 3-5 pressures PI, PA, PB (bar), 6 temperature (C), 7 supply.
+    m_vars[0] = {57, 50.0f};
+    m_vars[1] = {57, 49.5f};
+    m_vars[2] = {39, 12.0f};
+    m_vars[3] = {7, 6.0f};
+    m_vars[4] = {7, 4.25f};
+    m_vars[5] = {7, 1.75f};
+    m_vars[6] = {32, 23.5f};
+    m_vars[7] = {58, 24.1f};
+    m_message = Pack(QStringLiteral("SIMULATED ACTUATOR              "));
+    m_tagDescDate = Pack(QStringLiteral("VALVE001")) + Pack(QStringLiteral("TEST BENCH      "));
+    m_tagDescDate += char(23);
+    m_tagDescDate += char(4);
+    m_tagDescDate += char(112);
+}
+
+void SimHart::install()
+{
+    m_sim.setRawHandler([this](SimActuator&, QByteArray& pending) { return handle(pending); });
+}
+
+uint8_t SimHart::Checksum(const QByteArray& bytes)
+{
+    uint8_t x = 0;
+    for (char c : bytes)
+        x ^= static_cast<uint8_t>(c);
+    return x;
+}
+
+QByteArray SimHart::Float(float v)
+{
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    QByteArray b;
+    for (int s = 24; s >= 0; s -= 8)
+        b += static_cast<char>((u >> s) & 0xFF);
+    return b;
+}
+
+QByteArray SimHart::Pack(const QString& text)
+{
+    QByteArray out;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (QChar ch : text) {
+        acc = (acc << 6) | (ch.unicode() & 0x3F);
+        bits += 6;
+        if (bits == 24) {
+            out += static_cast<char>((acc >> 16) & 0xFF);
+            out += static_cast<char>((acc >> 8) & 0xFF);
+            out += static_cast<char>(acc & 0xFF);
+            acc = 0;
+            bits = 0;
+        }
+    }
+    return out;
+}
+
+QByteArray SimHart::longAddress() const
+{
+    std::lock_guard l(m_mutex);
+    QByteArray a;
+    a += static_cast<char>(m_manufacturer & 0x3F);
+    a += static_cast<char>(m_deviceType);
+    a += static_cast<char>((m_deviceId >> 16) & 0xFF);
+    a += static_cast<char>((m_deviceId >> 8) & 0xFF);
+    a += static_cast<char>(m_deviceId & 0xFF);
+    return a;
+}
+
+QByteArray SimHart::handle(QByteArray& pending)
+{
+    std::lock_guard l(m_mutex);
+    int i = 0;
+    while (i < pending.size() && static_cast<uint8_t>(pending[i]) == 0xFF)
+        ++i;
+    if (i == pending.size())
+        return {}; // only preambles so far
+    const uint8_t delim = static_cast<uint8_t>(pending[i]);
+    if (delim != 0x02 && delim != 0x82) {
+        pending.remove(0, i + 1); // not a master frame: line noise
+        return {};
+    }
+    const bool longFrame = delim == 0x82;
+    const int addrLen = longFrame ? 5 : 1;
+    const int countAt = i + 1 + addrLen + 1;
+    if (pending.size() <= countAt)
+        return {};
+    const int bc = static_cast<uint8_t>(pending[countAt]);
+    const int end = countAt + 1 + bc + 1; // one past the checksum
+    if (pending.size() < end)
+        return {};
+    const QByteArray frame = pending.mid(i, end - i);
+    Request r;
+    r.preambles = i;
+    r.longFrame = longFrame;
+    r.address = frame.mid(1, addrLen);
+    r.command = static_cast<uint8_t>(frame[1 + addrLen]);
+    r.data = frame.mid(3 + addrLen, bc);
+    r.when = SimActuator::Clock::now();
+    pending.remove(0, end);
+    if (Checksum(frame.left(frame.size() - 1)) != static_cast<uint8_t>(frame.back()))
+        return {}; // a damaged frame gets no answer
+    bool silent = false;
+    QByteArray reply = answer(r, silent);
+    m_log.push_back(r);
+    return silent ? QByteArray() : reply;
+}
+
+QByteArray SimHart::answer(const Request& r, bool& silent)
+{
+    // Is the frame for this device?
+    if (r.longFrame) {
+        const uint8_t a0 = static_cast<uint8_t>(r.address[0]);
+        QByteArray mine;
+        mine += static_cast<char>(m_manufacturer & 0x3F);
+        mine += static_cast<char>(m_deviceType);
+        mine += static_cast<char>((m_deviceId >> 16) & 0xFF);
+        mine += static_cast<char>((m_deviceId >> 8) & 0xFF);
+        mine += static_cast<char>(m_deviceId & 0xFF);
+        if ((a0 & 0x3F) != static_cast<uint8_t>(mine[0]) || r.address.mid(1) != mine.mid(1)) {
+            silent = true;
+            return {};
+        }
+    } else {
+        if ((static_cast<uint8_t>(r.address[0]) & 0x3F) != m_polling) {
+            silent = true;
+            return {};
+        }
+        // Only command 0 may be addressed with a short frame in this device.
+        if (r.command != 0 && r.command != 11) {
+            silent = true;
+            return {};
+        }
+    }
+    if (m_silent) {
+        silent = true;
+        return {};
+    }
+    int rc = 0;
+    QByteArray body = payload(r.command, r.data, rc);
+    auto ref = m_refuse.find(r.command);
+    if (ref != m_refuse.end() && ref->second.second != 0) {
+        rc = ref->second.first;
+        body.clear();
+        if (ref->second.second > 0)
+            --ref->second.second;
+    }
+    QByteArray data;
+    data += static_cast<char>(rc);
+    data += static_cast<char>(m_status);
+    data += body;
+    auto tr = m_truncate.find(r.command);
+    if (tr != m_truncate.end()) {
+        data.truncate(tr->second);
+        m_truncate.erase(tr);
+    }
+    int byteCount = static_cast<int>(data.size());
+    if (m_overlong > 0) {
+        byteCount = m_overlong;
+        data = data.leftJustified(m_overlong, '\0');
+        m_overlong = 0;
+    }
+    QByteArray frame;
+    frame += static_cast<char>(r.longFrame ? 0x86 : 0x06);
+    frame += r.address;
+    frame += static_cast<char>(r.command);
+    frame += static_cast<char>(byteCount);
+    frame += data;
+    uint8_t sum = Checksum(frame);
+    if (m_corrupt > 0) {
+        --m_corrupt;
+        sum ^= 0x01;
+    }
+    frame += static_cast<char>(sum);
+    int preambles = 5;
+    if (m_replyPreamblesCount > 0) {
+        --m_replyPreamblesCount;
+        preambles = m_replyPreambles;
+    }
+    return QByteArray(preambles, char(0xFF)) + frame;
+}
+
+QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
+{
+    QByteArray p;
+    auto byte = [&p](int v) { p += static_cast<char>(v & 0xFF); };
+    switch (command) {
+    case 0:
+    case 11:
+        byte(254);
+        byte(m_manufacturer & 0x3F);
+        byte(m_deviceType);
+        byte(m_preamblesWanted);
+        byte(m_universalRev);
+        byte(1);  // device revision
+        byte(3);  // software revision
+        byte(8);  // hardware revision
+        byte(0);  // flags
+        byte(m_deviceId >> 16);
+        byte(m_deviceId >> 8);
+        byte(m_deviceId);
+        break;
+    case 3:
+        p += Float(m_current);
+        byte(57);
+        p += Float(m_requested);
+        byte(57);
+        p += Float(m_actual);
+        byte(7);
+        p += Float(m_vars[3].second);
+        byte(32);
+        p += Float(m_vars[6].second);
+        break;
+    case 6:
+        if (data.isEmpty()) {
+            rc = 5;
+            break;
+        }
+        m_polling = static_cast<uint8_t>(data[0]) & 0x3F;
+        byte(m_polling);
+        break;
+    case 12:
+        p += m_message;
+        break;
+    case 13:
+        p += m_tagDescDate;
+        break;
+    case 17:
+        if (data.size() < 24) {
+            rc = 5;
+            break;
+        }
+        m_message = data.left(24);
+        p += m_message;
+        break;
+    case 33:
+        if (data.isEmpty() || data.size() > 4) {
+            rc = 5;
+            break;
+        }
+        for (char c : data) {
+            const int code = static_cast<uint8_t>(c);
+            const auto v = m_vars.count(code) ? m_vars[code] : std::pair<int, float>{250, 0.0f};
+            byte(code);
+            byte(v.first);
+            p += Float(v.second);
+        }
+        break;
+    case 38:
+        break;
+    case 48:
+        for (int k = 0; k < 6; ++k)
+            byte(0);
+        break;
+    case 172:
+        byte(m_unitSystem);
+        break;
+    case 200:
+        byte(m_err);
+        byte(m_lastErr);
+        byte(m_warnings);
+        break;
+    case 202: {
+        p += Float(m_hc12);
+        p += Float(m_dsp);
+        byte(m_typeHc12);
+        byte(m_typeDsp);
+        p += Pack(m_pld.left(12).leftJustified(12, QLatin1Char(' ')).toUpper());
+        break;
+    }
+    default:
+        rc = 64; // Command Not Implemented
+        break;
+    }
+    return p;
+}
+
+void SimHart::setPollingAddress(int address)
+{
+    std::lock_guard l(m_mutex);
+    m_polling = address & 0x3F;
+}
+
+void SimHart::setIdentity(int manufacturer, int deviceType, uint32_t deviceId)
+{
+    std::lock_guard l(m_mutex);
+    m_manufacturer = manufacturer;
+    m_deviceType = deviceType;
+    m_deviceId = deviceId & 0xFFFFFF;
+}
+
+void SimHart::setPreamblesWanted(int n)
+{
+    std::lock_guard l(m_mutex);
+    m_preamblesWanted = n;
+}
+
+void SimHart::setUniversalRevision(int rev)
+{
+    std::lock_guard l(m_mutex);
+    m_universalRev = rev;
+}
+
+void SimHart::setLoopCurrent(float mA)
+{
+    std::lock_guard l(m_mutex);
+    m_current = mA;
+}
+
+void SimHart::setPositions(float requested, float actual)
+{
+    std::lock_guard l(m_mutex);
+    m_requested = requested;
+    m_actual = actual;
+    m_vars[0].second = requested;
+    m_vars[1].second = actual;
+}
+
+void SimHart::setDeviceVariable(int code, int unit, float value)
+{
+    std::lock_guard l(m_mutex);
+    m_vars[code] = {unit, value};
+}
+
+void SimHart::setVersions(float hc12, float dsp, int typeHc12, int typeDsp, const QString& pld)
+{
+    std::lock_guard l(m_mutex);
+    m_hc12 = hc12;
+    m_dsp = dsp;
+    m_typeHc12 = typeHc12;
+    m_typeDsp = typeDsp;
+    m_pld = pld;
+}
+
+void SimHart::setDeviceStatus(int status)
+{
+    std::lock_guard l(m_mutex);
+    m_status = status;
+}
+
+void SimHart::setErrors(int current, int last, int warnings)
+{
+    std::lock_guard l(m_mutex);
+    m_err = current;
+    m_lastErr = last;
+    m_warnings = warnings;
+}
+
+void SimHart::setSilent(bool silent)
+{
+    std::lock_guard l(m_mutex);
+    m_silent = silent;
+}
+
+void SimHart::refuse(int command, int responseCode, int times)
+{
+    std::lock_guard l(m_mutex);
+    m_refuse[command] = {responseCode, times};
+}
+
+void SimHart::corruptChecksums(int count)
+{
+    std::lock_guard l(m_mutex);
+    m_corrupt = count;
+}
+
+void SimHart::setReplyPreambles(int count, int replies)
+{
+    std::lock_guard l(m_mutex);
+    m_replyPreambles = count;
+    m_replyPreamblesCount = replies;
+}
+
+void SimHart::sendOverlongByteCount(int byteCount)
+{
+    std::lock_guard l(m_mutex);
+    m_overlong = byteCount;
+}
+
+void SimHart::truncateNextReply(int command, int byteCount)
+{
+    std::lock_guard l(m_mutex);
+    m_truncate[command] = byteCount;
+}
+
+std::vector<SimHart::Request> SimHart::requests() const
+{
+    std::lock_guard l(m_mutex);
+    return m_log;
+}
+
+int SimHart::count(int command) const
+{
+    std::lock_guard l(m_mutex);
+    int n = 0;
+    for (const auto& r : m_log)
+        n += r.command == command;
+    return n;
+}
+
+void SimHart::clearLog()
+{
+    std::lock_guard l(m_mutex);
+    m_log.clear();
+}

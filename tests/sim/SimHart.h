@@ -1,0 +1,110 @@
+#pragma once
+#include "SimActuator.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+// The HART side of the simulated actuator: a field device that answers
+// HART frames on the SimActuator's line. Command 0 answers a short frame at
+// the device's polling address; every other command answers at the long
+// address (or at the polling address in a short frame). Faults can be
+// injected from the tests.
+//
+// Frame on the wire (both directions): 0xFF preambles, delimiter (0x02
+// master short, 0x82 master long, 0x06 slave short, 0x86 slave long), one
+// address byte (short: polling address in bits 0-5) or five (long), command,
+// byte count, data, checksum = XOR of every byte from the delimiter on.
+// Reply data: response code, device status, then the command's payload;
+// multi-byte values most significant byte first, floats IEEE single.
+class SimHart {
+public:
+    struct Request {
+        int preambles = 0;
+        bool longFrame = false;
+        QByteArray address; // 1 or 5 bytes as received
+        int command = 0;
+        QByteArray data;
+        SimActuator::Clock::time_point when;
+    };
+
+    explicit SimHart(SimActuator& sim);
+    // Installs the responder on the actuator's line.
+    void install();
+
+    // ---- Identity ----
+    void setPollingAddress(int address);
+    // Manufacturer code, device type and the three-byte device id.
+    void setIdentity(int manufacturer, int deviceType, uint32_t deviceId);
+    QByteArray longAddress() const; // the five bytes a master uses
+    void setPreamblesWanted(int n); // reply data byte 5 of command 0
+    void setUniversalRevision(int rev);
+
+    // ---- Values ----
+    void setLoopCurrent(float mA);
+    void setPositions(float requested, float actual);
+    void setDeviceVariable(int code, int unit, float value);
+    void setVersions(float hc12, float dsp, int typeHc12, int typeDsp, const QString& pld);
+    void setDeviceStatus(int status);
+    void setErrors(int current, int last, int warnings);
+
+    // ---- Faults ----
+    void setSilent(bool silent);                 // no reply at all
+    void refuse(int command, int responseCode, int times = -1); // -1: always
+    void corruptChecksums(int count);            // the next `count` replies
+    void setReplyPreambles(int count, int replies = 1); // preambles of the next replies
+    void sendOverlongByteCount(int byteCount);   // the next reply claims this byte count
+    void truncateNextReply(int command, int byteCount); // next reply to `command` carries fewer bytes
+
+    // ---- What the device has seen ----
+    std::vector<Request> requests() const;
+    int count(int command) const;
+    void clearLog();
+
+    // Frame helpers (from the wire format alone).
+    static uint8_t Checksum(const QByteArray& bytes);
+    static QByteArray Float(float v);
+    static QByteArray Pack(const QString& text); // packed ASCII, 4 characters in 3 bytes
+
+private:
+    QByteArray handle(QByteArray& pending);
+    QByteArray answer(const Request& r, bool& silent);
+    QByteArray payload(int command, const QByteArray& data, int& responseCode);
+
+    SimActuator& m_sim;
+    mutable std::mutex m_mutex;
+    int m_polling = 0;
+    int m_manufacturer = 0x26;
+    int m_deviceType = 0xE6;
+    uint32_t m_deviceId = 0x123456;
+    int m_preamblesWanted = 5;
+    int m_universalRev = 5;
+    int m_status = 0;
+    float m_current = 12.0f;
+    float m_requested = 50.0f;
+    float m_actual = 49.5f;
+    std::map<int, std::pair<int, float>> m_vars;
+    float m_hc12 = 4.3f;
+    float m_dsp = 5.27f;
+    int m_typeHc12 = 1;
+    int m_typeDsp = 1;
+    QString m_pld = QStringLiteral("PLD 1.2");
+    int m_err = 0, m_lastErr = 0, m_warnings = 0;
+    QByteArray m_message;
+    QByteArray m_tagDescDate;
+    int m_unitSystem = 0;
+
+    bool m_silent = false;
+    std::map<int, std::pair<int, int>> m_refuse; // command -> (code, times)
+    int m_corrupt = 0;
+    int m_replyPreambles = 0;
+    int m_replyPreamblesCount = 0;
+    int m_overlong = 0;
+    std::map<int, int> m_truncate;
+    std::vector<Request> m_log;
+};
