@@ -62,4 +62,16 @@ inline QString BufferRx;
 // Restores every start value (tests call it).
 void Reset();
 
+// ---- Reply decoder and live display ----
+// Lamp colours as 0xRRGGBB (the start-up sets them; these are their values).
+inline uint32_t ColoreLampOn = 0xFFFF00;
+inline uint32_t ColoreTripOn = 0x00FF00;
+inline uint32_t ColoreLampOff = 0x000000;
+// The last sample frame of the device's sample stream (variable 228) and
+// whether it has not been shown yet.
+inline QString MsgGrafico;
+inline bool MsgGraficoPronto = false;
+// Restores the values of this block.
+void ResetDecoder();
+
 } // namespace General
