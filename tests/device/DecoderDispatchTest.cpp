@@ -27,6 +27,11 @@ struct ChainStep {
     int next;       // ProssimaVar after it
 };
 
+void PrintTo(const ChainStep& c, std::ostream* os)
+{
+    *os << c.expected << "_" << c.reply;
+}
+
 class DiagnoChain : public DecoderTest, public ::testing::WithParamInterface<ChainStep> {};
 
 TEST_P(DiagnoChain, AnAcknowledgementAdvancesItLikeAReply)
@@ -66,6 +71,11 @@ struct EventStep {
     int indice;
     int next;
 };
+
+void PrintTo(const EventStep& e, std::ostream* os)
+{
+    *os << e.reply << (e.conParametri ? "_par_" : "_" ) << e.indice;
+}
 
 class EventChain : public DecoderTest, public ::testing::WithParamInterface<EventStep> {};
 

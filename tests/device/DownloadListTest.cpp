@@ -12,6 +12,11 @@ struct Row {
     int count;
 };
 
+void PrintTo(const Row& r, std::ostream* os)
+{
+    *os << "version" << r.version;
+}
+
 class DownloadList : public ::testing::TestWithParam<Row> {};
 
 TEST_P(DownloadList, HasTheLengthOfItsFirmwareRow)

@@ -12,6 +12,11 @@ struct Case {
     const char* text;
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << "type" << c.type << "_code" << c.code;
+}
+
 class EventText : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EventText, IsTheCodeAndItsText)

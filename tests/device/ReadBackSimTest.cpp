@@ -112,5 +112,19 @@ TEST_F(ReadBackSim, LiveRecordReachesTheMainWindow)
     EXPECT_EQ(w->TmA->text(), QStringLiteral("8.00"));
 }
 
+TEST_F(ReadBackSim, TheLiveRecordFollowsTheSetPointItIsSent)
+{
+    w->SendChar(QStringLiteral("00E1217700000")); // move to 60.00 %, no ramp
+    ASSERT_TRUE(WaitFor(
+        [this] {
+            w->SendChar(QStringLiteral("02BC0"));
+            return w->PosReq == 6000 && w->PosPerc == 6000;
+        },
+        30000));
+    EXPECT_EQ(w->TPosReq->text(), QStringLiteral("60.00"));
+    EXPECT_EQ(w->TPosPerc->text(), QStringLiteral("60.00"));
+    EXPECT_EQ(w->ProgBarActPos->value(), 60);
+}
+
 } // namespace
 #endif

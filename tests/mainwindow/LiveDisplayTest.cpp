@@ -137,6 +137,11 @@ struct Units {
     const char* imperial;
 };
 
+void PrintTo(const Units& u, std::ostream* os)
+{
+    *os << "type" << u.type << "_raw" << u.raw;
+}
+
 class PressureUnits : public LiveDisplay, public ::testing::WithParamInterface<Units> {};
 
 TEST_P(PressureUnits, ConvertBarToPsiInImperialUnits)
