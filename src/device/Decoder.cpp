@@ -197,6 +197,13 @@ void frmMain::ConcludiDownload()
 
 void frmMain::RichiestaFallita(int32_t var)
 {
+    // The queue calls this from inside its sender step; the end notice of
+    // the read-back may be modal, so nothing runs until that step is over.
+    QTimer::singleShot(0, this, [this, var] { SaltaRichiestaFallita(var); });
+}
+
+void frmMain::SaltaRichiestaFallita(int32_t var)
+{
     if (!RefreshAllParameters || UploadParameters)
         return;
     int16_t percent = -1;

@@ -39,6 +39,9 @@ int16_t Percento(int index)
 
 std::vector<int32_t> ListaPerVersione(int32_t v)
 {
+    // A raw version of 1000 or more carries a revision digit: 5271 is 5.27a.
+    if (v >= 1000)
+        v /= 10;
     std::vector<int32_t> list;
     if (v < 401)
         return list;

@@ -289,8 +289,10 @@ public:
 
     // The request queue gave up on variable `var` (no answer after its last
     // transmission). During a read-back the variable is marked as skipped
-    // and the read-back goes on; its end names every skipped variable.
+    // and the read-back goes on; its end names every skipped variable. The
+    // work runs from the event loop, after the queue's own step has ended.
     void RichiestaFallita(int32_t var);
+    void SaltaRichiestaFallita(int32_t var); // the work itself
     // End of a read-back: progress 100, the "Download ok" notice, data from
     // the device.
     void ConcludiDownload();

@@ -72,6 +72,9 @@ TEST(DownloadListEntries, VersionBoundariesAddTheirVariables)
     for (int absent : {112, 118, 154, 155, 198, 250, 258, 259})
         EXPECT_FALSE(has(list(528), absent)) << absent;
     EXPECT_TRUE(list(400).empty());
+    // The revision digit does not count.
+    EXPECT_EQ(list(5271), list(527));
+    EXPECT_EQ(list(5281).size(), 178u);
 }
 
 TEST(DownloadListEntries, BelowFourPointZeroOneTheListIsKept)

@@ -55,9 +55,13 @@ protected:
             if (asked.empty() || asked.back() != var)
                 asked.push_back(var);
             const int bar = FrmWait::instance()->ProgressBarWait->value();
-            if (var == skip)
+            if (var == skip) {
+                const qsizetype before = requests.size();
                 w->RichiestaFallita(var);
-            else
+                EXPECT_TRUE(WaitFor([&] {
+                    return requests.size() > before || !w->RefreshAllParameters;
+                }));
+            } else
                 Feed(Fields(var, {Valore(var)}));
             EXPECT_GE(FrmWait::instance()->ProgressBarWait->value(), bar) << "after " << var;
             ++answered;
@@ -187,11 +191,13 @@ TEST_F(ReadBackTest, TheLastUnansweredVariableEndsTheReadBack)
 TEST_F(ReadBackTest, AGivenUpRequestOutsideAReadBackChangesNothing)
 {
     w->RichiestaFallita(111);
+    Pump(50);
     EXPECT_TRUE(requests.isEmpty());
     EXPECT_TRUE(frmOK::instance()->LblStato->text().isEmpty());
     Start();
     const qsizetype before = requests.size();
     w->RichiestaFallita(700); // not in the list
+    Pump(50);
     EXPECT_EQ(requests.size(), before);
     EXPECT_TRUE(w->RefreshAllParameters);
 }
