@@ -148,7 +148,8 @@ void frmMain::DecodificaRisposta(int32_t numPar)
 
         General::AggiornamentoInCorso = false;
         guardia.Completato();
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Any failure of a branch ends this reply; the counter shows it.
         FrmDbgCom::Increment(FrmDbgCom::instance()->TErrCnt);
     }
 }
