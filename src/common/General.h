@@ -63,7 +63,10 @@ inline QString BufferRx;
 void Reset();
 
 // ---- Reply decoder and live display ----
-// Lamp colours as 0xRRGGBB (the start-up sets them; these are their values).
+// The start-up owns the lamp colours and the last sample frame; until it is
+// part of the build they stand here with the values it gives them.
+#if !__has_include("common/MainWindowDisplay.h")
+// Lamp colours as 0xRRGGBB.
 inline uint32_t ColoreLampOn = 0xFFFF00;
 inline uint32_t ColoreTripOn = 0x00FF00;
 inline uint32_t ColoreLampOff = 0x000000;
@@ -71,7 +74,8 @@ inline uint32_t ColoreLampOff = 0x000000;
 // whether it has not been shown yet.
 inline QString MsgGrafico;
 inline bool MsgGraficoPronto = false;
-// Restores the values of this block.
+#endif
+// Restores the lamp colours and empties the last sample frame.
 void ResetDecoder();
 
 } // namespace General
