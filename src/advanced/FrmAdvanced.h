@@ -163,6 +163,15 @@ public:
     // =====================================================================
     // Live values (FrmAdvancedDisplay.cpp)
     // =====================================================================
+    // Unit captions of the three live pressures ("Press. [bar]" or
+    // "Press. [psi]") and the user-position label.
+    QLabel* LbPI = nullptr;
+    QLabel* LbPA = nullptr;
+    QLabel* LbPB = nullptr;
+    QLabel* LbUsrPos = nullptr;
+    // Set while the program checks the forced-SOV boxes, so that their
+    // click handler sends nothing.
+    bool DisabilitaEvento = false;
 
     // ---- end of live values ----
 

@@ -67,6 +67,8 @@ void FrmGraf::CreaControlli()
         CkT[i] = new QCheckBox(QString(), page);
         place(CkT[i], QStringLiteral("CkT(%1)").arg(i));
     }
+    LbGas = new QLabel(QString(), page);
+    place(LbGas, QStringLiteral("LbGas"));
     grid->setRowStretch(grid->rowCount(), 1);
 }
 

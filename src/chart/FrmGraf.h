@@ -39,6 +39,7 @@ public:
     QPushButton* DbgCom = nullptr;
     QPushButton* ResDbgCom = nullptr;
     std::array<QCheckBox*, 5> CkT{};
+    QLabel* LbGas = nullptr;
     // ---- end of controls ----
 
     // The trend's own operations are completed by the chart; the link and

@@ -38,4 +38,14 @@ void Reset()
     BufferRx.clear();
 }
 
+// ---- Reply decoder and live display ----
+void ResetDecoder()
+{
+    ColoreLampOn = 0xFFFF00;
+    ColoreTripOn = 0x00FF00;
+    ColoreLampOff = 0x000000;
+    MsgGrafico.clear();
+    MsgGraficoPronto = false;
+}
+
 } // namespace General

@@ -62,4 +62,20 @@ inline QString BufferRx;
 // Restores every start value (tests call it).
 void Reset();
 
+// ---- Reply decoder and live display ----
+// The start-up owns the lamp colours and the last sample frame; until it is
+// part of the build they stand here with the values it gives them.
+#if !__has_include("common/MainWindowDisplay.h")
+// Lamp colours as 0xRRGGBB.
+inline uint32_t ColoreLampOn = 0xFFFF00;
+inline uint32_t ColoreTripOn = 0x00FF00;
+inline uint32_t ColoreLampOff = 0x000000;
+// The last sample frame of the device's sample stream (variable 228) and
+// whether it has not been shown yet.
+inline QString MsgGrafico;
+inline bool MsgGraficoPronto = false;
+#endif
+// Restores the lamp colours and empties the last sample frame.
+void ResetDecoder();
+
 } // namespace General

@@ -1,10 +1,182 @@
 #include "device/DecoderBranches.h"
 
+#include "advanced/FrmAdvanced.h"
+#include "advanced/FrmCaliPress.h"
+#include "advanced/FrmDbgFE.h"
+#include "common/General.h"
+#include "device/LiveText.h"
+#include "link/ClsIniPar.h"
+#include "mainwindow/frmMain.h"
+
 namespace Decoder {
 
-bool Live700to850(const HSReply&, int32_t&, bool&)
+namespace {
+
+void ComboIndice(QComboBox* box, int32_t v)
 {
-    return false;
+    if (v >= 0 && v < box->count())
+        box->setCurrentIndex(v);
+}
+
+void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
+{
+    m->Stato = static_cast<int16_t>(r.field(1));
+    m->VisualizzaStato();
+
+    const int32_t servizio = r.field(2);
+    if (servizio >= 0 && servizio < m->CmbStatoServ->count()) {
+        if (m->CmbStatoServ->itemText(servizio) != m->CmbStatoServ->currentText())
+            m->CmbStatoServ->setCurrentIndex(servizio);
+        if (m->BloccaAttivaControlliHook)
+            m->BloccaAttivaControlliHook(static_cast<int16_t>(servizio));
+    }
+
+    const int32_t pos = r.field(3);
+    m->PosPerc = pos;
+    m->TPosPerc->setText(LiveText::Formato(pos / 100.0, 2));
+    adv->TPosPerc->setText(m->TPosPerc->text());
+    m->SetBarPosAttuale(pos / 100.0);
+
+    const int32_t req = r.field(4);
+    m->PosReq = req;
+    m->TPosReq->setText(LiveText::Formato(req / 100.0, 2));
+    m->SetBarPosRichiesta(req / 100.0);
+
+    m->TmA->setText(LiveText::Formato(r.field(5) / 1000.0, 2));
+    adv->TmA->setText(m->TmA->text());
+
+    m->ActualErr = static_cast<int16_t>(r.field(6));
+    m->TActErr->setText(m->StringaErrore(m->ActualErr, false));
+    m->LastErr = static_cast<int16_t>(r.field(7));
+    m->TLastErr->setText(m->StringaErrore(m->LastErr, false));
+
+    m->StatoTripErr = static_cast<int16_t>(r.field(8));
+    m->VisualizzaStatoTripErr();
+    m->StatoTripHw = static_cast<int16_t>(r.field(9));
+    m->VisualizzaStatoTripHw();
+    General::StatoEV = r.field(10);
+    m->VisualizzaStatoEV();
+
+    m->PuntoGrafSlowDisponibile = true;
+    if (m->PuntoRecDisponibileHook)
+        m->PuntoRecDisponibileHook();
+}
+
+void RecordCalibrazione(const HSReply& r, int32_t numPar, frmMain* m, FrmAdvanced* adv)
+{
+    const int s = numPar - 702;
+    FrmCaliPress* cal = FrmCaliPress::instance();
+    for (int i = 0; i < 6; ++i) {
+        const int32_t v = r.field(i + 1);
+        adv->TCaliPress[6 * s + i]->setText(LiveText::Semplice(v));
+        if (i < 3)
+            cal->TX[i]->setText(LiveText::Semplice(v));
+        else
+            cal->TY[i - 3]->setText(
+                LiveText::Semplice(static_cast<double>(v) / General::FattorePressione));
+    }
+    cal->TConv->setText(LiveText::Semplice(r.field(7)));
+    const float press = static_cast<float>(r.field(8));
+    if (s == 0)
+        m->PressI = press;
+    else if (s == 1)
+        m->PressA = press;
+    else
+        m->PressB = press;
+    m->AggiornaVariabiliConUM();
+}
+
+void Record705(const HSReply& r, frmMain* m, FrmAdvanced* adv)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int32_t v = r.field(i + 1);
+        General::CorrenteEV[i] = v;
+        adv->TCurrEv[i]->setText(LiveText::Semplice(v));
+        adv->ShEvFb[i]->setFillColor(
+            QColor(v < 2000 ? General::ColoreTripOn : General::ColoreLampOff));
+    }
+    General::Temperatura = r.field(4);
+    m->AggiornaVariabiliConUM();
+    m->TVI->setText(LiveText::Formato(r.field(5) / 100.0, 2));
+}
+
+void Record850(const HSReply& r, frmMain* m)
+{
+    FrmDbgFE* fe = FrmDbgFE::instance();
+    m->TGasPerc->setText(LiveText::Formato(r.field(1) / 100.0, 2));
+    fe->TGasInstPerc->setText(LiveText::Formato(r.field(2) / 100.0, 2));
+    fe->TGasVal->setText(LiveText::Semplice(r.field(3)));
+    fe->TGasInstVal->setText(LiveText::Semplice(r.field(4)));
+    fe->TTemp[0]->setText(LiveText::Semplice(r.field(5)));
+    fe->TTemp[1]->setText(LiveText::Semplice(r.field(6)));
+}
+
+} // namespace
+
+bool Live700to850(const HSReply& r, int32_t& numPar, bool&)
+{
+    frmMain* m = frmMain::instance();
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    switch (numPar) {
+    case 700:
+        Record700(r, m, adv);
+        return true;
+    case 701:
+        m->PressI = static_cast<float>(r.field(1));
+        m->PressA = static_cast<float>(r.field(2));
+        m->PressB = static_cast<float>(r.field(3));
+        m->AggiornaVariabiliConUM();
+        m->StatoDigOut = static_cast<int16_t>(r.field(4));
+        m->VisualizzaStatoDigOut();
+        return true;
+    case 702:
+    case 703:
+    case 704:
+        RecordCalibrazione(r, numPar, m, adv);
+        return true;
+    case 705:
+        Record705(r, m, adv);
+        return true;
+    case 800:
+        General::FugitiveEmission = static_cast<int16_t>(r.field(1));
+        if (m->m_IniPar)
+            m->m_IniPar->SetReadOk(800);
+        m->SetFugitiveEmission();
+        return true;
+    case 801: {
+        const int32_t v = r.field(1);
+        General::FEMode = v;
+        FrmDbgFE::instance()->TxtFEMode->setText(
+            m->TestoErrModeHook ? m->TestoErrModeHook(v, 8) : QString::number(v));
+        return true;
+    }
+    case 802:
+        m->TFEErrLim->setText(LiveText::Semplice(r.field(1) / 100.0));
+        return true;
+    case 803:
+        m->TFEWarnLim->setText(LiveText::Semplice(r.field(1) / 100.0));
+        return true;
+    case 804:
+        m->TFEErrTime->setText(LiveText::Semplice(r.field(1)));
+        return true;
+    case 805:
+        m->TFEWarnTime->setText(LiveText::Semplice(r.field(1)));
+        return true;
+    case 806:
+        ComboIndice(FrmDbgFE::instance()->CmbFEEndErrMode, r.field(1));
+        return true;
+    case 807:
+        FrmDbgFE::instance()->TConvFE4mA->setText(LiveText::Semplice(r.fieldUnsigned(1)));
+        return true;
+    case 808:
+        FrmDbgFE::instance()->TConvFE20mA->setText(LiveText::Semplice(r.fieldUnsigned(1)));
+        return true;
+    case 850:
+        Record850(r, m);
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace Decoder

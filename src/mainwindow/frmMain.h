@@ -201,6 +201,28 @@ public:
     double CorrentePEV1DSP = 0;
     double CorrentePEV2DSP = 0;
 
+    // Display routines of the live values: each turns the fields above (and
+    // the shared SOV word, feedback values and temperature) into texts,
+    // check marks and lamp colours.
+    void AggiornaVariabiliConUM();
+    void VisualizzaStato();
+    void VisualizzaStatoDigOut();
+    void VisualizzaStatoTripErr();
+    void VisualizzaStatoTripHw();
+    void VisualizzaStatoEV();
+    void SetTripsOnStatus(int16_t bits);
+    void SetTripsTooltips();
+    void SetFugitiveEmission();
+    void AggiornaDaMsgGrafico(const QString& msg);
+    bool InManuale() const;
+    bool CalibrazioneInCorso() const;
+    bool CalibrazioneOK() const;
+    bool OrigineOK() const;
+    // The position bars take the value clamped to their own range.
+    void SetBarPosAttuale(double value);
+    void SetBarPosRichiesta(double value);
+    // Display format of pressures for the unit choice and system type.
+    QString FormatoPressione() const;
 
     // ---- end of live values ----
 
@@ -228,6 +250,18 @@ public:
     void ConsegnaRispostaAllaCoda(int32_t numPar);
 
     // ---- end of high-speed link ----
+
+#if !__has_include("link/clsComDSP.h")
+    // =====================================================================
+    // Pending link members (decoder): stand-ins until the request queue
+    // lands (src/device/DecoderLinkPending.cpp).
+    // =====================================================================
+    void SendChar(const QString& text);
+    void SendNextVar();
+    QStringList RichiesteInviate; // every request text, in order
+
+    // ---- end of pending link members ----
+#endif
 
     // =====================================================================
     // HART link (frmMainHart.cpp)
@@ -268,6 +302,36 @@ public:
 
     int32_t ProssimaVar = 0; // next variable a running chain of reads expects
     void DecodificaRisposta(int32_t numPar);
+
+    // Text of an event or error code ("E", two digits, a blank and the text).
+    QString StringaErrore(int32_t code, bool detail) const;
+
+    // The request queue gave up on variable `var` (no answer after its last
+    // transmission). During a read-back the variable is marked as skipped
+    // and the read-back goes on; its end names every skipped variable. The
+    // work runs from the event loop, after the queue's own step has ended.
+    void RichiestaFallita(int32_t var);
+    void SaltaRichiestaFallita(int32_t var); // the work itself
+    // End of a read-back: progress 100, the "Download ok" notice, data from
+    // the device.
+    void ConcludiDownload();
+
+    // Work of other concerns that the decoder and the live display call;
+    // each owner sets its hook (nothing happens while a hook is empty).
+    // frmMain.BloccaAttivaControlli(state, frmLogin.PasswordLevel):
+    std::function<void(int16_t state)> BloccaAttivaControlliHook;
+    // TestoErrMode(mode, kind) with its validity test on:
+    std::function<QString(int32_t mode, int kind)> TestoErrModeHook;
+    // FrmCfgRec.PuntoRecDisponibile = True:
+    std::function<void()> PuntoRecDisponibileHook;
+    // frmMain.ShowStatus:
+    std::function<void()> ShowStatusHook;
+    // FrmCaliPress.GetValPress and FrmAdvanced.SetUsrPosition:
+    std::function<void()> GetValPressHook;
+    std::function<void()> SetUsrPositionHook;
+    // Event-log download state of the event store: whether the current
+    // event carries parameters, and the slot being read.
+    std::function<void(bool& conParametri, int32_t& indice)> StatoLetturaEventiHook;
 
     // ---- end of reply decoder ----
 

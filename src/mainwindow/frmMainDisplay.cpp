@@ -1,5 +1,277 @@
 #include "mainwindow/frmMain.h"
 
+#include "advanced/FrmAdvanced.h"
+#include "chart/FrmGraf.h"
+#include "common/General.h"
+#include "device/EventTexts.h"
+#include "device/LiveText.h"
+
+namespace {
+
+constexpr double kPsiPerBar = 14.503774389728312;
+constexpr int32_t kNonRicevuto = General::kNonRicevuto;
+
+QColor Colore(uint32_t rgb)
+{
+    return QColor(static_cast<QRgb>(rgb));
+}
+
+void ImpostaBarra(QProgressBar* bar, double value)
+{
+    if (!bar)
+        return;
+    const float v = static_cast<float>(value);
+    int target;
+    if (bar->minimum() > v)
+        target = bar->minimum();
+    else if (v > bar->maximum())
+        target = bar->maximum();
+    else
+        target = static_cast<int>(v);
+    bar->setValue(target);
+}
+
+bool Imperiale(const QComboBox* units)
+{
+    return units && units->currentIndex() == 1;
+}
+
+int Decimali(const QString& format)
+{
+    const int dot = format.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : static_cast<int>(format.size()) - dot - 1;
+}
+
+} // namespace
+
 void frmMain::CreaDisplay()
 {
+    if (CmbSistemaMisura->count() == 0)
+        CmbSistemaMisura->addItems({QStringLiteral("Metric"), QStringLiteral("Imperial")});
+    if (CmbStatoServ->count() == 0)
+        CmbStatoServ->addItems(
+            {QStringLiteral("Out Of Service"), QStringLiteral("In Service"), QStringLiteral("Manual")});
+    const QStringList stati = {QStringLiteral("Cal. OK"),    QStringLiteral("Start Cal."),
+                               QStringLiteral("Cal. in prog."), QString(),
+                               QStringLiteral("0-Sp. OK"),   QStringLiteral("0-Sp.l in prog."),
+                               QStringLiteral("Start 0-Sp."), QString(),
+                               QStringLiteral("Param. ok")};
+    for (int i = 0; i < 9; ++i)
+        if (ChkStato[i] && !stati[i].isEmpty())
+            ChkStato[i]->setText(stati[i]);
+    ProgBarActPos->setToolTip(QStringLiteral("ActPos"));
+    ProgBarReqPos->setToolTip(QStringLiteral("ReqPos"));
+    // The event texts are needed by the first live record.
+    if (DataDef::MsgErrori[0].isEmpty())
+        DataDef::InitNomiEventi();
+}
+
+QString frmMain::FormatoPressione() const
+{
+    const bool pneumatico = General::TipoAppli == 1;
+    if (Imperiale(CmbSistemaMisura))
+        return pneumatico ? QStringLiteral("0.0") : QStringLiteral("0");
+    return pneumatico ? QStringLiteral("0.00") : QStringLiteral("0.0");
+}
+
+void frmMain::SetBarPosAttuale(double value)
+{
+    ImpostaBarra(ProgBarActPos, value);
+}
+
+void frmMain::SetBarPosRichiesta(double value)
+{
+    ImpostaBarra(ProgBarReqPos, value);
+}
+
+void frmMain::AggiornaVariabiliConUM()
+{
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    const int dec = Decimali(FormatoPressione());
+    const double fattore = General::FattorePressione != 0 ? General::FattorePressione : 1;
+    const bool imperiale = Imperiale(CmbSistemaMisura);
+
+    if (General::Temperatura != kNonRicevuto) {
+        const double t = imperiale ? General::Temperatura * 1.8 / 10 + 32 : General::Temperatura / 10.0;
+        TTE->setText(LiveText::Formato(t, 1));
+    }
+    LbUITemp->setText(imperiale ? QStringLiteral("[°F]") : QStringLiteral("[°C]"));
+    LbTPressLimInf->setText(imperiale ? QStringLiteral(" [psi]") : QStringLiteral(" [bar]"));
+    const QString press = imperiale ? QStringLiteral("Press. [psi]") : QStringLiteral("Press. [bar]");
+    adv->LbPI->setText(press);
+    adv->LbPA->setText(press);
+    adv->LbPB->setText(press);
+    const QString unita = imperiale ? QStringLiteral("[psi]") : QStringLiteral("[bar]");
+    LbUIPI->setText(unita);
+    LbUIPA->setText(unita);
+    LbUIPB->setText(unita);
+
+    auto mostra = [&](QLineEdit* box, float raw) {
+        if (raw == kNonRicevuto)
+            return;
+        const double bar = raw / fattore;
+        box->setText(LiveText::Formato(imperiale ? bar * kPsiPerBar : bar, dec));
+    };
+    mostra(TPI, PressI);
+    mostra(TPA, PressA);
+    mostra(TPB, PressB);
+    if (PressLim != kNonRicevuto)
+        TPressLimInf->setText(LiveText::Formato(imperiale ? PressLim * kPsiPerBar : PressLim, dec));
+
+    adv->TPress[0]->setText(TPI->text());
+    adv->TPress[1]->setText(TPA->text());
+    adv->TPress[2]->setText(TPB->text());
+    if (GetValPressHook)
+        GetValPressHook();
+    if (SetUsrPositionHook)
+        SetUsrPositionHook();
+    FrmGraf::instance()->SetMeasSystem(CmbSistemaMisura->currentIndex());
+}
+
+void frmMain::VisualizzaStato()
+{
+    for (int i = 0; i <= 8; ++i)
+        if (ChkStato[i])
+            ChkStato[i]->setChecked((Stato >> i) & 1);
+}
+
+void frmMain::VisualizzaStatoDigOut()
+{
+    for (int i = 0; i < 3; ++i)
+        ShDigOut[i]->setFillColor(
+            Colore((StatoDigOut >> i) & 1 ? General::ColoreLampOn : General::ColoreLampOff));
+}
+
+void frmMain::VisualizzaStatoTripErr()
+{
+    for (int n = 1; n <= 4; ++n)
+        ShTripSt[n]->setFillColor(
+            Colore((StatoTripErr >> (n - 1)) & 1 ? General::ColoreTripOn : General::ColoreLampOff));
+}
+
+void frmMain::VisualizzaStatoTripHw()
+{
+    for (int n = 1; n <= 4; ++n)
+        ShTripHwSt[n]->setFillColor(
+            Colore((StatoTripHw >> (n - 1)) & 1 ? General::ColoreTripOn : General::ColoreLampOff));
+}
+
+void frmMain::VisualizzaStatoEV()
+{
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    for (int i = 0; i < 3; ++i) {
+        if ((General::StatoEV >> i) & 1) {
+            // A high feedback value makes the lamp blink with the blink timer.
+            const bool acceso = General::CorrenteEV[i] < 2000 || LampVal != 0;
+            ShEvState[i]->setFillColor(Colore(acceso ? General::ColoreLampOn : General::ColoreLampOff));
+            adv->ShEvState[i]->setFillColor(Colore(General::ColoreLampOn));
+        } else {
+            ShEvState[i]->setFillColor(Colore(General::ColoreLampOff));
+            adv->ShEvState[i]->setFillColor(Colore(General::ColoreLampOff));
+        }
+    }
+    adv->DisabilitaEvento = true;
+    for (int i = 0; i < 3; ++i)
+        adv->ForceEVSt[i]->setChecked((General::StatoEV >> (i + 3)) & 1);
+    adv->DisabilitaEvento = false;
+}
+
+void frmMain::SetTripsOnStatus(int16_t bits)
+{
+    for (int i = 1; i <= 4; ++i) {
+        QComboBox* box = CmbTripOnStatus[i];
+        const int index = (bits >> (i - 1)) & 1;
+        if (index < box->count())
+            box->setCurrentIndex(index);
+    }
+    SetTripsTooltips();
+}
+
+void frmMain::SetTripsTooltips()
+{
+    for (int i = 1; i <= 4; ++i) {
+        QComboBox* box = CmbTripOnStatus[i];
+        if (box->currentIndex() == 0)
+            box->setToolTip(QStringLiteral("Trip On if Not Energized"));
+        else if (box->currentIndex() == 1)
+            box->setToolTip(QStringLiteral("Trip On if Energized"));
+    }
+}
+
+void frmMain::SetFugitiveEmission()
+{
+    FrmGraf::instance()->SetFugitiveEmission();
+}
+
+void frmMain::AggiornaDaMsgGrafico(const QString& msg)
+{
+    const int n = static_cast<int>(msg.size());
+    if (n != 48 && n != 40)
+        return;
+    // Positions count from 1 over the whole frame, checksum included.
+    auto campo = [&msg](int c, int digits) -> int32_t {
+        bool ok = false;
+        const uint v = msg.mid(c - 1, digits).toUInt(&ok, 16);
+        if (!ok)
+            return 0;
+        return digits == 4 ? static_cast<int16_t>(v) : static_cast<int32_t>(v);
+    };
+    FrmGraf* graf = FrmGraf::instance();
+
+    PosPerc = campo(10, 4);
+    TPosPerc->setText(LiveText::Formato(PosPerc / 100, 2));
+    SetBarPosAttuale(PosPerc / 100);
+    graf->LbActPosition->setText(TPosPerc->text());
+
+    PosReq = campo(14, 4);
+    TPosReq->setText(LiveText::Formato(PosReq / 100, 2));
+    SetBarPosRichiesta(PosReq / 100);
+    graf->LbReqPosition->setText(TPosReq->text());
+
+    PressI = static_cast<float>(campo(26, 4));
+    PressA = static_cast<float>(campo(18, 4));
+    PressB = static_cast<float>(campo(22, 4));
+    AggiornaVariabiliConUM();
+    graf->LbPI->setText(TPI->text());
+    graf->LbPA->setText(TPA->text());
+    graf->LbPB->setText(TPB->text());
+
+    graf->LbSMotor->setText(QString::number(campo(30, 4)));
+    graf->LbEncoder->setText(QString::number(campo(34, 4)));
+    graf->LbDP->setText(LiveText::Formato(
+        LiveText::Valore(graf->LbPA->text()) - LiveText::Valore(graf->LbPB->text()), 2));
+    graf->LbGas->setText(LiveText::Formato(n == 48 ? campo(42, 4) / 100.0 : 0.0, 2));
+    graf->LbErr->setText(LiveText::Formato(LiveText::Valore(graf->LbActPosition->text()) -
+                                               LiveText::Valore(graf->LbReqPosition->text()),
+                                           2));
+
+    ActualErr = static_cast<int16_t>(n == 48 ? campo(38, 2) : 0);
+    TActErr->setText(StringaErrore(ActualErr, false));
+
+    TmA->clear();
+    FrmAdvanced::instance()->LbUsrPos->clear();
+
+    PuntoGrafSlowDisponibile = true;
+    if (PuntoRecDisponibileHook)
+        PuntoRecDisponibileHook();
+}
+
+bool frmMain::InManuale() const
+{
+    return CmbStatoServ->currentIndex() == 2;
+}
+
+bool frmMain::CalibrazioneInCorso() const
+{
+    return (Stato & 0x6) != 0;
+}
+
+bool frmMain::CalibrazioneOK() const
+{
+    return (Stato & 0x1) != 0;
+}
+
+bool frmMain::OrigineOK() const
+{
+    return (Stato & 0x10) != 0;
 }

@@ -18,9 +18,12 @@ QSettings Store()
 }
 } // namespace
 
+#include "SimVariables.h"
+
 SimActuator::SimActuator(int portNumber, int systemType) : m_port(portNumber), m_type(systemType)
 {
     loadDefaults();
+    SimVariables::Carica(m_table, m_type);
 }
 
 SimActuator::~SimActuator()

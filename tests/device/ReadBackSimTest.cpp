@@ -1,0 +1,130 @@
+// The read-back against the simulated actuator, through the real request
+// queue and receiver.
+#if __has_include("link/clsComDSP.h")
+#include "DecoderFixture.h"
+#include "SimActuator.h"
+#include "link/clsComDSP.h"
+#include "link/clsDNetCom.h"
+
+#include <vector>
+
+namespace {
+
+class ReadBackSim : public ::testing::Test {
+protected:
+    static constexpr int kPort = 23;
+
+    void SetUp() override
+    {
+        General::Reset();
+        General::ResetDecoder();
+        Download::Reset();
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        SetTerminaProgrammaHandler([](int) {});
+        DataDef::InitNomiEventi();
+        frmOK::instance()->hide();
+        frmOK::instance()->LblStato->clear();
+        ASSERT_TRUE(sim.start());
+        General::MCom = 0;
+        General::PortCom = kPort;
+        General::TipoAppli = 1;
+        General::VersioneDSP = 527; // what the device's version reply gives
+        w->CreaCodaAltaVelocita();
+        w->InizializzaSeriale();
+        ASSERT_EQ(General::StatoPorta, 0);
+    }
+
+    void TearDown() override
+    {
+        w->RilasciaLinkAltaVelocita();
+        w->IniziaOperazione(0);
+        w->ProssimaVar = 0;
+        frmOK::instance()->hide();
+        Download::Reset();
+        SetTerminaProgrammaHandler(nullptr);
+        MsgBoxTest::Clear();
+        General::Reset();
+        General::ResetDecoder();
+    }
+
+    static bool DownloadOk()
+    {
+        return frmOK::instance()->LblStato->text() == QStringLiteral("Download ok");
+    }
+
+    // The variables read, in order, resends folded.
+    std::vector<int> Letti() const
+    {
+        std::vector<int> vars;
+        for (const QByteArray& r : sim.requests()) {
+            if (r.size() != 5 || r.at(4) != '0')
+                continue;
+            const int var = r.left(4).toInt(nullptr, 16);
+            if (vars.empty() || vars.back() != var)
+                vars.push_back(var);
+        }
+        return vars;
+    }
+
+    frmMain* w = frmMain::instance();
+    SimActuator sim{kPort, 1};
+};
+
+TEST_F(ReadBackSim, ReadsEveryVariableOfTheListInOrderAndEndsWithDownloadOk)
+{
+    w->SendChar(QStringLiteral("00320"));
+    ASSERT_TRUE(WaitFor(DownloadOk, 60000));
+    std::vector<int> expected{50, 118};
+    for (int v : Download::ListaPerVersione(527))
+        if (v != 0)
+            expected.push_back(v);
+    EXPECT_EQ(Letti(), expected);
+    EXPECT_FALSE(w->RefreshAllParameters);
+    EXPECT_TRUE(General::StatoDispositivoNoto);
+    EXPECT_EQ(General::OrigineDati, 1);
+    EXPECT_EQ(FrmWait::instance()->ProgressBarWait->value(), 100);
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+}
+
+TEST_F(ReadBackSim, AWriteIsFinishedByItsAcknowledgement)
+{
+    w->ProssimaVar = 0;
+    w->SendChar(QStringLiteral("032210064")); // FE error tolerance 1.00 %
+    ASSERT_TRUE(WaitFor([this] { return sim.word(802) == 100; }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [this] { return w->m_ComDSP->Attese() == 0 && w->m_ComDSP->VariabileInVolo() == 0; },
+        10000));
+    // The reply was sent once: the acknowledgement finished the request.
+    EXPECT_EQ(sim.requestCount("032210064"), 1);
+    EXPECT_FALSE(General::AggiornamentoInCorso);
+}
+
+TEST_F(ReadBackSim, LiveRecordReachesTheMainWindow)
+{
+    sim.setData(700, SimActuator::Hex(0x0101, 4) + SimActuator::Hex(1, 4) +
+                         SimActuator::Hex(2500, 4) + SimActuator::Hex(2500, 4) +
+                         SimActuator::Hex(8000, 4) + QByteArray(20, '0'));
+    w->TPosPerc->clear();
+    w->SendChar(QStringLiteral("02BC0"));
+    ASSERT_TRUE(WaitFor([this] { return !w->TPosPerc->text().isEmpty(); }, 10000));
+    EXPECT_EQ(w->TPosPerc->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(w->TmA->text(), QStringLiteral("8.00"));
+}
+
+TEST_F(ReadBackSim, TheLiveRecordFollowsTheSetPointItIsSent)
+{
+    w->SendChar(QStringLiteral("00E1217700000")); // move to 60.00 %, no ramp
+    ASSERT_TRUE(WaitFor(
+        [this] {
+            w->SendChar(QStringLiteral("02BC0"));
+            return w->PosReq == 6000 && w->PosPerc == 6000;
+        },
+        30000));
+    EXPECT_EQ(w->TPosReq->text(), QStringLiteral("60.00"));
+    EXPECT_EQ(w->TPosPerc->text(), QStringLiteral("60.00"));
+    EXPECT_EQ(w->ProgBarActPos->value(), 60);
+}
+
+} // namespace
+#endif
