@@ -16,6 +16,8 @@ public:
     void SetReadOk(int var);
     bool ReadComplete() const { return m_readComplete; }
 
+    static constexpr int kIntervalMs = 50;
+
 private:
     void Tick();
 

@@ -66,3 +66,20 @@ void FrmDbgCom::closeEvent(QCloseEvent* e)
     e->ignore();
     hide();
 }
+
+void FrmDbgCom::MostraIngresso(const QString& bufferIn)
+{
+    const int len = static_cast<int>(bufferIn.size());
+    TInpBuf->setText(QString::number(len));
+    TBuffer->setText(bufferIn);
+    if (len > Value(TInpBufMax))
+        TInpBufMax->setText(QString::number(len));
+}
+
+void FrmDbgCom::Unload()
+{
+    hide();
+    ResetCnt();
+    TInpBuf->setText(QStringLiteral("0"));
+    TBuffer->clear();
+}

@@ -20,6 +20,12 @@ public:
     static int Value(const QLineEdit* box);
 
     void ResetCnt();
+    // The receiver's input at its last pass: length, text and the largest
+    // length since the last reset.
+    void MostraIngresso(const QString& bufferIn);
+    // Closing from the program unloads the window: the next use starts
+    // afresh, its counters at 0.
+    void Unload();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

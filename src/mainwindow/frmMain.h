@@ -249,6 +249,72 @@ public:
     void GestioneCmdIN();
     void ConsegnaRispostaAllaCoda(int32_t numPar);
 
+    // Port routines over the port object.
+    void RiapriSeriale();     // closes and reopens an open port
+    void ResetSeriale();      // ChiudiSeriale, then InizializzaSeriale
+    bool PortaAperta() const; // the port of the chosen link is open
+    // "Com Port Error" and the end of the program when the port object is
+    // closed; returns whether the port is open.
+    bool VerificaComPortOK();
+    void InitializeCOM();
+    void InizializzaSeriale();
+    void ChiudiSeriale();
+    void CloseCOM();
+
+    // Request queue.
+    void SendChar(const QString& text); // queues one request
+    void SendNextVar();                 // asks again for ProssimaVar
+    void TimerComDSP_Timer();
+
+    // Receiver: two entries, one pass at a time.
+    void SimulateComEvent(); // the port object's receive announcement
+    void MSComDSP_OnComm();
+    void MSComTmr_Timer();
+    void Ciclo();            // one pass: at most one frame handed over
+    int32_t StatoRicezione = 10; // 10 between frames, 20 inside, 30 complete
+
+    // Link watchdog and communication lamp.
+    void SetComOK();
+    void TimeTMOutComm_Timer();
+    void TmrLampeggio_Timer();
+    void AggiornaLedComm();
+    ShapeLamp* Shape1 = nullptr; // the communication lamp
+
+    // Start-up read and slow refresh.
+    void TimerSlowRef_Timer();
+    void TimerUpload_Timer();
+    // A full read-back asked for before the start-up read completed; the
+    // slow-refresh tick starts it once the read is complete.
+    bool DownloadInAttesa = false;
+
+    // Set-up of the high-speed link in the order the start-up follows:
+    // CreaCodaAltaVelocita before InizializzaSeriale (the type identification
+    // needs the queue), AvviaLetturaIniziale once the system type is known.
+    void CreaCodaAltaVelocita();
+    void AvviaLetturaIniziale();
+    // Shut-down of the high-speed link: port closed, link objects released,
+    // timers stopped, receiver back to its start state.
+    void RilasciaLinkAltaVelocita();
+
+    // Work of other concerns that the link's timers start.
+    std::function<void()> AvviaDownloadParametriHook;  // frmMain.AvviaDownloadParametri
+    std::function<void()> InviaProssimaVarUploadHook;  // InviaProssimaVarUpload
+    // Sees every checked reply as it is handed over (debugging, tests).
+    std::function<void(int32_t, const QString&)> OsservaRisposta;
+
+signals:
+    // Every repaint of Shape1: the trend window's ShLed takes the colour.
+    void LedCommCambiato(const QColor& colour);
+
+private:
+    QString BufferIn;        // received, not yet scanned
+    uint32_t CrcRx = 0;      // sum of the codes after "$" (only its low 8 bits count)
+    bool CicloInCorso = false;
+    bool SaltaCiclo = false;
+    bool m_comPortError = false; // "Com Port Error" shown: the program is ending
+
+public:
+
     // ---- end of high-speed link ----
 
 #if !__has_include("link/clsComDSP.h")

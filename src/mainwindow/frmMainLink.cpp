@@ -1,9 +1,360 @@
 #include "mainwindow/frmMain.h"
+#include "common/Conversions.h"
 #include "common/General.h"
+#include "common/Messages.h"
 #include "device/HSReply.h"
+#include "link/ClsIniPar.h"
+#include "link/ClsSlowRef.h"
+#include "link/FrmDbgCom.h"
+#include "link/SerialWrapper.h"
+#include "link/clsComDSP.h"
+#include "link/clsDNetCom.h"
+#include "platform/ShapeLamp.h"
+
+#include <QStatusBar>
+
+namespace {
+
+constexpr int kTickMs = 10;
+constexpr int kSlowRefMs = 100;
+constexpr int kUploadMs = 300;
+constexpr int kLinkAliveMs = 1000;
+constexpr int kLampLitMs = 400;
+constexpr int kLampDarkMs = 500;
+
+const QColor kLampYellow(255, 255, 0);
+const QColor kLampRed(255, 0, 0);
+const QColor kLampBlack(0, 0, 0);
+
+// Up to two hexadecimal digits, case ignored, stopping at the first
+// character that is not one (no digit gives 0).
+int ChecksumLetto(const QString& digits)
+{
+    int v = 0;
+    for (QChar c : digits) {
+        const int d = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
+        if (d < 0)
+            break;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+QTimer* NuovoTimer(frmMain* owner, int ms, void (frmMain::*tick)())
+{
+    auto* t = new QTimer(owner);
+    t->setInterval(ms);
+    QObject::connect(t, &QTimer::timeout, owner, tick);
+    return t;
+}
+
+} // namespace
 
 void frmMain::CreaLink()
 {
+    MSComDSP = new clsDNetCom(this, this);
+
+    MSComTmr = NuovoTimer(this, kTickMs, &frmMain::MSComTmr_Timer);
+    TimerComDSP = NuovoTimer(this, kTickMs, &frmMain::TimerComDSP_Timer);
+    TimeTMOutComm = NuovoTimer(this, kLinkAliveMs, &frmMain::TimeTMOutComm_Timer);
+    TmrLampeggio = NuovoTimer(this, kLampLitMs, &frmMain::TmrLampeggio_Timer);
+    TimerUpload = NuovoTimer(this, kUploadMs, &frmMain::TimerUpload_Timer);
+    TimerSlowRef = NuovoTimer(this, kSlowRefMs, &frmMain::TimerSlowRef_Timer);
+
+    Shape1 = new ShapeLamp(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFillColor(kLampBlack);
+    statusBar()->addPermanentWidget(Shape1);
+
+    // The receiver's timer entry runs for the whole life of the window; its
+    // passes do nothing until the port is open.
+    MSComTmr->start();
+}
+
+// ---------------------------------------------------------------------------
+// Set-up and release of the high-speed link
+// ---------------------------------------------------------------------------
+
+void frmMain::CreaCodaAltaVelocita()
+{
+    if (!m_ComDSP)
+        m_ComDSP = new clsComDSP(this, this);
+}
+
+void frmMain::AvviaLetturaIniziale()
+{
+    if (!m_IniPar)
+        m_IniPar = new ClsIniPar(this);
+    if (!m_SlowRef)
+        m_SlowRef = new ClsSlowRef(this);
+    TimerSlowRef->start();
+    TimeTMOutComm->setInterval(kLinkAliveMs);
+}
+
+void frmMain::RilasciaLinkAltaVelocita()
+{
+    for (QTimer* t : {TimerComDSP, TimerSlowRef, TimerUpload, TimeTMOutComm, TmrLampeggio})
+        t->stop();
+    ChiudiSeriale();
+    CloseCOM();
+    delete m_SlowRef;
+    m_SlowRef = nullptr;
+    delete m_IniPar;
+    m_IniPar = nullptr;
+    delete m_ComDSP;
+    m_ComDSP = nullptr;
+    MSComDSP->GetInput();
+    BufferIn.clear();
+    General::BufferRx.clear();
+    StatoRicezione = 10;
+    CrcRx = 0;
+    CicloInCorso = SaltaCiclo = false;
+    comEnabled = false;
+    m_comPortError = false;
+    DownloadInAttesa = false;
+    LampVal = 0;
+    TmrLampeggio->setInterval(kLampLitMs);
+    Shape1->setFillColor(kLampBlack);
+    if (!MSComTmr->isActive())
+        MSComTmr->start();
+}
+
+// ---------------------------------------------------------------------------
+// Port routines
+// ---------------------------------------------------------------------------
+
+void frmMain::InitializeCOM()
+{
+    if (General::PortCom == -1)
+        return;
+    try {
+        General::StatoPorta = 0;
+        if (MSComDSP->PortOpen())
+            MSComDSP->setPortOpen(false);
+        MSComDSP->CommPort = General::PortCom;
+        MSComDSP->Settings = QStringLiteral("38400,n,8,1");
+        MSComDSP->Handshaking = 0;
+        MSComDSP->InputMode = 0;
+        MSComDSP->InputLen = 0;
+        MSComDSP->RThreshold = 10;
+        MSComDSP->SThreshold = 0;
+        MSComDSP->OutBufferSize = 0;
+        MSComDSP->InBufferSize = 8192;
+        // A port the library refuses is no failure here: the first frame
+        // due meets VerificaComPortOK.
+        MSComDSP->setPortOpen(true);
+    } catch (const std::exception& e) {
+        if (General::PortCom <= 16)
+            AggiornaLog(QStringLiteral("Error in Sub 'InitializeCOM'\n") +
+                            QString::fromLocal8Bit(e.what()),
+                        true);
+        else
+            AggiornaLog(QStringLiteral("Error Cannot open port with number > 16"), true);
+        General::StatoPorta = -1;
+    }
+}
+
+void frmMain::InizializzaSeriale()
+{
+    if (General::PortCom == -1)
+        return;
+    if (General::MCom == 0) {
+        InitializeCOM();
+        StatoRicezione = 10;
+    } else if (General::MCom == 1) {
+        General::StatoPorta = -1;
+        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(General::PortCom));
+        if (General::StatoPorta != 0) {
+            SerialWrapper::ChiudiPorta();
+            MsgBoxMessage(QStringLiteral("Error on port characteristics setting (%1)")
+                              .arg(General::PortCom),
+                          kMsgCritical, General::TitoloApplicazione);
+        }
+    }
+}
+
+void frmMain::ChiudiSeriale()
+{
+    if (General::StatoPorta < 0)
+        return;
+    if (General::MCom == 1) {
+        SerialWrapper::ChiudiPorta();
+        General::StatoPorta = -1;
+    } else {
+        CloseCOM();
+    }
+}
+
+void frmMain::CloseCOM()
+{
+    if (MSComDSP->PortOpen())
+        MSComDSP->setPortOpen(false);
+}
+
+void frmMain::RiapriSeriale()
+{
+    if (!MSComDSP->PortOpen())
+        return;
+    MSComDSP->setPortOpen(false);
+    MSComDSP->setPortOpen(true);
+}
+
+void frmMain::ResetSeriale()
+{
+    ChiudiSeriale();
+    InizializzaSeriale();
+}
+
+bool frmMain::PortaAperta() const
+{
+    if (General::MCom == 0)
+        return MSComDSP->PortOpen();
+    if (General::MCom == 1)
+        return General::StatoPorta == 0;
+    return false;
+}
+
+bool frmMain::VerificaComPortOK()
+{
+    if (MSComDSP->PortOpen())
+        return true;
+    m_comPortError = true;
+    TimerComDSP->stop();
+    MsgBoxMessage(QStringLiteral("Com Port Error"), 0, General::TitoloApplicazione);
+    TerminaProgramma(1);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Request queue
+// ---------------------------------------------------------------------------
+
+void frmMain::SendChar(const QString& text)
+{
+    if (General::StatoPorta < 0 || General::OrigineDati == 2)
+        return;
+    if (GrafInCorso) {
+        bool ok = false;
+        const int var = static_cast<int16_t>(text.left(4).toUInt(&ok, 16) & 0xFFFF);
+        static const int kDuranteGrafico[] = {220, 225, 228, 229, 299, 151, 152};
+        if (!ok || std::find(std::begin(kDuranteGrafico), std::end(kDuranteGrafico), var) ==
+                       std::end(kDuranteGrafico))
+            return;
+    }
+    if (General::MCom != 0 || !m_ComDSP)
+        return;
+    m_ComDSP->Nuovo_CmdOUT(text);
+    if (!m_comPortError)
+        TimerComDSP->start();
+}
+
+void frmMain::SendNextVar()
+{
+    if (ProssimaVar > 0)
+        SendChar(HexWord(ProssimaVar) + QStringLiteral("0"));
+}
+
+void frmMain::TimerComDSP_Timer()
+{
+    TimerComDSP->stop();
+    if (General::MCom != 0 || !m_ComDSP)
+        return;
+    m_ComDSP->Gestione_CmdOUT();
+    if (!m_comPortError)
+        TimerComDSP->start();
+}
+
+// ---------------------------------------------------------------------------
+// Receiver
+// ---------------------------------------------------------------------------
+
+void frmMain::SimulateComEvent()
+{
+    MSComDSP_OnComm();
+}
+
+void frmMain::MSComDSP_OnComm()
+{
+    if (!comEnabled)
+        return;
+    if (MSComDSP->CommEvent != 2 || CicloInCorso)
+        return;
+    SaltaCiclo = true;
+    CicloInCorso = true;
+    Ciclo();
+    CicloInCorso = false;
+}
+
+void frmMain::MSComTmr_Timer()
+{
+    if (!MSComDSP->PortOpen())
+        return;
+    if (SaltaCiclo) {
+        SaltaCiclo = false;
+        return;
+    }
+    if (CicloInCorso)
+        return;
+    CicloInCorso = true;
+    MSComTmr->stop();
+    Ciclo();
+    CicloInCorso = false;
+    MSComTmr->start();
+}
+
+void frmMain::Ciclo()
+{
+    BufferIn += MSComDSP->GetInput();
+    if (BufferIn.isEmpty())
+        return;
+    FrmDbgCom::instance()->MostraIngresso(BufferIn);
+
+    QString& rx = General::BufferRx;
+    qsizetype i = 0;
+    bool completo = false;
+    for (; i < BufferIn.size(); ++i) {
+        const QChar c = BufferIn.at(i);
+        if (c == QLatin1Char('$')) {
+            rx = QStringLiteral("$");
+            StatoRicezione = 20;
+            CrcRx = 0;
+        } else if (StatoRicezione == 20 && c != QLatin1Char('#')) {
+            rx.append(c);
+            CrcRx += c.unicode(); // unsigned: a long frame wraps, it never fails
+        } else if (StatoRicezione == 20) {
+            completo = true;
+            break;
+        }
+    }
+    // The scanned characters leave the input before the frame is handed
+    // over, so that nothing the decoder does can make them be scanned again.
+    BufferIn.remove(0, completo ? i + 1 : BufferIn.size());
+    if (!completo)
+        return;
+
+    try {
+        StatoRicezione = 30;
+        rx.append(QLatin1Char('#'));
+        if (UploadParameters)
+            TimerUpload->start();
+        if (rx.size() < 4) {
+            AggiornaLog(QStringLiteral("ERROR : CMD ") + rx +
+                        QStringLiteral(" FALLITO IN INP [ Lenght Not OK ]"));
+            SendNextVar();
+        } else {
+            const qsizetype n = rx.size();
+            const uint32_t somma = CrcRx - rx.at(n - 3).unicode() - rx.at(n - 2).unicode();
+            if (static_cast<int>(somma & 0xFF) == ChecksumLetto(rx.mid(n - 3, 2))) {
+                GestioneCmdIN();
+            } else {
+                FrmDbgCom::Increment(FrmDbgCom::instance()->TErrCrc);
+                SendNextVar();
+            }
+        }
+    } catch (...) {
+        // A failure inside the pass drops the frame being assembled.
+    }
+    StatoRicezione = 10;
 }
 
 void frmMain::GestioneCmdIN()
@@ -13,6 +364,71 @@ void frmMain::GestioneCmdIN()
     DecodificaRisposta(numPar);
 }
 
-void frmMain::ConsegnaRispostaAllaCoda(int32_t)
+void frmMain::ConsegnaRispostaAllaCoda(int32_t numPar)
 {
+    if (m_ComDSP)
+        m_ComDSP->Gestione_CmdOUT_su_CmdIN(numPar, General::BufferRx);
+    if (OsservaRisposta)
+        OsservaRisposta(numPar, General::BufferRx);
+}
+
+// ---------------------------------------------------------------------------
+// Link watchdog and lamp
+// ---------------------------------------------------------------------------
+
+void frmMain::SetComOK()
+{
+    TimeTMOutComm->stop();
+    TimeTMOutComm->start();
+    General::ComunicazioneOK = -1;
+}
+
+void frmMain::TimeTMOutComm_Timer()
+{
+    General::ComunicazioneOK = 0;
+    TimeTMOutComm->stop();
+}
+
+void frmMain::TmrLampeggio_Timer()
+{
+    TmrLampeggio->stop();
+    LampVal = static_cast<int16_t>(~LampVal);
+    TmrLampeggio->setInterval(LampVal == -1 ? kLampLitMs : kLampDarkMs);
+    TmrLampeggio->start();
+    AggiornaLedComm();
+}
+
+void frmMain::AggiornaLedComm()
+{
+    QColor colour = kLampBlack;
+    if (LampVal != 0)
+        colour = General::ComunicazioneOK != 0 ? kLampYellow : kLampRed;
+    Shape1->setFillColor(colour);
+    emit LedCommCambiato(colour);
+}
+
+// ---------------------------------------------------------------------------
+// Slow refresh and upload pacing
+// ---------------------------------------------------------------------------
+
+void frmMain::TimerSlowRef_Timer()
+{
+    if (!m_IniPar || !m_SlowRef || !m_IniPar->ReadComplete())
+        return;
+    if (DownloadInAttesa) {
+        if (AvviaDownloadParametriHook)
+            AvviaDownloadParametriHook();
+        return;
+    }
+    if (RefreshAllParameters || SendingTable || DownloadDiagno || DownloadCaliPress ||
+        DownloadEventLog || SendingParameters || AdvancedRefresh || General::TipoAppli == 0)
+        return;
+    m_SlowRef->RefreshVar();
+}
+
+void frmMain::TimerUpload_Timer()
+{
+    TimerUpload->stop();
+    if (InviaProssimaVarUploadHook)
+        InviaProssimaVarUploadHook();
 }

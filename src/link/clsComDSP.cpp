@@ -1,0 +1,182 @@
+#include "link/clsComDSP.h"
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "link/SystemType.h"
+#include "link/clsDNetCom.h"
+#include "mainwindow/frmMain.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+// Characters 1-4 read as a 16-bit hexadecimal value: "8000" to "FFFF" are
+// negative, and a text that is no number gives 0 (never sent).
+int16_t VariabileDiTesto(const QString& text, int from)
+{
+    bool ok = false;
+    const uint v = text.mid(from, 4).toUInt(&ok, 16);
+    return ok ? static_cast<int16_t>(v & 0xFFFF) : 0;
+}
+
+// The shortest decimal text of a single-precision value.
+QString TestoBreve(float v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
+}
+
+} // namespace
+
+clsComDSP::clsComDSP(frmMain* owner, QObject* parent) : QObject(parent), m_owner(owner)
+{
+    m_clock.start();
+    Reset();
+}
+
+clsComDSP::~clsComDSP() = default;
+
+void clsComDSP::setOrologio(Orologio clock)
+{
+    m_orologio = std::move(clock);
+}
+
+qint64 clsComDSP::Adesso() const
+{
+    return m_orologio ? m_orologio() : m_clock.elapsed();
+}
+
+QString clsComDSP::Frame(const QString& text)
+{
+    uint sum = 0;
+    for (QChar c : text)
+        sum += c.unicode();
+    return QChar(5) + text + HexByte(static_cast<int32_t>(sum & 0xFF)) + QChar(13);
+}
+
+void clsComDSP::Reset()
+{
+    for (auto& s : m_slots)
+        s = Slot{};
+    m_current = 0;
+    m_varInVolo = 0;
+    m_testoInVolo.clear();
+    m_resend = 0;
+    m_lastVar = 0;
+    m_lastFrame.clear();
+}
+
+int clsComDSP::Attese() const
+{
+    int n = 0;
+    for (const auto& s : m_slots)
+        n += s.var > 0;
+    return n;
+}
+
+void clsComDSP::Nuovo_CmdOUT(const QString& text)
+{
+    for (const auto& s : m_slots)
+        if (s.var > 0 && s.text == text)
+            return;
+    for (auto& s : m_slots) {
+        if (s.var != 0)
+            continue;
+        s.stamp = Adesso();
+        s.var = VariabileDiTesto(text, 0);
+        s.text = text;
+        return;
+    }
+    AggiornaLog(QStringLiteral("ERROR : CMD ") + text +
+                QStringLiteral(" FALLITO IN OUT [ Command List is FULL ]"));
+}
+
+void clsComDSP::Gestione_CmdOUT()
+{
+    if (m_varInVolo != 0) {
+        ControlloTimeout();
+        return;
+    }
+    int best = -1;
+    for (int i = 0; i < kSlots; ++i) {
+        const Slot& s = m_slots[static_cast<size_t>(i)];
+        if (s.var > 0 && (best < 0 || s.stamp < m_slots[static_cast<size_t>(best)].stamp))
+            best = i;
+    }
+    if (best >= 0)
+        Invia(best);
+}
+
+void clsComDSP::Invia(int slot)
+{
+    try {
+        Slot& s = m_slots[static_cast<size_t>(slot)];
+        m_current = static_cast<int16_t>(slot);
+        m_owner->comEnabled = false;
+        const QString frame = Frame(s.text);
+        if (!m_owner->VerificaComPortOK())
+            return; // the program is ending
+        m_owner->MSComDSP->Output(frame);
+        m_owner->comEnabled = true;
+        s.stamp = Adesso();
+        m_varInVolo = s.var;
+        m_testoInVolo = s.text;
+        if (m_resend > 0)
+            AggiornaLog(QStringLiteral("WARNING : CMD %1 RISPEDITO [ RETRY %2 x %3 %4 ]")
+                            .arg(s.text)
+                            .arg(m_resend)
+                            .arg(m_varInVolo)
+                            .arg(m_lastVar));
+    } catch (...) {
+        TerminaProgramma(1);
+    }
+}
+
+void clsComDSP::ControlloTimeout()
+{
+    if (m_varInVolo <= 0)
+        return;
+    const qint64 elapsedMs = std::llabs(Adesso() - m_slots[static_cast<size_t>(m_current)].stamp);
+    if (elapsedMs <= kTimeoutMs)
+        return;
+    m_owner->RiapriSeriale();
+    ++m_resend;
+    if (m_resend < kTransmissions)
+        Invia(m_current);
+    else
+        Finish(m_current, false,
+               QStringLiteral("MAX RETRY ") + TestoBreve(static_cast<float>(elapsedMs) / 1000.0f));
+}
+
+void clsComDSP::Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QString& frame)
+{
+    m_lastVar = static_cast<int16_t>(numPar);
+    m_lastFrame = frame;
+    if (m_varInVolo < 1)
+        return;
+    const int32_t acked = numPar == 0 ? VariabileDiTesto(frame, 5) : -1;
+    if (numPar == m_varInVolo || (numPar == 0 && acked == m_varInVolo))
+        Finish(m_current, true, QString());
+    else
+        ControlloTimeout();
+}
+
+void clsComDSP::Finish(int slot, bool ok, const QString& reason)
+{
+    m_slots[static_cast<size_t>(slot)] = Slot{};
+    if (!ok)
+        AggiornaLog(QStringLiteral("ERROR : CMD %1 %2 FALLITO IN OUT [ %3 ]")
+                        .arg(m_testoInVolo)
+                        .arg(m_varInVolo)
+                        .arg(reason));
+    if (General::TipoAppli == 0 && m_varInVolo == 153 && ok) {
+        const int tipo = VariabileDiTesto(m_lastFrame, 5);
+        if (tipo == 1 || tipo == 2)
+            ImpostaTipoSistema(tipo);
+    }
+    m_varInVolo = 0;
+    m_testoInVolo.clear();
+    m_resend = 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class frmMain;
+
+// The request queue of the high-speed link: 50 slots of request texts, one
+// request in flight at a time, a 1.0 s time-out with the port reopened and
+// three transmissions in all.
+class clsComDSP : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kSlots = 50;
+    static constexpr int kTimeoutMs = 1000;
+    static constexpr int kTransmissions = 3;
+
+    explicit clsComDSP(frmMain* owner, QObject* parent = nullptr);
+    ~clsComDSP() override;
+
+    // Queues a request text unless the same text is waiting or in flight.
+    void Nuovo_CmdOUT(const QString& text);
+    // One step of the sender: supervises the request in flight or sends the
+    // oldest waiting one.
+    void Gestione_CmdOUT();
+    // A checked reply for variable `numPar` (0: acknowledgement of a write).
+    void Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QString& frame);
+    // Frees every slot; nothing in flight.
+    void Reset();
+
+    // The frame written on the wire for a request text: ENQ, text, checksum
+    // (two upper-case hexadecimal digits of the sum of the codes), CR.
+    static QString Frame(const QString& text);
+
+    // State, read by the debug window and tests.
+    int16_t VariabileInVolo() const { return m_varInVolo; }
+    QString TestoInVolo() const { return m_testoInVolo; }
+    int Attese() const; // requests waiting or in flight
+
+    // Time stamps come from a monotonic clock in milliseconds, so that the
+    // time of day (midnight, clock changes) never makes a request look late
+    // or reorders the queue. Tests may supply their own clock.
+    using Orologio = std::function<qint64()>;
+    void setOrologio(Orologio clock);
+
+private:
+    struct Slot {
+        qint64 stamp = 0;
+        int16_t var = 0;
+        QString text;
+    };
+
+    qint64 Adesso() const;
+    void Invia(int slot);
+    void ControlloTimeout();
+    void Finish(int slot, bool ok, const QString& reason);
+
+    frmMain* m_owner;
+    std::array<Slot, kSlots> m_slots;
+    int16_t m_current = 0;
+    int16_t m_varInVolo = 0;
+    QString m_testoInVolo;
+    int16_t m_resend = 0;
+    int16_t m_lastVar = 0;
+    QString m_lastFrame;
+    QElapsedTimer m_clock;
+    Orologio m_orologio;
+};
