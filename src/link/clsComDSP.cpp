@@ -81,8 +81,9 @@ void clsComDSP::Nuovo_CmdOUT(const QString& text)
     for (const auto& s : m_slots)
         if (s.var > 0 && s.text == text)
             return;
+    // A slot whose number is not positive is never sent: it counts as free.
     for (auto& s : m_slots) {
-        if (s.var != 0)
+        if (s.var > 0)
             continue;
         s.stamp = Adesso();
         s.var = VariabileDiTesto(text, 0);

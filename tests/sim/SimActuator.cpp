@@ -1,7 +1,11 @@
 #include "SimActuator.h"
 
+#include <QDateTime>
 #include <QSettings>
 #include <cerrno>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -55,9 +59,85 @@ QByteArray SimActuator::ReplyFrame(int var, const QByteArray& data)
 
 void SimActuator::loadDefaults()
 {
-    // System type (153) and firmware version (118) identify the actuator.
+    // Identification: system type (153) and the ten variables the program
+    // reads at start-up.
     m_table[153] = Hex(m_type, 4);
-    m_table[118] = Hex(527, 4);
+    m_table[118] = Hex(527, 4);            // DSP firmware 5.27
+    m_table[143] = Hex(312, 4);            // HC12 firmware 3.12
+    m_table[160] = Hex(0x0102, 4);         // PLD firmware code
+    m_table[111] = Hex(2, 4);              // two SOVs
+    m_table[80] = Hex(0x0001, 4);          // device status word
+    m_table[66] = Hex(1, 4);               // "In Service"
+    m_table[70] = Hex(0, 4);               // probe type
+    m_table[800] = Hex(1, 4);              // fugitive-emission function present
+    // Device password "KORB" + "ANE1": each half a word of four bytes,
+    // the lowest-numbered byte in the last two digits.
+    auto word = [](const char* four) {
+        QByteArray w;
+        for (int i = 3; i >= 0; --i)
+            w += Hex(static_cast<unsigned char>(four[i]), 2);
+        return w;
+    };
+    m_table[156] = word("KORB");
+    m_table[157] = word("ANE1");
+    m_table[609] = Hex(1, 2) + Hex(0x0123, 4) + Hex(0, 2); // card present, last record, no error
+    updateLive(0);
+}
+
+void SimActuator::setLive(int var, const QByteArray& data)
+{
+    if (!m_pinned.count(var))
+        m_table[var] = data;
+}
+
+void SimActuator::updateLive(int elapsedMs)
+{
+    m_liveMs += elapsedMs;
+    const double t = m_liveMs / 1000.0;
+    constexpr double kPi = 3.14159265358979;
+    if (!m_targetSet)
+        m_target = static_cast<int>(std::lround(5000 + 3000 * std::sin(2 * kPi * t / 20)));
+    // The valve follows its set-point at no more than 20 % of stroke a second.
+    const double step = 2000.0 * elapsedMs / 1000.0;
+    if (std::abs(m_target - m_position) <= step)
+        m_position = m_target;
+    else
+        m_position += m_target > m_position ? step : -step;
+    const int pos = static_cast<int>(std::lround(m_position));
+
+    const int service = static_cast<qint16>(m_table[66].left(4).toUInt(nullptr, 16));
+    const int milliAmp = 4000 + static_cast<int>(static_cast<qint64>(m_target) * 16000 / 10000);
+    setLive(700, Hex(0x0001, 4) + Hex(service, 4) + Hex(pos, 4) + Hex(m_target, 4) +
+                     Hex(milliAmp, 4) + Hex(0, 4) + Hex(12, 4) + Hex(0, 4) + Hex(0, 4) +
+                     Hex(0x0003, 4));
+
+    // Pressures are bar times 100 (pneumatic) or times 10 (hydraulic).
+    const double supply = m_type == 1 ? 600 : 1500;
+    const int pi = static_cast<int>(std::lround(supply + supply * 0.01 * std::sin(2 * kPi * t)));
+    const int pa = static_cast<int>(std::lround(pi * m_position / 10000.0));
+    const int pb = static_cast<int>(std::lround(pi * (10000 - m_position) / 10000.0));
+    setLive(701, Hex(pi, 4) + Hex(pa, 4) + Hex(pb, 4) + Hex(pos > 9500 ? 0x0003 : 0x0001, 4));
+
+    const int temperature = static_cast<int>(std::lround(235 + 5 * std::sin(2 * kPi * t / 60)));
+    setLive(705, Hex(1200 + static_cast<int>(std::lround(20 * std::sin(t))), 4) + Hex(1180, 4) +
+                     Hex(0, 4) + Hex(temperature, 4) + Hex(2400, 4));
+
+    // The device clock: seconds since 1 January 2000, local time.
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 serial = QDate(2000, 1, 1).daysTo(now.date()) * 86400LL +
+                          now.time().msecsSinceStartOfDay() / 1000;
+    setLive(105, Hex(serial, 8));
+
+    setLive(216, Hex(pos, 4));
+    setLive(207, Hex(pos * 2, 4));   // step-motor position
+    setLive(208, Hex(pos * 4, 4));   // encoder position
+    const int drive = std::clamp(2048 + (m_target - pos) / 2, 0, 4095);
+    setLive(507, Hex(drive, 4));     // proportional valve currents, raw
+    setLive(508, Hex(4095 - drive, 4));
+
+    const int gas = static_cast<int>(std::lround(120 + 20 * std::sin(2 * kPi * t / 5)));
+    setLive(850, Hex(gas, 4) + Hex(gas + 7, 4) + Hex(350, 4) + Hex(362, 4) + Hex(0, 4) +
+                     Hex(1, 4));
 }
 
 bool SimActuator::start()
@@ -148,6 +228,8 @@ void SimActuator::run()
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
         if (ms >= 10) {
             last = now;
+            if (m_liveMotion)
+                updateLive(static_cast<int>(ms));
             if (m_tickHandler)
                 m_tickHandler(*this, static_cast<int>(ms));
         }
@@ -188,6 +270,7 @@ void SimActuator::handleBytes(const QByteArray& bytes)
         if (sum.toUpper() != Checksum(text))
             continue; // a device does not answer a damaged frame
         m_requests.push_back(text);
+        m_requestLog.emplace_back(text, Clock::now());
         handleRequest(text);
     }
 }
@@ -204,13 +287,28 @@ void SimActuator::handleRequest(const QByteArray& text)
     const QByteArray values = text.mid(5);
     switch (op) {
     case '0':
+        if (var == 800 && !m_fePresent) {
+            // No fugitive-emission function: the read is only acknowledged.
+            queueReply(ReplyFrame(0, Hex(var, 4)));
+            break;
+        }
         if (!m_table.count(var))
             m_table[var] = "0000";
         queueReply(ReplyFrame(var, m_table[var]));
         break;
     case '1':
-        if (!values.isEmpty())
+        if (!values.isEmpty()) {
             m_table[var] = values;
+            m_pinned.insert(var);
+        }
+        queueReply(ReplyFrame(0, Hex(var, 4)));
+        break;
+    case '2':
+        if (var == 225 && values.size() >= 4) {
+            // A move with a ramp: target, then ramp.
+            m_target = static_cast<qint16>(values.left(4).toUInt(nullptr, 16));
+            m_targetSet = true;
+        }
         queueReply(ReplyFrame(0, Hex(var, 4)));
         break;
     default:
@@ -225,21 +323,41 @@ void SimActuator::queueReply(const QByteArray& frame)
         return;
     }
     QByteArray bytes = frame;
+    if (m_replace) {
+        m_replace = false;
+        bytes = m_replacement;
+    }
+    if (m_lowerCase && bytes.size() >= 3 && bytes.endsWith('#')) {
+        bytes[bytes.size() - 3] = static_cast<char>(std::tolower(bytes[bytes.size() - 3]));
+        bytes[bytes.size() - 2] = static_cast<char>(std::tolower(bytes[bytes.size() - 2]));
+    }
     if (m_corrupt > 0 && bytes.size() >= 3 && bytes.endsWith('#')) {
         --m_corrupt;
         // Change the checksum's last digit to another hexadecimal digit.
         char& d = bytes[bytes.size() - 2];
         d = (d == '0') ? '1' : '0';
     }
+    bytes = m_prefix + bytes + m_suffix;
+    m_prefix.clear();
+    m_suffix.clear();
     const auto due = Clock::now() + std::chrono::milliseconds(m_delayMs);
     if (m_split > 0 && bytes.size() >= 2) {
         --m_split;
         const int half = bytes.size() / 2;
-        m_out.push_back({due, bytes.left(half)});
-        m_out.push_back({due + std::chrono::milliseconds(40), bytes.mid(half)});
+        pushOut(due, bytes.left(half));
+        pushOut(due + std::chrono::milliseconds(40), bytes.mid(half));
         return;
     }
-    m_out.push_back({due, bytes});
+    pushOut(due, bytes);
+}
+
+void SimActuator::pushOut(Clock::time_point due, const QByteArray& bytes)
+{
+    // Leaves in order of time: something due now overtakes a delayed reply.
+    auto it = m_out.end();
+    while (it != m_out.begin() && std::prev(it)->due > due)
+        --it;
+    m_out.insert(it, {due, bytes});
 }
 
 void SimActuator::writeNow(const QByteArray& bytes)
@@ -267,6 +385,7 @@ void SimActuator::setData(int var, const QByteArray& data)
 {
     std::lock_guard lock(m_mutex);
     m_table[var] = data;
+    m_pinned.insert(var);
 }
 
 void SimActuator::setWord(int var, int value)
@@ -338,7 +457,7 @@ void SimActuator::setSilent(int var, bool silent)
 void SimActuator::sendRaw(const QByteArray& bytes)
 {
     std::lock_guard lock(m_mutex);
-    m_out.push_back({Clock::now(), bytes});
+    pushOut(Clock::now(), bytes);
 }
 
 std::vector<QByteArray> SimActuator::frames() const
@@ -362,11 +481,62 @@ int SimActuator::requestCount(const QByteArray& text) const
     return n;
 }
 
+std::vector<std::pair<QByteArray, SimActuator::Clock::time_point>> SimActuator::requestLog() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requestLog;
+}
+
 void SimActuator::clearLog()
 {
     std::lock_guard lock(m_mutex);
     m_frames.clear();
     m_requests.clear();
+    m_requestLog.clear();
+}
+
+void SimActuator::prependToNextReply(const QByteArray& bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_prefix = bytes;
+}
+
+void SimActuator::appendToNextReply(const QByteArray& bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_suffix = bytes;
+}
+
+void SimActuator::replaceNextReply(const QByteArray& bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_replacement = bytes;
+    m_replace = true;
+}
+
+void SimActuator::setLowerCaseChecksums(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_lowerCase = on;
+}
+
+void SimActuator::setFugitiveEmission(bool present)
+{
+    std::lock_guard lock(m_mutex);
+    m_fePresent = present;
+}
+
+void SimActuator::setLiveMotion(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_liveMotion = on;
+}
+
+void SimActuator::setTargetPosition(int hundredths)
+{
+    std::lock_guard lock(m_mutex);
+    m_target = hundredths;
+    m_targetSet = true;
 }
 
 void SimActuator::setRawHandler(RawHandler h)

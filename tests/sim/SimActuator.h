@@ -56,11 +56,29 @@ public:
     void setSilent(int var, bool silent); // never answer this variable
     void sendRaw(const QByteArray& bytes);// characters outside any frame
     void closeLine();                     // the device disappears
+    void prependToNextReply(const QByteArray& bytes); // leave with the next reply, before it
+    void appendToNextReply(const QByteArray& bytes);  // leave with the next reply, after it
+    void replaceNextReply(const QByteArray& bytes);   // sent in place of the next reply
+    void setLowerCaseChecksums(bool on);  // checksum digits of replies in lower case
+
+    // ---- Device behaviour ----
+    // Without the fugitive-emission function the device answers a read of
+    // 800 with an acknowledgement instead of a value.
+    void setFugitiveEmission(bool present);
+    // The live record (700, 701, 705, 105, 216, 207/507, 208/508, 850) moves
+    // with time unless switched off; a variable given a value with setData,
+    // setWord or setLong keeps that value.
+    void setLiveMotion(bool on);
+    // Target of the position loop, hundredths of a percent (a move on 225
+    // sets it too).
+    void setTargetPosition(int hundredths);
 
     // ---- What the simulator has seen ----
     std::vector<QByteArray> frames() const;   // every high-speed frame received, ENQ to CR
     std::vector<QByteArray> requests() const; // their request texts (checksum verified)
     int requestCount(const QByteArray& text) const;
+    // Every accepted request with the moment it arrived.
+    std::vector<std::pair<QByteArray, Clock::time_point>> requestLog() const;
     void clearLog();
 
     // Hook for HART: called while the pending bytes start with 0xFF. It
@@ -89,8 +107,11 @@ private:
     void handleBytes(const QByteArray& bytes);
     void handleRequest(const QByteArray& text);
     void queueReply(const QByteArray& frame);
+    void pushOut(Clock::time_point due, const QByteArray& bytes);
     void writeNow(const QByteArray& bytes);
     void loadDefaults();
+    void updateLive(int elapsedMs);
+    void setLive(int var, const QByteArray& data);
 
     int m_port;
     int m_type;
@@ -115,6 +136,19 @@ private:
     std::deque<Outgoing> m_out;
     std::vector<QByteArray> m_frames;
     std::vector<QByteArray> m_requests;
+    std::vector<std::pair<QByteArray, Clock::time_point>> m_requestLog;
+    std::set<int> m_pinned;
+    QByteArray m_prefix;
+    QByteArray m_suffix;
+    QByteArray m_replacement;
+    bool m_replace = false;
+    bool m_lowerCase = false;
+    bool m_fePresent = true;
+    bool m_liveMotion = true;
+    double m_liveMs = 0;
+    double m_position = 5000;  // hundredths of a percent
+    int m_target = 5000;
+    bool m_targetSet = false;
     RawHandler m_rawHandler;
     TickHandler m_tickHandler;
 };

@@ -1,0 +1,166 @@
+#include "LinkFixture.h"
+
+#include <functional>
+
+namespace {
+
+using Receiver = LinkTest;
+
+// A reply of 232 whose checksum has a letter among its digits.
+QByteArray DataWithLetterInChecksum()
+{
+    for (int v = 0;; ++v) {
+        const QByteArray data = SimActuator::Hex(v, 4);
+        const QByteArray sum = SimActuator::Checksum(SimActuator::Hex(0xE8, 4) + data);
+        if (sum.contains('A') || sum.contains('B') || sum.contains('C') || sum.contains('D') ||
+            sum.contains('E') || sum.contains('F'))
+            return data;
+    }
+}
+
+TEST_F(Receiver, ReplyShapesAreHandledAsTheLinkRequires)
+{
+    const QByteArray good = SimActuator::ReplyFrame(0xE8, "1234");
+    struct Case {
+        const char* name;
+        std::function<void(SimActuator&)> fault;
+        std::vector<QString> expected; // frames handed to the decoder, in order
+        int crcErrors;
+    };
+    const QByteArray other = SimActuator::ReplyFrame(0x2BC, "0001");
+    const std::vector<Case> cases = {
+        {"garbage before and after",
+         [](SimActuator& s) {
+             s.prependToNextReply("\r\nxx#12");
+             s.appendToNextReply("##zz");
+         },
+         {Latin(good)}, 0},
+        {"$ inside a frame restarts it",
+         [](SimActuator& s) { s.prependToNextReply("$00E81"); }, {Latin(good)}, 0},
+        {"frame split over two chunks", [](SimActuator& s) { s.splitReplies(1); }, {Latin(good)}, 0},
+        {"two frames in one chunk", [&](SimActuator& s) { s.appendToNextReply(other); },
+         {Latin(good), Latin(other)}, 0},
+        {"three characters: length not OK", [](SimActuator& s) { s.replaceNextReply("$1#"); }, {}, 0},
+        {"four characters with 00 is an empty frame",
+         [](SimActuator& s) { s.replaceNextReply("$00#"); }, {QStringLiteral("$00#")}, 0},
+        {"four characters with other digits", [](SimActuator& s) { s.replaceNextReply("$01#"); },
+         {}, 1},
+        {"bad checksum", [](SimActuator& s) { s.corruptReplies(1); }, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.setData(0xE8, "1234");
+        w->m_ComDSP->Reset();
+        FrmDbgCom::instance()->ResetCnt();
+        handed.clear();
+        c.fault(sim);
+        const size_t before = sim.requests().size();
+        w->SendChar(QStringLiteral("00E80"));
+        ASSERT_TRUE(WaitFor([&] { return sim.requests().size() > before; }));
+        // A rejected reply finishes nothing: what must not be handed over is
+        // given time to show up, well inside the request's time-out.
+        if (!c.expected.empty() || c.crcErrors > 0)
+            WaitFor([&] { return handed.size() >= c.expected.size() && CrcErrors() >= c.crcErrors; },
+                    800);
+        Pump(200);
+        EXPECT_EQ(handed, c.expected);
+        EXPECT_EQ(CrcErrors(), c.crcErrors);
+        EXPECT_EQ(w->StatoRicezione, 10);
+    }
+}
+
+TEST_F(Receiver, LowerCaseChecksumDigitsAreAccepted)
+{
+    const QByteArray data = DataWithLetterInChecksum();
+    sim.setData(0xE8, data);
+    sim.setLowerCaseChecksums(true);
+    w->SendChar(QStringLiteral("00E80"));
+    ASSERT_TRUE(WaitFor([&] { return handed.size() == 1 && QueueIdle(); }));
+    const QByteArray frame = SimActuator::ReplyFrame(0xE8, data);
+    EXPECT_NE(handed[0], Latin(frame)) << "the digits were not in lower case";
+    EXPECT_EQ(handed[0].toUpper(), Latin(frame));
+    EXPECT_EQ(CrcErrors(), 0);
+}
+
+TEST_F(Receiver, RejectedFrameAsksForTheChainsVariableAndTheRequestIsResent)
+{
+    w->ProssimaVar = 2100;
+    sim.corruptReplies(1);
+    w->SendChar(QStringLiteral("00E80"));
+    ASSERT_TRUE(WaitFor([&] { return CrcErrors() == 1; }));
+    // The rejected reply finished nothing: 232 goes out again after its
+    // time-out, and then the chain's variable.
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("08340") == 1; }, 5000));
+    EXPECT_EQ(sim.requestCount("00E80"), 2);
+    EXPECT_EQ(handedVars.front(), 0xE8);
+}
+
+TEST_F(Receiver, UploadArmsTheUploadTimerForEveryCompleteFrameGoodOrBad)
+{
+    int uploads = 0;
+    w->InviaProssimaVarUploadHook = [&] { ++uploads; };
+    w->IniziaOperazione(5);
+    sim.corruptReplies(1);
+    w->SendChar(QStringLiteral("00E80"));
+    ASSERT_TRUE(WaitFor([&] { return uploads == 1; }));
+    EXPECT_EQ(CrcErrors(), 1);
+    EXPECT_FALSE(w->TimerUpload->isActive()) << "the upload timer fires once per frame";
+    w->FineOperazione(5);
+}
+
+TEST_F(Receiver, LongFrameWhoseSumOverflowsDoesNotStallTheReceiver)
+{
+    // 300 characters of code 122 add up to far more than a 16-bit sum holds.
+    const QByteArray longData(300, 'z');
+    sim.replaceNextReply(SimActuator::ReplyFrame(0xE8, longData));
+    sim.appendToNextReply(QByteArray("$") + QByteArray(400, 'y')); // never closed
+    w->SendChar(QStringLiteral("00E80"));
+    ASSERT_TRUE(WaitFor([&] { return handed.size() == 1; }));
+    EXPECT_EQ(handed[0].size(), 1 + 4 + 300 + 2 + 1);
+    // The receiver goes on with later frames.
+    sim.sendRaw(SimActuator::ReplyFrame(0x2BC, "0005"));
+    ASSERT_TRUE(WaitFor([&] { return handed.size() == 2; }));
+    EXPECT_EQ(handedVars[1], 0x2BC);
+    EXPECT_EQ(w->StatoRicezione, 10);
+}
+
+TEST_F(Receiver, BurstLargerThanTheReadBufferArrivesWhole)
+{
+    w->SendChar(QStringLiteral("00E80")); // first frame: receive announcements on
+    ASSERT_TRUE(WaitFor([&] { return handed.size() == 1 && QueueIdle(); }));
+    QByteArray burst(25000, 'q');
+    burst += SimActuator::ReplyFrame(0x2BC, "0009");
+    sim.sendRaw(burst);
+    ASSERT_TRUE(WaitFor([&] { return handed.size() == 2; }));
+    EXPECT_EQ(handedVars[1], 0x2BC);
+    EXPECT_GE(FrmDbgCom::Value(FrmDbgCom::instance()->TInpBufMax), 1);
+}
+
+TEST_F(Receiver, DebugWindowShowsInputAndCounters)
+{
+    FrmDbgCom* dbg = FrmDbgCom::instance();
+    w->SendChar(QStringLiteral("00E80"));
+    ASSERT_TRUE(WaitFor([&] { return handed.size() == 1 && QueueIdle(); }));
+    const int shown = FrmDbgCom::Value(dbg->TInpBuf);
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(dbg->TBuffer->text().size(), shown);
+    EXPECT_GE(FrmDbgCom::Value(dbg->TInpBufMax), shown);
+
+    sim.corruptReplies(2);
+    w->SendChar(QStringLiteral("00E90"));
+    ASSERT_TRUE(WaitFor([&] { return CrcErrors() == 2; }, 5000));
+    // Closing with the close box only hides it; the counters stay.
+    dbg->show();
+    dbg->close();
+    EXPECT_FALSE(dbg->isVisible());
+    EXPECT_EQ(CrcErrors(), 2);
+    dbg->TErrCnt->setText(QStringLiteral("4"));
+    dbg->TEvent->setText(QStringLiteral("x"));
+    dbg->ResetCnt();
+    EXPECT_EQ(CrcErrors(), 0);
+    EXPECT_EQ(FrmDbgCom::Value(dbg->TErrCnt), 0);
+    EXPECT_EQ(FrmDbgCom::Value(dbg->TInpBufMax), 0);
+    EXPECT_TRUE(dbg->TEvent->text().isEmpty());
+}
+
+} // namespace
