@@ -44,6 +44,9 @@ QTimer* NuovoTimer(frmMain* owner, int ms, void (frmMain::*tick)())
 {
     auto* t = new QTimer(owner);
     t->setInterval(ms);
+    // The link's 10 ms ticks set its pace: a coarse timer would let each
+    // one slip by up to a twentieth.
+    t->setTimerType(Qt::PreciseTimer);
     QObject::connect(t, &QTimer::timeout, owner, tick);
     return t;
 }
@@ -244,7 +247,8 @@ void frmMain::SendChar(const QString& text)
     if (General::MCom != 0 || !m_ComDSP)
         return;
     m_ComDSP->Nuovo_CmdOUT(text);
-    if (!m_comPortError)
+    // Enabling a running timer leaves its period alone.
+    if (!m_comPortError && !TimerComDSP->isActive())
         TimerComDSP->start();
 }
 
@@ -256,12 +260,19 @@ void frmMain::SendNextVar()
 
 void frmMain::TimerComDSP_Timer()
 {
-    TimerComDSP->stop();
-    if (General::MCom != 0 || !m_ComDSP)
+    // The timer keeps running through the step (steps cannot overlap: the
+    // step lets no events run), so that the 10 ms pace does not stretch by
+    // the time each step takes.
+    if (General::MCom != 0 || !m_ComDSP) {
+        TimerComDSP->stop();
         return;
+    }
+    // A reply that came in since the last poll is taken first, so that a
+    // request answered within the tick frees the sender for this tick
+    // instead of the next one.
+    if (m_ComDSP->VariabileInVolo() != 0)
+        MSComDSP->m_Timer_Timer();
     m_ComDSP->Gestione_CmdOUT();
-    if (!m_comPortError)
-        TimerComDSP->start();
 }
 
 // ---------------------------------------------------------------------------

@@ -185,6 +185,20 @@ TEST_F(Queue, NumberThatIsNotPositiveIsNeverSentAndItsSlotReused)
     EXPECT_EQ(req[0], QByteArray("00E80"));
 }
 
+TEST_F(Queue, SteadyStreamOfRequestsDoesNotHoldTheSenderBack)
+{
+    // Asking again and again (dropped as duplicates) must not keep pushing
+    // the sender's next tick away.
+    w->SendChar(QStringLiteral("00E80"));
+    QElapsedTimer t;
+    t.start();
+    while (sim.requestCount("00E80") == 0 && t.elapsed() < 3000) {
+        w->SendChar(QStringLiteral("00E80"));
+        Pump(2);
+    }
+    EXPECT_EQ(sim.requestCount("00E80"), 1);
+}
+
 TEST_F(Queue, SendNextVarAsksForTheChainsNextVariable)
 {
     w->ProssimaVar = 0;
