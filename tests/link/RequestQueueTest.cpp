@@ -194,7 +194,7 @@ TEST_F(Queue, SteadyStreamOfRequestsDoesNotHoldTheSenderBack)
     t.start();
     while (sim.requestCount("00E80") == 0 && t.elapsed() < 3000) {
         w->SendChar(QStringLiteral("00E80"));
-        Pump(2);
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(sim.requestCount("00E80"), 1);
 }
