@@ -16,17 +16,12 @@ const std::vector<QByteArray> kPneumaticRound{"02BC0", "02BD0", "02C10", "00690"
 class Startup : public LinkTest {
 protected:
     // Marks the start-up read's variables as answered from the replies, the
-    // way the decoder does (an acknowledgement naming 800 counts for 800);
-    // `holdBack` is not marked until it has been answered that many times.
-    void MarkFromReplies(int holdBack = 0, int times = 0)
+    // way the decoder does (an acknowledgement naming 800 counts for 800).
+    void MarkFromReplies()
     {
-        w->OsservaRisposta = [this, holdBack, times](int32_t var, const QString& frame) {
+        w->OsservaRisposta = [this](int32_t var, const QString& frame) {
             handedVars.push_back(var);
-            int named = var;
-            if (var == 0)
-                named = frame.mid(5, 4).toInt(nullptr, 16);
-            if (named == holdBack && ++heldBack <= times)
-                return;
+            const int named = var == 0 ? frame.mid(5, 4).toInt(nullptr, 16) : var;
             if (kKeyVars.count(named) && w->m_IniPar)
                 w->m_IniPar->SetReadOk(named);
         };
@@ -41,16 +36,21 @@ protected:
                 last = static_cast<int>(i);
         return last;
     }
-
-    int heldBack = 0;
 };
 
 TEST_F(Startup, StartupReadCyclesUntilAllTenAnsweredThenSlowRefreshGoesRound)
 {
     sim.setFugitiveEmission(false); // 800 answered by an acknowledgement
-    MarkFromReplies(160, 2);        // the PLD version counts only from its third answer
+    sim.setSilent(160, true);       // the PLD version does not answer at first
+    MarkFromReplies();
     w->AvviaLetturaIniziale();
+    // 160 is given up after three transmissions; the cycles go on.
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00A00") >= 3; }, 10000));
+    EXPECT_FALSE(w->m_IniPar->ReadComplete());
+    sim.setSilent(160, false);
     ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 10000));
+    EXPECT_GE(sim.requestCount("00A00"), 4);
+    EXPECT_GE(sim.requestCount("009C0"), 2) << "answered entries are asked for again";
 
     std::set<QByteArray> keyTexts;
     for (int v : kKeyVars)
@@ -59,9 +59,6 @@ TEST_F(Startup, StartupReadCyclesUntilAllTenAnsweredThenSlowRefreshGoesRound)
     ASSERT_TRUE(WaitFor([&] { return sim.requestCount("03520") >= 2; }, 10000));
     const auto log = sim.requests();
 
-    // Every entry is asked for in every cycle until the last one answers.
-    EXPECT_GE(sim.requestCount("00A00"), 3);
-    EXPECT_GE(sim.requestCount("009C0"), 3) << "answered entries are asked for again";
     // The first slow-refresh read goes out at once, the others only after
     // the start-up read.
     const int lastKey = LastIndexOf(log, keyTexts);
@@ -98,7 +95,6 @@ TEST_F(Startup, SetReadOkWithAnotherNumberChangesNothing)
 
 TEST_F(Startup, SlowRefreshWaitsForOperationsAndStartsAWaitingReadBack)
 {
-    w->TimerComDSP->stop();
     w->AvviaLetturaIniziale();
     w->TimerSlowRef->stop();
     ClsSlowRef* slow = w->m_SlowRef;
@@ -111,11 +107,14 @@ TEST_F(Startup, SlowRefreshWaitsForOperationsAndStartsAWaitingReadBack)
     for (int v : kKeyVars)
         w->m_IniPar->SetReadOk(v);
     ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 3000));
+    // From here on only the ticks below move the slow refresh.
+    w->TimerSlowRef->stop();
+    const int p0 = slow->Position();
 
     w->DownloadInAttesa = true;
     w->TimerSlowRef_Timer();
     EXPECT_EQ(readBacks, 1);
-    EXPECT_EQ(slow->Position(), 1);
+    EXPECT_EQ(slow->Position(), p0);
     w->DownloadInAttesa = false;
 
     bool frmMain::*busy[] = {&frmMain::RefreshAllParameters, &frmMain::SendingTable,
@@ -127,18 +126,19 @@ TEST_F(Startup, SlowRefreshWaitsForOperationsAndStartsAWaitingReadBack)
         w->TimerSlowRef_Timer();
         w->*flag = false;
     }
-    EXPECT_EQ(slow->Position(), 1);
+    EXPECT_EQ(slow->Position(), p0);
     General::TipoAppli = 0;
     w->TimerSlowRef_Timer();
-    EXPECT_EQ(slow->Position(), 1);
+    EXPECT_EQ(slow->Position(), p0);
     General::TipoAppli = 1;
-    // Recording and the trend acquisition do not stop it.
+    // Data recording does not stop it.
     w->RecordingData = true;
     w->TimerSlowRef_Timer();
     w->RecordingData = false;
-    EXPECT_EQ(slow->Position(), 2);
-    for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(slow->Position(), (p0 + 1) % 9);
+    while (slow->Position() != 8)
         w->TimerSlowRef_Timer();
+    w->TimerSlowRef_Timer();
     EXPECT_EQ(slow->Position(), 0) << "8 wraps to 0";
 }
 

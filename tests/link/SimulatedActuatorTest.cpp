@@ -1,0 +1,73 @@
+// The simulated actuator seen through the program's link: its live record
+// moves and its replies have the layouts the program reads.
+#include "LinkFixture.h"
+
+#include <QDateTime>
+
+namespace {
+
+using SimulatedActuator = LinkTest;
+
+int Field(const QString& frame, int k)
+{
+    return static_cast<int16_t>(frame.mid(5 + 4 * (k - 1), 4).toUInt(nullptr, 16));
+}
+
+TEST_F(SimulatedActuator, LiveRecordsHavePlausibleValuesAndMove)
+{
+    auto read = [&](const char* text) {
+        const size_t before = handed.size();
+        w->SendChar(QString::fromLatin1(text));
+        EXPECT_TRUE(WaitFor([&] { return handed.size() > before && QueueIdle(); }));
+        return handed.back();
+    };
+    const QString first = read("02BC0");
+    Pump(1000);
+    const QString later = read("02BC0");
+    EXPECT_EQ(first.size(), 1 + 4 + 40 + 2 + 1);
+    EXPECT_EQ(Field(first, 2), 1) << "service state as variable 66 says";
+    for (const QString& f : {first, later}) {
+        EXPECT_GE(Field(f, 3), 0);
+        EXPECT_LE(Field(f, 3), 10000);
+        EXPECT_GE(Field(f, 5), 4000);
+        EXPECT_LE(Field(f, 5), 20000);
+    }
+    EXPECT_NE(first.mid(5, 40), later.mid(5, 40)) << "the live record does not move";
+
+    const QString pressures = read("02BD0");
+    EXPECT_NEAR(Field(pressures, 1), 600, 20) << "supply of a pneumatic actuator, bar x 100";
+    EXPECT_NEAR(Field(pressures, 2) + Field(pressures, 3), Field(pressures, 1), 2);
+
+    const QString clock = read("00690");
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 serial = clock.mid(5, 8).toLongLong(nullptr, 16);
+    const qint64 expected =
+        QDate(2000, 1, 1).daysTo(now.date()) * 86400LL + now.time().msecsSinceStartOfDay() / 1000;
+    EXPECT_NEAR(static_cast<double>(serial), static_cast<double>(expected), 5);
+
+    const QString card = read("02610");
+    EXPECT_EQ(card.size(), 1 + 4 + 8 + 2 + 1);
+    EXPECT_EQ(card.mid(5, 2), QStringLiteral("01"));
+
+    const QString gas = read("03520");
+    EXPECT_EQ(gas.size(), 1 + 4 + 24 + 2 + 1);
+    EXPECT_GT(Field(gas, 1), 0);
+}
+
+TEST_F(SimulatedActuator, WritesAreStoredAndAcknowledgedAndAMoveSetsTheTarget)
+{
+    sim.setFugitiveEmission(false);
+    w->SendChar(QStringLiteral("00D811234")); // 216 written: stays as written
+    w->SendChar(QStringLiteral("03200"));     // 800 without the function
+    w->SendChar(QStringLiteral("00E12") + QStringLiteral("1F40") + QStringLiteral("0064"));
+    ASSERT_TRUE(WaitFor([&] { return handed.size() == 3 && QueueIdle(); }));
+    EXPECT_EQ(handed[0], Latin(SimActuator::ReplyFrame(0, "00D8")));
+    EXPECT_EQ(handed[1], Latin(SimActuator::ReplyFrame(0, "0320")));
+    EXPECT_EQ(handed[2], Latin(SimActuator::ReplyFrame(0, "00E1")));
+    Pump(100);
+    EXPECT_EQ(sim.word(216), 0x1234);
+    // The valve heads for 80 %.
+    EXPECT_TRUE(WaitFor([&] { return sim.word(700) >= 0 && sim.data(700).mid(12, 4) == "1F40"; }));
+}
+
+} // namespace
