@@ -303,7 +303,7 @@ public:
     std::function<void(int32_t, const QString&)> OsservaRisposta;
 
 signals:
-    // Every repaint of Shape1: the trend window's ShLed takes the colour.
+    // Every repaint of Shape1 (the trend window's ShLed is painted alike).
     void LedCommCambiato(const QColor& colour);
 
 private:

@@ -1,4 +1,5 @@
 #include "mainwindow/frmMain.h"
+#include "chart/FrmGraf.h"
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -223,7 +224,8 @@ bool frmMain::VerificaComPortOK()
         return true;
     m_comPortError = true;
     TimerComDSP->stop();
-    MsgBoxMessage(QStringLiteral("Com Port Error"), 0, General::TitoloApplicazione);
+    // The user reads the box before the program ends.
+    MsgBoxAPI(QStringLiteral("Com Port Error"), 0, General::TitoloApplicazione);
     TerminaProgramma(1);
     return false;
 }
@@ -415,6 +417,8 @@ void frmMain::AggiornaLedComm()
     if (LampVal != 0)
         colour = General::ComunicazioneOK != 0 ? kLampYellow : kLampRed;
     Shape1->setFillColor(colour);
+    if (FrmGraf::instance()->ShLed)
+        FrmGraf::instance()->ShLed->setFillColor(colour);
     emit LedCommCambiato(colour);
 }
 

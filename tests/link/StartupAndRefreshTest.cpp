@@ -1,4 +1,5 @@
 #include "LinkFixture.h"
+#include "chart/FrmGraf.h"
 #include "link/ClsIniPar.h"
 #include "link/ClsSlowRef.h"
 #include "platform/ShapeLamp.h"
@@ -167,6 +168,7 @@ TEST_F(Lamp, YellowWhileCharactersArriveRedWithinOneBlinkAfterASecondOfSilence)
     auto conn = QObject::connect(w, &frmMain::LedCommCambiato, [&](const QColor& c) {
         painted.emplace_back(clock.elapsed(), c);
         EXPECT_EQ(c, w->Shape1->fillColor());
+        EXPECT_EQ(c, FrmGraf::instance()->ShLed->fillColor()) << "the trend window's lamp";
     });
     w->TmrLampeggio->start();
     // Characters, not even frames, keep the link alive.
