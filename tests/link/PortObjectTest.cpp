@@ -117,3 +117,23 @@ TEST_F(PortObject, PortListIsRebuiltOnlyWhenItsCountChanges)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PortObject, VanishedDeviceEndsTheProgramAtTheFirstFrameAfterTheReopenFails)
+{
+    int ended = 0;
+    SetTerminaProgrammaHandler([&](int) { ++ended; });
+    w->SendChar(QStringLiteral("00E80"));
+    ASSERT_TRUE(WaitFor([&] { return handed.size() == 1 && QueueIdle(); }));
+    sim.closeLine();
+    w->SendChar(QStringLiteral("00E90"));
+    // The reply never comes; at the time-out the port cannot be opened
+    // again, and the retransmission meets the closed port.
+    ASSERT_TRUE(WaitFor([&] { return ended > 0; }, 8000));
+    EXPECT_FALSE(w->MSComDSP->PortOpen());
+    ASSERT_FALSE(MsgBoxTest::Log().empty());
+    EXPECT_EQ(MsgBoxTest::Log().back().text, QStringLiteral("Com Port Error"));
+}
+
+} // namespace
