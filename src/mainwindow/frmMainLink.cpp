@@ -7,7 +7,9 @@
 #include "link/ClsIniPar.h"
 #include "link/ClsSlowRef.h"
 #include "link/FrmDbgCom.h"
+#include "link/HartServizi.h"
 #include "link/SerialWrapper.h"
+#include "link/clsPacket.h"
 #include "link/clsComDSP.h"
 #include "link/clsDNetCom.h"
 #include "platform/ShapeLamp.h"
@@ -69,6 +71,9 @@ void frmMain::CreaLink()
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFillColor(kLampBlack);
     statusBar()->addPermanentWidget(Shape1);
+
+    // Every decoded HART reply is a sign of life too.
+    HartServizi::SetComOK = [this] { SetComOK(); };
 
     // The receiver's timer entry runs for the whole life of the window; its
     // passes do nothing until the port is open.
@@ -174,6 +179,8 @@ void frmMain::InizializzaSeriale()
                               .arg(General::PortCom),
                           kMsgCritical, General::TitoloApplicazione);
         }
+        if (m_Packet)
+            m_Packet->SetPortHandle(General::StatoPorta);
     }
 }
 
@@ -184,6 +191,8 @@ void frmMain::ChiudiSeriale()
     if (General::MCom == 1) {
         SerialWrapper::ChiudiPorta();
         General::StatoPorta = -1;
+        if (m_Packet)
+            m_Packet->SetPortHandle(-1);
     } else {
         CloseCOM();
     }
