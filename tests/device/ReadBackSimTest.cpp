@@ -87,6 +87,27 @@ TEST_F(ReadBackSim, ReadsEveryVariableOfTheListInOrderAndEndsWithDownloadOk)
     EXPECT_TRUE(MsgBoxTest::Log().empty());
 }
 
+TEST_F(ReadBackSim, AVariableTheDeviceNeverAnswersIsGivenUpReportedAndTheReadBackEnds)
+{
+    // The queue gives the silent variable up after its third time-out; the
+    // read-back then goes on without it and names it at the end.
+    const std::vector<int> list = Download::ListaPerVersione(527);
+    int silent = 0;
+    for (int v : list)
+        if (v != 0 && v != 118)
+            silent = v;
+    ASSERT_NE(silent, 0);
+    sim.setSilent(silent, true);
+    w->SendChar(QStringLiteral("00320"));
+    ASSERT_TRUE(WaitFor(DownloadOk, 90000));
+    EXPECT_EQ(sim.requestCount(SimActuator::Hex(silent, 4) + '0'), 3);
+    EXPECT_FALSE(w->RefreshAllParameters);
+    bool named = false;
+    for (const auto& box : MsgBoxTest::Log())
+        named = named || box.text.contains(QString::number(silent));
+    EXPECT_TRUE(named);
+}
+
 TEST_F(ReadBackSim, AWriteIsFinishedByItsAcknowledgement)
 {
     w->ProssimaVar = 0;
