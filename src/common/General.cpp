@@ -38,4 +38,19 @@ void Reset()
     BufferRx.clear();
 }
 
+// ---- Start-up of the main window and firmware versions ----
+void ResetAvvio()
+{
+    GestioneErrori = false;
+    FileLog.clear();
+    CrLf.clear();
+    ModoDebug = false;
+    ColoreTripOn = ColoreLampOn = ColoreLampOff = ColoreAllarme = 0;
+    TempoUltimaRicezione = 0;
+    LetteraVersioneDSP.clear();
+    LetteraVersioneHC12.clear();
+    MsgGrafico.clear();
+    MsgGraficoPronto = false;
+}
+
 } // namespace General

@@ -62,4 +62,23 @@ inline QString BufferRx;
 // Restores every start value (tests call it).
 void Reset();
 
+// ---- Start-up of the main window and firmware versions ----
+inline bool GestioneErrori = false;  // the error reporter traps its own failures
+inline QString FileLog;              // the development log file
+inline QString CrLf;
+inline bool ModoDebug = false;       // developer mode, from the command line only
+// Lamp colours as 0xRRGGBB, set by the start-up.
+inline uint32_t ColoreTripOn = 0;
+inline uint32_t ColoreLampOn = 0;
+inline uint32_t ColoreLampOff = 0;
+inline uint32_t ColoreAllarme = 0;
+inline int32_t TempoUltimaRicezione = 0; // seconds since midnight
+inline QString LetteraVersioneDSP;       // revision letters, empty when none
+inline QString LetteraVersioneHC12;
+// The last fast sample message and whether it is still to be shown.
+inline QString MsgGrafico;
+inline bool MsgGraficoPronto = false;
+// Restores the start values of this block.
+void ResetAvvio();
+
 } // namespace General

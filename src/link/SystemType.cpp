@@ -1,7 +1,93 @@
 #include "link/SystemType.h"
+#include "chart/FrmGraf.h"
+#include "common/Conversions.h"
 #include "common/General.h"
+#include "common/Messages.h"
+#include "link/FrmSelezione.h"
+#include "link/FrmWaitAutoID.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Settings.h"
+
+#include <QCoreApplication>
 
 void ImpostaTipoSistema(int tipo)
 {
+    SaveSetting(QStringLiteral("Config"), QStringLiteral("SysMod"), QString::number(tipo - 1));
     General::TipoAppli = static_cast<int16_t>(tipo);
+    switch (tipo) {
+    case 1:
+        General::NomeTipoAppli = QStringLiteral("PNEUMATIC");
+        General::TitoloApplicazione = QStringLiteral("Korbane - Pneumatic System WEXEL III - Ylvane");
+        break;
+    case 2:
+        General::NomeTipoAppli = QStringLiteral("HYDRAULIC");
+        General::TitoloApplicazione = QStringLiteral("Korbane - Hydraulic System HARVIK - Ylvane");
+        break;
+    default:
+        General::NomeTipoAppli = QStringLiteral("UNKNOWN");
+        General::TitoloApplicazione.clear();
+        break;
+    }
+    FrmGraf::instance()->SistemaParametriTipoApplicazione();
+}
+
+int IdentificaTipoHart()
+{
+    int16_t comando = 202;
+    int16_t parametro = 0;
+    if (!frmMain::instance()->HARTRunRequest(comando, parametro))
+        return 0;
+    return General::TipoAppliDSP;
+}
+
+void MostraAttesaIdentificazione()
+{
+    FrmWaitAutoID attesa(frmMain::instance());
+    attesa.exec();
+}
+
+void AutoIdentificaSistema()
+{
+    General::TipoAppli = 0;
+    General::TipoAppliDSP = 0;
+    General::TipoAppliHC12 = 0;
+
+    if (General::StatoPorta < 0) {
+        FrmSelezione::ScegliTipoSistema();
+    } else if (General::MCom == 1) {
+        int tipo = 0;
+        {
+            FrmWaitMsg attesa(frmMain::instance());
+            attesa.lblAttivita->setText(QStringLiteral("System Auto Identification"));
+            attesa.show();
+            QCoreApplication::processEvents();
+            tipo = IdentificaTipoHart();
+        }
+        if (tipo == 1 || tipo == 2)
+            ImpostaTipoSistema(tipo);
+        else
+            FrmSelezione::ScegliTipoSistema();
+    } else {
+        frmMain::instance()->SendChar(HexWord(153) + QStringLiteral("0"));
+        MostraAttesaIdentificazione();
+        if (General::TipoAppli == 0)
+            FrmSelezione::ScegliTipoSistema();
+    }
+    FrmGraf::instance()->SistemaParametriTipoApplicazione();
+}
+
+void VerificaVersioneSistema()
+{
+    if (General::TipoAppli == 0 || General::TipoAppliDSP == 0)
+        return;
+    if (General::TipoAppli != General::TipoAppliDSP) {
+        MsgBoxMessage(QStringLiteral("Invalid System Version (YV - DSP)"), kMsgCritical,
+                      General::TitoloApplicazione);
+        TerminaProgramma(1);
+        return;
+    }
+    if (General::MCom == 1 && General::TipoAppliHC12 != 0 &&
+        General::TipoAppliHC12 != General::TipoAppliDSP)
+        MsgBoxMessage(QStringLiteral("Invalid System Version (HC12 - DSP)"), kMsgCritical,
+                      General::TitoloApplicazione);
 }
