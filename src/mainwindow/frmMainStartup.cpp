@@ -680,5 +680,4 @@ void frmMain::ResetAvvio()
     General::Reset();
     General::ResetAvvio();
     diruv400::SetAvailableForTest(true);
-    FrmSelezione::SceltaPerTest = nullptr;
 }
