@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
+#include "advanced/FrmWarMsg.h"
 #include "chart/FrmGraf.h"
 #include "common/frmAbout.h"
 #include "link/SystemType.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -395,6 +397,43 @@ TEST_F(Startup, DownloadWithoutPortDoesNothing)
     m->MnuDownload->trigger();
     EXPECT_FALSE(m->DownloadInAttesa);
     EXPECT_FALSE(FrmWait::instance()->isVisible());
+}
+
+TEST_F(Startup, HartReadBackShowsTheWaitWithoutBlockingAndKeepsTheRefresh)
+{
+    Load("1 3 1");
+    m->TmrRefHart->stop();
+    General::OrigineDati = 2;
+    FrmWait::instance()->ProgressBarWait->setValue(40);
+    FrmWait::instance()->lblAttivita->setText("Uploading");
+    m->MnuDownload->trigger();
+    EXPECT_TRUE(FrmWait::instance()->isVisible());
+    EXPECT_FALSE(FrmWait::instance()->isModal());
+    EXPECT_EQ(FrmWait::instance()->lblAttivita->text(), "Downloading");
+    EXPECT_EQ(FrmWait::instance()->ProgressBarWait->value(), 0);
+    EXPECT_TRUE(m->TmrRefHart->isActive());
+    EXPECT_EQ(General::OrigineDati, 1);
+    EXPECT_TRUE(frmAbout::instance()->TSwDspFile->isHidden());
+    EXPECT_FALSE(m->DownloadInAttesa);
+}
+
+TEST_F(Startup, DeviceWarningShownOnlyForANumber)
+{
+    auto* w = FrmWarMsg::instance();
+    w->NumWarning = 0;
+    General::NumWarningDispositivo = 0;
+    m->MostraWarning();
+    EXPECT_FALSE(w->isVisible());
+
+    General::NumWarningDispositivo = 3;
+    int shownWith = -1;
+    QTimer::singleShot(50, w, [w, &shownWith] {
+        shownWith = w->isModal() && w->isVisible() ? w->NumWarning : -2;
+        w->reject();
+    });
+    m->MostraWarning();
+    EXPECT_EQ(shownWith, 3);
+    EXPECT_EQ(General::NumWarningDispositivo, 3);
 }
 
 // ---- Selection dialog ----------------------------------------------------

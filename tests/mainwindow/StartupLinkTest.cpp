@@ -1,0 +1,86 @@
+// Start-up against the simulated actuator on the high-speed link. These
+// need the real link; until it is part of the program they are skipped.
+#include "StartupFixture.h"
+#include "SimActuator.h"
+#include "TestSupport.h"
+#include "common/Conversions.h"
+#include "link/ClsIniPar.h"
+#include "mainwindow/FrmWait.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+#define SKIP_WITHOUT_LINK()                                                   \
+    if (!frmMain::LinkAvailable())                                            \
+    GTEST_SKIP() << "needs the high-speed link"
+
+class StartupLink : public StartupFixture {
+protected:
+    static QByteArray Read(int var) { return (HexWord(var) + QStringLiteral("0")).toLatin1(); }
+    void TearDown() override
+    {
+        m->Form_Unload(); // closes the port before the device goes
+        StartupFixture::TearDown();
+    }
+};
+
+TEST_F(StartupLink, TypeIsIdentifiedFromVariable153WithinTheLimit)
+{
+    SKIP_WITHOUT_LINK();
+    SimActuator sim(41, 2);
+    ASSERT_TRUE(sim.start());
+    QElapsedTimer t;
+    t.start();
+    Load(QStringLiteral("0 41"));
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_TRUE(captions.isEmpty()) << "the type dialog is not needed";
+    EXPECT_EQ(General::TipoAppli, 2);
+    EXPECT_EQ(Setting("Config", "SysMod"), "1");
+    EXPECT_GE(sim.requestCount(Read(153)), 1);
+    EXPECT_TRUE(m->PrimaAttivazione);
+}
+
+TEST_F(StartupLink, StartUpReadAsksForTheTenKeyVariables)
+{
+    SKIP_WITHOUT_LINK();
+    SimActuator sim(42, 1);
+    ASSERT_TRUE(sim.start());
+    Load(QStringLiteral("0 42 1"));
+    ASSERT_NE(m->m_IniPar, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m->m_IniPar->ReadComplete(); }, 15000));
+    for (int var : {156, 157, 111, 80, 66, 118, 160, 143, 70, 800})
+        EXPECT_GE(sim.requestCount(Read(var)), 1) << var;
+}
+
+TEST_F(StartupLink, ReadBackAskedBeforeTheStartUpReadWaitsThenStarts)
+{
+    SKIP_WITHOUT_LINK();
+    SimActuator sim(43, 1);
+    sim.setSilent(800, true); // the start-up read cannot complete yet
+    ASSERT_TRUE(sim.start());
+    Load(QStringLiteral("0 43 1"));
+
+    m->Form_Activate();
+    EXPECT_TRUE(m->DownloadInAttesa);
+    Pump(300);
+    EXPECT_EQ(sim.requestCount(Read(50)), 0) << "no read-back before the start-up read";
+
+    // The wait window of the read-back is closed with Abort as soon as it
+    // shows, so that the test never waits for a person.
+    QTimer abort;
+    abort.setInterval(50);
+    QObject::connect(&abort, &QTimer::timeout, [] {
+        if (FrmWait::instance()->isVisible())
+            FrmWait::instance()->CmdAbort->click();
+    });
+    abort.start();
+    sim.setSilent(800, false);
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount(Read(50)) >= 1; }, 15000));
+    EXPECT_TRUE(m->m_IniPar->ReadComplete());
+    ASSERT_TRUE(WaitFor([&] { return !m->DownloadInAttesa && !FrmWait::instance()->isVisible(); },
+                        15000));
+}
+
+} // namespace
