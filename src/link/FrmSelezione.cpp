@@ -1,11 +1,11 @@
 #include "link/FrmSelezione.h"
+#include "common/Conversions.h"
 #include "common/General.h"
+#include "link/SerialWrapper.h"
 #include "link/SystemType.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Settings.h"
 
 #include <QGridLayout>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -15,10 +15,8 @@ namespace {
 // taken as decimal separator), 0 when it does not fit the list.
 int IndiceMemorizzato(const QString& key, int count)
 {
-    const QString text = GetSetting(QStringLiteral("Config"), key, QStringLiteral("0"));
-    static const QRegularExpression kNumero(QStringLiteral("^\\s*[+-]?(\\d+([.]\\d*)?|[.]\\d+)"));
-    const auto m = kNumero.match(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
-    const double v = std::nearbyint(m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0);
+    const double v = std::nearbyint(
+        ValSingle(GetSetting(QStringLiteral("Config"), key, QStringLiteral("0"))));
     return v >= 0 && v < count ? static_cast<int>(v) : 0;
 }
 
@@ -72,9 +70,9 @@ FrmSelezione::FrmSelezione(QWidget* parent) : QDialog(parent)
         IndiceMemorizzato(QStringLiteral("ModCom"), CmbSelezione->count()));
     const QString porta = GetSetting(QStringLiteral("Config"), QStringLiteral("PortCom"),
                                      QStringLiteral("0"));
-    bool ok = false;
-    const int preferita = static_cast<int>(std::lround(porta.toDouble(&ok)));
-    frmMain::CaricaListaPorte(CmbPorta, static_cast<int16_t>(ok ? preferita : 0));
+    const double preferita = std::nearbyint(ValSingle(porta));
+    SerialWrapper::CaricaListaPorte(
+        CmbPorta, static_cast<int16_t>(preferita >= -1 && preferita <= 32767 ? preferita : 0));
     Timer1->start();
 }
 
@@ -88,7 +86,7 @@ void FrmSelezione::Timer1_Timer()
 {
     Timer1->stop();
     if (CmbPorta->currentIndex() >= 0)
-        frmMain::CaricaListaPorte(CmbPorta,
+        SerialWrapper::CaricaListaPorte(CmbPorta,
                                   static_cast<int16_t>(CmbPorta->currentData().toInt()));
     Timer1->start();
 }

@@ -8,7 +8,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Settings.h"
 
-#include <QCoreApplication>
+#include <QPointer>
 
 void ImpostaTipoSistema(int tipo)
 {
@@ -31,13 +31,22 @@ void ImpostaTipoSistema(int tipo)
     FrmGraf::instance()->SistemaParametriTipoApplicazione();
 }
 
-int IdentificaTipoHart()
+namespace {
+QPointer<FrmWaitMsg> g_attesaMessaggio;
+}
+
+void MostraAttesaMessaggio(const QString& text)
 {
-    int16_t comando = 202;
-    int16_t parametro = 0;
-    if (!frmMain::instance()->HARTRunRequest(comando, parametro))
-        return 0;
-    return General::TipoAppliDSP;
+    ChiudiAttesaMessaggio();
+    g_attesaMessaggio = new FrmWaitMsg(frmMain::instance());
+    g_attesaMessaggio->lblAttivita->setText(text);
+    g_attesaMessaggio->show();
+}
+
+void ChiudiAttesaMessaggio()
+{
+    delete g_attesaMessaggio.data();
+    g_attesaMessaggio = nullptr;
 }
 
 void MostraAttesaIdentificazione()
@@ -55,17 +64,9 @@ void AutoIdentificaSistema()
     if (General::StatoPorta < 0) {
         FrmSelezione::ScegliTipoSistema();
     } else if (General::MCom == 1) {
-        int tipo = 0;
-        {
-            FrmWaitMsg attesa(frmMain::instance());
-            attesa.lblAttivita->setText(QStringLiteral("System Auto Identification"));
-            attesa.show();
-            QCoreApplication::processEvents();
-            tipo = IdentificaTipoHart();
-        }
-        if (tipo == 1 || tipo == 2)
-            ImpostaTipoSistema(tipo);
-        else
+        // Command 202 behind its wait window; the type dialog when the
+        // device does not tell.
+        if (!frmMain::instance()->IdentificaSistemaHart())
             FrmSelezione::ScegliTipoSistema();
     } else {
         frmMain::instance()->SendChar(HexWord(153) + QStringLiteral("0"));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 // Sets the system type (1 pneumatic, 2 hydraulic) and everything that hangs
 // on it: the setting "SysMod", the type name, the application title and
@@ -11,9 +12,10 @@ void ImpostaTipoSistema(int tipo);
 // TipoAppli is 1, 2 or 0.
 void AutoIdentificaSistema();
 
-// The HART part of the identification: command 202; the type the DSP
-// reported, or 0 when the request failed.
-int IdentificaTipoHart();
+// The wait window of the HART identification ("Waiting" with the text),
+// shown without blocking until it is closed.
+void MostraAttesaMessaggio(const QString& text);
+void ChiudiAttesaMessaggio();
 
 // Ends the program when the device reports another type than the one in
 // use ("Invalid System Version (YV - DSP)").

@@ -249,9 +249,6 @@ public:
     void RilasciaLinkAltaVelocita();
     bool DownloadInAttesa = false;
     std::function<void()> AvviaDownloadParametriHook;
-    static void CaricaListaPorte(QComboBox* box, int16_t preferred);
-    static void SetPriorityRealTime();
-    static void SetPriorityNormal();
 
     // ---- end of pending link members ----
 
@@ -283,14 +280,11 @@ public:
     // ---- end of HART link ----
 
     // =====================================================================
-    // Pending HART members (frmMainHartPending.cpp): placeholders until the
-    // HART link is merged; delete this section and its file then.
+    // Pending HART members (frmMainHartPending.cpp): placeholder of the HART
+    // read-all sequence until it is built; delete this section and its file
+    // then.
     // =====================================================================
-    bool HARTRunRequest(int16_t& command, int16_t& parameter);
-    void CreaPacchettoHart();     // creates m_Packet
-    void RilasciaPacchettoHart(); // releases m_Packet
-    void CmdRefresh2_Click();     // the HART live refresh
-    void DownloadParametriHART(); // the HART read-all sequence
+    void DownloadParametriHART();
 
     // ---- end of pending HART members ----
 
@@ -319,7 +313,6 @@ public:
     void TitoloForm();
     void AvviaDownloadParametri();
     void MostraWarning();
-    void TmrRefHart_Timer();
     void TimerGraf_Timer();
     void TimerGraf1_Timer();
 

@@ -1,23 +1,6 @@
-// Placeholders of the HART link's members that the start-up calls, until
-// the HART link is merged: every request fails, nothing is sent.
+// Placeholder of the HART read-all sequence that the read-back start calls,
+// until it is built: it reads nothing.
 #include "mainwindow/frmMain.h"
-
-bool frmMain::HARTRunRequest(int16_t&, int16_t&)
-{
-    return false;
-}
-
-void frmMain::CreaPacchettoHart()
-{
-}
-
-void frmMain::RilasciaPacchettoHart()
-{
-}
-
-void frmMain::CmdRefresh2_Click()
-{
-}
 
 void frmMain::DownloadParametriHART()
 {

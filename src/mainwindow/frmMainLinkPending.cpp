@@ -3,7 +3,6 @@
 // run: the port counts as set up, nothing is sent, nothing is received.
 #include "mainwindow/frmMain.h"
 #include "common/General.h"
-#include "platform/yvlibNet.h"
 
 bool frmMain::LinkAvailable()
 {
@@ -51,31 +50,4 @@ void frmMain::AvviaLetturaIniziale()
 void frmMain::RilasciaLinkAltaVelocita()
 {
     DownloadInAttesa = false;
-}
-
-void frmMain::CaricaListaPorte(QComboBox* box, int16_t preferred)
-{
-    unsigned char buffer[kPortListBufferSize] = {};
-    int16_t count = 0;
-    EPortList(buffer, count);
-    if (box->count() == count + 1)
-        return;
-    box->clear();
-    for (int i = 0; i < count; ++i)
-        box->addItem(QStringLiteral("COM%1").arg(buffer[i]), int(buffer[i]));
-    box->addItem(QStringLiteral("NOPORT"), -1);
-    box->setCurrentIndex(0);
-    for (int i = box->count() - 1; i >= 0; --i)
-        if (box->itemData(i).toInt() == preferred) {
-            box->setCurrentIndex(i);
-            break;
-        }
-}
-
-void frmMain::SetPriorityRealTime()
-{
-}
-
-void frmMain::SetPriorityNormal()
-{
 }

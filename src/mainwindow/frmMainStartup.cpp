@@ -4,12 +4,16 @@
 #include "advanced/FrmDbgFE.h"
 #include "advanced/FrmWarMsg.h"
 #include "chart/FrmGraf.h"
+#include "common/ChangePriority.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "common/MainWindowDisplay.h"
 #include "common/Messages.h"
 #include "common/frmAbout.h"
 #include "link/ClsIniPar.h"
+#include "link/clsPacket.h"
 #include "link/FrmSelezione.h"
+#include "link/HartServizi.h"
 #include "link/SystemType.h"
 #include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmWait.h"
@@ -57,16 +61,6 @@ void Disabilita(QWidget* w)
         return;
     w->setEnabled(false);
     g_disabilitati.emplace_back(w);
-}
-
-// The leading number of a field (sign, digits, decimals), 0 when it has
-// none.
-double NumeroIniziale(const QString& campo)
-{
-    static const QRegularExpression kNumero(
-        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?"));
-    const auto m = kNumero.match(campo);
-    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
 }
 
 // A number rounded to an integer (halves to the even neighbour) when it
@@ -134,13 +128,17 @@ void frmMain::CreaStartup()
     TimerGraf1->setInterval(50);
     connect(TimerGraf1, &QTimer::timeout, this, &frmMain::TimerGraf1_Timer);
 
-    if (!TmrRefHart) {
-        TmrRefHart = new QTimer(this);
-        TmrRefHart->setInterval(3000);
-    }
-    connect(TmrRefHart, &QTimer::timeout, this, &frmMain::TmrRefHart_Timer);
-
     AvviaDownloadParametriHook = [this] { AvviaDownloadParametri(); };
+
+    // What the HART link asks of the start-up's routines.
+    HartServizi::VersioneDspMng = [this] { VersioneDspMng(); };
+    HartServizi::VersioneHC12Mng = [this] { VersioneHC12Mng(); };
+    HartServizi::ControlloVersione = [this] { ControlloVersione(); };
+    HartServizi::VerificaVersioneSistema = [] { VerificaVersioneSistema(); };
+    HartServizi::SetBarPosAttuale = [](double v) { SetBarPosAttuale(v); };
+    HartServizi::SetBarPosRichiesta = [](double v) { SetBarPosRichiesta(v); };
+    HartServizi::MostraFrmWaitMsg = [](const QString& text) { MostraAttesaMessaggio(text); };
+    HartServizi::ChiudiFrmWaitMsg = [] { ChiudiAttesaMessaggio(); };
 }
 
 void frmMain::RilasciaBloccoCopia()
@@ -242,16 +240,17 @@ void frmMain::Form_Load(const QString& commandLine)
     RiempiListe();
 
     FrmAdvanced* adv = FrmAdvanced::instance();
-    const double modoHart = NumeroIniziale(
-        GetSetting(QStringLiteral("HART"), QStringLiteral("SendReceiveMode"), QStringLiteral("0"))
-            .trimmed());
+    const double modoHart = ValDouble(
+        GetSetting(QStringLiteral("HART"), QStringLiteral("SendReceiveMode"), QStringLiteral("0")));
     const auto indiceHart = Intero(modoHart, 0, adv->CmbHARTMode->count() - 1);
     adv->CmbHARTMode->setCurrentIndex(indiceHart ? *indiceHart : 0);
 
-    if (General::MCom != 0)
-        CreaPacchettoHart();
-    else
+    if (General::MCom != 0) {
+        delete m_Packet;
+        m_Packet = new clsPacket;
+    } else {
         CreaCodaAltaVelocita();
+    }
 
     if (AperturaPortaPerTest)
         AperturaPortaPerTest();
@@ -294,7 +293,7 @@ void frmMain::Form_Load(const QString& commandLine)
 
     if (TmrLampeggio)
         TmrLampeggio->start();
-    SetPriorityRealTime();
+    SetPriorityRealTime(); // best effort: the program runs on at the priority it has
 
     ImpostaTipoApplicazione();
 
@@ -309,17 +308,17 @@ void frmMain::LeggiRigaComando(const QString& commandLine)
     // as missing; a mode other than -1, 0 and 1 is refused like -1.
     const QStringList campi = commandLine.split(QRegularExpression(QStringLiteral(" +")));
     if (campi.size() >= 1) {
-        const auto modo = Intero(NumeroIniziale(campi.at(0)), INT16_MIN, INT16_MAX);
+        const auto modo = Intero(ValDouble(campi.at(0)), INT16_MIN, INT16_MAX);
         if (modo && *modo >= -1 && *modo <= 1)
             General::MCom = static_cast<int16_t>(*modo);
     }
     if (campi.size() >= 2) {
-        const auto porta = Intero(NumeroIniziale(campi.at(1)), INT16_MIN, INT16_MAX);
+        const auto porta = Intero(ValDouble(campi.at(1)), INT16_MIN, INT16_MAX);
         if (porta)
             General::PortCom = static_cast<int16_t>(*porta);
     }
     if (campi.size() >= 3) {
-        const auto tipo = Intero(NumeroIniziale(campi.at(2)), INT16_MIN, INT16_MAX);
+        const auto tipo = Intero(ValDouble(campi.at(2)), INT16_MIN, INT16_MAX);
         if (tipo)
             General::TipoAppli = static_cast<int16_t>(*tipo);
     }
@@ -536,8 +535,9 @@ void frmMain::Form_Unload()
 {
     ChiudiSeriale();
     if (General::MCom == 1) {
-        RilasciaPacchettoHart();
-        SetPriorityNormal();
+        delete m_Packet;
+        m_Packet = nullptr;
+        SetPriorityNormal(); // best effort: a failure changes nothing here
     } else {
         RilasciaLinkAltaVelocita();
     }
@@ -594,18 +594,6 @@ void frmMain::MostraWarning()
     FrmWarMsg* w = FrmWarMsg::instance();
     w->NumWarning = General::NumWarningDispositivo;
     w->exec();
-}
-
-void frmMain::TmrRefHart_Timer()
-{
-    // The refresh runs only while the main window is the active one.
-    if (QApplication::activeWindow() != this)
-        return;
-    TmrRefHart->stop();
-    if (General::MCom == 1) {
-        CmdRefresh2_Click();
-        TmrRefHart->start();
-    }
 }
 
 void frmMain::TimerGraf_Timer()
