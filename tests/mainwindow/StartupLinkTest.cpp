@@ -2,9 +2,12 @@
 // need the real link; until it is part of the program they are skipped.
 #include "StartupFixture.h"
 #include "SimActuator.h"
+#include "SimHart.h"
 #include "TestSupport.h"
 #include "common/Conversions.h"
 #include "link/ClsIniPar.h"
+#include "link/SerialWrapper.h"
+#include "link/clsPacket.h"
 #include "mainwindow/FrmWait.h"
 
 #include <QElapsedTimer>
@@ -81,6 +84,35 @@ TEST_F(StartupLink, ReadBackAskedBeforeTheStartUpReadWaitsThenStarts)
     EXPECT_TRUE(m->m_IniPar->ReadComplete());
     ASSERT_TRUE(WaitFor([&] { return !m->DownloadInAttesa && !FrmWait::instance()->isVisible(); },
                         15000));
+}
+
+// Over HART the start-up runs now: the port is opened as the HART link
+// opens it and handed to the packet object.
+using StartupHart = StartupFixture;
+
+TEST_F(StartupHart, TypeIsIdentifiedByCommand202)
+{
+    SimActuator sim(44, 2);
+    SimHart hart(sim);
+    hart.install();
+    hart.setVersions(4.3f, 5.27f, 2, 2, QStringLiteral("PLD 7"));
+    ASSERT_TRUE(sim.start());
+    m->AperturaPortaPerTest = [this] {
+        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(General::PortCom));
+        m->m_Packet->SetPortHandle(General::StatoPorta);
+    };
+    m->Form_Load(QStringLiteral("1 44"));
+    EXPECT_TRUE(captions.isEmpty()) << "neither dialog is needed";
+    EXPECT_EQ(General::StatoPorta, 0);
+    EXPECT_EQ(General::TipoAppli, 2);
+    EXPECT_EQ(General::ModCom, 0);
+    EXPECT_EQ(General::VersioneDSP, 527);
+    EXPECT_EQ(Setting("Config", "SysMod"), "1");
+    EXPECT_GE(hart.count(202), 1);
+    EXPECT_TRUE(m->PrimaAttivazione);
+    m->TmrRefHart->stop();
+    SerialWrapper::ChiudiPorta();
+    General::StatoPorta = -1;
 }
 
 } // namespace
