@@ -249,6 +249,7 @@ public:
     void RilasciaLinkAltaVelocita();
     bool DownloadInAttesa = false;
     std::function<void()> AvviaDownloadParametriHook;
+    std::function<void(int32_t, const QString&)> OsservaRisposta;
 
     // ---- end of pending link members ----
 
