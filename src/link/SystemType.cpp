@@ -82,13 +82,14 @@ void VerificaVersioneSistema()
     if (General::TipoAppli == 0 || General::TipoAppliDSP == 0)
         return;
     if (General::TipoAppli != General::TipoAppliDSP) {
-        MsgBoxMessage(QStringLiteral("Invalid System Version (YV - DSP)"), kMsgCritical,
-                      General::TitoloApplicazione);
+        // Modal, so that the user reads it before the program ends.
+        MsgBoxAPI(QStringLiteral("Invalid System Version (YV - DSP)"), kMsgCritical,
+                  General::TitoloApplicazione);
         TerminaProgramma(1);
         return;
     }
     if (General::MCom == 1 && General::TipoAppliHC12 != 0 &&
         General::TipoAppliHC12 != General::TipoAppliDSP)
-        MsgBoxMessage(QStringLiteral("Invalid System Version (HC12 - DSP)"), kMsgCritical,
-                      General::TitoloApplicazione);
+        MsgBoxAPI(QStringLiteral("Invalid System Version (HC12 - DSP)"), kMsgCritical,
+                  General::TitoloApplicazione);
 }

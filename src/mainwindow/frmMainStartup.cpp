@@ -181,9 +181,9 @@ void frmMain::Form_Load(const QString& commandLine)
     m_bloccoCopia->setStaleLockTime(0);
     if (!m_bloccoCopia->tryLock(0)) {
         RilasciaBloccoCopia();
-        const int risposta = MsgBoxMessage(QStringLiteral("Ylvane is already running.\n\r"
-                                                          "Do you want to continue?"),
-                                           kMsgQuestion, kTitoloStandard);
+        const int risposta = MsgBoxAPI(QStringLiteral("Ylvane is already running.\n\r"
+                                                      "Do you want to continue?"),
+                                       kMsgQuestion, kTitoloStandard);
         if (risposta == kAnswerNo) {
             UscitaRichiesta = true;
             return;
@@ -220,7 +220,7 @@ void frmMain::Form_Load(const QString& commandLine)
     }
 
     if (General::MCom == -1) {
-        MsgBoxMessage(QStringLiteral("WRONG Ylvane communication mode."), kMsgInformation,
+        MsgBoxAPI(QStringLiteral("WRONG Ylvane communication mode."), kMsgInformation,
                       General::TitoloApplicazione);
         UscitaRichiesta = true;
         return;
@@ -230,7 +230,7 @@ void frmMain::Form_Load(const QString& commandLine)
 
     const std::optional<float> versioneLib = getYvDLLVersion();
     if (!versioneLib) {
-        MsgBoxMessage(QStringLiteral("WRONG Ylvane library version (diruv400.dll)."),
+        MsgBoxAPI(QStringLiteral("WRONG Ylvane library version (diruv400.dll)."),
                       kMsgInformation, General::TitoloApplicazione);
         UscitaRichiesta = true;
         return;
@@ -270,7 +270,7 @@ void frmMain::Form_Load(const QString& commandLine)
         AutoIdentificaSistema();
 
     if (General::TipoAppli != 1 && General::TipoAppli != 2) {
-        MsgBoxMessage(QStringLiteral("WRONG Ylvane application type."), kMsgInformation,
+        MsgBoxAPI(QStringLiteral("WRONG Ylvane application type."), kMsgInformation,
                       General::TitoloApplicazione);
         UscitaRichiesta = true;
         return;

@@ -53,11 +53,11 @@ void frmMain::ControlloVersione()
     if (v == 0 || v > 400)
         return;
     if (v <= 305) {
-        MsgBoxMessage(QStringLiteral("Ylvane Version Not Compatible, Please Download Correct Version"),
+        MsgBoxAPI(QStringLiteral("Ylvane Version Not Compatible, Please Download Correct Version"),
                       0, titolo);
         return;
     }
-    MsgBoxMessage(QStringLiteral("Ylvane Version Not Aligned, not all parameters downloaded"), 0,
+    MsgBoxAPI(QStringLiteral("Ylvane Version Not Aligned, not all parameters downloaded"), 0,
                   titolo);
     // Features that these versions lack stay hidden for the rest of the run.
     FrameProbeFail->hide();

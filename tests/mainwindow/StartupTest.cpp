@@ -254,7 +254,9 @@ TEST_F(Startup, RefusedCommunicationModeEndsTheProgram)
         ASSERT_EQ(MsgBoxTest::Log().size(), 1u) << line.toStdString();
         EXPECT_EQ(MsgBoxTest::Log()[0].text, "WRONG Ylvane communication mode.");
         EXPECT_EQ(MsgBoxTest::Log()[0].type, kMsgInformation);
-        EXPECT_EQ(MsgBoxTest::Log()[0].title, "") << "the title is not known yet";
+        EXPECT_EQ(MsgBoxTest::Log()[0].title, QCoreApplication::applicationName())
+            << "no system title yet: the box carries the application's";
+        EXPECT_TRUE(MsgBoxTest::Log()[0].modal);
         EXPECT_TRUE(captions.isEmpty());
         EXPECT_EQ(portOpenings, 0);
         EXPECT_FALSE(m->PrimaAttivazione);
@@ -308,6 +310,7 @@ TEST_F(Startup, SecondCopyAskedAndDeclinedEndsWithoutOpeningThePort)
     EXPECT_EQ(MsgBoxTest::Log()[0].text, "Ylvane is already running.\n\rDo you want to continue?");
     EXPECT_EQ(MsgBoxTest::Log()[0].type, kMsgQuestion);
     EXPECT_EQ(MsgBoxTest::Log()[0].title, "Korbane Ylvane");
+    EXPECT_TRUE(MsgBoxTest::Log()[0].modal);
     EXPECT_EQ(portOpenings, 0);
     m->Form_Activate();
     EXPECT_EQ(ends, 1);
@@ -523,6 +526,7 @@ TEST_F(Startup, DeviceOfAnotherTypeEndsTheProgram)
     EXPECT_EQ(MsgBoxTest::Log()[0].text, "Invalid System Version (YV - DSP)");
     EXPECT_EQ(MsgBoxTest::Log()[0].type, kMsgCritical);
     EXPECT_EQ(MsgBoxTest::Log()[0].title, kPneumatic);
+    EXPECT_TRUE(MsgBoxTest::Log()[0].modal) << "read before the program ends";
 }
 
 TEST_F(Startup, HartControllerOfAnotherTypeIsToldAndTheProgramGoesOn)

@@ -109,9 +109,8 @@ TEST_F(Versions, CompatibilityNoticeByDspVersion)
             ASSERT_EQ(MsgBoxTest::Log().size(), 1u) << c.version;
             EXPECT_EQ(MsgBoxTest::Log()[0].text, c.message);
             EXPECT_EQ(MsgBoxTest::Log()[0].title, "Korbane Ylvane");
-            EXPECT_NE(MsgBoxTest::Log()[0].type, kMsgQuestion);
-            EXPECT_NE(MsgBoxTest::Log()[0].type, kMsgCritical);
-            EXPECT_NE(MsgBoxTest::Log()[0].type, kMsgExclamation);
+            EXPECT_EQ(MsgBoxTest::Log()[0].type, 0) << "OK only, no icon";
+            EXPECT_TRUE(MsgBoxTest::Log()[0].modal);
         }
         EXPECT_EQ(m->FrameSD->isHidden(), c.hides) << c.version;
         EXPECT_EQ(adv->FrameCutOff->isHidden(), c.hides) << c.version;
