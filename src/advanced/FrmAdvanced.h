@@ -151,6 +151,19 @@ public:
     // =====================================================================
     // Start-up (FrmAdvancedStartup.cpp)
     // =====================================================================
+    // Frames and captions that the start-up hides by link and system type.
+    QGroupBox* FrmCtrlManEV = nullptr;     // "MANUAL CONTROL" on the SOV tab
+    QGroupBox* FrameProbeValues = nullptr; // "PROBE  VALUES"
+    QGroupBox* Frame420Out = nullptr;      // "4-20 mA OUTPUT"
+    QGroupBox* FrameFeedback = nullptr;    // "FEEDBACK"
+    QGroupBox* FrameMechPar = nullptr;     // "MECH.  PARAMETERS"
+    QLabel* LbSPIFailCnt = nullptr;        // "SPI Fail Cnt"
+    QLabel* LbCalStatus = nullptr;         // "Cal. Status"
+    QLabel* LbADConverter = nullptr;       // "A/D Converter"
+
+    // Empties the probe-type list (its selection is lost) and fills it;
+    // "4-20mA" only when forced or with DSP firmware above 4.33.
+    void FillProbeType(bool forced);
 
     // ---- end of start-up ----
 

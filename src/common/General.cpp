@@ -38,7 +38,21 @@ void Reset()
     BufferRx.clear();
 }
 
-// ---- Reply decoder and live display ----
+// ---- Start-up of the main window and firmware versions ----
+void ResetAvvio()
+{
+    GestioneErrori = false;
+    FileLog.clear();
+    CrLf.clear();
+    ModoDebug = false;
+    ColoreTripOn = ColoreLampOn = ColoreLampOff = ColoreAllarme = 0;
+    TempoUltimaRicezione = 0;
+    LetteraVersioneDSP.clear();
+    LetteraVersioneHC12.clear();
+    MsgGrafico.clear();
+    MsgGraficoPronto = false;
+}
+
 void ResetDecoder()
 {
     ColoreLampOn = 0xFFFF00;

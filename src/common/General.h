@@ -62,20 +62,26 @@ inline QString BufferRx;
 // Restores every start value (tests call it).
 void Reset();
 
-// ---- Reply decoder and live display ----
-// The start-up owns the lamp colours and the last sample frame; until it is
-// part of the build they stand here with the values it gives them.
-#if !__has_include("common/MainWindowDisplay.h")
-// Lamp colours as 0xRRGGBB.
-inline uint32_t ColoreLampOn = 0xFFFF00;
-inline uint32_t ColoreTripOn = 0x00FF00;
-inline uint32_t ColoreLampOff = 0x000000;
-// The last sample frame of the device's sample stream (variable 228) and
-// whether it has not been shown yet.
+// ---- Start-up of the main window and firmware versions ----
+inline bool GestioneErrori = false;  // the error reporter traps its own failures
+inline QString FileLog;              // the development log file
+inline QString CrLf;
+inline bool ModoDebug = false;       // developer mode, from the command line only
+// Lamp colours as 0xRRGGBB, set by the start-up.
+inline uint32_t ColoreTripOn = 0;
+inline uint32_t ColoreLampOn = 0;
+inline uint32_t ColoreLampOff = 0;
+inline uint32_t ColoreAllarme = 0;
+inline int32_t TempoUltimaRicezione = 0; // seconds since midnight
+inline QString LetteraVersioneDSP;       // revision letters, empty when none
+inline QString LetteraVersioneHC12;
+// The last fast sample message and whether it is still to be shown.
 inline QString MsgGrafico;
 inline bool MsgGraficoPronto = false;
-#endif
-// Restores the lamp colours and empties the last sample frame.
+// Restores the start values of this block.
+void ResetAvvio();
+// Gives the lamp colours the values the start-up sets and empties the last
+// sample frame (for code and tests that run without the start-up).
 void ResetDecoder();
 
 } // namespace General

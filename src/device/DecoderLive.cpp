@@ -1,4 +1,5 @@
 #include "device/DecoderBranches.h"
+#include "common/MainWindowDisplay.h"
 
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
@@ -35,12 +36,12 @@ void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
     m->PosPerc = pos;
     m->TPosPerc->setText(LiveText::Formato(pos / 100.0, 2));
     adv->TPosPerc->setText(m->TPosPerc->text());
-    m->SetBarPosAttuale(pos / 100.0);
+    SetBarPosAttuale(pos / 100.0);
 
     const int32_t req = r.field(4);
     m->PosReq = req;
     m->TPosReq->setText(LiveText::Formato(req / 100.0, 2));
-    m->SetBarPosRichiesta(req / 100.0);
+    SetBarPosRichiesta(req / 100.0);
 
     m->TmA->setText(LiveText::Formato(r.field(5) / 1000.0, 2));
     adv->TmA->setText(m->TmA->text());

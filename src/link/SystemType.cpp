@@ -1,7 +1,95 @@
 #include "link/SystemType.h"
+#include "chart/FrmGraf.h"
+#include "common/Conversions.h"
 #include "common/General.h"
+#include "common/Messages.h"
+#include "link/FrmSelezione.h"
+#include "link/FrmWaitAutoID.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Settings.h"
+
+#include <QPointer>
 
 void ImpostaTipoSistema(int tipo)
 {
+    SaveSetting(QStringLiteral("Config"), QStringLiteral("SysMod"), QString::number(tipo - 1));
     General::TipoAppli = static_cast<int16_t>(tipo);
+    switch (tipo) {
+    case 1:
+        General::NomeTipoAppli = QStringLiteral("PNEUMATIC");
+        General::TitoloApplicazione = QStringLiteral("Korbane - Pneumatic System WEXEL III - Ylvane");
+        break;
+    case 2:
+        General::NomeTipoAppli = QStringLiteral("HYDRAULIC");
+        General::TitoloApplicazione = QStringLiteral("Korbane - Hydraulic System HARVIK - Ylvane");
+        break;
+    default:
+        General::NomeTipoAppli = QStringLiteral("UNKNOWN");
+        General::TitoloApplicazione.clear();
+        break;
+    }
+    FrmGraf::instance()->SistemaParametriTipoApplicazione();
+}
+
+namespace {
+QPointer<FrmWaitMsg> g_attesaMessaggio;
+}
+
+void MostraAttesaMessaggio(const QString& text)
+{
+    ChiudiAttesaMessaggio();
+    g_attesaMessaggio = new FrmWaitMsg(frmMain::instance());
+    g_attesaMessaggio->lblAttivita->setText(text);
+    g_attesaMessaggio->show();
+}
+
+void ChiudiAttesaMessaggio()
+{
+    delete g_attesaMessaggio.data();
+    g_attesaMessaggio = nullptr;
+}
+
+void MostraAttesaIdentificazione()
+{
+    FrmWaitAutoID attesa(frmMain::instance());
+    attesa.exec();
+}
+
+void AutoIdentificaSistema()
+{
+    General::TipoAppli = 0;
+    General::TipoAppliDSP = 0;
+    General::TipoAppliHC12 = 0;
+
+    if (General::StatoPorta < 0) {
+        FrmSelezione::ScegliTipoSistema();
+    } else if (General::MCom == 1) {
+        // Command 202 behind its wait window; the type dialog when the
+        // device does not tell.
+        if (!frmMain::instance()->IdentificaSistemaHart())
+            FrmSelezione::ScegliTipoSistema();
+    } else {
+        frmMain::instance()->SendChar(HexWord(153) + QStringLiteral("0"));
+        MostraAttesaIdentificazione();
+        if (General::TipoAppli == 0)
+            FrmSelezione::ScegliTipoSistema();
+    }
+    FrmGraf::instance()->SistemaParametriTipoApplicazione();
+}
+
+void VerificaVersioneSistema()
+{
+    if (General::TipoAppli == 0 || General::TipoAppliDSP == 0)
+        return;
+    if (General::TipoAppli != General::TipoAppliDSP) {
+        // Modal, so that the user reads it before the program ends.
+        MsgBoxAPI(QStringLiteral("Invalid System Version (YV - DSP)"), kMsgCritical,
+                  General::TitoloApplicazione);
+        TerminaProgramma(1);
+        return;
+    }
+    if (General::MCom == 1 && General::TipoAppliHC12 != 0 &&
+        General::TipoAppliHC12 != General::TipoAppliDSP)
+        MsgBoxAPI(QStringLiteral("Invalid System Version (HC12 - DSP)"), kMsgCritical,
+                  General::TitoloApplicazione);
 }

@@ -177,7 +177,12 @@ void clsComDSP::Finish(int slot, bool ok, const QString& reason)
         if (tipo == 1 || tipo == 2)
             ImpostaTipoSistema(tipo);
     }
+    const int32_t failed = ok ? 0 : m_varInVolo;
     m_varInVolo = 0;
     m_testoInVolo.clear();
     m_resend = 0;
+    // A read-back must not wait for ever on a variable the device never
+    // answers: the main window skips it (after this step has finished).
+    if (failed > 0)
+        m_owner->RichiestaFallita(failed);
 }

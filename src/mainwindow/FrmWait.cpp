@@ -1,4 +1,5 @@
 #include "mainwindow/FrmWait.h"
+#include "mainwindow/frmMain.h"
 
 #include <QGridLayout>
 
@@ -14,8 +15,23 @@ FrmWait* FrmWait::instance()
 
 FrmWait::FrmWait(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Wait"));
+    setWindowTitle(QStringLiteral("Waiting"));
+    // No close box: the operation, or "Abort", ends the wait.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     CreaControlli();
+    lblAttivita->setText(QStringLiteral("Downloading"));
+    Label1->hide();
+    ProgressBarWait->setRange(0, 100);
+    ProgressBarWait->setValue(0);
+    connect(CmdAbort, &QPushButton::clicked, this, &FrmWait::CmdAbort_Click);
+}
+
+void FrmWait::CmdAbort_Click()
+{
+    frmMain* m = frmMain::instance();
+    m->RefreshAllParameters = false;
+    m->CommandAborted = true;
+    hide();
 }
 
 void FrmWait::CreaControlli()

@@ -29,6 +29,8 @@ public:
     QPushButton* CmdAbort = nullptr;
     // ---- end of controls ----
 
+    // "Abort": ends the read-back, tells HART requests to stop, hides.
+    void CmdAbort_Click();
 
 private:
     explicit FrmWait(QWidget* parent = nullptr);

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include "platform/ShapeLamp.h"
 
 class clsDNetCom;
@@ -17,6 +18,9 @@ class clsComDSP;
 class clsPacket;
 class ClsIniPar;
 class ClsSlowRef;
+class QAction;
+class QLockFile;
+class QMenu;
 
 // The main window: it lives for the whole run and owns the link objects.
 // Its definition is split over several source files by concern
@@ -218,11 +222,6 @@ public:
     bool CalibrazioneInCorso() const;
     bool CalibrazioneOK() const;
     bool OrigineOK() const;
-    // The position bars take the value clamped to their own range.
-    void SetBarPosAttuale(double value);
-    void SetBarPosRichiesta(double value);
-    // Display format of pressures for the unit choice and system type.
-    QString FormatoPressione() const;
 
     // ---- end of live values ----
 
@@ -317,17 +316,7 @@ public:
 
     // ---- end of high-speed link ----
 
-#if !__has_include("link/clsComDSP.h")
-    // =====================================================================
-    // Pending link members (decoder): stand-ins until the request queue
-    // lands (src/device/DecoderLinkPending.cpp).
-    // =====================================================================
-    void SendChar(const QString& text);
-    void SendNextVar();
-    QStringList RichiesteInviate; // every request text, in order
 
-    // ---- end of pending link members ----
-#endif
 
     // =====================================================================
     // HART link (frmMainHart.cpp)
@@ -357,10 +346,101 @@ public:
     // ---- end of HART link ----
 
     // =====================================================================
+    // Pending HART members (frmMainHartPending.cpp): placeholder of the HART
+    // read-all sequence until it is built; delete this section and its file
+    // then.
+    // =====================================================================
+    void DownloadParametriHART();
+
+    // ---- end of pending HART members ----
+
+    // =====================================================================
     // Start-up and shut-down (frmMainStartup.cpp)
     // =====================================================================
+    // Menus that the start-up and the shut-down touch.
+    QMenu* MnuFile = nullptr;
+    QAction* MnuSShotReport = nullptr; // "&ScreenShot Report", hidden for good
+    QAction* MnuExit = nullptr;
+    QMenu* MnuDevice = nullptr;
+    QAction* MnuDownload = nullptr;
+    QMenu* MnuDataRec = nullptr;       // "D&ata Recording", not in HART mode
+    QAction* MnuStatusRec = nullptr;
+    QPushButton* CmdShowDbg = nullptr; // "Debug", development runs only
+    QTimer* TimerGraf = nullptr;       // 200 ms, draws the slow trend
+    QTimer* TimerGraf1 = nullptr;      // 50 ms, samples the slow trend
 
+    // The load handler with the whole command line (blank-separated).
+    void Form_Load(const QString& commandLine);
+    // Every activation: ends a failed start-up; the first one after a good
+    // start-up starts the slow trend and the read-back.
+    void Form_Activate();
+    // Closes the port, releases the link objects and ends the program.
+    void Form_Unload();
+    void TitoloForm();
+    void AvviaDownloadParametri();
+    void MostraWarning();
+    void TimerGraf_Timer();
+    void TimerGraf1_Timer();
+
+    // Firmware versions: split the raw value just stored, show it in the
+    // "Info" dialog; the compatibility notice after a read-back.
+    void VersioneDspMng();
+    void VersioneHC12Mng();
+    void ForzaVersione();
+    void ControlloVersione();
+
+    bool UscitaRichiesta = false;   // start-up failed or declined
+    bool PrimaAttivazione = false;  // ready for the first activation
+    bool SelezioneAbortita = false; // "Select Communication" closed without OK
+
+    // Replaces the opening of the port during the start-up (tests).
+    std::function<void()> AperturaPortaPerTest;
+    // The lock file that tells a second copy that one is running.
+    static QString PercorsoBloccoCopia();
+    // Restores every start value of the start-up and releases what it holds.
+    void ResetAvvio();
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void LeggiRigaComando(const QString& commandLine);
+    void RiempiListe();
+    void ImpostaModoComunicazione();
+    void ImpostaTipoApplicazione();
+    QLockFile* m_bloccoCopia = nullptr; // held for the whole run
+    void RilasciaBloccoCopia();
+
+public:
     // ---- end of start-up ----
+
+    // =====================================================================
+    // Pending members of other concerns (frmMainStartupPending.cpp):
+    // placeholders for what the start-up calls in Parts not merged yet
+    // (control locking, login, error modes, event store, slow trend); each
+    // goes when its owner lands.
+    // =====================================================================
+    void ShowStatus();
+    void BloccaAttivaControlli(int16_t stato, int16_t livello);
+    void InitPassword();
+    void ResetErrModes();
+    void AggiornaErrModes();
+    static int16_t PasswordLevel();            // frmLogin.PasswordLevel
+    static void SetPasswordLevel(int16_t level);
+    static void InitNomiImmagine();
+    static void InitNomiEventi();
+    static void AzzeraEventi();
+    static void AbilitaFiltriEventi(bool enable);
+    static void AvviaSlowGraph();
+    static void AggiungiPuntoSlow();
+    static void GraficoSlowRefreshView();
+    static void GraficoSlowDisegnaCurve();
+    static inline int32_t NumEventiLetti = 0;
+    static inline int32_t NumEventiVuoti = 0;
+    static inline bool FineEventLog = false;
+
+    // ---- end of pending members of other concerns ----
 
     // =====================================================================
     // Reply decoder of the high-speed link (src/device)

@@ -3,6 +3,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "chart/FrmGraf.h"
 #include "common/General.h"
+#include "common/MainWindowDisplay.h"
 #include "device/EventTexts.h"
 #include "device/LiveText.h"
 
@@ -14,21 +15,6 @@ constexpr int32_t kNonRicevuto = General::kNonRicevuto;
 QColor Colore(uint32_t rgb)
 {
     return QColor(static_cast<QRgb>(rgb));
-}
-
-void ImpostaBarra(QProgressBar* bar, double value)
-{
-    if (!bar)
-        return;
-    const float v = static_cast<float>(value);
-    int target;
-    if (bar->minimum() > v)
-        target = bar->minimum();
-    else if (v > bar->maximum())
-        target = bar->maximum();
-    else
-        target = static_cast<int>(v);
-    bar->setValue(target);
 }
 
 bool Imperiale(const QComboBox* units)
@@ -64,24 +50,6 @@ void frmMain::CreaDisplay()
     // The event texts are needed by the first live record.
     if (DataDef::MsgErrori[0].isEmpty())
         DataDef::InitNomiEventi();
-}
-
-QString frmMain::FormatoPressione() const
-{
-    const bool pneumatico = General::TipoAppli == 1;
-    if (Imperiale(CmbSistemaMisura))
-        return pneumatico ? QStringLiteral("0.0") : QStringLiteral("0");
-    return pneumatico ? QStringLiteral("0.00") : QStringLiteral("0.0");
-}
-
-void frmMain::SetBarPosAttuale(double value)
-{
-    ImpostaBarra(ProgBarActPos, value);
-}
-
-void frmMain::SetBarPosRichiesta(double value)
-{
-    ImpostaBarra(ProgBarReqPos, value);
 }
 
 void frmMain::AggiornaVariabiliConUM()

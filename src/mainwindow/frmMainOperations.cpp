@@ -1,4 +1,23 @@
 #include "mainwindow/frmMain.h"
+#include "common/General.h"
+#include "mainwindow/FrmWait.h"
+#include "mainwindow/frmOK.h"
+
+namespace {
+
+void Ferma(QTimer* t)
+{
+    if (t)
+        t->stop();
+}
+
+void Avvia(QTimer* t)
+{
+    if (t)
+        t->start();
+}
+
+} // namespace
 
 void frmMain::CreaOperazioni()
 {
@@ -6,10 +25,30 @@ void frmMain::CreaOperazioni()
 
 void frmMain::IniziaOperazione(int kind)
 {
+    // A HART read-back or upload runs inside one handler; cutting it off is
+    // told to the user where its wait window stood.
+    if (General::MCom == 1 && RefreshAllParameters) {
+        frmOK* ok = frmOK::instance();
+        FrmWait* wait = FrmWait::instance();
+        ok->UscitaATempo = false;
+        ok->LblStato->setText(UploadParameters ? QStringLiteral("Upload aborted")
+                                               : QStringLiteral("Download aborted"));
+        ok->setGeometry(wait->geometry());
+        wait->hide();
+        ok->show();
+    }
+
     RefreshAllParameters = SendingTable = DownloadDiagno = DownloadCaliPress = false;
     UploadParameters = GrafInCorso = SendingParameters = DownloadEventLog = false;
     AdvancedRefresh = RecordingData = false;
+    Ferma(TimerUpload);
+
+    const bool altaVelocita = General::MCom == 0;
     switch (kind) {
+    case 0:
+        Ferma(TimerSlowRef);
+        Ferma(TimerComDSP);
+        break;
     case 1: RefreshAllParameters = true; break;
     case 2: SendingTable = true; break;
     case 3: DownloadDiagno = true; break;
@@ -17,10 +56,24 @@ void frmMain::IniziaOperazione(int kind)
     case 5: UploadParameters = RefreshAllParameters = true; break;
     case 6: GrafInCorso = true; break;
     case 7: SendingParameters = true; break;
-    case 8: DownloadEventLog = true; break;
+    case 8:
+        DownloadEventLog = true;
+        NumEventiLetti = 0;
+        NumEventiVuoti = 0;
+        FineEventLog = false;
+        AbilitaFiltriEventi(false);
+        break;
     case 9: AdvancedRefresh = true; break;
     case 10: RecordingData = true; break;
     default: break;
+    }
+    if (altaVelocita) {
+        // The slow polling pauses for every operation but a parameter send,
+        // and keeps the live values moving during data recording.
+        if ((kind >= 1 && kind <= 6) || kind == 8 || kind == 9)
+            Ferma(TimerSlowRef);
+        else if (kind == 10)
+            Avvia(TimerSlowRef);
     }
 }
 
@@ -34,9 +87,17 @@ void frmMain::FineOperazione(int kind)
     case 5: UploadParameters = RefreshAllParameters = false; break;
     case 6: GrafInCorso = false; break;
     case 7: SendingParameters = false; break;
-    case 8: DownloadEventLog = false; break;
+    case 8:
+        AbilitaFiltriEventi(true);
+        DownloadEventLog = false;
+        break;
     case 9: AdvancedRefresh = false; break;
     case 10: RecordingData = false; break;
     default: break;
+    }
+    if (General::MCom == 0 && kind >= 1 && kind <= 10 && kind != 7) {
+        if (kind == 5)
+            Ferma(TimerUpload);
+        Avvia(TimerSlowRef);
     }
 }

@@ -27,9 +27,18 @@ public:
     QPushButton* CmdOK = nullptr;
     // ---- end of controls ----
 
-    bool UscitaATempo = false;
+    bool UscitaATempo = false; // closes by itself after a countdown
+    QTimer* TimerUscitaATempo = nullptr; // 1000 ms
+
+    void CmdOK_Click();
+    void TimerUscitaATempo_Timer();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
+    int32_t SecondiRimasti = 0;
     explicit frmOK(QWidget* parent = nullptr);
     void CreaControlli();
 };

@@ -1,0 +1,152 @@
+#include "link/FrmSelezione.h"
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "link/SerialWrapper.h"
+#include "link/SystemType.h"
+#include "platform/Settings.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// A stored choice: the setting read as a number (leading numeric part, ","
+// taken as decimal separator), 0 when it does not fit the list.
+int IndiceMemorizzato(const QString& key, int count)
+{
+    const double v = std::nearbyint(
+        ValSingle(GetSetting(QStringLiteral("Config"), key, QStringLiteral("0"))));
+    return v >= 0 && v < count ? static_cast<int>(v) : 0;
+}
+
+} // namespace
+
+FrmSelezione::FrmSelezione(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+
+    FrameComunicaz = new QGroupBox(QStringLiteral("Communication Port"), this);
+    FrameComunicaz->setObjectName(QStringLiteral("FrameComunicaz"));
+    auto* g1 = new QGridLayout(FrameComunicaz);
+    CmbSelezione = new QComboBox(FrameComunicaz);
+    CmbSelezione->setObjectName(QStringLiteral("CmbSelezione"));
+    CmbPorta = new QComboBox(FrameComunicaz);
+    CmbPorta->setObjectName(QStringLiteral("CmbPorta"));
+    g1->addWidget(CmbSelezione, 0, 0);
+    g1->addWidget(CmbPorta, 1, 0);
+    layout->addWidget(FrameComunicaz);
+
+    FrameSistema = new QGroupBox(QStringLiteral("System"), this);
+    FrameSistema->setObjectName(QStringLiteral("FrameSistema"));
+    auto* g2 = new QGridLayout(FrameSistema);
+    CmbSistema = new QComboBox(FrameSistema);
+    CmbSistema->setObjectName(QStringLiteral("CmbSistema"));
+    g2->addWidget(CmbSistema, 0, 0);
+    layout->addWidget(FrameSistema);
+
+    lbOSVersion = new QLabel(QStringLiteral("Operating System"), this);
+    lbOSVersion->setObjectName(QStringLiteral("lbOSVersion"));
+    layout->addWidget(lbOSVersion);
+    CmdConferma = new QPushButton(QStringLiteral("OK"), this);
+    CmdConferma->setObjectName(QStringLiteral("CmdConferma"));
+    layout->addWidget(CmdConferma);
+    connect(CmdConferma, &QPushButton::clicked, this, &FrmSelezione::CmdConferma_Click);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &FrmSelezione::Timer1_Timer);
+
+    // Load.
+    lbOSVersion->clear();
+    Abort = true;
+    CmbSelezione->addItems({QStringLiteral("HIGH SPEED LINK"), QStringLiteral("HART MODEM (USB)"),
+                            QStringLiteral("HART MODEM (RS232)")});
+    CmbSistema->addItems({QStringLiteral("PNEUMATIC"), QStringLiteral("HYDRAULIC")});
+    CmbSelezione->setVisible(true);
+    CmbSistema->setCurrentIndex(IndiceMemorizzato(QStringLiteral("SysMod"), CmbSistema->count()));
+    CmbSelezione->setCurrentIndex(
+        IndiceMemorizzato(QStringLiteral("ModCom"), CmbSelezione->count()));
+    const QString porta = GetSetting(QStringLiteral("Config"), QStringLiteral("PortCom"),
+                                     QStringLiteral("0"));
+    const double preferita = std::nearbyint(ValSingle(porta));
+    SerialWrapper::CaricaListaPorte(
+        CmbPorta, static_cast<int16_t>(preferita >= -1 && preferita <= 32767 ? preferita : 0));
+    Timer1->start();
+}
+
+void FrmSelezione::Form_Activate()
+{
+    setWindowTitle(FrameSistema->isVisibleTo(this) ? QStringLiteral("Select System Type")
+                                                   : QStringLiteral("Select Communication"));
+}
+
+void FrmSelezione::Timer1_Timer()
+{
+    Timer1->stop();
+    if (CmbPorta->currentIndex() >= 0)
+        SerialWrapper::CaricaListaPorte(CmbPorta,
+                                  static_cast<int16_t>(CmbPorta->currentData().toInt()));
+    Timer1->start();
+}
+
+void FrmSelezione::CmdConferma_Click()
+{
+    Abort = false;
+    Timer1->stop();
+    if (FrameSistema->isVisibleTo(this)) {
+        ImpostaTipoSistema(CmbSistema->currentIndex() + 1);
+    } else {
+        const int i = CmbSelezione->currentIndex();
+        if (i == 0) {
+            General::MCom = 0;
+        } else {
+            General::MCom = 1;
+            General::ModCom = static_cast<int16_t>(i);
+        }
+        const QString testo = CmbPorta->currentText();
+        if (testo != QLatin1String("NOPORT")) {
+            // The number that follows "COM"; anything else is no port.
+            bool ok = false;
+            const int n = testo.startsWith(QLatin1String("COM")) ? testo.mid(3).toInt(&ok) : 0;
+            General::PortCom = static_cast<int16_t>(ok && n > 0 && n <= 32767 ? n : -1);
+        } else {
+            General::PortCom = -1;
+        }
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("ModCom"), QString::number(i));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("PortCom"),
+                    QString::number(General::PortCom));
+    }
+    accept();
+    hide();
+}
+
+void FrmSelezione::Mostra()
+{
+    Form_Activate();
+    if (SceltaPerTest) {
+        SceltaPerTest(*this);
+        Timer1->stop();
+        return;
+    }
+    exec();
+    Timer1->stop();
+}
+
+bool FrmSelezione::ScegliComunicazione()
+{
+    FrmSelezione dialog;
+    dialog.FrameSistema->hide();
+    dialog.Mostra();
+    return dialog.Abort;
+}
+
+void FrmSelezione::ScegliTipoSistema()
+{
+    FrmSelezione dialog;
+    dialog.FrameSistema->show();
+    dialog.CmbSelezione->setEnabled(false);
+    dialog.CmbPorta->setEnabled(false);
+    dialog.Mostra();
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+// The selection dialog: link and port ("Select Communication", the system
+// frame hidden) or the system type ("Select System Type"). It is created
+// for each use and starts afresh.
+class FrmSelezione : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the dialog: lists filled and preselected from the settings.
+    explicit FrmSelezione(QWidget* parent = nullptr);
+
+    QGroupBox* FrameComunicaz = nullptr; // "Communication Port"
+    QComboBox* CmbPorta = nullptr;
+    QComboBox* CmbSelezione = nullptr;
+    QGroupBox* FrameSistema = nullptr;   // "System"
+    QComboBox* CmbSistema = nullptr;
+    QPushButton* CmdConferma = nullptr;  // "OK"
+    QLabel* lbOSVersion = nullptr;
+    QTimer* Timer1 = nullptr;            // 100 ms, port list refresh
+
+    // True from the load until "OK".
+    bool Abort = true;
+
+    void CmdConferma_Click();
+    void Timer1_Timer();
+
+    // Shows the dialog modally (activation caption first) and returns when
+    // it has closed.
+    void Mostra();
+
+    // Test seam: when set, Mostra hands the loaded dialog to it instead of
+    // waiting for a person; it may choose and press "OK", or not.
+    static inline std::function<void(FrmSelezione&)> SceltaPerTest;
+
+    // Shows "Select Communication"; returns the dialog's Abort.
+    static bool ScegliComunicazione();
+    // Shows "Select System Type" with link and port disabled; a failure to
+    // show it is ignored.
+    static void ScegliTipoSistema();
+
+private:
+    void Form_Activate();
+};

@@ -1,0 +1,125 @@
+// Start-up against the simulated actuator on the high-speed link.
+#include "StartupFixture.h"
+#include "SimActuator.h"
+#include "SimHart.h"
+#include "TestSupport.h"
+#include "common/Conversions.h"
+#include "link/ClsIniPar.h"
+#include "link/SerialWrapper.h"
+#include "link/clsPacket.h"
+#include "mainwindow/FrmWait.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+class StartupLink : public StartupFixture {
+protected:
+    static QByteArray Read(int var) { return (HexWord(var) + QStringLiteral("0")).toLatin1(); }
+
+    // Marks the start-up read's variables answered from the replies, as the
+    // reply decoder does, while `marking` is set.
+    void MarkStartUpRead()
+    {
+        m->OsservaRisposta = [this](int32_t var, const QString& frame) {
+            const int named = var == 0 ? frame.mid(5, 4).toInt(nullptr, 16) : var;
+            if (marking && m->m_IniPar)
+                m->m_IniPar->SetReadOk(named);
+        };
+    }
+    bool marking = true;
+    void TearDown() override
+    {
+        m->Form_Unload(); // closes the port before the device goes
+        m->OsservaRisposta = nullptr;
+        StartupFixture::TearDown();
+    }
+};
+
+TEST_F(StartupLink, TypeIsIdentifiedFromVariable153WithinTheLimit)
+{
+    SimActuator sim(41, 2);
+    ASSERT_TRUE(sim.start());
+    QElapsedTimer t;
+    t.start();
+    Load(QStringLiteral("0 41"));
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_TRUE(captions.isEmpty()) << "the type dialog is not needed";
+    EXPECT_EQ(General::TipoAppli, 2);
+    EXPECT_EQ(Setting("Config", "SysMod"), "1");
+    EXPECT_GE(sim.requestCount(Read(153)), 1);
+    EXPECT_TRUE(m->PrimaAttivazione);
+}
+
+TEST_F(StartupLink, StartUpReadAsksForTheTenKeyVariables)
+{
+    SimActuator sim(42, 1);
+    ASSERT_TRUE(sim.start());
+    MarkStartUpRead();
+    Load(QStringLiteral("0 42 1"));
+    ASSERT_NE(m->m_IniPar, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m->m_IniPar->ReadComplete(); }, 15000));
+    for (int var : {156, 157, 111, 80, 66, 118, 160, 143, 70, 800})
+        EXPECT_GE(sim.requestCount(Read(var)), 1) << var;
+}
+
+TEST_F(StartupLink, ReadBackAskedBeforeTheStartUpReadWaitsThenStarts)
+{
+    SimActuator sim(43, 1);
+    ASSERT_TRUE(sim.start());
+    marking = false; // the start-up read cannot complete yet
+    MarkStartUpRead();
+    Load(QStringLiteral("0 43 1"));
+
+    m->Form_Activate();
+    EXPECT_TRUE(m->DownloadInAttesa);
+    Pump(300);
+    EXPECT_EQ(sim.requestCount(Read(50)), 0) << "no read-back before the start-up read";
+
+    // The wait window of the read-back is closed with Abort as soon as it
+    // shows, so that the test never waits for a person.
+    QTimer abort;
+    abort.setInterval(50);
+    QObject::connect(&abort, &QTimer::timeout, [] {
+        if (FrmWait::instance()->isVisible())
+            FrmWait::instance()->CmdAbort->click();
+    });
+    abort.start();
+    marking = true;
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount(Read(50)) >= 1; }, 15000));
+    EXPECT_TRUE(m->m_IniPar->ReadComplete());
+    ASSERT_TRUE(WaitFor([&] { return !m->DownloadInAttesa && !FrmWait::instance()->isVisible(); },
+                        15000));
+}
+
+// Over HART the start-up runs now: the port is opened as the HART link
+// opens it and handed to the packet object.
+using StartupHart = StartupFixture;
+
+TEST_F(StartupHart, TypeIsIdentifiedByCommand202)
+{
+    SimActuator sim(44, 2);
+    SimHart hart(sim);
+    hart.install();
+    hart.setVersions(4.3f, 5.27f, 2, 2, QStringLiteral("PLD 7"));
+    ASSERT_TRUE(sim.start());
+    m->AperturaPortaPerTest = [this] {
+        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(General::PortCom));
+        m->m_Packet->SetPortHandle(General::StatoPorta);
+    };
+    m->Form_Load(QStringLiteral("1 44"));
+    EXPECT_TRUE(captions.isEmpty()) << "neither dialog is needed";
+    EXPECT_EQ(General::StatoPorta, 0);
+    EXPECT_EQ(General::TipoAppli, 2);
+    EXPECT_EQ(General::ModCom, 0);
+    EXPECT_EQ(General::VersioneDSP, 527);
+    EXPECT_EQ(Setting("Config", "SysMod"), "1");
+    EXPECT_GE(hart.count(202), 1);
+    EXPECT_TRUE(m->PrimaAttivazione);
+    m->TmrRefHart->stop();
+    SerialWrapper::ChiudiPorta();
+    General::StatoPorta = -1;
+}
+
+} // namespace
