@@ -230,6 +230,32 @@ public:
     // ---- end of high-speed link ----
 
     // =====================================================================
+    // Pending (configuration): members other concerns complete. Each
+    // declaration goes away when the real one lands; the placeholder bodies
+    // live in src/device/DecoderConfigPending.cpp.
+    // =====================================================================
+#define YLVANE_PENDING_CONFIG 1
+#if !__has_include("link/clsComDSP.h")
+    void SendChar(const QString& text);
+    void SendNextVar();
+    QStringList RichiesteInviate; // what SendChar was asked to queue
+#endif
+#if YLVANE_PENDING_CONFIG
+    void VersioneDspMng();
+    void VersioneHC12Mng();
+    void VisualizzaStato();
+    void VisualizzaStatoTripErr();
+    void VisualizzaStatoTripHw();
+    void VisualizzaStatoDigOut();
+    void VisualizzaStatoEV();
+    void AggiornaVariabiliConUM();
+    void BloccaAttivaControlli(int16_t state, int16_t level);
+    QString StringaErrore(int32_t code, bool detail);
+#endif
+
+    // ---- end of pending (configuration) ----
+
+    // =====================================================================
     // HART link (frmMainHart.cpp)
     // =====================================================================
     clsPacket* m_Packet = nullptr;   // HART packet object, HART mode only
@@ -242,6 +268,20 @@ public:
     // =====================================================================
 
     // ---- end of start-up ----
+
+    // =====================================================================
+    // Configuration (frmMainConfig.cpp)
+    // =====================================================================
+    int16_t NumEVPrecedente = 0; // SOV count of the previous reply to 111
+
+    // Trip on-status bits to CmbTripOnStatus(1..4), then their tool tips.
+    void SetTripsOnStatus(int16_t bits);
+    void SetTripsTooltips();
+    // Shows the device warning NumWarningDispositivo (nothing for 0) in the
+    // modal warning dialog.
+    void MostraWarning();
+
+    // ---- end of configuration ----
 
     // =====================================================================
     // Reply decoder of the high-speed link (src/device)

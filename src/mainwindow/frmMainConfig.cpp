@@ -1,5 +1,50 @@
 #include "mainwindow/frmMain.h"
+#include "advanced/FrmWarMsg.h"
+#include "common/General.h"
 
 void frmMain::CreaConfig()
 {
+    // The lists whose entries are fixed: filled here unless another concern
+    // already did.
+    if (CmbStatoServ->count() == 0)
+        CmbStatoServ->addItems({QStringLiteral("Out Of Service"), QStringLiteral("In Service"),
+                                QStringLiteral("Manual")});
+    if (CmbSistemaMisura->count() == 0)
+        CmbSistemaMisura->addItems({QStringLiteral("Metric"), QStringLiteral("Imperial")});
+    for (int n = 1; n <= 4; ++n)
+        if (CmbTripOnStatus[n]->count() == 0)
+            CmbTripOnStatus[n]->addItems({QStringLiteral("nE"), QStringLiteral("E")});
+}
+
+void frmMain::SetTripsOnStatus(int16_t bits)
+{
+    for (int n = 1; n <= 4; ++n)
+        CmbTripOnStatus[n]->setCurrentIndex((bits >> (n - 1)) & 1);
+    SetTripsTooltips();
+}
+
+void frmMain::SetTripsTooltips()
+{
+    for (int n = 1; n <= 4; ++n) {
+        switch (CmbTripOnStatus[n]->currentIndex()) {
+        case 0: CmbTripOnStatus[n]->setToolTip(QStringLiteral("Trip On if Not Energized")); break;
+        case 1: CmbTripOnStatus[n]->setToolTip(QStringLiteral("Trip On if Energized")); break;
+        default: break;
+        }
+    }
+}
+
+void frmMain::MostraWarning()
+{
+    if (General::NumWarningDispositivo == 0)
+        return;
+    try {
+        FrmWarMsg* dlg = FrmWarMsg::instance();
+        if (dlg->isVisible())
+            return; // already shown for an earlier reply
+        dlg->NumWarning = General::NumWarningDispositivo;
+        dlg->exec();
+    } catch (...) {
+        // A failure to show the warning is ignored.
+    }
 }
