@@ -1,8 +1,8 @@
-// Placeholder bodies of what the configuration branches call and other
-// concerns complete. Each group goes away when the real routine lands.
+// Placeholder bodies of what the configuration replies call and other
+// concerns complete. Each group goes away when the real routines land.
 #include "device/DecoderConfigPending.h"
 
-#if !__has_include("link/clsComDSP.h")
+#if !__has_include("link/clsComDSP.h") && !__has_include("device/Download.h")
 void frmMain::SendChar(const QString& text)
 {
     RichiesteInviate << text;
@@ -13,35 +13,42 @@ void frmMain::SendNextVar()
 }
 #endif
 
-#if YLVANE_PENDING_CONFIG
-#include "common/Conversions.h"
-
-void frmMain::VersioneDspMng() {}
-void frmMain::VersioneHC12Mng() {}
+#if !__has_include("device/Download.h")
 void frmMain::VisualizzaStato() {}
 void frmMain::VisualizzaStatoTripErr() {}
 void frmMain::VisualizzaStatoTripHw() {}
 void frmMain::VisualizzaStatoDigOut() {}
 void frmMain::VisualizzaStatoEV() {}
 void frmMain::AggiornaVariabiliConUM() {}
-void frmMain::BloccaAttivaControlli(int16_t, int16_t) {}
 
-QString frmMain::StringaErrore(int32_t code, bool)
+void frmMain::SetTripsOnStatus(int16_t bits)
+{
+    for (int n = 1; n <= 4; ++n)
+        CmbTripOnStatus[n]->setCurrentIndex((bits >> (n - 1)) & 1);
+    SetTripsTooltips();
+}
+
+void frmMain::SetTripsTooltips()
+{
+    for (int n = 1; n <= 4; ++n) {
+        switch (CmbTripOnStatus[n]->currentIndex()) {
+        case 0: CmbTripOnStatus[n]->setToolTip(QStringLiteral("Trip On if Not Energized")); break;
+        case 1: CmbTripOnStatus[n]->setToolTip(QStringLiteral("Trip On if Energized")); break;
+        default: break;
+        }
+    }
+}
+
+QString frmMain::StringaErrore(int32_t code, bool) const
 {
     return QStringLiteral("E%1").arg(code, 2, 10, QLatin1Char('0'));
 }
+#endif
 
-QString VersioneDaCodice(int32_t code)
-{
-    const QString h = HexWord(code);
-    auto digit = [&](int i) { return h.mid(i, 1).toInt(nullptr, 16); };
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(digit(0))
-        .arg(digit(1), 2, 10, QLatin1Char('0'))
-        .arg(digit(2), 2, 10, QLatin1Char('0'))
-        .arg(digit(3), 2, 10, QLatin1Char('0'));
-}
-
+#if YLVANE_PENDING_CONFIG
+void frmMain::VersioneDspMng() {}
+void frmMain::VersioneHC12Mng() {}
+void frmMain::BloccaAttivaControlli(int16_t, int16_t) {}
 void VerificaVersioneSistema() {}
 void SetMaskTripSlow() {}
 int16_t LivelloPasswordCorrente()

@@ -230,27 +230,35 @@ public:
     // ---- end of high-speed link ----
 
     // =====================================================================
-    // Pending (configuration): members other concerns complete. Each
-    // declaration goes away when the real one lands; the placeholder bodies
-    // live in src/device/DecoderConfigPending.cpp.
+    // Pending (configuration): members of other concerns that the
+    // configuration replies call. Each declaration goes away when the real
+    // one lands; the placeholder bodies are in
+    // src/device/DecoderConfigPending.cpp.
     // =====================================================================
 #define YLVANE_PENDING_CONFIG 1
-#if !__has_include("link/clsComDSP.h")
+#if !__has_include("link/clsComDSP.h") && !__has_include("device/Download.h")
+    // Request queue (high-speed link); the stand-in records the requests.
     void SendChar(const QString& text);
     void SendNextVar();
-    QStringList RichiesteInviate; // what SendChar was asked to queue
+    QStringList RichiesteInviate; // every request text, in order
 #endif
-#if YLVANE_PENDING_CONFIG
-    void VersioneDspMng();
-    void VersioneHC12Mng();
+#if !__has_include("device/Download.h")
+    // Live display routines (reply decoder and live display).
     void VisualizzaStato();
     void VisualizzaStatoTripErr();
     void VisualizzaStatoTripHw();
     void VisualizzaStatoDigOut();
     void VisualizzaStatoEV();
     void AggiornaVariabiliConUM();
+    void SetTripsOnStatus(int16_t bits);
+    void SetTripsTooltips();
+    QString StringaErrore(int32_t code, bool detail) const;
+#endif
+#if YLVANE_PENDING_CONFIG
+    // Firmware versions (start-up) and control locking (main window).
+    void VersioneDspMng();
+    void VersioneHC12Mng();
     void BloccaAttivaControlli(int16_t state, int16_t level);
-    QString StringaErrore(int32_t code, bool detail);
 #endif
 
     // ---- end of pending (configuration) ----
@@ -274,9 +282,6 @@ public:
     // =====================================================================
     int16_t NumEVPrecedente = 0; // SOV count of the previous reply to 111
 
-    // Trip on-status bits to CmbTripOnStatus(1..4), then their tool tips.
-    void SetTripsOnStatus(int16_t bits);
-    void SetTripsTooltips();
     // Shows the device warning NumWarningDispositivo (nothing for 0) in the
     // modal warning dialog.
     void MostraWarning();

@@ -16,24 +16,6 @@ void frmMain::CreaConfig()
             CmbTripOnStatus[n]->addItems({QStringLiteral("nE"), QStringLiteral("E")});
 }
 
-void frmMain::SetTripsOnStatus(int16_t bits)
-{
-    for (int n = 1; n <= 4; ++n)
-        CmbTripOnStatus[n]->setCurrentIndex((bits >> (n - 1)) & 1);
-    SetTripsTooltips();
-}
-
-void frmMain::SetTripsTooltips()
-{
-    for (int n = 1; n <= 4; ++n) {
-        switch (CmbTripOnStatus[n]->currentIndex()) {
-        case 0: CmbTripOnStatus[n]->setToolTip(QStringLiteral("Trip On if Not Energized")); break;
-        case 1: CmbTripOnStatus[n]->setToolTip(QStringLiteral("Trip On if Energized")); break;
-        default: break;
-        }
-    }
-}
-
 void frmMain::MostraWarning()
 {
     if (General::NumWarningDispositivo == 0)
