@@ -75,17 +75,25 @@ void NumeroEV(int v)
 }
 
 // A digital-output word; during the send of the three words the reply of one
-// queues the write of the next.
+// queues the write of the next. The reply of the last word ends the send
+// unless the send belongs to the password.
 void UscitaDigitale(int index, int32_t v)
 {
     auto* m = frmMain::instance();
     General::OpzDigitalOut[index] = v;
-    if (index == 2)
-        m->FineOperazione(7);
-    if (index < 2 && m->SendingParameters)
+    const frmMain::CatenaScrittura catena = m->CatenaAttiva();
+    const bool nostra = m->SendingParameters && catena != frmMain::CatenaPassword;
+    if (index == 2) {
+        if (catena != frmMain::CatenaPassword) {
+            m->FineOperazione(7);
+            m->CatenaInCorso = frmMain::CatenaNessuna;
+        }
+    } else if (nostra) {
+        m->CatenaInCorso = frmMain::CatenaUsciteDigitali;
         m->SendChar(HexWord(109 + index) + QLatin1Char('1') + HexLong(General::OpzDigitalOut[index + 1]));
-    else
-        FrmDigOutCfg::instance()->Data2Form();
+        return;
+    }
+    FrmDigOutCfg::instance()->Data2Form();
 }
 
 } // namespace

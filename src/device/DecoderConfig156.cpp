@@ -61,7 +61,8 @@ void PrimaMetaPassword(const HSReply& r)
     auto* m = frmMain::instance();
     BytePassword(r, 0);
     General::PasswordDispositivoTxt = QStringLiteral("        ");
-    if (m->SendingParameters) {
+    if (m->SendingParameters && m->CatenaAttiva() != frmMain::CatenaUsciteDigitali) {
+        m->CatenaInCorso = frmMain::CatenaPassword;
         // The second half: bytes 7, 6, 5 and 4, two digits each.
         QString digits;
         for (int i = 7; i >= 4; --i)
@@ -73,7 +74,13 @@ void PrimaMetaPassword(const HSReply& r)
 
 void SecondaMetaPassword(const HSReply& r)
 {
-    frmMain::instance()->FineOperazione(7);
+    // The reply of the second half ends the send, unless the send running
+    // is the digital outputs'.
+    auto* m = frmMain::instance();
+    if (m->CatenaAttiva() != frmMain::CatenaUsciteDigitali) {
+        m->FineOperazione(7);
+        m->CatenaInCorso = frmMain::CatenaNessuna;
+    }
     BytePassword(r, 4);
     PasswordDaBytes();
     General::PasswordDispositivoLetta = true;

@@ -282,6 +282,15 @@ public:
     // =====================================================================
     int16_t NumEVPrecedente = 0; // SOV count of the previous reply to 111
 
+    // Which chain of writes runs inside the parameter send (activity 7):
+    // the three digital-output words or the two halves of the device
+    // password. The window that starts a chain sets it; otherwise the first
+    // reply of a chain claims it. A reply that ends a chain ends only its own.
+    enum CatenaScrittura : int16_t { CatenaNessuna = 0, CatenaUsciteDigitali = 1, CatenaPassword = 2 };
+    CatenaScrittura CatenaInCorso = CatenaNessuna;
+    // The chain that holds activity 7 now (none when no send runs).
+    CatenaScrittura CatenaAttiva();
+
     // Shows the device warning NumWarningDispositivo (nothing for 0) in the
     // modal warning dialog.
     void MostraWarning();

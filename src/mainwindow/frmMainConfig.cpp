@@ -1,6 +1,7 @@
 #include "mainwindow/frmMain.h"
 #include "advanced/FrmWarMsg.h"
 #include "common/General.h"
+#include "mainwindow/ErrModes.h"
 
 void frmMain::CreaConfig()
 {
@@ -14,6 +15,10 @@ void frmMain::CreaConfig()
     for (int n = 1; n <= 4; ++n)
         if (CmbTripOnStatus[n]->count() == 0)
             CmbTripOnStatus[n]->addItems({QStringLiteral("nE"), QStringLiteral("E")});
+#if __has_include("device/Download.h")
+    // The live decoder words the fugitive-emission mode with the mode texts.
+    TestoErrModeHook = [](int32_t mode, int kind) { return TestoErrMode(mode, kind, true); };
+#endif
 }
 
 void frmMain::MostraWarning()
@@ -29,4 +34,12 @@ void frmMain::MostraWarning()
     } catch (...) {
         // A failure to show the warning is ignored.
     }
+}
+
+frmMain::CatenaScrittura frmMain::CatenaAttiva()
+{
+    // A send that another operation stopped leaves no chain behind.
+    if (!SendingParameters)
+        CatenaInCorso = CatenaNessuna;
+    return CatenaInCorso;
 }

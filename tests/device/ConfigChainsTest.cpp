@@ -42,11 +42,39 @@ TEST_F(ConfigChains, PasswordHalvesBuildTheText)
     EXPECT_TRUE(General::PasswordDispositivoLetta);
 }
 
-TEST_F(ConfigChains, PasswordReplyEndsAnyParameterSend)
+TEST_F(ConfigChains, PasswordReplyEndsASendNoOtherChainHolds)
 {
-    M()->IniziaOperazione(7); // e.g. the digital-output chain
+    M()->IniziaOperazione(7);
     Decode(157, "31323334");
     EXPECT_FALSE(M()->SendingParameters);
+}
+
+TEST_F(ConfigChains, AChainEndsOnlyByItsOwnLastReply)
+{
+    // The digital-output send holds activity 7: a password reply in between
+    // leaves it running.
+    M()->IniziaOperazione(7);
+    Decode(108, "00000005");
+    EXPECT_EQ(M()->CatenaInCorso, frmMain::CatenaUsciteDigitali);
+    Decode(157, "31323334");
+    EXPECT_TRUE(M()->SendingParameters);
+    Decode(110, "00000007");
+    EXPECT_FALSE(M()->SendingParameters);
+    EXPECT_EQ(M()->CatenaAttiva(), frmMain::CatenaNessuna);
+
+    // The password send: a digital-output reply in between leaves it running.
+    M()->IniziaOperazione(7);
+    M()->CatenaInCorso = frmMain::CatenaPassword;
+    Decode(110, "00000007");
+    EXPECT_TRUE(M()->SendingParameters);
+    Decode(157, "31323334");
+    EXPECT_FALSE(M()->SendingParameters);
+
+    // Another operation stopping the send leaves no chain behind.
+    M()->IniziaOperazione(7);
+    M()->CatenaInCorso = frmMain::CatenaPassword;
+    M()->IniziaOperazione(1);
+    EXPECT_EQ(M()->CatenaAttiva(), frmMain::CatenaNessuna);
 }
 
 TEST_F(ConfigChains, PasswordNeverShownInAnyWindowOrBox)
@@ -194,6 +222,23 @@ TEST_F(ConfigChainRequests, DigitalOutputSendWritesTheNextWord)
     Decode(110, "12345678");
     EXPECT_FALSE(M()->SendingParameters);
     EXPECT_EQ(M()->RichiesteInviate.size(), 2);
+}
+
+TEST_F(ConfigChainRequests, OneChainsRepliesDoNotWriteForTheOther)
+{
+    General::OpzDigitalOut = {5, 6, 7};
+    General::PasswordDispositivo = {0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68};
+    M()->IniziaOperazione(7);
+    M()->CatenaInCorso = frmMain::CatenaPassword;
+    Decode(108, "00000005");
+    Decode(109, "00000006");
+    EXPECT_TRUE(M()->RichiesteInviate.isEmpty());
+
+    M()->IniziaOperazione(7);
+    M()->CatenaInCorso = frmMain::CatenaUsciteDigitali;
+    Decode(156, "64636261");
+    EXPECT_TRUE(M()->RichiesteInviate.isEmpty());
+    EXPECT_TRUE(M()->SendingParameters);
 }
 
 TEST_F(ConfigChainRequests, DigitalOutputRepliesOutsideASendSendNothing)

@@ -56,12 +56,14 @@ protected:
         auto* m = frmMain::instance();
         m->NumEVPrecedente = 0;
         m->IniziaOperazione(0);
+        m->CatenaInCorso = frmMain::CatenaNessuna;
         General::VersioneDSP = 527;
         General::TipoAppli = 1;
     }
     void TearDown() override
     {
         frmMain::instance()->IniziaOperazione(0);
+        frmMain::instance()->CatenaInCorso = frmMain::CatenaNessuna;
         General::Reset();
         QLocale::setDefault(QLocale::c());
     }
