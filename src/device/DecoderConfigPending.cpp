@@ -45,11 +45,26 @@ QString frmMain::StringaErrore(int32_t code, bool) const
 }
 #endif
 
-#if YLVANE_PENDING_CONFIG
+#if !__has_include("link/FrmSelezione.h")
+#include "advanced/FrmWarMsg.h"
+#include "common/General.h"
+
 void frmMain::VersioneDspMng() {}
 void frmMain::VersioneHC12Mng() {}
 void frmMain::BloccaAttivaControlli(int16_t, int16_t) {}
 void VerificaVersioneSistema() {}
+
+void frmMain::MostraWarning()
+{
+    if (General::NumWarningDispositivo == 0)
+        return;
+    FrmWarMsg* dlg = FrmWarMsg::instance();
+    dlg->NumWarning = General::NumWarningDispositivo;
+    dlg->exec();
+}
+#endif
+
+#if YLVANE_PENDING_CONFIG
 void SetMaskTripSlow() {}
 int16_t LivelloPasswordCorrente()
 {

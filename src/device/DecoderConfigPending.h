@@ -5,10 +5,15 @@
 
 #include <cstdint>
 
-#if YLVANE_PENDING_CONFIG
+#if __has_include("link/FrmSelezione.h")
+#include "link/SystemType.h"
+#else
 // Compares the system type the device reports with the one in use (system
 // type identification).
 void VerificaVersioneSistema();
+#endif
+
+#if YLVANE_PENDING_CONFIG
 // Trip mask of the main window's slow trend (chart).
 void SetMaskTripSlow();
 // The current password level of the login (frmLogin.PasswordLevel).

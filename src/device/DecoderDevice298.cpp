@@ -5,6 +5,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
 #include "advanced/FrmDbgSD.h"
+#include "advanced/FrmWarMsg.h"
 #include "common/General.h"
 #include "device/DecoderBranches.h"
 #include "device/DecoderConfigPending.h"
@@ -103,8 +104,12 @@ bool Device298to634(const HSReply& r, int32_t& numPar, bool&)
         General::NumWarningDispositivo = r.field(1);
         // The warning dialog is modal: it opens once this reply has been
         // decoded, so that the receiver is not held inside it.
+        // A warning repeated while its dialog is up does not open a second.
         if (General::NumWarningDispositivo != 0)
-            QTimer::singleShot(0, m, [m] { m->MostraWarning(); });
+            QTimer::singleShot(0, m, [m] {
+                if (!FrmWarMsg::instance()->isVisible())
+                    m->MostraWarning();
+            });
         return true;
     case 500: case 501: case 502: {
         const int32_t v = r.fieldUnsigned(1);

@@ -254,10 +254,12 @@ public:
     void SetTripsTooltips();
     QString StringaErrore(int32_t code, bool detail) const;
 #endif
-#if YLVANE_PENDING_CONFIG
-    // Firmware versions (start-up) and control locking (main window).
+#if !__has_include("link/FrmSelezione.h")
+    // Firmware versions, the device warning (start-up) and control locking
+    // (main window, a placeholder of the start-up's until then).
     void VersioneDspMng();
     void VersioneHC12Mng();
+    void MostraWarning();
     void BloccaAttivaControlli(int16_t state, int16_t level);
 #endif
 
@@ -290,10 +292,6 @@ public:
     CatenaScrittura CatenaInCorso = CatenaNessuna;
     // The chain that holds activity 7 now (none when no send runs).
     CatenaScrittura CatenaAttiva();
-
-    // Shows the device warning NumWarningDispositivo (nothing for 0) in the
-    // modal warning dialog.
-    void MostraWarning();
 
     // ---- end of configuration ----
 

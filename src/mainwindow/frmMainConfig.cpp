@@ -1,5 +1,4 @@
 #include "mainwindow/frmMain.h"
-#include "advanced/FrmWarMsg.h"
 #include "common/General.h"
 #include "mainwindow/ErrModes.h"
 
@@ -19,21 +18,6 @@ void frmMain::CreaConfig()
     // The live decoder words the fugitive-emission mode with the mode texts.
     TestoErrModeHook = [](int32_t mode, int kind) { return TestoErrMode(mode, kind, true); };
 #endif
-}
-
-void frmMain::MostraWarning()
-{
-    if (General::NumWarningDispositivo == 0)
-        return;
-    try {
-        FrmWarMsg* dlg = FrmWarMsg::instance();
-        if (dlg->isVisible())
-            return; // already shown for an earlier reply
-        dlg->NumWarning = General::NumWarningDispositivo;
-        dlg->exec();
-    } catch (...) {
-        // A failure to show the warning is ignored.
-    }
 }
 
 frmMain::CatenaScrittura frmMain::CatenaAttiva()
