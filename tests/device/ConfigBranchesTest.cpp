@@ -315,8 +315,8 @@ TEST_F(ConfigBranches, StateWordsAndVersions)
     EXPECT_EQ(M()->StatoTripErr, 10);
     Decode(80, "8001");
     EXPECT_EQ(M()->Stato, static_cast<int16_t>(0x8001));
-    Decode(118, W(1052));
-    EXPECT_EQ(General::VersioneDSP, 1052);
+    Decode(118, W(528));
+    EXPECT_EQ(General::VersioneDSP, 528);
     Decode(143, W(312));
     EXPECT_EQ(General::VersioneHC12, 312);
     Decode(600, W(3));
@@ -342,8 +342,8 @@ TEST_F(ConfigBranches, StateWordsAndVersions)
 
 TEST_F(ConfigBranches, ReportedSystemType)
 {
-    Decode(153, W(2));
-    EXPECT_EQ(General::TipoAppliDSP, 2);
+    Decode(153, W(1)); // the type in use
+    EXPECT_EQ(General::TipoAppliDSP, 1);
     Decode(153, W(3));
     EXPECT_EQ(General::TipoAppliDSP, 0);
 }

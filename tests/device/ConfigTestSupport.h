@@ -3,6 +3,7 @@
 // the way the decoder calls them, with AggiornamentoInCorso set.
 #include "advanced/FrmAdvanced.h"
 #include "common/General.h"
+#include "common/Messages.h"
 #include "device/DecoderBranches.h"
 #include "mainwindow/frmMain.h"
 
@@ -52,6 +53,9 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        SetTerminaProgrammaHandler([](int) {});
         General::Reset();
         auto* m = frmMain::instance();
         m->NumEVPrecedente = 0;
@@ -65,6 +69,9 @@ protected:
         frmMain::instance()->IniziaOperazione(0);
         frmMain::instance()->CatenaInCorso = frmMain::CatenaNessuna;
         General::Reset();
+        SetTerminaProgrammaHandler(nullptr);
+        MsgBoxTest::Clear();
+        MsgBoxTest::Enable(false);
         QLocale::setDefault(QLocale::c());
     }
 };
