@@ -4,16 +4,6 @@
 
 void frmMain::CreaConfig()
 {
-    // The lists whose entries are fixed: filled here unless another concern
-    // already did.
-    if (CmbStatoServ->count() == 0)
-        CmbStatoServ->addItems({QStringLiteral("Out Of Service"), QStringLiteral("In Service"),
-                                QStringLiteral("Manual")});
-    if (CmbSistemaMisura->count() == 0)
-        CmbSistemaMisura->addItems({QStringLiteral("Metric"), QStringLiteral("Imperial")});
-    for (int n = 1; n <= 4; ++n)
-        if (CmbTripOnStatus[n]->count() == 0)
-            CmbTripOnStatus[n]->addItems({QStringLiteral("nE"), QStringLiteral("E")});
 #if __has_include("device/Download.h")
     // The live decoder words the fugitive-emission mode with the mode texts.
     TestoErrModeHook = [](int32_t mode, int kind) { return TestoErrMode(mode, kind, true); };

@@ -61,6 +61,16 @@ protected:
         m->NumEVPrecedente = 0;
         m->IniziaOperazione(0);
         m->CatenaInCorso = frmMain::CatenaNessuna;
+        // The lists the start-up fills.
+        auto fill = [](QComboBox* list, const QStringList& items) {
+            list->clear();
+            list->addItems(items);
+            list->setCurrentIndex(-1);
+        };
+        fill(m->CmbStatoServ, {"Out Of Service", "In Service", "Manual"});
+        fill(m->CmbSistemaMisura, {"Metric", "Imperial"});
+        for (int n = 1; n <= 4; ++n)
+            fill(m->CmbTripOnStatus[n], {"nE", "E"});
         General::VersioneDSP = 527;
         General::TipoAppli = 1;
     }
