@@ -4,7 +4,6 @@
 // every variable of the list.
 //
 //   build/bench_readback [firmware version, default 527]
-#if __has_include("link/clsComDSP.h")
 #include "SimActuator.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -83,12 +82,3 @@ int main(int argc, char** argv)
     sim.stop();
     return 0;
 }
-#else
-#include <cstdio>
-
-int main()
-{
-    std::printf("the high-speed link is not part of this build\n");
-    return 0;
-}
-#endif

@@ -191,6 +191,22 @@ public:
     // =====================================================================
     // Configuration values (FrmAdvancedConfig.cpp)
     // =====================================================================
+    std::array<QLabel*, 4> LbCalcTime{}; // computed duration of each wave channel
+
+    // Full-speed word: CkFullSpeed(0) = bit 0 (stem in), (1) = bit 1 (stem out).
+    void SetValFullSpeed(int32_t word);
+    // Cut-off word: CkCutoffMode(0..3) here = bits 0..3, the main window's
+    // CkCutoffMode(4), (5) = bits 4, 5.
+    void SetValCutOffMode(int32_t word);
+    // Wave type of generator channel i (0..3; other indexes are ignored).
+    void WaveType(int i, int32_t type);
+    int32_t WaveType(int i) const;
+    // Picture and boxes of channel i for its stored type 1, 2 or 3; any
+    // other type leaves the channel as it is.
+    void SetWImage(int i);
+    // Duration label of channel i from the numbers in its boxes.
+    void CalcolaDurata(int i);
+    std::array<int32_t, 4> m_WaveType{}; // stored wave types, 0 until set
 
     // ---- end of configuration values ----
 

@@ -1,4 +1,6 @@
 #include "advanced/FrmCaliPress.h"
+#include "common/General.h"
+#include "device/DisplayFormat.h"
 
 #include <QGridLayout>
 
@@ -58,4 +60,24 @@ void FrmCaliPress::CreaControlli()
     CmdReset = new QPushButton(QStringLiteral("Reset"), page);
     place(CmdReset, QStringLiteral("CmdReset"));
     grid->setRowStretch(grid->rowCount(), 1);
+}
+
+void FrmCaliPress::RefreshVal(int k, float value)
+{
+    if (k < 0 || k > 17)
+        return;
+    const int s = k / 6, j = k % 6;
+    if (!OpzSens[s]->isChecked())
+        return;
+    if (j < 3)
+        TX[j]->setText(DisplayFormat::Plain(value));
+    else
+        TY[j - 3]->setText(DisplayFormat::Plain(static_cast<double>(value) / General::FattorePressione));
+}
+
+void FrmCaliPress::RefreshConv(int n, int32_t value)
+{
+    if (n < 0 || n > 2 || !OpzSens[n]->isChecked())
+        return;
+    TConv->setText(QString::number(value));
 }

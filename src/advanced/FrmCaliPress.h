@@ -34,6 +34,13 @@ public:
     QPushButton* CmdReset = nullptr;
     // ---- end of controls ----
 
+    // Calibration value k (0..17, six per sensor: three source AD
+    // conversions, then three target pressures) shown when its sensor is the
+    // chosen one.
+    void RefreshVal(int k, float value);
+    // Live AD conversion of sensor n (0 PI, 1 PA, 2 PB) when it is chosen.
+    void RefreshConv(int n, int32_t value);
+
 
 private:
     explicit FrmCaliPress(QWidget* parent = nullptr);

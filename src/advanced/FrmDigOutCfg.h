@@ -24,10 +24,18 @@ public:
     // ---- Controls ----
     // x
     QPushButton* CmdInvia = nullptr;
+    std::array<QCheckBox*, 21> CkOut1{};
+    std::array<QCheckBox*, 21> CkOut2{};
+    std::array<QCheckBox*, 21> CkOut3{};
+    std::array<QLabel*, 21> LbDigOutCfg{};
     // ---- end of controls ----
+
+    // Shows the three digital-output words in the check boxes.
+    void Data2Form();
 
 
 private:
     explicit FrmDigOutCfg(QWidget* parent = nullptr);
     void CreaControlli();
+    void SistemaFrictionWarning();
 };

@@ -25,7 +25,19 @@ public:
     // x
     QLineEdit* TxtEvNumber = nullptr;
     QLineEdit* txtZBLTime = nullptr;
+    std::array<QCheckBox*, 4> CkRun{};
+    std::array<QCheckBox*, 4> CkSd1{};
+    std::array<QCheckBox*, 4> CkSd2{};
+    std::array<QCheckBox*, 4> CkSd3{};
+    std::array<QCheckBox*, 4> CkTM{};
+    std::array<QCheckBox*, 8> CkZB{};
+    std::array<QComboBox*, 3> CmbSsdSpool{};
     // ---- end of controls ----
+
+    // Shows OpzSafetySd, OpzSSDSpool and EvCfg2 in the boxes; the columns
+    // open by the SOV count in TxtEvNumber.
+    void Data2Form();
+    bool InCaricamento = false;
 
 
 private:

@@ -29,6 +29,16 @@ public:
     QPushButton* CmdSend = nullptr;
     // ---- end of controls ----
 
+    // Curve value at device index 0..20: 0..8 the X of points 1..9, 9..19
+    // the Y of points 0..10; any other index 0.
+    float GetValPunto(int index) const;
+    // Shows a curve value ("0.00") at its device index and redraws.
+    void SetValPunto(int index, float value);
+    // Sends the curve value of `index` (0..20); index 20 and any index
+    // above end the table send (activity 2).
+    bool InviaValore(int index);
+    void DisegnaTabella();
+
 
 private:
     explicit FrmTable(QWidget* parent = nullptr);

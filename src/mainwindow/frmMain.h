@@ -73,6 +73,7 @@ public:
     QLabel* lblDebugBuf = nullptr;
     // GRAPH
     QCheckBox* CckTuningMONO = nullptr;
+    std::array<QCheckBox*, 5> CkT{}; // trips drawn on the slow trend, 1 to 4
     // CFG
     QLineEdit* TKp2P = nullptr;
     QLineEdit* TKp2N = nullptr;
@@ -318,6 +319,7 @@ public:
 
 
 
+
     // =====================================================================
     // HART link (frmMainHart.cpp)
     // =====================================================================
@@ -420,12 +422,12 @@ public:
     // placeholders for what the start-up calls in Parts not merged yet
     // (control locking, login, error modes, event store, slow trend); each
     // goes when its owner lands.
+    // ==============================================================
     // =====================================================================
     void ShowStatus();
     void BloccaAttivaControlli(int16_t stato, int16_t livello);
     void InitPassword();
     void ResetErrModes();
-    void AggiornaErrModes();
     static int16_t PasswordLevel();            // frmLogin.PasswordLevel
     static void SetPasswordLevel(int16_t level);
     static void InitNomiImmagine();
@@ -441,6 +443,22 @@ public:
     static inline bool FineEventLog = false;
 
     // ---- end of pending members of other concerns ----
+
+    // =====================================================================
+    // Configuration (frmMainConfig.cpp)
+    // =====================================================================
+    int16_t NumEVPrecedente = 0; // SOV count of the previous reply to 111
+
+    // Which chain of writes runs inside the parameter send (activity 7):
+    // the three digital-output words or the two halves of the device
+    // password. The window that starts a chain sets it; otherwise the first
+    // reply of a chain claims it. A reply that ends a chain ends only its own.
+    enum CatenaScrittura : int16_t { CatenaNessuna = 0, CatenaUsciteDigitali = 1, CatenaPassword = 2 };
+    CatenaScrittura CatenaInCorso = CatenaNessuna;
+    // The chain that holds activity 7 now (none when no send runs).
+    CatenaScrittura CatenaAttiva();
+
+    // ---- end of configuration ----
 
     // =====================================================================
     // Reply decoder of the high-speed link (src/device)

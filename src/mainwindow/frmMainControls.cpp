@@ -113,6 +113,10 @@ void frmMain::CreaControlli()
     SSTabMain->addTab(page, QStringLiteral("GRAPH"));
     CckTuningMONO = new QCheckBox(QStringLiteral("MONO"), page);
     place(CckTuningMONO, QStringLiteral("CckTuningMONO"));
+    for (int i = 1; i <= 4; ++i) {
+        CkT[i] = new QCheckBox(QStringLiteral("T%1").arg(i), page);
+        place(CkT[i], QStringLiteral("CkT(%1)").arg(i));
+    }
     grid->setRowStretch(grid->rowCount(), 1);
     page = new QWidget;
     grid = new QGridLayout(page);

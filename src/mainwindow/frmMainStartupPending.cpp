@@ -12,7 +12,6 @@ void frmMain::ShowStatus() {}
 void frmMain::BloccaAttivaControlli(int16_t, int16_t) {}
 void frmMain::InitPassword() {}
 void frmMain::ResetErrModes() {}
-void frmMain::AggiornaErrModes() {}
 int16_t frmMain::PasswordLevel()
 {
     return g_passwordLevel;

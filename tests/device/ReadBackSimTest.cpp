@@ -1,6 +1,5 @@
 // The read-back against the simulated actuator, through the real request
 // queue and receiver.
-#if __has_include("link/clsComDSP.h")
 #include "DecoderFixture.h"
 #include "SimActuator.h"
 #include "link/clsComDSP.h"
@@ -148,4 +147,3 @@ TEST_F(ReadBackSim, TheLiveRecordFollowsTheSetPointItIsSent)
 }
 
 } // namespace
-#endif

@@ -61,8 +61,11 @@ protected:
                 EXPECT_TRUE(WaitFor([&] {
                     return requests.size() > before || !w->RefreshAllParameters;
                 }));
-            } else
+            } else if (var >= 108 && var <= 110) {
+                Feed(Fields(var, {0, 0})); // digital-output words: eight digits
+            } else {
                 Feed(Fields(var, {Valore(var)}));
+            }
             EXPECT_GE(FrmWait::instance()->ProgressBarWait->value(), bar) << "after " << var;
             ++answered;
         }

@@ -82,6 +82,7 @@ TEST_F(Startup, StartupReadCyclesUntilAllTenAnsweredThenSlowRefreshGoesRound)
 
 TEST_F(Startup, SetReadOkWithAnotherNumberChangesNothing)
 {
+    sim.setSilent(70, true); // the decoder would mark it from its reply
     w->AvviaLetturaIniziale();
     for (int v : kKeyVars)
         if (v != 70)

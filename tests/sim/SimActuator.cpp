@@ -285,6 +285,13 @@ void SimActuator::handleRequest(const QByteArray& text)
         return;
     const char op = text.at(4);
     const QByteArray values = text.mid(5);
+    if (op == '1' && m_writeHandler) {
+        const QByteArray reply = m_writeHandler(*this, var, values);
+        if (!reply.isEmpty()) {
+            queueReply(reply);
+            return;
+        }
+    }
     switch (op) {
     case '0':
         if (var == 800 && !m_fePresent) {
@@ -549,4 +556,10 @@ void SimActuator::setTickHandler(TickHandler h)
 {
     std::lock_guard lock(m_mutex);
     m_tickHandler = std::move(h);
+}
+
+void SimActuator::setWriteHandler(WriteHandler h)
+{
+    std::lock_guard lock(m_mutex);
+    m_writeHandler = std::move(h);
 }

@@ -93,6 +93,12 @@ public:
     using TickHandler = std::function<void(SimActuator&, int elapsedMs)>;
     void setTickHandler(TickHandler h);
 
+    // Hook for writes: called for every write request ("1") with its values,
+    // with the table locked. A non-empty result is sent in place of the
+    // acknowledgement (the hook stores what it needs itself).
+    using WriteHandler = std::function<QByteArray(SimActuator&, int var, const QByteArray& values)>;
+    void setWriteHandler(WriteHandler h);
+
     // Unlocked table access for hooks (they already hold the lock).
     QByteArray& rawData(int var) { return m_table[var]; }
     std::map<int, QByteArray>& table() { return m_table; }
@@ -151,4 +157,5 @@ private:
     bool m_targetSet = false;
     RawHandler m_rawHandler;
     TickHandler m_tickHandler;
+    WriteHandler m_writeHandler;
 };

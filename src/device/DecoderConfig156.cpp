@@ -1,0 +1,214 @@
+// Branches of the configuration variables 156 to 273: the device password,
+// the pressure-sensor and 4-20 mA output calibration values, speed and probe
+// settings, error times and modes, the SOV feedback and configuration words,
+// slow-down, cut-off and fast-exit settings, live diagnostic values, error
+// codes, temperature, supply voltage, user position, PLD version and HART
+// revision.
+#include "advanced/DevicePassword.h"
+#include "advanced/FrmAdvanced.h"
+#include "advanced/FrmCaliPress.h"
+#include "advanced/FrmEVCfg.h"
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "common/frmAbout.h"
+#include "device/DecoderBranches.h"
+#include "link/SystemType.h"
+#include "chart/SlowTrend.h"
+#include "device/DisplayFormat.h"
+#include "link/ClsIniPar.h"
+#include "mainwindow/ErrModes.h"
+#include "mainwindow/frmMain.h"
+
+using DisplayFormat::Fixed;
+using DisplayFormat::Plain;
+using DisplayFormat::SetIndex;
+
+namespace {
+
+const QColor kColoreTripOn(0, 255, 0);
+const QColor kColoreLampOff(Qt::black);
+
+// The PLD version code as d1.d2.d3.d4: its four hexadecimal digits, the
+// first plain and the others as two decimal digits (0x3A17 -> 3.10.01.07).
+QString VersionePld(int32_t code)
+{
+    const QString h = HexWord(code);
+    auto digit = [&](int i) { return h.mid(i, 1).toInt(nullptr, 16); };
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(digit(0))
+        .arg(digit(1), 2, 10, QLatin1Char('0'))
+        .arg(digit(2), 2, 10, QLatin1Char('0'))
+        .arg(digit(3), 2, 10, QLatin1Char('0'));
+}
+
+void SegnaLetto(int var)
+{
+    if (auto* ini = frmMain::instance()->m_IniPar)
+        ini->SetReadOk(var);
+}
+
+// Four password bytes from the eight digits at 6 to 13: the pair at 12-13 is
+// the lowest-numbered byte, then 10-11, 8-9 and 6-7.
+void BytePassword(const HSReply& r, int first)
+{
+    General::PasswordDispositivo[first + 0] = r.byteAt(12);
+    General::PasswordDispositivo[first + 1] = r.byteAt(10);
+    General::PasswordDispositivo[first + 2] = r.byteAt(8);
+    General::PasswordDispositivo[first + 3] = r.byteAt(6);
+}
+
+void PrimaMetaPassword(const HSReply& r)
+{
+    auto* m = frmMain::instance();
+    BytePassword(r, 0);
+    General::PasswordDispositivoTxt = QStringLiteral("        ");
+    if (m->SendingParameters && m->CatenaAttiva() != frmMain::CatenaUsciteDigitali) {
+        m->CatenaInCorso = frmMain::CatenaPassword;
+        // The second half: bytes 7, 6, 5 and 4, two digits each.
+        QString digits;
+        for (int i = 7; i >= 4; --i)
+            digits += HexByte(General::PasswordDispositivo[i]);
+        m->SendChar(HexWord(157) + QLatin1Char('1') + digits);
+    }
+    SegnaLetto(156);
+}
+
+void SecondaMetaPassword(const HSReply& r)
+{
+    // The reply of the second half ends the send, unless the send running
+    // is the digital outputs'.
+    auto* m = frmMain::instance();
+    if (m->CatenaAttiva() != frmMain::CatenaUsciteDigitali) {
+        m->FineOperazione(7);
+        m->CatenaInCorso = frmMain::CatenaNessuna;
+    }
+    BytePassword(r, 4);
+    PasswordDaBytes();
+    General::PasswordDispositivoLetta = true;
+    SegnaLetto(157);
+}
+
+void CorrenteEV(int n, int v)
+{
+    auto* adv = FrmAdvanced::instance();
+    adv->TCurrEv[n]->setText(QString::number(v));
+    adv->ShEvFb[n]->setFillColor(v < 2000 ? kColoreTripOn : kColoreLampOff);
+}
+
+} // namespace
+
+namespace Decoder {
+
+bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
+{
+    if (numPar < 156 || numPar > 273 || numPar == 228)
+        return false;
+    auto* m = frmMain::instance();
+    auto* adv = FrmAdvanced::instance();
+    const int n = numPar;
+
+    if (n >= 164 && n <= 181) {
+        const int k = n - 164;
+        const int32_t v = r.fieldUnsigned(1);
+        adv->TCaliPress[k]->setText(QString::number(v));
+        FrmCaliPress::instance()->RefreshVal(k, static_cast<float>(v));
+        return true;
+    }
+
+    switch (n) {
+    case 156: PrimaMetaPassword(r); return true;
+    case 157: SecondaMetaPassword(r); return true;
+    case 158: adv->TPosIndexOri->setText(Plain(r.field(1))); return true;
+    case 159: adv->TSPIFailCnt->setText(Plain(r.field(1))); return true;
+    case 160:
+        frmAbout::instance()->TSwPld->setText(VersionePld(r.field(1)));
+        SegnaLetto(160);
+        return true;
+    case 161: adv->TStepIniziale->setText(Plain(r.field(1))); return true;
+    case 162: adv->TStepRegime->setText(Plain(r.field(1))); return true;
+    case 163: adv->TRampa->setText(Plain(r.field(1))); return true;
+    case 182: case 183: adv->TConv4mAOut[n - 182]->setText(Plain(r.field(1))); return true;
+    case 184: case 185: adv->TConv20mAOut[n - 184]->setText(Plain(r.field(1))); return true;
+    case 186: m->TSDLTime->setText(Plain(r.field(1))); return true;
+    case 187: m->TSDPreTrTime->setText(Plain(r.field(1) / 100.0)); return true;
+    case 188: adv->TTripDelay->setText(Plain(r.field(1))); return true;
+    case 189:
+        General::ProbeErrMode = r.field(1);
+        m->TxtProbeErrMode->setText(TestoErrMode(General::ProbeErrMode, 6, true));
+        return true;
+    case 190: SetIndex(m->CmbProbeErrEndMode, r.field(1)); return true;
+    case 191: General::OpzSSDSpool = r.field(1); return true;
+    case 192: adv->TUsrGain->setText(Plain(r.field(1) / 100.0)); return true;
+    case 193: adv->TUsrOffset->setText(Plain(r.field(1) / 100.0)); return true;
+    case 194: m->TSerrTime->setText(Plain(r.field(1))); return true;
+    case 195: m->TPressErrTime->setText(Plain(r.field(1))); return true;
+    case 196: m->TPosErrTime->setText(Plain(r.field(1) / 10.0)); return true;
+    case 197: m->TPosWarnTime->setText(Plain(r.field(1) / 10.0)); return true;
+    case 207: (General::TipoAppli == 1 ? adv->TStepMotor : adv->TPercPVa)->setText(Plain(r.field(1))); return true;
+    case 208: (General::TipoAppli == 1 ? adv->TEncoder : adv->TPwmPVa)->setText(Plain(r.field(1))); return true;
+    case 209:
+        m->ActualErr = static_cast<int16_t>(r.field(1));
+        m->TActErr->setText(m->StringaErrore(m->ActualErr, false));
+        return true;
+    case 211:
+        m->LastErr = static_cast<int16_t>(r.field(1));
+        m->TLastErr->setText(m->StringaErrore(m->LastErr, false));
+        return true;
+    case 214:
+        General::Temperatura = r.field(1);
+        m->AggiornaVariabiliConUM();
+        return true;
+    case 215: m->TVI->setText(Fixed(r.field(1) / 100.0, 2)); return true;
+    case 216:
+        m->ActUsrPosition = static_cast<float>(r.field(1));
+        m->AggiornaVariabiliConUM();
+        return true;
+    case 217: adv->TBalluff->setText(Plain(r.field(1))); return true;
+    case 218: CorrenteEV(0, r.field(1)); return true;
+    case 219: CorrenteEV(1, r.field(1)); return true;
+    case 224: CorrenteEV(2, r.field(1)); return true;
+    case 226: adv->TLastStepErr->setText(Plain(r.field(1))); return true;
+    case 227: adv->TErrStep->setText(Plain(r.field(1))); return true;
+    case 251:
+        General::OpzSafetySd = r.field(1);
+        FrmEVCfg::instance()->Data2Form();
+        return true;
+    case 252: m->TPowerLimSup->setText(Plain(r.field(1) / 100.0)); return true;
+    case 253: case 254: case 255: case 256:
+        adv->TDSPSParam[n - 253]->setText(Plain(r.field(1)));
+        return true;
+    case 257: {
+        const int v = r.field(1);
+        frmAbout::instance()->THARTRevision->setText(v > 0 ? Fixed(v, 1) : QString());
+        return true;
+    }
+    case 260: {
+        const int v = r.field(1);
+        adv->CkFeedBackEV->setChecked(v == 1);
+        return true;
+    }
+    case 261: SetIndex(adv->CmbCalibType, r.field(1)); return true;
+    case 262: m->TFattIntegrale->setText(Plain(r.field(1))); return true;
+    case 263: adv->LbSensPosVal->setText(Plain(r.field(1))); return true;
+    case 264: adv->LbBestDeadB->setText(Plain(r.field(1) / 100.0)); return true;
+    case 265: m->TSogliaRall->setText(Plain(r.field(1) / 100.0)); return true;
+    case 266: m->TSogliaRallCF->setText(Plain(r.field(1) / 100.0)); return true;
+    case 267:
+        General::FrictionErrMode = r.field(1);
+        m->TxtFrictionErrMode->setText(TestoErrMode(General::FrictionErrMode, 7, true));
+        return true;
+    case 268: adv->TSftCutoffFactor->setText(Plain(r.field(1) / 300.0)); return true;
+    case 269: m->TTargetFECTInf->setText(Plain(r.field(1) / 100.0)); return true;
+    case 270: m->TTargetFECTSup->setText(Plain(r.field(1) / 100.0)); return true;
+    case 271:
+        General::EvCfg2 = r.field(1);
+        FrmEVCfg::instance()->Data2Form();
+        return true;
+    case 272: FrmEVCfg::instance()->txtZBLTime->setText(Plain(r.field(1) / 100.0)); return true;
+    case 273: adv->TNCampFilter->setText(Plain(r.field(1))); return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace Decoder
