@@ -93,8 +93,8 @@ TEST_F(StartupLink, ReadBackAskedBeforeTheStartUpReadWaitsThenStarts)
                         15000));
 }
 
-// Over HART the start-up runs now: the port is opened as the HART link
-// opens it and handed to the packet object.
+// Over HART: "1 N" opens the HART port, finds the device and identifies the
+// system type with command 202.
 using StartupHart = StartupFixture;
 
 TEST_F(StartupHart, TypeIsIdentifiedByCommand202)
@@ -104,10 +104,6 @@ TEST_F(StartupHart, TypeIsIdentifiedByCommand202)
     hart.install();
     hart.setVersions(4.3f, 5.27f, 2, 2, QStringLiteral("PLD 7"));
     ASSERT_TRUE(sim.start());
-    m->AperturaPortaPerTest = [this] {
-        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(General::PortCom));
-        m->m_Packet->SetPortHandle(General::StatoPorta);
-    };
     m->Form_Load(QStringLiteral("1 44"));
     EXPECT_TRUE(captions.isEmpty()) << "neither dialog is needed";
     EXPECT_EQ(General::StatoPorta, 0);
@@ -117,6 +113,11 @@ TEST_F(StartupHart, TypeIsIdentifiedByCommand202)
     EXPECT_EQ(Setting("Config", "SysMod"), "1");
     EXPECT_GE(hart.count(202), 1);
     EXPECT_TRUE(m->PrimaAttivazione);
+    // The device was found with command 0: its long address and the HART
+    // boxes are shown, and the live refresh runs.
+    EXPECT_FALSE(m->txtLongAddress->text().isEmpty());
+    EXPECT_TRUE(m->TmrRefHart->isActive());
+    EXPECT_EQ(m->TimeTMOutComm->interval(), 4000);
     m->TmrRefHart->stop();
     SerialWrapper::ChiudiPorta();
     General::StatoPorta = -1;
