@@ -58,6 +58,7 @@ int main(int argc, char** argv)
         if (var == 50 && !clock.isValid())
             clock.start();
     };
+    frmOK::instance()->LblStato->clear(); // its design-time caption is the one awaited
     w->SendChar(QStringLiteral("00320"));
     QElapsedTimer limit;
     limit.start();
