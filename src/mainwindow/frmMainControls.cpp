@@ -100,12 +100,16 @@ void frmMain::CreaControlli()
     place(ImageSdOK, QStringLiteral("ImageSdOK"));
     ImageSdErr = new QLabel(QString(), page);
     place(ImageSdErr, QStringLiteral("ImageSdErr"));
+    // Debug labels: written by the link, never shown.
     LbDebug = new QLabel(QString(), page);
-    place(LbDebug, QStringLiteral("LbDebug"));
+    LbDebug->setObjectName(QStringLiteral("LbDebug"));
+    LbDebug->hide();
     LbDebug2 = new QLabel(QString(), page);
-    place(LbDebug2, QStringLiteral("LbDebug2"));
+    LbDebug2->setObjectName(QStringLiteral("LbDebug2"));
+    LbDebug2->hide();
     lblDebugBuf = new QLabel(QString(), page);
-    place(lblDebugBuf, QStringLiteral("lblDebugBuf"));
+    lblDebugBuf->setObjectName(QStringLiteral("lblDebugBuf"));
+    lblDebugBuf->hide();
     grid->setRowStretch(grid->rowCount(), 1);
     page = new QWidget;
     grid = new QGridLayout(page);
