@@ -1,4 +1,5 @@
 #include "advanced/FrmCaliPress.h"
+#include "platform/ControlPlacer.h"
 #include "common/General.h"
 #include "device/DisplayFormat.h"
 
@@ -23,43 +24,35 @@ FrmCaliPress::FrmCaliPress(QWidget* parent) : QWidget(parent)
 void FrmCaliPress::CreaControlli()
 {
     QWidget* page = this;
-    auto* grid = new QGridLayout(this);
-    int cell = 0;
-    auto place = [&](QWidget* w, const QString& name) {
-        w->setObjectName(name);
-        const int row = cell / kColumns, col = (cell % kColumns) * 2;
-        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QRadioButton*>(w))
-            grid->addWidget(new QLabel(name, page), row, col);
-        grid->addWidget(w, row, col + 1);
-        ++cell;
-    };
+    ControlPlacer placer(kColumns);
+    placer.begin(this);
     for (int i = 0; i <= 2; ++i) {
         OpzSens[i] = new QRadioButton(QString(), page);
-        place(OpzSens[i], QStringLiteral("OpzSens(%1)").arg(i));
+        placer.place(OpzSens[i], QStringLiteral("OpzSens(%1)").arg(i));
     }
     LPressCalib = new QLabel(QString(), page);
-    place(LPressCalib, QStringLiteral("LPressCalib"));
+    placer.place(LPressCalib, QStringLiteral("LPressCalib"));
     for (int i = 0; i <= 2; ++i) {
         TX[i] = new QLabel(QString(), page);
-        place(TX[i], QStringLiteral("TX(%1)").arg(i));
+        placer.place(TX[i], QStringLiteral("TX(%1)").arg(i));
     }
     for (int i = 0; i <= 2; ++i) {
         TY[i] = new QLabel(QString(), page);
-        place(TY[i], QStringLiteral("TY(%1)").arg(i));
+        placer.place(TY[i], QStringLiteral("TY(%1)").arg(i));
     }
     LbAdConv = new QLabel(QStringLiteral("AD Conv"), page);
-    place(LbAdConv, QStringLiteral("LbAdConv"));
+    placer.place(LbAdConv, QStringLiteral("LbAdConv"));
     for (int i = 0; i <= 2; ++i) {
         TPressCalib[i] = new QLineEdit(page);
-        place(TPressCalib[i], QStringLiteral("TPressCalib(%1)").arg(i));
+        placer.place(TPressCalib[i], QStringLiteral("TPressCalib(%1)").arg(i));
     }
     TConv = new QLineEdit(page);
-    place(TConv, QStringLiteral("TConv"));
+    placer.place(TConv, QStringLiteral("TConv"));
     CmdCalibAuto = new QPushButton(QStringLiteral("Auto"), page);
-    place(CmdCalibAuto, QStringLiteral("CmdCalibAuto"));
+    placer.place(CmdCalibAuto, QStringLiteral("CmdCalibAuto"));
     CmdReset = new QPushButton(QStringLiteral("Reset"), page);
-    place(CmdReset, QStringLiteral("CmdReset"));
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.place(CmdReset, QStringLiteral("CmdReset"));
+    placer.end();
 }
 
 void FrmCaliPress::RefreshVal(int k, float value)

@@ -1,4 +1,5 @@
 #include "advanced/FrmDbgFE.h"
+#include "platform/ControlPlacer.h"
 
 #include <QGridLayout>
 
@@ -21,33 +22,25 @@ FrmDbgFE::FrmDbgFE(QWidget* parent) : QWidget(parent)
 void FrmDbgFE::CreaControlli()
 {
     QWidget* page = this;
-    auto* grid = new QGridLayout(this);
-    int cell = 0;
-    auto place = [&](QWidget* w, const QString& name) {
-        w->setObjectName(name);
-        const int row = cell / kColumns, col = (cell % kColumns) * 2;
-        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QRadioButton*>(w))
-            grid->addWidget(new QLabel(name, page), row, col);
-        grid->addWidget(w, row, col + 1);
-        ++cell;
-    };
+    ControlPlacer placer(kColumns);
+    placer.begin(this);
     TxtFEMode = new QLineEdit(page);
-    place(TxtFEMode, QStringLiteral("TxtFEMode"));
+    placer.place(TxtFEMode, QStringLiteral("TxtFEMode"));
     TConvFE4mA = new QLineEdit(page);
-    place(TConvFE4mA, QStringLiteral("TConvFE4mA"));
+    placer.place(TConvFE4mA, QStringLiteral("TConvFE4mA"));
     TConvFE20mA = new QLineEdit(page);
-    place(TConvFE20mA, QStringLiteral("TConvFE20mA"));
+    placer.place(TConvFE20mA, QStringLiteral("TConvFE20mA"));
     TGasInstPerc = new QLineEdit(page);
-    place(TGasInstPerc, QStringLiteral("TGasInstPerc"));
+    placer.place(TGasInstPerc, QStringLiteral("TGasInstPerc"));
     TGasVal = new QLineEdit(page);
-    place(TGasVal, QStringLiteral("TGasVal"));
+    placer.place(TGasVal, QStringLiteral("TGasVal"));
     TGasInstVal = new QLineEdit(page);
-    place(TGasInstVal, QStringLiteral("TGasInstVal"));
+    placer.place(TGasInstVal, QStringLiteral("TGasInstVal"));
     for (int i = 0; i <= 1; ++i) {
         TTemp[i] = new QLineEdit(page);
-        place(TTemp[i], QStringLiteral("TTemp(%1)").arg(i));
+        placer.place(TTemp[i], QStringLiteral("TTemp(%1)").arg(i));
     }
     CmbFEEndErrMode = new QComboBox(page);
-    place(CmbFEEndErrMode, QStringLiteral("CmbFEEndErrMode"));
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.place(CmbFEEndErrMode, QStringLiteral("CmbFEEndErrMode"));
+    placer.end();
 }

@@ -1,4 +1,5 @@
 #include "advanced/FrmDigOutCfg.h"
+#include "platform/ControlPlacer.h"
 #include "common/General.h"
 
 #include <QGridLayout>
@@ -22,18 +23,10 @@ FrmDigOutCfg::FrmDigOutCfg(QWidget* parent) : QDialog(parent)
 void FrmDigOutCfg::CreaControlli()
 {
     QWidget* page = this;
-    auto* grid = new QGridLayout(this);
-    int cell = 0;
-    auto place = [&](QWidget* w, const QString& name) {
-        w->setObjectName(name);
-        const int row = cell / kColumns, col = (cell % kColumns) * 2;
-        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QRadioButton*>(w))
-            grid->addWidget(new QLabel(name, page), row, col);
-        grid->addWidget(w, row, col + 1);
-        ++cell;
-    };
+    ControlPlacer placer(kColumns);
+    placer.begin(this);
     CmdInvia = new QPushButton(QStringLiteral("Send"), page);
-    place(CmdInvia, QStringLiteral("CmdInvia"));
+    placer.place(CmdInvia, QStringLiteral("CmdInvia"));
     static const char* const kRighe[21] = {
         " Waiting Ack", " Out Of Service", " Trip 1", " Trip 2", " Trip 3", " Trip 4",
         " Pressure Fail", " Signal Fail (<min)", " Signal Fail (>max)", " Position Excess Error",
@@ -42,10 +35,10 @@ void FrmDigOutCfg::CreaControlli()
         " Excess Friction Warning", " Fugitive Emission Warn.", " Fugitive Emission Error",
         " FE Signal Low"};
     // One row per condition, one column per output.
-    const int top = grid->rowCount();
-    grid->addWidget(new QLabel(QStringLiteral("OUT 1"), page), top, 1);
-    grid->addWidget(new QLabel(QStringLiteral("OUT 2"), page), top, 2);
-    grid->addWidget(new QLabel(QStringLiteral("OUT 3"), page), top, 3);
+    const int top = placer.grid()->rowCount();
+    placer.grid()->addWidget(new QLabel(QStringLiteral("OUT 1"), page), top, 1);
+    placer.grid()->addWidget(new QLabel(QStringLiteral("OUT 2"), page), top, 2);
+    placer.grid()->addWidget(new QLabel(QStringLiteral("OUT 3"), page), top, 3);
     static const int kOrdine[21] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 17, 15, 16, 13, 18, 19, 20};
     for (int r = 0; r < 21; ++r) {
         const int i = kOrdine[r];
@@ -57,12 +50,12 @@ void FrmDigOutCfg::CreaControlli()
         CkOut2[i]->setObjectName(QStringLiteral("CkOut2(%1)").arg(i));
         CkOut3[i] = new QCheckBox(page);
         CkOut3[i]->setObjectName(QStringLiteral("CkOut3(%1)").arg(i));
-        grid->addWidget(LbDigOutCfg[i], top + 1 + r, 0);
-        grid->addWidget(CkOut1[i], top + 1 + r, 1);
-        grid->addWidget(CkOut2[i], top + 1 + r, 2);
-        grid->addWidget(CkOut3[i], top + 1 + r, 3);
+        placer.grid()->addWidget(LbDigOutCfg[i], top + 1 + r, 0);
+        placer.grid()->addWidget(CkOut1[i], top + 1 + r, 1);
+        placer.grid()->addWidget(CkOut2[i], top + 1 + r, 2);
+        placer.grid()->addWidget(CkOut3[i], top + 1 + r, 3);
     }
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.end();
 }
 
 void FrmDigOutCfg::Data2Form()

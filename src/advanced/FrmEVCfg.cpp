@@ -1,4 +1,5 @@
 #include "advanced/FrmEVCfg.h"
+#include "platform/ControlPlacer.h"
 #include "common/General.h"
 #include "device/DisplayFormat.h"
 
@@ -23,25 +24,17 @@ FrmEVCfg::FrmEVCfg(QWidget* parent) : QWidget(parent)
 void FrmEVCfg::CreaControlli()
 {
     QWidget* page = this;
-    auto* grid = new QGridLayout(this);
-    int cell = 0;
-    auto place = [&](QWidget* w, const QString& name) {
-        w->setObjectName(name);
-        const int row = cell / kColumns, col = (cell % kColumns) * 2;
-        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QRadioButton*>(w))
-            grid->addWidget(new QLabel(name, page), row, col);
-        grid->addWidget(w, row, col + 1);
-        ++cell;
-    };
+    ControlPlacer placer(kColumns);
+    placer.begin(this);
     TxtEvNumber = new QLineEdit(page);
-    place(TxtEvNumber, QStringLiteral("TxtEvNumber"));
+    placer.place(TxtEvNumber, QStringLiteral("TxtEvNumber"));
     txtZBLTime = new QLineEdit(page);
-    place(txtZBLTime, QStringLiteral("txtZBLTime"));
+    placer.place(txtZBLTime, QStringLiteral("txtZBLTime"));
     TxtEvNumber->setText(QStringLiteral("???"));
     auto row = [&](std::array<QCheckBox*, 4>& boxes, const QString& name) {
         for (int i = 1; i <= 3; ++i) {
             boxes[i] = new QCheckBox(page);
-            place(boxes[i], QStringLiteral("%1(%2)").arg(name).arg(i));
+            placer.place(boxes[i], QStringLiteral("%1(%2)").arg(name).arg(i));
         }
     };
     row(CkRun, QStringLiteral("CkRun"));
@@ -51,15 +44,15 @@ void FrmEVCfg::CreaControlli()
     row(CkTM, QStringLiteral("CkTM"));
     for (int i = 0; i < 8; ++i) {
         CkZB[i] = new QCheckBox(page);
-        place(CkZB[i], QStringLiteral("CkZB(%1)").arg(i));
+        placer.place(CkZB[i], QStringLiteral("CkZB(%1)").arg(i));
     }
     for (int k = 0; k < 3; ++k) {
         CmbSsdSpool[k] = new QComboBox(page);
         CmbSsdSpool[k]->addItems({QStringLiteral("0"), QStringLiteral("Stem In"), QStringLiteral("Stem Out")});
         CmbSsdSpool[k]->setCurrentIndex(-1);
-        place(CmbSsdSpool[k], QStringLiteral("CmbSsdSpool(%1)").arg(k));
+        placer.place(CmbSsdSpool[k], QStringLiteral("CmbSsdSpool(%1)").arg(k));
     }
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.end();
 }
 
 void FrmEVCfg::Data2Form()

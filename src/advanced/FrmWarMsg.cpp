@@ -1,4 +1,5 @@
 #include "advanced/FrmWarMsg.h"
+#include "platform/ControlPlacer.h"
 
 #include <QGridLayout>
 
@@ -21,17 +22,9 @@ FrmWarMsg::FrmWarMsg(QWidget* parent) : QDialog(parent)
 void FrmWarMsg::CreaControlli()
 {
     QWidget* page = this;
-    auto* grid = new QGridLayout(this);
-    int cell = 0;
-    auto place = [&](QWidget* w, const QString& name) {
-        w->setObjectName(name);
-        const int row = cell / kColumns, col = (cell % kColumns) * 2;
-        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QRadioButton*>(w))
-            grid->addWidget(new QLabel(name, page), row, col);
-        grid->addWidget(w, row, col + 1);
-        ++cell;
-    };
+    ControlPlacer placer(kColumns);
+    placer.begin(this);
     LbWarning = new QLabel(QString(), page);
-    place(LbWarning, QStringLiteral("LbWarning"));
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.place(LbWarning, QStringLiteral("LbWarning"));
+    placer.end();
 }

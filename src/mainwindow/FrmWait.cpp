@@ -1,4 +1,5 @@
 #include "mainwindow/FrmWait.h"
+#include "platform/ControlPlacer.h"
 #include "mainwindow/frmMain.h"
 
 #include <QGridLayout>
@@ -37,23 +38,15 @@ void FrmWait::CmdAbort_Click()
 void FrmWait::CreaControlli()
 {
     QWidget* page = this;
-    auto* grid = new QGridLayout(this);
-    int cell = 0;
-    auto place = [&](QWidget* w, const QString& name) {
-        w->setObjectName(name);
-        const int row = cell / kColumns, col = (cell % kColumns) * 2;
-        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QRadioButton*>(w))
-            grid->addWidget(new QLabel(name, page), row, col);
-        grid->addWidget(w, row, col + 1);
-        ++cell;
-    };
+    ControlPlacer placer(kColumns);
+    placer.begin(this);
     lblAttivita = new QLabel(QString(), page);
-    place(lblAttivita, QStringLiteral("lblAttivita"));
+    placer.place(lblAttivita, QStringLiteral("lblAttivita"));
     Label1 = new QLabel(QString(), page);
-    place(Label1, QStringLiteral("Label1"));
+    placer.place(Label1, QStringLiteral("Label1"));
     ProgressBarWait = new QProgressBar(page);
-    place(ProgressBarWait, QStringLiteral("ProgressBarWait"));
+    placer.place(ProgressBarWait, QStringLiteral("ProgressBarWait"));
     CmdAbort = new QPushButton(QStringLiteral("Abort"), page);
-    place(CmdAbort, QStringLiteral("CmdAbort"));
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.place(CmdAbort, QStringLiteral("CmdAbort"));
+    placer.end();
 }

@@ -1,4 +1,5 @@
 #include "mainwindow/frmMain.h"
+#include "platform/ControlPlacer.h"
 
 #include <QGridLayout>
 #include <QRadioButton>
@@ -19,87 +20,77 @@ void frmMain::CreaControlli()
     setCentralWidget(central);
 
     QWidget* page = nullptr;
-    QGridLayout* grid = nullptr;
-    int cell = 0;
-    auto place = [&](QWidget* w, const QString& name) {
-        w->setObjectName(name);
-        const int row = cell / kColumns, col = (cell % kColumns) * 2;
-        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QRadioButton*>(w))
-            grid->addWidget(new QLabel(name, page), row, col);
-        grid->addWidget(w, row, col + 1);
-        ++cell;
-    };
+    ControlPlacer placer(kColumns);
     page = LivePanel;
-    grid = new QGridLayout(page);
-    cell = 0;
+    placer.begin(page);
     TPos = new QLineEdit(page);
-    place(TPos, QStringLiteral("TPos"));
+    placer.place(TPos, QStringLiteral("TPos"));
     TPosReq = new QLineEdit(page);
-    place(TPosReq, QStringLiteral("TPosReq"));
+    placer.place(TPosReq, QStringLiteral("TPosReq"));
     TPosPerc = new QLineEdit(page);
-    place(TPosPerc, QStringLiteral("TPosPerc"));
+    placer.place(TPosPerc, QStringLiteral("TPosPerc"));
     TmA = new QLineEdit(page);
-    place(TmA, QStringLiteral("TmA"));
+    placer.place(TmA, QStringLiteral("TmA"));
     TPI = new QLineEdit(page);
-    place(TPI, QStringLiteral("TPI"));
+    placer.place(TPI, QStringLiteral("TPI"));
     TPA = new QLineEdit(page);
-    place(TPA, QStringLiteral("TPA"));
+    placer.place(TPA, QStringLiteral("TPA"));
     TPB = new QLineEdit(page);
-    place(TPB, QStringLiteral("TPB"));
+    placer.place(TPB, QStringLiteral("TPB"));
     TTE = new QLineEdit(page);
-    place(TTE, QStringLiteral("TTE"));
+    placer.place(TTE, QStringLiteral("TTE"));
     TVI = new QLineEdit(page);
-    place(TVI, QStringLiteral("TVI"));
+    placer.place(TVI, QStringLiteral("TVI"));
     TActErr = new QLineEdit(page);
-    place(TActErr, QStringLiteral("TActErr"));
+    placer.place(TActErr, QStringLiteral("TActErr"));
     TLastErr = new QLineEdit(page);
-    place(TLastErr, QStringLiteral("TLastErr"));
+    placer.place(TLastErr, QStringLiteral("TLastErr"));
     ProgBarActPos = new QProgressBar(page);
-    place(ProgBarActPos, QStringLiteral("ProgBarActPos"));
+    placer.place(ProgBarActPos, QStringLiteral("ProgBarActPos"));
     ProgBarReqPos = new QProgressBar(page);
-    place(ProgBarReqPos, QStringLiteral("ProgBarReqPos"));
+    placer.place(ProgBarReqPos, QStringLiteral("ProgBarReqPos"));
     CmbStatoServ = new QComboBox(page);
-    place(CmbStatoServ, QStringLiteral("CmbStatoServ"));
+    placer.place(CmbStatoServ, QStringLiteral("CmbStatoServ"));
     CmbSistemaMisura = new QComboBox(page);
-    place(CmbSistemaMisura, QStringLiteral("CmbSistemaMisura"));
+    placer.place(CmbSistemaMisura, QStringLiteral("CmbSistemaMisura"));
     for (int i = 0; i <= 8; ++i) {
         ChkStato[i] = new QCheckBox(QString(), page);
-        place(ChkStato[i], QStringLiteral("ChkStato(%1)").arg(i));
+        placer.place(ChkStato[i], QStringLiteral("ChkStato(%1)").arg(i));
     }
     for (int i = 0; i <= 2; ++i) {
         ShEvState[i] = new ShapeLamp(page);
-        place(ShEvState[i], QStringLiteral("ShEvState(%1)").arg(i));
+        placer.place(ShEvState[i], QStringLiteral("ShEvState(%1)").arg(i));
     }
     for (int i = 0; i <= 2; ++i) {
         ShDigOut[i] = new ShapeLamp(page);
-        place(ShDigOut[i], QStringLiteral("ShDigOut(%1)").arg(i));
+        placer.place(ShDigOut[i], QStringLiteral("ShDigOut(%1)").arg(i));
     }
     for (int i = 1; i <= 4; ++i) {
         ShTripSt[i] = new ShapeLamp(page);
-        place(ShTripSt[i], QStringLiteral("ShTripSt(%1)").arg(i));
+        placer.place(ShTripSt[i], QStringLiteral("ShTripSt(%1)").arg(i));
     }
     for (int i = 1; i <= 4; ++i) {
         ShTripHwSt[i] = new ShapeLamp(page);
-        place(ShTripHwSt[i], QStringLiteral("ShTripHwSt(%1)").arg(i));
+        placer.place(ShTripHwSt[i], QStringLiteral("ShTripHwSt(%1)").arg(i));
     }
     LbTripErr = new QLabel(QStringLiteral("Err"), page);
-    place(LbTripErr, QStringLiteral("LbTripErr"));
+    placer.place(LbTripErr, QStringLiteral("LbTripErr"));
     LbTripHw = new QLabel(QStringLiteral("Hw"), page);
-    place(LbTripHw, QStringLiteral("LbTripHw"));
+    placer.place(LbTripHw, QStringLiteral("LbTripHw"));
     LbUIPI = new QLabel(QString(), page);
-    place(LbUIPI, QStringLiteral("LbUIPI"));
+    placer.place(LbUIPI, QStringLiteral("LbUIPI"));
     LbUIPA = new QLabel(QString(), page);
-    place(LbUIPA, QStringLiteral("LbUIPA"));
+    placer.place(LbUIPA, QStringLiteral("LbUIPA"));
     LbUIPB = new QLabel(QString(), page);
-    place(LbUIPB, QStringLiteral("LbUIPB"));
+    placer.place(LbUIPB, QStringLiteral("LbUIPB"));
     LbUITemp = new QLabel(QString(), page);
-    place(LbUITemp, QStringLiteral("LbUITemp"));
+    placer.place(LbUITemp, QStringLiteral("LbUITemp"));
     LbUIPower = new QLabel(QString(), page);
-    place(LbUIPower, QStringLiteral("LbUIPower"));
+    placer.place(LbUIPower, QStringLiteral("LbUIPower"));
     ImageSdOK = new QLabel(QString(), page);
-    place(ImageSdOK, QStringLiteral("ImageSdOK"));
+    placer.place(ImageSdOK, QStringLiteral("ImageSdOK"));
     ImageSdErr = new QLabel(QString(), page);
-    place(ImageSdErr, QStringLiteral("ImageSdErr"));
+    placer.place(ImageSdErr, QStringLiteral("ImageSdErr"));
     // Debug labels: written by the link, never shown.
     LbDebug = new QLabel(QString(), page);
     LbDebug->setObjectName(QStringLiteral("LbDebug"));
@@ -110,208 +101,203 @@ void frmMain::CreaControlli()
     lblDebugBuf = new QLabel(QString(), page);
     lblDebugBuf->setObjectName(QStringLiteral("lblDebugBuf"));
     lblDebugBuf->hide();
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.end();
     page = new QWidget;
-    grid = new QGridLayout(page);
-    cell = 0;
     SSTabMain->addTab(page, QStringLiteral("GRAPH"));
+    placer.begin(page);
     CckTuningMONO = new QCheckBox(QStringLiteral("MONO"), page);
-    place(CckTuningMONO, QStringLiteral("CckTuningMONO"));
+    placer.place(CckTuningMONO, QStringLiteral("CckTuningMONO"));
     for (int i = 1; i <= 4; ++i) {
         CkT[i] = new QCheckBox(QStringLiteral("T%1").arg(i), page);
-        place(CkT[i], QStringLiteral("CkT(%1)").arg(i));
+        placer.place(CkT[i], QStringLiteral("CkT(%1)").arg(i));
     }
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.end();
     page = new QWidget;
-    grid = new QGridLayout(page);
-    cell = 0;
     SSTabMain->addTab(page, QStringLiteral("CFG"));
+    placer.begin(page);
     TKp2P = new QLineEdit(page);
-    place(TKp2P, QStringLiteral("TKp2P"));
+    placer.place(TKp2P, QStringLiteral("TKp2P"));
     TKp2N = new QLineEdit(page);
-    place(TKp2N, QStringLiteral("TKp2N"));
+    placer.place(TKp2N, QStringLiteral("TKp2N"));
     TSoftLimSup = new QLineEdit(page);
-    place(TSoftLimSup, QStringLiteral("TSoftLimSup"));
+    placer.place(TSoftLimSup, QStringLiteral("TSoftLimSup"));
     TSoftLimInf = new QLineEdit(page);
-    place(TSoftLimInf, QStringLiteral("TSoftLimInf"));
+    placer.place(TSoftLimInf, QStringLiteral("TSoftLimInf"));
     TBandaMorta = new QLineEdit(page);
-    place(TBandaMorta, QStringLiteral("TBandaMorta"));
+    placer.place(TBandaMorta, QStringLiteral("TBandaMorta"));
     TLCDContrast = new QLineEdit(page);
-    place(TLCDContrast, QStringLiteral("TLCDContrast"));
+    placer.place(TLCDContrast, QStringLiteral("TLCDContrast"));
     TInpRangeL = new QLineEdit(page);
-    place(TInpRangeL, QStringLiteral("TInpRangeL"));
+    placer.place(TInpRangeL, QStringLiteral("TInpRangeL"));
     TInpRangeH = new QLineEdit(page);
-    place(TInpRangeH, QStringLiteral("TInpRangeH"));
+    placer.place(TInpRangeH, QStringLiteral("TInpRangeH"));
     txtDate = new QLineEdit(page);
-    place(txtDate, QStringLiteral("txtDate"));
+    placer.place(txtDate, QStringLiteral("txtDate"));
     txtTime = new QLineEdit(page);
-    place(txtTime, QStringLiteral("txtTime"));
+    placer.place(txtTime, QStringLiteral("txtTime"));
     TFattVP = new QLineEdit(page);
-    place(TFattVP, QStringLiteral("TFattVP"));
+    placer.place(TFattVP, QStringLiteral("TFattVP"));
     TFattVN = new QLineEdit(page);
-    place(TFattVN, QStringLiteral("TFattVN"));
+    placer.place(TFattVN, QStringLiteral("TFattVN"));
     TSecCorsaP = new QLineEdit(page);
-    place(TSecCorsaP, QStringLiteral("TSecCorsaP"));
+    placer.place(TSecCorsaP, QStringLiteral("TSecCorsaP"));
     TSecCorsaN = new QLineEdit(page);
-    place(TSecCorsaN, QStringLiteral("TSecCorsaN"));
+    placer.place(TSecCorsaN, QStringLiteral("TSecCorsaN"));
     TFattIntegrale = new QLineEdit(page);
-    place(TFattIntegrale, QStringLiteral("TFattIntegrale"));
+    placer.place(TFattIntegrale, QStringLiteral("TFattIntegrale"));
     TSogliaRall = new QLineEdit(page);
-    place(TSogliaRall, QStringLiteral("TSogliaRall"));
+    placer.place(TSogliaRall, QStringLiteral("TSogliaRall"));
     TSogliaRallCF = new QLineEdit(page);
-    place(TSogliaRallCF, QStringLiteral("TSogliaRallCF"));
+    placer.place(TSogliaRallCF, QStringLiteral("TSogliaRallCF"));
     for (int i = 0; i <= 1; ++i) {
         CmbOpzLim[i] = new QComboBox(page);
-        place(CmbOpzLim[i], QStringLiteral("CmbOpzLim(%1)").arg(i));
+        placer.place(CmbOpzLim[i], QStringLiteral("CmbOpzLim(%1)").arg(i));
     }
     for (int i = 0; i <= 1; ++i) {
         CmbOpzAnalogOut[i] = new QComboBox(page);
-        place(CmbOpzAnalogOut[i], QStringLiteral("CmbOpzAnalogOut(%1)").arg(i));
+        placer.place(CmbOpzAnalogOut[i], QStringLiteral("CmbOpzAnalogOut(%1)").arg(i));
     }
     CmbLanguage = new QComboBox(page);
-    place(CmbLanguage, QStringLiteral("CmbLanguage"));
+    placer.place(CmbLanguage, QStringLiteral("CmbLanguage"));
     Cmb0CtrlSignal = new QComboBox(page);
-    place(Cmb0CtrlSignal, QStringLiteral("Cmb0CtrlSignal"));
+    placer.place(Cmb0CtrlSignal, QStringLiteral("Cmb0CtrlSignal"));
     Cmb0Position = new QComboBox(page);
-    place(Cmb0Position, QStringLiteral("Cmb0Position"));
+    placer.place(Cmb0Position, QStringLiteral("Cmb0Position"));
     CmbInput = new QComboBox(page);
-    place(CmbInput, QStringLiteral("CmbInput"));
+    placer.place(CmbInput, QStringLiteral("CmbInput"));
     for (int i = 4; i <= 5; ++i) {
         CkCutoffMode[i] = new QCheckBox(QString(), page);
-        place(CkCutoffMode[i], QStringLiteral("CkCutoffMode(%1)").arg(i));
+        placer.place(CkCutoffMode[i], QStringLiteral("CkCutoffMode(%1)").arg(i));
     }
     FrameSD = new QGroupBox(QStringLiteral("SD"), page);
-    place(FrameSD, QStringLiteral("FrameSD"));
+    placer.place(FrameSD, QStringLiteral("FrameSD"));
     FrameProbeFail = new QGroupBox(QStringLiteral("Probe Fail"), page);
-    place(FrameProbeFail, QStringLiteral("FrameProbeFail"));
+    placer.place(FrameProbeFail, QStringLiteral("FrameProbeFail"));
     TSDLTime = new QLineEdit(page);
-    place(TSDLTime, QStringLiteral("TSDLTime"));
+    placer.place(TSDLTime, QStringLiteral("TSDLTime"));
     TSDPreTrTime = new QLineEdit(page);
-    place(TSDPreTrTime, QStringLiteral("TSDPreTrTime"));
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.place(TSDPreTrTime, QStringLiteral("TSDPreTrTime"));
+    placer.end();
     page = new QWidget;
-    grid = new QGridLayout(page);
-    cell = 0;
     SSTabMain->addTab(page, QStringLiteral("HART"));
+    placer.begin(page);
     FrmHART = new QGroupBox(QStringLiteral("HART"), page);
-    place(FrmHART, QStringLiteral("FrmHART"));
+    placer.place(FrmHART, QStringLiteral("FrmHART"));
     txtComando = new QLineEdit(page);
-    place(txtComando, QStringLiteral("txtComando"));
+    placer.place(txtComando, QStringLiteral("txtComando"));
     txtErrorCode = new QLineEdit(page);
-    place(txtErrorCode, QStringLiteral("txtErrorCode"));
+    placer.place(txtErrorCode, QStringLiteral("txtErrorCode"));
     txtResponseCode = new QLineEdit(page);
-    place(txtResponseCode, QStringLiteral("txtResponseCode"));
+    placer.place(txtResponseCode, QStringLiteral("txtResponseCode"));
     txtDeviceStatus = new QLineEdit(page);
-    place(txtDeviceStatus, QStringLiteral("txtDeviceStatus"));
+    placer.place(txtDeviceStatus, QStringLiteral("txtDeviceStatus"));
     txtLongAddress = new QLineEdit(page);
-    place(txtLongAddress, QStringLiteral("txtLongAddress"));
+    placer.place(txtLongAddress, QStringLiteral("txtLongAddress"));
     txtPollingAddress = new QLineEdit(page);
-    place(txtPollingAddress, QStringLiteral("txtPollingAddress"));
+    placer.place(txtPollingAddress, QStringLiteral("txtPollingAddress"));
     txtHARTMessage = new QLineEdit(page);
-    place(txtHARTMessage, QStringLiteral("txtHARTMessage"));
+    placer.place(txtHARTMessage, QStringLiteral("txtHARTMessage"));
     txtHARTTag = new QLineEdit(page);
-    place(txtHARTTag, QStringLiteral("txtHARTTag"));
+    placer.place(txtHARTTag, QStringLiteral("txtHARTTag"));
     txtHARTDesc = new QLineEdit(page);
-    place(txtHARTDesc, QStringLiteral("txtHARTDesc"));
+    placer.place(txtHARTDesc, QStringLiteral("txtHARTDesc"));
     txtHARTDate = new QLineEdit(page);
-    place(txtHARTDate, QStringLiteral("txtHARTDate"));
+    placer.place(txtHARTDate, QStringLiteral("txtHARTDate"));
     for (int i = 0; i <= 3; ++i) {
         txtData[i] = new QLineEdit(page);
-        place(txtData[i], QStringLiteral("txtData(%1)").arg(i));
+        placer.place(txtData[i], QStringLiteral("txtData(%1)").arg(i));
     }
     txtDeviceIdentifier = new QLineEdit(page);
-    place(txtDeviceIdentifier, QStringLiteral("txtDeviceIdentifier"));
+    placer.place(txtDeviceIdentifier, QStringLiteral("txtDeviceIdentifier"));
     for (int i = 0; i <= 3; ++i) {
         CmbDynVar[i] = new QComboBox(page);
-        place(CmbDynVar[i], QStringLiteral("CmbDynVar(%1)").arg(i));
+        placer.place(CmbDynVar[i], QStringLiteral("CmbDynVar(%1)").arg(i));
     }
     CmdRefresh2 = new QPushButton(QStringLiteral("Refresh"), page);
-    place(CmdRefresh2, QStringLiteral("CmdRefresh2"));
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.place(CmdRefresh2, QStringLiteral("CmdRefresh2"));
+    placer.end();
     page = new QWidget;
-    grid = new QGridLayout(page);
-    cell = 0;
     SSTabMain->addTab(page, QStringLiteral("FAILS CFG"));
+    placer.begin(page);
     TxtPosErrMode = new QLineEdit(page);
-    place(TxtPosErrMode, QStringLiteral("TxtPosErrMode"));
+    placer.place(TxtPosErrMode, QStringLiteral("TxtPosErrMode"));
     TPosErrToll = new QLineEdit(page);
-    place(TPosErrToll, QStringLiteral("TPosErrToll"));
+    placer.place(TPosErrToll, QStringLiteral("TPosErrToll"));
     TPosErrTime = new QLineEdit(page);
-    place(TPosErrTime, QStringLiteral("TPosErrTime"));
+    placer.place(TPosErrTime, QStringLiteral("TPosErrTime"));
     TPosWarnToll = new QLineEdit(page);
-    place(TPosWarnToll, QStringLiteral("TPosWarnToll"));
+    placer.place(TPosWarnToll, QStringLiteral("TPosWarnToll"));
     TPosWarnTime = new QLineEdit(page);
-    place(TPosWarnTime, QStringLiteral("TPosWarnTime"));
+    placer.place(TPosWarnTime, QStringLiteral("TPosWarnTime"));
     TxtSignErrMode = new QLineEdit(page);
-    place(TxtSignErrMode, QStringLiteral("TxtSignErrMode"));
+    placer.place(TxtSignErrMode, QStringLiteral("TxtSignErrMode"));
     TSerrLimInf = new QLineEdit(page);
-    place(TSerrLimInf, QStringLiteral("TSerrLimInf"));
+    placer.place(TSerrLimInf, QStringLiteral("TSerrLimInf"));
     TSerrLimSup = new QLineEdit(page);
-    place(TSerrLimSup, QStringLiteral("TSerrLimSup"));
+    placer.place(TSerrLimSup, QStringLiteral("TSerrLimSup"));
     TSerrPos = new QLineEdit(page);
-    place(TSerrPos, QStringLiteral("TSerrPos"));
+    placer.place(TSerrPos, QStringLiteral("TSerrPos"));
     TSerrTime = new QLineEdit(page);
-    place(TSerrTime, QStringLiteral("TSerrTime"));
+    placer.place(TSerrTime, QStringLiteral("TSerrTime"));
     TxtPowerErrMode = new QLineEdit(page);
-    place(TxtPowerErrMode, QStringLiteral("TxtPowerErrMode"));
+    placer.place(TxtPowerErrMode, QStringLiteral("TxtPowerErrMode"));
     TPowerLimInf = new QLineEdit(page);
-    place(TPowerLimInf, QStringLiteral("TPowerLimInf"));
+    placer.place(TPowerLimInf, QStringLiteral("TPowerLimInf"));
     TPowerLimSup = new QLineEdit(page);
-    place(TPowerLimSup, QStringLiteral("TPowerLimSup"));
+    placer.place(TPowerLimSup, QStringLiteral("TPowerLimSup"));
     TxtPressErrMode = new QLineEdit(page);
-    place(TxtPressErrMode, QStringLiteral("TxtPressErrMode"));
+    placer.place(TxtPressErrMode, QStringLiteral("TxtPressErrMode"));
     TPressLimInf = new QLineEdit(page);
-    place(TPressLimInf, QStringLiteral("TPressLimInf"));
+    placer.place(TPressLimInf, QStringLiteral("TPressLimInf"));
     TPressErrTime = new QLineEdit(page);
-    place(TPressErrTime, QStringLiteral("TPressErrTime"));
+    placer.place(TPressErrTime, QStringLiteral("TPressErrTime"));
     TxtProbeErrMode = new QLineEdit(page);
-    place(TxtProbeErrMode, QStringLiteral("TxtProbeErrMode"));
+    placer.place(TxtProbeErrMode, QStringLiteral("TxtProbeErrMode"));
     TxtFrictionErrMode = new QLineEdit(page);
-    place(TxtFrictionErrMode, QStringLiteral("TxtFrictionErrMode"));
+    placer.place(TxtFrictionErrMode, QStringLiteral("TxtFrictionErrMode"));
     for (int i = 1; i <= 4; ++i) {
         TPosTrip[i] = new QLineEdit(page);
-        place(TPosTrip[i], QStringLiteral("TPosTrip(%1)").arg(i));
+        placer.place(TPosTrip[i], QStringLiteral("TPosTrip(%1)").arg(i));
     }
     for (int i = 1; i <= 4; ++i) {
         TxtTripErrMode[i] = new QLineEdit(page);
-        place(TxtTripErrMode[i], QStringLiteral("TxtTripErrMode(%1)").arg(i));
+        placer.place(TxtTripErrMode[i], QStringLiteral("TxtTripErrMode(%1)").arg(i));
     }
     LbTPressLimInf = new QLabel(QString(), page);
-    place(LbTPressLimInf, QStringLiteral("LbTPressLimInf"));
+    placer.place(LbTPressLimInf, QStringLiteral("LbTPressLimInf"));
     CmbSignErrEndMode = new QComboBox(page);
-    place(CmbSignErrEndMode, QStringLiteral("CmbSignErrEndMode"));
+    placer.place(CmbSignErrEndMode, QStringLiteral("CmbSignErrEndMode"));
     CmbPowerErrEndMode = new QComboBox(page);
-    place(CmbPowerErrEndMode, QStringLiteral("CmbPowerErrEndMode"));
+    placer.place(CmbPowerErrEndMode, QStringLiteral("CmbPowerErrEndMode"));
     CmbPressErrEndMode = new QComboBox(page);
-    place(CmbPressErrEndMode, QStringLiteral("CmbPressErrEndMode"));
+    placer.place(CmbPressErrEndMode, QStringLiteral("CmbPressErrEndMode"));
     CmbProbeErrEndMode = new QComboBox(page);
-    place(CmbProbeErrEndMode, QStringLiteral("CmbProbeErrEndMode"));
+    placer.place(CmbProbeErrEndMode, QStringLiteral("CmbProbeErrEndMode"));
     for (int i = 1; i <= 4; ++i) {
         CmbTripEndMode[i] = new QComboBox(page);
-        place(CmbTripEndMode[i], QStringLiteral("CmbTripEndMode(%1)").arg(i));
+        placer.place(CmbTripEndMode[i], QStringLiteral("CmbTripEndMode(%1)").arg(i));
     }
     for (int i = 1; i <= 4; ++i) {
         CmbTripOnStatus[i] = new QComboBox(page);
-        place(CmbTripOnStatus[i], QStringLiteral("CmbTripOnStatus(%1)").arg(i));
+        placer.place(CmbTripOnStatus[i], QStringLiteral("CmbTripOnStatus(%1)").arg(i));
     }
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.end();
     page = new QWidget;
-    grid = new QGridLayout(page);
-    cell = 0;
     SSTabMain->addTab(page, QStringLiteral("Fug. Emission"));
+    placer.begin(page);
     TGasPerc = new QLineEdit(page);
-    place(TGasPerc, QStringLiteral("TGasPerc"));
+    placer.place(TGasPerc, QStringLiteral("TGasPerc"));
     TFEErrLim = new QLineEdit(page);
-    place(TFEErrLim, QStringLiteral("TFEErrLim"));
+    placer.place(TFEErrLim, QStringLiteral("TFEErrLim"));
     TFEWarnLim = new QLineEdit(page);
-    place(TFEWarnLim, QStringLiteral("TFEWarnLim"));
+    placer.place(TFEWarnLim, QStringLiteral("TFEWarnLim"));
     TFEErrTime = new QLineEdit(page);
-    place(TFEErrTime, QStringLiteral("TFEErrTime"));
+    placer.place(TFEErrTime, QStringLiteral("TFEErrTime"));
     TFEWarnTime = new QLineEdit(page);
-    place(TFEWarnTime, QStringLiteral("TFEWarnTime"));
+    placer.place(TFEWarnTime, QStringLiteral("TFEWarnTime"));
     TTargetFECTInf = new QLineEdit(page);
-    place(TTargetFECTInf, QStringLiteral("TTargetFECTInf"));
+    placer.place(TTargetFECTInf, QStringLiteral("TTargetFECTInf"));
     TTargetFECTSup = new QLineEdit(page);
-    place(TTargetFECTSup, QStringLiteral("TTargetFECTSup"));
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.place(TTargetFECTSup, QStringLiteral("TTargetFECTSup"));
+    placer.end();
 }

@@ -1,4 +1,5 @@
 #include "mainwindow/frmOK.h"
+#include "platform/ControlPlacer.h"
 
 #include <QGridLayout>
 
@@ -62,19 +63,11 @@ void frmOK::CmdOK_Click()
 void frmOK::CreaControlli()
 {
     QWidget* page = this;
-    auto* grid = new QGridLayout(this);
-    int cell = 0;
-    auto place = [&](QWidget* w, const QString& name) {
-        w->setObjectName(name);
-        const int row = cell / kColumns, col = (cell % kColumns) * 2;
-        if (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QPushButton*>(w) && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QRadioButton*>(w))
-            grid->addWidget(new QLabel(name, page), row, col);
-        grid->addWidget(w, row, col + 1);
-        ++cell;
-    };
+    ControlPlacer placer(kColumns);
+    placer.begin(this);
     LblStato = new QLabel(QString(), page);
-    place(LblStato, QStringLiteral("LblStato"));
+    placer.place(LblStato, QStringLiteral("LblStato"));
     CmdOK = new QPushButton(QStringLiteral("OK"), page);
-    place(CmdOK, QStringLiteral("CmdOK"));
-    grid->setRowStretch(grid->rowCount(), 1);
+    placer.place(CmdOK, QStringLiteral("CmdOK"));
+    placer.end();
 }
