@@ -185,6 +185,11 @@ public:
     // Set while the program checks the forced-SOV boxes, so that their
     // click handler sends nothing.
     bool DisabilitaEvento = false;
+    // Shows the device's user position (frmMain.ActUsrPosition, hundredths
+    // of a percent) in LbUsrPos as "0.00"; nothing until it was received.
+    // The sign check against gain and offset comes with the user-position
+    // frame.
+    void SetUsrPosition();
 
     // ---- end of live values ----
 

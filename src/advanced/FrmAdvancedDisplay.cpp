@@ -1,4 +1,7 @@
 #include "advanced/FrmAdvanced.h"
+#include "common/General.h"
+#include "device/LiveText.h"
+#include "mainwindow/frmMain.h"
 
 #include <QGridLayout>
 
@@ -28,4 +31,12 @@ void FrmAdvanced::CreaDisplay()
     QWidget* general = SSTab1->widget(6);
     LbUsrPos = new QLabel(QString(), general);
     Aggiungi(general, LbUsrPos, QStringLiteral("LbUsrPos"));
+}
+
+void FrmAdvanced::SetUsrPosition()
+{
+    const float p = frmMain::instance()->ActUsrPosition;
+    if (p == General::kNonRicevuto)
+        return;
+    LbUsrPos->setText(LiveText::Formato(p / 100.0, 2));
 }

@@ -1,5 +1,6 @@
 #include "advanced/FrmCaliPress.h"
 #include "platform/ControlPlacer.h"
+#include "advanced/FrmAdvanced.h"
 #include "common/General.h"
 #include "device/DisplayFormat.h"
 
@@ -52,6 +53,8 @@ void FrmCaliPress::CreaControlli()
     placer.place(CmdCalibAuto, QStringLiteral("CmdCalibAuto"));
     CmdReset = new QPushButton(QStringLiteral("Reset"), page);
     placer.place(CmdReset, QStringLiteral("CmdReset"));
+    TPress = new QLineEdit(page);
+    placer.place(TPress, QStringLiteral("TPress"));
     placer.end();
 }
 
@@ -73,4 +76,15 @@ void FrmCaliPress::RefreshConv(int n, int32_t value)
     if (n < 0 || n > 2 || !OpzSens[n]->isChecked())
         return;
     TConv->setText(QString::number(value));
+}
+
+void FrmCaliPress::GetValPress()
+{
+    const FrmAdvanced* adv = FrmAdvanced::instance();
+    for (size_t s = 0; s < OpzSens.size(); ++s) {
+        if (OpzSens[s]->isChecked()) {
+            TPress->setText(adv->TPress[s]->text());
+            return;
+        }
+    }
 }

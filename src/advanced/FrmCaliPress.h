@@ -32,6 +32,7 @@ public:
     QLineEdit* TConv = nullptr;
     QPushButton* CmdCalibAuto = nullptr;
     QPushButton* CmdReset = nullptr;
+    QLineEdit* TPress = nullptr; // live pressure of the chosen sensor
     // ---- end of controls ----
 
     // Calibration value k (0..17, six per sensor: three source AD
@@ -40,6 +41,10 @@ public:
     void RefreshVal(int k, float value);
     // Live AD conversion of sensor n (0 PI, 1 PA, 2 PB) when it is chosen.
     void RefreshConv(int n, int32_t value);
+    // Takes the live pressure of the chosen sensor from the advanced
+    // window's pressure labels. The calibration chart that it also redraws
+    // comes with the window's own work.
+    void GetValPress();
 
 
 private:

@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "device/DecoderBranches.h"
 #include "device/Download.h"
+#include "records/ArchivioEventi.h"
 #include "link/ClsIniPar.h"
 #include "link/FrmDbgCom.h"
 #include "mainwindow/FrmWait.h"
@@ -130,11 +131,8 @@ void frmMain::DecodificaRisposta(int32_t numPar)
         }
 
         if (DownloadEventLog && ProssimaVar == numPar) {
-            bool conParametri = false;
-            int32_t indice = -1;
-            if (StatoLetturaEventiHook)
-                StatoLetturaEventiHook(conParametri, indice);
-            ProssimaVar = ProssimaVarEventi(numPar, conParametri, indice);
+            ProssimaVar = ProssimaVarEventi(numPar, ArchivioEventi::EventoConParametri,
+                                            ArchivioEventi::IndiceEventoCorrente);
         }
 
         SendNextVar();
@@ -164,8 +162,7 @@ void frmMain::ConcludiDownload()
         ok->UscitaATempo = true;
         ok->LblStato->setText(QStringLiteral("Download ok"));
         General::OrigineDati = 1;
-        if (ShowStatusHook)
-            ShowStatusHook();
+        ShowStatus();
         ok->setGeometry(wait->geometry());
         wait->hide();
     } catch (...) {

@@ -4,9 +4,11 @@
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
 #include "advanced/FrmDbgFE.h"
+#include "chart/FrmCfgRec.h"
 #include "common/General.h"
 #include "device/LiveText.h"
 #include "link/ClsIniPar.h"
+#include "mainwindow/ErrModes.h"
 #include "mainwindow/frmMain.h"
 
 namespace Decoder {
@@ -28,8 +30,7 @@ void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
     if (servizio >= 0 && servizio < m->CmbStatoServ->count()) {
         if (m->CmbStatoServ->itemText(servizio) != m->CmbStatoServ->currentText())
             m->CmbStatoServ->setCurrentIndex(servizio);
-        if (m->BloccaAttivaControlliHook)
-            m->BloccaAttivaControlliHook(static_cast<int16_t>(servizio));
+        m->BloccaAttivaControlli(static_cast<int16_t>(servizio), frmMain::PasswordLevel());
     }
 
     const int32_t pos = r.field(3);
@@ -59,8 +60,7 @@ void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
     m->VisualizzaStatoEV();
 
     m->PuntoGrafSlowDisponibile = true;
-    if (m->PuntoRecDisponibileHook)
-        m->PuntoRecDisponibileHook();
+    FrmCfgRec::instance()->PuntoRecDisponibile = true;
 }
 
 void RecordCalibrazione(const HSReply& r, int32_t numPar, frmMain* m, FrmAdvanced* adv)
@@ -147,8 +147,7 @@ bool Live700to850(const HSReply& r, int32_t& numPar, bool&)
     case 801: {
         const int32_t v = r.field(1);
         General::FEMode = v;
-        FrmDbgFE::instance()->TxtFEMode->setText(
-            m->TestoErrModeHook ? m->TestoErrModeHook(v, 8) : QString::number(v));
+        FrmDbgFE::instance()->TxtFEMode->setText(TestoErrMode(v, 8, true));
         return true;
     }
     case 802:

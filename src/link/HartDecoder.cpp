@@ -1,11 +1,12 @@
 // Decoding of accepted HART replies into the program state and the windows:
 // the universal and common-practice commands and the versions reply (202).
 #include "link/clsPacket.h"
-#include "link/HartServizi.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "common/MainWindowDisplay.h"
 #include "common/frmAbout.h"
+#include "link/SystemType.h"
 #include "mainwindow/frmMain.h"
 #include "platform/diruv400.h"
 
@@ -38,45 +39,6 @@ struct Riempimento {
     Riempimento() { General::AggiornamentoInCorso = true; }
     ~Riempimento() { General::AggiornamentoInCorso = false; }
 };
-
-void Barra(QProgressBar* bar, double percent)
-{
-    const double v = std::clamp(percent, static_cast<double>(bar->minimum()), static_cast<double>(bar->maximum()));
-    bar->setValue(static_cast<int>(std::lround(v)));
-}
-
-void BarraAttuale(double percent)
-{
-    if (HartServizi::SetBarPosAttuale)
-        HartServizi::SetBarPosAttuale(percent);
-    else
-        Barra(frmMain::instance()->ProgBarActPos, percent);
-}
-
-void BarraRichiesta(double percent)
-{
-    if (HartServizi::SetBarPosRichiesta)
-        HartServizi::SetBarPosRichiesta(percent);
-    else
-        Barra(frmMain::instance()->ProgBarReqPos, percent);
-}
-
-void LinkVivo()
-{
-    if (HartServizi::SetComOK) {
-        HartServizi::SetComOK();
-        return;
-    }
-    General::ComunicazioneOK = -1;
-    if (auto* t = frmMain::instance()->TimeTMOutComm)
-        t->start();
-}
-
-void Chiama(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
 
 // The pressure display rule: the unit chooses caption and format.
 void Pressione(QLabel* caption, QLineEdit* box, QLabel* adv, int unit, float value)
@@ -123,7 +85,8 @@ bool clsPacket::RispostaCompleta() const
 
 void clsPacket::DecodeReply()
 {
-    LinkVivo();
+    // Every decoded reply is a sign of life of the link.
+    frmMain::instance()->SetComOK();
     Riempimento guard;
     const int cmd = m_replyCommand;
     if (cmd == 202)
@@ -157,8 +120,8 @@ void clsPacket::DecodificaUniversali(int cmd)
         m->TPosPerc->setText(Fmt(act, 2));
         m->PosPerc = static_cast<double>(act) * 100;
         adv->TPosPerc->setText(m->TPosPerc->text());
-        BarraAttuale(m->PosPerc / 100);
-        BarraRichiesta(m->PosReq / 100);
+        SetBarPosAttuale(m->PosPerc / 100);
+        SetBarPosRichiesta(m->PosReq / 100);
         break;
     }
     case 6:
@@ -197,13 +160,13 @@ void clsPacket::DecodificaUniversali(int cmd)
             case 0:
                 m->TPosReq->setText(Fmt(v, 2));
                 m->PosReq = static_cast<double>(v) * 100;
-                BarraRichiesta(m->PosReq / 100);
+                SetBarPosRichiesta(m->PosReq / 100);
                 break;
             case 1:
                 m->TPosPerc->setText(Fmt(v, 2));
                 m->PosPerc = static_cast<double>(v) * 100;
                 adv->TPosPerc->setText(m->TPosPerc->text());
-                BarraAttuale(m->PosPerc / 100);
+                SetBarPosAttuale(m->PosPerc / 100);
                 break;
             case 2:
                 m->TmA->setText(Fmt(v, 2));
@@ -252,9 +215,9 @@ void clsPacket::Decodifica202()
     const float hc12 = LeggiFloat(2);
     const float dsp = LeggiFloat(6);
     General::VersioneHC12 = static_cast<int32_t>(std::lround(static_cast<double>(hc12) * 100));
-    Chiama(HartServizi::VersioneHC12Mng);
+    frmMain::instance()->VersioneHC12Mng();
     General::VersioneDSP = static_cast<int32_t>(std::lround(static_cast<double>(dsp) * 100));
-    Chiama(HartServizi::VersioneDspMng);
+    frmMain::instance()->VersioneDspMng();
     General::TipoAppliHC12 = m_replyData[10];
     General::TipoAppliDSP = m_replyData[11];
     // The PLD version is read only when all of its nine bytes came.
@@ -263,6 +226,6 @@ void clsPacket::Decodifica202()
         PackedAscii(1, 9, pld, 12, m_replyData.data(), kMaxDatiRisposta);
         frmAbout::instance()->TSwPld->setText(pld.trimmed());
     }
-    Chiama(HartServizi::VerificaVersioneSistema);
-    Chiama(HartServizi::ControlloVersione);
+    VerificaVersioneSistema();
+    frmMain::instance()->ControlloVersione();
 }

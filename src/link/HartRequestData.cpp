@@ -4,6 +4,7 @@
 #include "link/HartServizi.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
+#include "advanced/FrmTable.h"
 #include "chart/FrmGraf.h"
 #include "common/General.h"
 #include "mainwindow/FrmOpzErrMode.h"
@@ -296,7 +297,7 @@ void clsPacket::PreparaDati(int16_t command, int16_t& parameter)
         break;
     case 225:
         AddByte(p + 1);
-        AddFloat(HartServizi::GetValPunto ? HartServizi::GetValPunto(p) : 0.0f);
+        AddFloat(FrmTable::instance()->GetValPunto(p));
         break;
     case 226:
         AddByte(p + 1);

@@ -296,9 +296,6 @@ public:
     // timers stopped, receiver back to its start state.
     void RilasciaLinkAltaVelocita();
 
-    // Work of other concerns that the link's timers start.
-    std::function<void()> AvviaDownloadParametriHook;  // frmMain.AvviaDownloadParametri
-    std::function<void()> InviaProssimaVarUploadHook;  // InviaProssimaVarUpload
     // Sees every checked reply as it is handed over (debugging, tests).
     std::function<void(int32_t, const QString&)> OsservaRisposta;
 
@@ -348,13 +345,11 @@ public:
     // ---- end of HART link ----
 
     // =====================================================================
-    // Pending HART members (frmMainHartPending.cpp): placeholder of the HART
-    // read-all sequence until it is built; delete this section and its file
-    // then.
+    // HART read-all (frmMainHartReadAll.cpp)
     // =====================================================================
     void DownloadParametriHART();
 
-    // ---- end of pending HART members ----
+    // ---- end of HART read-all ----
 
     // =====================================================================
     // Start-up and shut-down (frmMainStartup.cpp)
@@ -418,31 +413,28 @@ public:
     // ---- end of start-up ----
 
     // =====================================================================
-    // Pending members of other concerns (frmMainStartupPending.cpp):
-    // placeholders for what the start-up calls in Parts not merged yet
-    // (control locking, login, error modes, event store, slow trend); each
-    // goes when its owner lands.
-    // ==============================================================
+    // Start-up needs of subsystems not built yet (frmMainStartupNeeds.cpp):
+    // the least that the start-up and the decoders call of the login, the
+    // control locking, the error-mode reset and the slow trend; each grows
+    // with its own subsystem.
     // =====================================================================
     void ShowStatus();
+    // Locks or enables the controls for a service state and password level;
+    // for now it only keeps what the controls were last set for.
     void BloccaAttivaControlli(int16_t stato, int16_t livello);
+    int16_t StatoControlli = -1;   // service state of the last locking
+    int16_t LivelloControlli = -1; // password level of the last locking
     void InitPassword();
     void ResetErrModes();
     static int16_t PasswordLevel();            // frmLogin.PasswordLevel
     static void SetPasswordLevel(int16_t level);
     static void InitNomiImmagine();
-    static void InitNomiEventi();
-    static void AzzeraEventi();
-    static void AbilitaFiltriEventi(bool enable);
     static void AvviaSlowGraph();
     static void AggiungiPuntoSlow();
     static void GraficoSlowRefreshView();
     static void GraficoSlowDisegnaCurve();
-    static inline int32_t NumEventiLetti = 0;
-    static inline int32_t NumEventiVuoti = 0;
-    static inline bool FineEventLog = false;
 
-    // ---- end of pending members of other concerns ----
+    // ---- end of start-up needs of subsystems not built yet ----
 
     // =====================================================================
     // Configuration (frmMainConfig.cpp)
@@ -479,23 +471,6 @@ public:
     // End of a read-back: progress 100, the "Download ok" notice, data from
     // the device.
     void ConcludiDownload();
-
-    // Work of other concerns that the decoder and the live display call;
-    // each owner sets its hook (nothing happens while a hook is empty).
-    // frmMain.BloccaAttivaControlli(state, frmLogin.PasswordLevel):
-    std::function<void(int16_t state)> BloccaAttivaControlliHook;
-    // TestoErrMode(mode, kind) with its validity test on:
-    std::function<QString(int32_t mode, int kind)> TestoErrModeHook;
-    // FrmCfgRec.PuntoRecDisponibile = True:
-    std::function<void()> PuntoRecDisponibileHook;
-    // frmMain.ShowStatus:
-    std::function<void()> ShowStatusHook;
-    // FrmCaliPress.GetValPress and FrmAdvanced.SetUsrPosition:
-    std::function<void()> GetValPressHook;
-    std::function<void()> SetUsrPositionHook;
-    // Event-log download state of the event store: whether the current
-    // event carries parameters, and the slot being read.
-    std::function<void(bool& conParametri, int32_t& indice)> StatoLetturaEventiHook;
 
     // ---- end of reply decoder ----
 

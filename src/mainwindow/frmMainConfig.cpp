@@ -4,8 +4,7 @@
 
 void frmMain::CreaConfig()
 {
-    // The live decoder words the fugitive-emission mode with the mode texts.
-    TestoErrModeHook = [](int32_t mode, int kind) { return TestoErrMode(mode, kind, true); };
+    // The configuration replies need no members of their own yet.
 }
 
 frmMain::CatenaScrittura frmMain::CatenaAttiva()

@@ -1,6 +1,8 @@
 #include "mainwindow/frmMain.h"
 
 #include "advanced/FrmAdvanced.h"
+#include "advanced/FrmCaliPress.h"
+#include "chart/FrmCfgRec.h"
 #include "chart/FrmGraf.h"
 #include "common/General.h"
 #include "common/MainWindowDisplay.h"
@@ -89,10 +91,8 @@ void frmMain::AggiornaVariabiliConUM()
     adv->TPress[0]->setText(TPI->text());
     adv->TPress[1]->setText(TPA->text());
     adv->TPress[2]->setText(TPB->text());
-    if (GetValPressHook)
-        GetValPressHook();
-    if (SetUsrPositionHook)
-        SetUsrPositionHook();
+    FrmCaliPress::instance()->GetValPress();
+    adv->SetUsrPosition();
     FrmGraf::instance()->SetMeasSystem(CmbSistemaMisura->currentIndex());
 }
 
@@ -220,8 +220,7 @@ void frmMain::AggiornaDaMsgGrafico(const QString& msg)
     FrmAdvanced::instance()->LbUsrPos->clear();
 
     PuntoGrafSlowDisponibile = true;
-    if (PuntoRecDisponibileHook)
-        PuntoRecDisponibileHook();
+    FrmCfgRec::instance()->PuntoRecDisponibile = true;
 }
 
 bool frmMain::InManuale() const

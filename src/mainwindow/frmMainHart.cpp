@@ -1,10 +1,10 @@
 #include "mainwindow/frmMain.h"
 #include "advanced/FrmAdvanced.h"
+#include "advanced/FrmCaliPress.h"
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/Messages.h"
 #include "common/frmAbout.h"
-#include "link/HartServizi.h"
 #include "link/SerialWrapper.h"
 #include "link/SystemType.h"
 #include "link/clsPacket.h"
@@ -240,8 +240,7 @@ void frmMain::CmdRefresh2_Click()
         return;
     if (!HARTRunRequest(33, 0))
         return;
-    if (HartServizi::GetValPress)
-        HartServizi::GetValPress();
+    FrmCaliPress::instance()->GetValPress();
     HARTRunRequest(33, 1);
     if (HARTRunRequest(48, 0))
         PuntoGrafSlowDisponibile = true;
@@ -261,12 +260,10 @@ void frmMain::TmrRefHart_Timer()
 
 bool frmMain::IdentificaSistemaHart()
 {
-    if (HartServizi::MostraFrmWaitMsg)
-        HartServizi::MostraFrmWaitMsg(QStringLiteral("System Auto Identification"));
+    MostraAttesaMessaggio(QStringLiteral("System Auto Identification"));
     QCoreApplication::processEvents();
     const int t = HARTRunRequest(202, 0) ? General::TipoAppliDSP : 0;
-    if (HartServizi::ChiudiFrmWaitMsg)
-        HartServizi::ChiudiFrmWaitMsg();
+    ChiudiAttesaMessaggio();
     if (t != 1 && t != 2)
         return false;
     ImpostaTipoSistema(t);

@@ -4,10 +4,10 @@
 #include "common/General.h"
 #include "common/Messages.h"
 #include "device/HSReply.h"
+#include "device/UploadVars.h"
 #include "link/ClsIniPar.h"
 #include "link/ClsSlowRef.h"
 #include "link/FrmDbgCom.h"
-#include "link/HartServizi.h"
 #include "link/SerialWrapper.h"
 #include "link/clsPacket.h"
 #include "link/clsComDSP.h"
@@ -71,9 +71,6 @@ void frmMain::CreaLink()
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFillColor(kLampBlack);
     statusBar()->addPermanentWidget(Shape1);
-
-    // Every decoded HART reply is a sign of life too.
-    HartServizi::SetComOK = [this] { SetComOK(); };
 
     // The receiver's timer entry runs for the whole life of the window; its
     // passes do nothing until the port is open.
@@ -440,8 +437,7 @@ void frmMain::TimerSlowRef_Timer()
     if (!m_IniPar || !m_SlowRef || !m_IniPar->ReadComplete())
         return;
     if (DownloadInAttesa) {
-        if (AvviaDownloadParametriHook)
-            AvviaDownloadParametriHook();
+        AvviaDownloadParametri();
         return;
     }
     if (RefreshAllParameters || SendingTable || DownloadDiagno || DownloadCaliPress ||
@@ -453,6 +449,5 @@ void frmMain::TimerSlowRef_Timer()
 void frmMain::TimerUpload_Timer()
 {
     TimerUpload->stop();
-    if (InviaProssimaVarUploadHook)
-        InviaProssimaVarUploadHook();
+    InviaProssimaVarUpload();
 }

@@ -2,6 +2,7 @@
 #include "common/General.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
+#include "records/ArchivioEventi.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ void frmMain::IniziaOperazione(int kind)
     case 7: SendingParameters = true; break;
     case 8:
         DownloadEventLog = true;
-        NumEventiLetti = 0;
-        NumEventiVuoti = 0;
-        FineEventLog = false;
-        AbilitaFiltriEventi(false);
+        ArchivioEventi::NumEventiLetti = 0;
+        ArchivioEventi::NumEventiVuoti = 0;
+        ArchivioEventi::FineEventLog = false;
+        ArchivioEventi::AbilitaFiltriEventi(false);
         break;
     case 9: AdvancedRefresh = true; break;
     case 10: RecordingData = true; break;
@@ -88,7 +89,7 @@ void frmMain::FineOperazione(int kind)
     case 6: GrafInCorso = false; break;
     case 7: SendingParameters = false; break;
     case 8:
-        AbilitaFiltriEventi(true);
+        ArchivioEventi::AbilitaFiltriEventi(true);
         DownloadEventLog = false;
         break;
     case 9: AdvancedRefresh = false; break;

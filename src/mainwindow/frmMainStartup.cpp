@@ -11,15 +11,16 @@
 #include "common/MainWindowDisplay.h"
 #include "common/Messages.h"
 #include "common/frmAbout.h"
+#include "device/EventTexts.h"
 #include "link/ClsIniPar.h"
 #include "link/clsPacket.h"
 #include "link/FrmSelezione.h"
-#include "link/HartServizi.h"
 #include "link/SystemType.h"
 #include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmWait.h"
 #include "platform/Settings.h"
 #include "platform/diruv400.h"
+#include "records/ArchivioEventi.h"
 #include "records/FrmDiagno.h"
 
 #include <QApplication>
@@ -128,18 +129,6 @@ void frmMain::CreaStartup()
     TimerGraf1 = new QTimer(this);
     TimerGraf1->setInterval(50);
     connect(TimerGraf1, &QTimer::timeout, this, &frmMain::TimerGraf1_Timer);
-
-    AvviaDownloadParametriHook = [this] { AvviaDownloadParametri(); };
-
-    // What the HART link asks of the start-up's routines.
-    HartServizi::VersioneDspMng = [this] { VersioneDspMng(); };
-    HartServizi::VersioneHC12Mng = [this] { VersioneHC12Mng(); };
-    HartServizi::ControlloVersione = [this] { ControlloVersione(); };
-    HartServizi::VerificaVersioneSistema = [] { VerificaVersioneSistema(); };
-    HartServizi::SetBarPosAttuale = [](double v) { SetBarPosAttuale(v); };
-    HartServizi::SetBarPosRichiesta = [](double v) { SetBarPosRichiesta(v); };
-    HartServizi::MostraFrmWaitMsg = [](const QString& text) { MostraAttesaMessaggio(text); };
-    HartServizi::ChiudiFrmWaitMsg = [] { ChiudiAttesaMessaggio(); };
 }
 
 void frmMain::RilasciaBloccoCopia()
@@ -173,7 +162,7 @@ void frmMain::Form_Load(const QString& commandLine)
     CmdShowDbg->setVisible(InAmbienteSviluppo());
 
     InitNomiImmagine();
-    InitNomiEventi();
+    DataDef::InitNomiEventi();
 
     // A copy already running holds the lock for its whole run; a lock left
     // by a copy that is gone is taken over.
@@ -285,7 +274,7 @@ void frmMain::Form_Load(const QString& commandLine)
     BloccaAttivaControlli(0, 0);
     General::AggiornamentoInCorso = false;
     General::TempoUltimaRicezione = QTime::currentTime().msecsSinceStartOfDay() / 1000;
-    AzzeraEventi();
+    ArchivioEventi::AzzeraEventi();
     ResetErrModes();
     AggiornaErrModes();
     frmAbout::instance()->THARTRevision->show();
@@ -662,8 +651,8 @@ void frmMain::ResetAvvio()
     AdvancedRefresh = RecordingData = CommandAborted = false;
     PuntoGrafSlowDisponibile = false;
     ActUsrPosition = PressI = PressA = PressB = PressLim = General::kNonRicevuto;
-    NumEventiLetti = NumEventiVuoti = 0;
-    FineEventLog = false;
+    ArchivioEventi::Reset();
+    StatoControlli = LivelloControlli = -1;
     SetPasswordLevel(0);
     setWindowTitle(QStringLiteral("Ylvane"));
     General::Reset();

@@ -82,10 +82,8 @@ class EventChain : public DecoderTest, public ::testing::WithParamInterface<Even
 TEST_P(EventChain, FollowsTheEventAndItsIndex)
 {
     const EventStep s = GetParam();
-    w->StatoLetturaEventiHook = [s](bool& con, int32_t& indice) {
-        con = s.conParametri;
-        indice = s.indice;
-    };
+    ArchivioEventi::EventoConParametri = s.conParametri;
+    ArchivioEventi::IndiceEventoCorrente = s.indice;
     w->IniziaOperazione(8);
     w->ProssimaVar = s.reply;
     Feed(Ack(s.reply));

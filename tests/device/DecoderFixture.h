@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "device/Download.h"
 #include "device/EventTexts.h"
+#include "records/ArchivioEventi.h"
 #include "link/FrmDbgCom.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
@@ -39,8 +40,7 @@ protected:
         frmOK::instance()->hide();
         w->IniziaOperazione(0);
         w->ProssimaVar = 0;
-        w->StatoLetturaEventiHook = nullptr;
-        w->BloccaAttivaControlliHook = nullptr;
+        ArchivioEventi::Reset();
         Download::Reset();
         SetTerminaProgrammaHandler(nullptr);
         MsgBoxTest::Clear();

@@ -4,6 +4,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
 #include "common/General.h"
+#include "common/Messages.h"
 #include "common/frmAbout.h"
 #include "link/HartServizi.h"
 #include "link/clsPacket.h"
@@ -546,8 +547,12 @@ TEST_F(HartPacket, DynamicVariableListOutsideItsEntriesFailsThere)
 
 TEST_F(HartPacket, VersionsReplySetsVersionsTypesAndPld)
 {
-    int checked = 0;
-    HartServizi::VerificaVersioneSistema = [&] { ++checked; };
+    // The DSP reports another type than the one in use: the system check
+    // ends the program.
+    int ended = 0;
+    MsgBoxTest::Enable();
+    MsgBoxTest::Clear();
+    SetTerminaProgrammaHandler([&](int) { ++ended; });
     QString pld = QStringLiteral("  REV B1    ");
     uint8_t packed[10] = {};
     clsPacket::PackedAscii(0, 12, pld, 0, packed, 10);
@@ -558,12 +563,15 @@ TEST_F(HartPacket, VersionsReplySetsVersionsTypesAndPld)
     EXPECT_EQ(General::TipoAppliHC12, 1);
     EXPECT_EQ(General::TipoAppliDSP, 2);
     EXPECT_EQ(frmAbout::instance()->TSwPld->text(), QStringLiteral("REV B1"));
-    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_EQ(MsgBoxTest::Log()[0].text, QStringLiteral("Invalid System Version (YV - DSP)"));
     // Part of the PLD bytes only: the PLD box is left alone.
     frmAbout::instance()->TSwPld->setText(QStringLiteral("same"));
     ASSERT_EQ(Exchange(202, Reply(202, head + Bytes({1, 2, 3}))), 0);
     EXPECT_EQ(frmAbout::instance()->TSwPld->text(), QStringLiteral("same"));
-    HartServizi::VerificaVersioneSistema = nullptr;
+    SetTerminaProgrammaHandler(nullptr);
+    MsgBoxTest::Clear();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "device/UploadVars.h"
 #include "link/FrmDbgCom.h"
 #include "link/clsComDSP.h"
 #include "link/clsDNetCom.h"
@@ -44,8 +45,8 @@ protected:
     {
         w->RilasciaLinkAltaVelocita();
         w->OsservaRisposta = nullptr;
-        w->AvviaDownloadParametriHook = nullptr;
-        w->InviaProssimaVarUploadHook = nullptr;
+        w->DownloadInAttesa = false;
+        UploadVars::Reset();
         w->IniziaOperazione(0);
         w->ProssimaVar = 0;
         SetTerminaProgrammaHandler(nullptr);

@@ -97,12 +97,12 @@ TEST_F(Receiver, RejectedFrameAsksForTheChainsVariableAndTheRequestIsResent)
 
 TEST_F(Receiver, UploadArmsTheUploadTimerForEveryCompleteFrameGoodOrBad)
 {
-    int uploads = 0;
-    w->InviaProssimaVarUploadHook = [&] { ++uploads; };
+    // Two entries: the bad frame sends the first one only.
+    UploadVars::ListaUpload = {QStringLiteral("00E90"), QStringLiteral("00EA0")};
     w->IniziaOperazione(5);
     sim.corruptReplies(1);
     w->SendChar(QStringLiteral("00E80"));
-    ASSERT_TRUE(WaitFor([&] { return uploads == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return UploadVars::IndiceUpload == 1; }));
     EXPECT_EQ(CrcErrors(), 1);
     EXPECT_FALSE(w->TimerUpload->isActive()) << "the upload timer fires once per frame";
     w->FineOperazione(5);

@@ -2,9 +2,12 @@
 #include "chart/FrmGraf.h"
 #include "link/ClsIniPar.h"
 #include "link/ClsSlowRef.h"
+#include "mainwindow/FrmWait.h"
 #include "platform/ShapeLamp.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <set>
 
@@ -101,8 +104,6 @@ TEST_F(Startup, SlowRefreshWaitsForOperationsAndStartsAWaitingReadBack)
     w->TimerSlowRef->stop();
     ClsSlowRef* slow = w->m_SlowRef;
     ASSERT_EQ(slow->Position(), 1) << "the first read is sent at creation";
-    int readBacks = 0;
-    w->AvviaDownloadParametriHook = [&] { ++readBacks; };
 
     w->TimerSlowRef_Timer();
     EXPECT_EQ(slow->Position(), 1) << "start-up read not complete";
@@ -113,11 +114,24 @@ TEST_F(Startup, SlowRefreshWaitsForOperationsAndStartsAWaitingReadBack)
     w->TimerSlowRef->stop();
     const int p0 = slow->Position();
 
+    // The waiting read-back starts: variable 50 is asked for while the wait
+    // window is up, and the slow refresh does not move. The device keeps
+    // quiet, so that no read-back runs in what follows.
+    sim.setSilent(50, true);
     w->DownloadInAttesa = true;
+    int waitShown = 0;
+    QTimer::singleShot(0, [&] {
+        if (QApplication::activeModalWidget() == FrmWait::instance()) {
+            ++waitShown;
+            FrmWait::instance()->reject();
+        }
+    });
     w->TimerSlowRef_Timer();
-    EXPECT_EQ(readBacks, 1);
+    EXPECT_EQ(waitShown, 1);
+    EXPECT_FALSE(w->DownloadInAttesa);
     EXPECT_EQ(slow->Position(), p0);
-    w->DownloadInAttesa = false;
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00320") >= 1; }, 3000));
+    EXPECT_EQ(slow->Position(), p0);
 
     bool frmMain::*busy[] = {&frmMain::RefreshAllParameters, &frmMain::SendingTable,
                              &frmMain::DownloadDiagno,       &frmMain::DownloadCaliPress,

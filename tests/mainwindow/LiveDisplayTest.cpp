@@ -2,6 +2,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
 #include "advanced/FrmDbgFE.h"
+#include "chart/FrmCfgRec.h"
 #include "chart/FrmGraf.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -38,12 +39,16 @@ protected:
         General::FattorePressione = 100;
         w->CmbSistemaMisura->setCurrentIndex(0);
         w->PressI = w->PressA = w->PressB = w->PressLim = General::kNonRicevuto;
-        w->BloccaAttivaControlliHook = [this](int16_t s) { locks.push_back(s); };
+        w->ActUsrPosition = General::kNonRicevuto;
+        // The locking records what it set the controls for; -1 is "not set".
+        w->StatoControlli = w->LivelloControlli = -1;
+        frmMain::SetPasswordLevel(2);
     }
 
     void TearDown() override
     {
-        w->BloccaAttivaControlliHook = nullptr;
+        w->StatoControlli = w->LivelloControlli = -1;
+        frmMain::SetPasswordLevel(0);
         w->CmbSistemaMisura->setCurrentIndex(0);
         MsgBoxTest::Clear();
         General::Reset();
@@ -58,12 +63,12 @@ protected:
 
     frmMain* w = frmMain::instance();
     FrmAdvanced* adv = FrmAdvanced::instance();
-    std::vector<int> locks;
 };
 
 TEST_F(LiveDisplay, Record700FillsTheBoxesBarsAndLamps)
 {
     w->PuntoGrafSlowDisponibile = false;
+    FrmCfgRec::instance()->PuntoRecDisponibile = false;
     // Status 0x0105, in service, at 43.21 % asked 50 %, 12.34 mA, actual
     // error 5, last event 102, trips 1 and 3, hardware trip 4, SOV 1 and 2
     // energised and SOV 1 forced.
@@ -79,7 +84,9 @@ TEST_F(LiveDisplay, Record700FillsTheBoxesBarsAndLamps)
     EXPECT_FALSE(w->OrigineOK());
 
     EXPECT_EQ(w->CmbStatoServ->currentText(), QStringLiteral("In Service"));
-    EXPECT_EQ(locks, std::vector<int>{1});
+    EXPECT_EQ(w->StatoControlli, 1);
+    EXPECT_EQ(w->LivelloControlli, 2) << "locked for the login's level";
+    EXPECT_TRUE(FrmCfgRec::instance()->PuntoRecDisponibile);
     EXPECT_EQ(w->PosPerc, 4321);
     EXPECT_EQ(w->TPosPerc->text(), QStringLiteral("43.21"));
     EXPECT_EQ(adv->TPosPerc->text(), QStringLiteral("43.21"));
@@ -111,13 +118,14 @@ TEST_F(LiveDisplay, ServiceStateOutsideTheListOrUnchanged)
     w->CmbStatoServ->setCurrentIndex(0);
     Feed(Fields(700, {0, 3}));
     EXPECT_EQ(w->CmbStatoServ->currentIndex(), 0);
-    EXPECT_TRUE(locks.empty());
+    EXPECT_EQ(w->StatoControlli, -1);
 
     w->CmbStatoServ->setCurrentIndex(1);
+    w->StatoControlli = -1;
     QSignalSpy changes(w->CmbStatoServ, &QComboBox::currentIndexChanged);
     Feed(Fields(700, {0, 1}));
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(locks, std::vector<int>{1});
+    EXPECT_EQ(w->StatoControlli, 1);
 }
 
 TEST_F(LiveDisplay, NegativePositionShowsBelowZeroAndTheBarClamps)
@@ -149,6 +157,7 @@ TEST_P(PressureUnits, ConvertBarToPsiInImperialUnits)
     const Units u = GetParam();
     General::TipoAppli = static_cast<int16_t>(u.type);
     General::FattorePressione = u.factor;
+    FrmCaliPress::instance()->OpzSens[2]->setChecked(true);
     Feed(Fields(701, {u.raw, u.raw, u.raw, 0}));
     EXPECT_EQ(w->TPI->text(), QString::fromLatin1(u.metric));
     EXPECT_EQ(w->TPB->text(), QString::fromLatin1(u.metric));
@@ -160,6 +169,8 @@ TEST_P(PressureUnits, ConvertBarToPsiInImperialUnits)
     EXPECT_EQ(w->LbUIPA->text(), QStringLiteral("[psi]"));
     EXPECT_EQ(adv->LbPA->text(), QStringLiteral("Press. [psi]"));
     EXPECT_EQ(adv->TPress[2]->text(), QString::fromLatin1(u.imperial));
+    // The calibration window follows the sensor chosen there (PB).
+    EXPECT_EQ(FrmCaliPress::instance()->TPress->text(), QString::fromLatin1(u.imperial));
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, PressureUnits,
@@ -170,11 +181,13 @@ TEST_F(LiveDisplay, ValuesNotReceivedKeepTheirBoxesWhileTheUnitsSwitch)
 {
     w->TPB->setText(QStringLiteral("old"));
     w->TTE->setText(QStringLiteral("old"));
+    adv->LbUsrPos->setText(QStringLiteral("old"));
     w->PressLim = 6.5f;
     w->CmbSistemaMisura->setCurrentIndex(1);
     w->AggiornaVariabiliConUM();
     EXPECT_EQ(w->TPB->text(), QStringLiteral("old"));
     EXPECT_EQ(w->TTE->text(), QStringLiteral("old"));
+    EXPECT_EQ(adv->LbUsrPos->text(), QStringLiteral("old"));
     EXPECT_EQ(w->LbUIPB->text(), QStringLiteral("[psi]"));
     EXPECT_EQ(w->LbUITemp->text(), QStringLiteral("[°F]"));
     EXPECT_EQ(w->LbTPressLimInf->text(), QStringLiteral(" [psi]"));
@@ -185,6 +198,9 @@ TEST_F(LiveDisplay, ValuesNotReceivedKeepTheirBoxesWhileTheUnitsSwitch)
     w->AggiornaVariabiliConUM();
     EXPECT_EQ(w->LbUIPB->text(), QStringLiteral("[bar]"));
     EXPECT_EQ(w->TPressLimInf->text(), QStringLiteral("6.50"));
+    // Once received, the user position shows in hundredths.
+    Feed(Fields(216, {4537}));
+    EXPECT_EQ(adv->LbUsrPos->text(), QStringLiteral("45.37"));
 }
 
 TEST_F(LiveDisplay, Record705ShowsFeedbackTemperatureAndSupply)
