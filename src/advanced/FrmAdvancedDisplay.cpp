@@ -1,6 +1,6 @@
 #include "advanced/FrmAdvanced.h"
 #include "common/General.h"
-#include "device/LiveText.h"
+#include "device/DisplayFormat.h"
 #include "mainwindow/frmMain.h"
 
 #include <QGridLayout>
@@ -38,5 +38,5 @@ void FrmAdvanced::SetUsrPosition()
     const float p = frmMain::instance()->ActUsrPosition;
     if (p == General::kNonRicevuto)
         return;
-    LbUsrPos->setText(LiveText::Formato(p / 100.0, 2));
+    LbUsrPos->setText(DisplayFormat::Fixed(p / 100.0, 2));
 }

@@ -6,7 +6,7 @@
 #include "advanced/FrmDbgFE.h"
 #include "chart/FrmCfgRec.h"
 #include "common/General.h"
-#include "device/LiveText.h"
+#include "device/DisplayFormat.h"
 #include "link/ClsIniPar.h"
 #include "mainwindow/ErrModes.h"
 #include "mainwindow/frmMain.h"
@@ -35,16 +35,16 @@ void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
 
     const int32_t pos = r.field(3);
     m->PosPerc = pos;
-    m->TPosPerc->setText(LiveText::Formato(pos / 100.0, 2));
+    m->TPosPerc->setText(DisplayFormat::Fixed(pos / 100.0, 2));
     adv->TPosPerc->setText(m->TPosPerc->text());
     SetBarPosAttuale(pos / 100.0);
 
     const int32_t req = r.field(4);
     m->PosReq = req;
-    m->TPosReq->setText(LiveText::Formato(req / 100.0, 2));
+    m->TPosReq->setText(DisplayFormat::Fixed(req / 100.0, 2));
     SetBarPosRichiesta(req / 100.0);
 
-    m->TmA->setText(LiveText::Formato(r.field(5) / 1000.0, 2));
+    m->TmA->setText(DisplayFormat::Fixed(r.field(5) / 1000.0, 2));
     adv->TmA->setText(m->TmA->text());
 
     m->ActualErr = static_cast<int16_t>(r.field(6));
@@ -69,14 +69,14 @@ void RecordCalibrazione(const HSReply& r, int32_t numPar, frmMain* m, FrmAdvance
     FrmCaliPress* cal = FrmCaliPress::instance();
     for (int i = 0; i < 6; ++i) {
         const int32_t v = r.field(i + 1);
-        adv->TCaliPress[6 * s + i]->setText(LiveText::Semplice(v));
+        adv->TCaliPress[6 * s + i]->setText(DisplayFormat::Plain(v));
         if (i < 3)
-            cal->TX[i]->setText(LiveText::Semplice(v));
+            cal->TX[i]->setText(DisplayFormat::Plain(v));
         else
             cal->TY[i - 3]->setText(
-                LiveText::Semplice(static_cast<double>(v) / General::FattorePressione));
+                DisplayFormat::Plain(static_cast<double>(v) / General::FattorePressione));
     }
-    cal->TConv->setText(LiveText::Semplice(r.field(7)));
+    cal->TConv->setText(DisplayFormat::Plain(r.field(7)));
     const float press = static_cast<float>(r.field(8));
     if (s == 0)
         m->PressI = press;
@@ -92,24 +92,24 @@ void Record705(const HSReply& r, frmMain* m, FrmAdvanced* adv)
     for (int i = 0; i < 3; ++i) {
         const int32_t v = r.field(i + 1);
         General::CorrenteEV[i] = v;
-        adv->TCurrEv[i]->setText(LiveText::Semplice(v));
+        adv->TCurrEv[i]->setText(DisplayFormat::Plain(v));
         adv->ShEvFb[i]->setFillColor(
             QColor(v < 2000 ? General::ColoreTripOn : General::ColoreLampOff));
     }
     General::Temperatura = r.field(4);
     m->AggiornaVariabiliConUM();
-    m->TVI->setText(LiveText::Formato(r.field(5) / 100.0, 2));
+    m->TVI->setText(DisplayFormat::Fixed(r.field(5) / 100.0, 2));
 }
 
 void Record850(const HSReply& r, frmMain* m)
 {
     FrmDbgFE* fe = FrmDbgFE::instance();
-    m->TGasPerc->setText(LiveText::Formato(r.field(1) / 100.0, 2));
-    fe->TGasInstPerc->setText(LiveText::Formato(r.field(2) / 100.0, 2));
-    fe->TGasVal->setText(LiveText::Semplice(r.field(3)));
-    fe->TGasInstVal->setText(LiveText::Semplice(r.field(4)));
-    fe->TTemp[0]->setText(LiveText::Semplice(r.field(5)));
-    fe->TTemp[1]->setText(LiveText::Semplice(r.field(6)));
+    m->TGasPerc->setText(DisplayFormat::Fixed(r.field(1) / 100.0, 2));
+    fe->TGasInstPerc->setText(DisplayFormat::Fixed(r.field(2) / 100.0, 2));
+    fe->TGasVal->setText(DisplayFormat::Plain(r.field(3)));
+    fe->TGasInstVal->setText(DisplayFormat::Plain(r.field(4)));
+    fe->TTemp[0]->setText(DisplayFormat::Plain(r.field(5)));
+    fe->TTemp[1]->setText(DisplayFormat::Plain(r.field(6)));
 }
 
 } // namespace
@@ -151,25 +151,25 @@ bool Live700to850(const HSReply& r, int32_t& numPar, bool&)
         return true;
     }
     case 802:
-        m->TFEErrLim->setText(LiveText::Semplice(r.field(1) / 100.0));
+        m->TFEErrLim->setText(DisplayFormat::Plain(r.field(1) / 100.0));
         return true;
     case 803:
-        m->TFEWarnLim->setText(LiveText::Semplice(r.field(1) / 100.0));
+        m->TFEWarnLim->setText(DisplayFormat::Plain(r.field(1) / 100.0));
         return true;
     case 804:
-        m->TFEErrTime->setText(LiveText::Semplice(r.field(1)));
+        m->TFEErrTime->setText(DisplayFormat::Plain(r.field(1)));
         return true;
     case 805:
-        m->TFEWarnTime->setText(LiveText::Semplice(r.field(1)));
+        m->TFEWarnTime->setText(DisplayFormat::Plain(r.field(1)));
         return true;
     case 806:
         ComboIndice(FrmDbgFE::instance()->CmbFEEndErrMode, r.field(1));
         return true;
     case 807:
-        FrmDbgFE::instance()->TConvFE4mA->setText(LiveText::Semplice(r.fieldUnsigned(1)));
+        FrmDbgFE::instance()->TConvFE4mA->setText(DisplayFormat::Plain(r.fieldUnsigned(1)));
         return true;
     case 808:
-        FrmDbgFE::instance()->TConvFE20mA->setText(LiveText::Semplice(r.fieldUnsigned(1)));
+        FrmDbgFE::instance()->TConvFE20mA->setText(DisplayFormat::Plain(r.fieldUnsigned(1)));
         return true;
     case 850:
         Record850(r, m);

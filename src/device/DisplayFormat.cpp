@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLocale>
+#include <cmath>
 
 namespace DisplayFormat {
 
@@ -23,11 +24,13 @@ QString Plain(double value)
 
 QString Fixed(double value, int decimals)
 {
-    QString t = UserLocale().toString(value, 'f', decimals);
-    // A value that rounds to zero is shown without its sign.
-    if (t.startsWith(QLatin1Char('-')) && UserLocale().toDouble(t) == 0)
-        t.remove(0, 1);
-    return t;
+    // Halves round away from zero on the decimal value (1.115 -> "1.12"),
+    // and a value that rounds to zero shows without a sign.
+    const double scale = std::pow(10.0, decimals);
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0)
+        rounded = 0;
+    return UserLocale().toString(rounded, 'f', decimals);
 }
 
 bool SetIndex(QComboBox* list, int value)

@@ -10,7 +10,8 @@ namespace DisplayFormat {
 // The number's general decimal text: the decimals it needs, up to 15
 // significant digits (1234 -> "1234", 12.34 -> "12.34", -0.05 -> "-0.05").
 QString Plain(double value);
-// Exactly `decimals` decimals ("0.00" is Fixed(v, 2)).
+// Exactly `decimals` decimals ("0.00" is Fixed(v, 2)); halves away from
+// zero, and no sign on a value that rounds to zero.
 QString Fixed(double value, int decimals);
 // The value becomes the list's position only when 0 <= value < count;
 // returns whether it did.

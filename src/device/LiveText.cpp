@@ -1,7 +1,6 @@
 #include "device/LiveText.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace LiveText {
 
@@ -13,22 +12,6 @@ QLocale Locale()
     return l;
 }
 } // namespace
-
-QString Semplice(double value)
-{
-    return Locale().toString(value, 'g', 15);
-}
-
-QString Formato(double value, int decimals)
-{
-    // Halves round away from zero, and a value that rounds to zero shows
-    // without a sign.
-    const double scale = std::pow(10.0, decimals);
-    double rounded = std::round(value * scale) / scale;
-    if (rounded == 0)
-        rounded = 0;
-    return Locale().toString(rounded, 'f', decimals);
-}
 
 double Valore(const QString& text)
 {

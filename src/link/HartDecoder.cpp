@@ -6,33 +6,17 @@
 #include "common/General.h"
 #include "common/MainWindowDisplay.h"
 #include "common/frmAbout.h"
+#include "device/DisplayFormat.h"
 #include "link/SystemType.h"
 #include "mainwindow/frmMain.h"
 #include "platform/diruv400.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace {
 
-QLocale Locale()
-{
-    QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc;
-}
-
-// A number with a fixed count of decimals ("0", "0.0", "0.00").
-QString Fmt(double v, int decimals)
-{
-    return Locale().toString(v, 'f', decimals);
-}
-
-// The general decimal text of a number.
-QString Plain(double v)
-{
-    return Locale().toString(v, 'g', 15);
-}
+using DisplayFormat::Fixed;
+using DisplayFormat::Plain;
 
 // Clears the filling mark on every way out of a decoding.
 struct Riempimento {
@@ -51,7 +35,7 @@ void Pressione(QLabel* caption, QLineEdit* box, QLabel* adv, int unit, float val
         caption->setText(QStringLiteral("[psi]"));
         decimals = pneumatic ? 1 : 0;
     }
-    box->setText(Fmt(value, decimals));
+    box->setText(Fixed(value, decimals));
     adv->setText(box->text());
 }
 
@@ -106,18 +90,18 @@ void clsPacket::DecodificaUniversali(int cmd)
     case 21:
         // A device cannot make the frames grow past what the link carries.
         m_preamboli = std::clamp<int>(d[5], kMinPreamboli, kMaxPreamboli);
-        frmAbout::instance()->THARTRevision->setText(Fmt(d[6], 1));
+        frmAbout::instance()->THARTRevision->setText(Fixed(d[6], 1));
         frmAbout::instance()->TDeviceRevision->setText(Plain(d[7]));
         break;
     case 3: {
         const float current = LeggiFloat(2);
         const float req = LeggiFloat(7);
         const float act = LeggiFloat(12);
-        m->TmA->setText(Fmt(current, 2));
+        m->TmA->setText(Fixed(current, 2));
         adv->TmA->setText(m->TmA->text());
-        m->TPosReq->setText(Fmt(req, 2));
+        m->TPosReq->setText(Fixed(req, 2));
         m->PosReq = static_cast<double>(req) * 100;
-        m->TPosPerc->setText(Fmt(act, 2));
+        m->TPosPerc->setText(Fixed(act, 2));
         m->PosPerc = static_cast<double>(act) * 100;
         adv->TPosPerc->setText(m->TPosPerc->text());
         SetBarPosAttuale(m->PosPerc / 100);
@@ -158,32 +142,32 @@ void clsPacket::DecodificaUniversali(int cmd)
             const float v = LeggiFloat(base + 2);
             switch (code) {
             case 0:
-                m->TPosReq->setText(Fmt(v, 2));
+                m->TPosReq->setText(Fixed(v, 2));
                 m->PosReq = static_cast<double>(v) * 100;
                 SetBarPosRichiesta(m->PosReq / 100);
                 break;
             case 1:
-                m->TPosPerc->setText(Fmt(v, 2));
+                m->TPosPerc->setText(Fixed(v, 2));
                 m->PosPerc = static_cast<double>(v) * 100;
                 adv->TPosPerc->setText(m->TPosPerc->text());
                 SetBarPosAttuale(m->PosPerc / 100);
                 break;
             case 2:
-                m->TmA->setText(Fmt(v, 2));
+                m->TmA->setText(Fixed(v, 2));
                 adv->TmA->setText(m->TmA->text());
                 break;
             case 3: Pressione(m->LbUIPI, m->TPI, adv->TPress[0], unit, v); break;
             case 4: Pressione(m->LbUIPA, m->TPA, adv->TPress[1], unit, v); break;
             case 5: Pressione(m->LbUIPB, m->TPB, adv->TPress[2], unit, v); break;
             case 6:
-                m->TTE->setText(Fmt(v, 1));
+                m->TTE->setText(Fixed(v, 1));
                 if (unit == 32)
                     m->LbUITemp->setText(QStringLiteral("[°C]"));
                 else if (unit == 33)
                     m->LbUITemp->setText(QStringLiteral("[°F]"));
                 break;
             case 7:
-                m->TVI->setText(Fmt(v, 2));
+                m->TVI->setText(Fixed(v, 2));
                 m->LbUIPower->setText(QStringLiteral("[V]"));
                 break;
             default:

@@ -7,6 +7,7 @@
 #include "common/General.h"
 #include "common/MainWindowDisplay.h"
 #include "device/EventTexts.h"
+#include "device/DisplayFormat.h"
 #include "device/LiveText.h"
 
 namespace {
@@ -63,7 +64,7 @@ void frmMain::AggiornaVariabiliConUM()
 
     if (General::Temperatura != kNonRicevuto) {
         const double t = imperiale ? General::Temperatura * 1.8 / 10 + 32 : General::Temperatura / 10.0;
-        TTE->setText(LiveText::Formato(t, 1));
+        TTE->setText(DisplayFormat::Fixed(t, 1));
     }
     LbUITemp->setText(imperiale ? QStringLiteral("[°F]") : QStringLiteral("[°C]"));
     LbTPressLimInf->setText(imperiale ? QStringLiteral(" [psi]") : QStringLiteral(" [bar]"));
@@ -80,13 +81,13 @@ void frmMain::AggiornaVariabiliConUM()
         if (raw == kNonRicevuto)
             return;
         const double bar = raw / fattore;
-        box->setText(LiveText::Formato(imperiale ? bar * kPsiPerBar : bar, dec));
+        box->setText(DisplayFormat::Fixed(imperiale ? bar * kPsiPerBar : bar, dec));
     };
     mostra(TPI, PressI);
     mostra(TPA, PressA);
     mostra(TPB, PressB);
     if (PressLim != kNonRicevuto)
-        TPressLimInf->setText(LiveText::Formato(imperiale ? PressLim * kPsiPerBar : PressLim, dec));
+        TPressLimInf->setText(DisplayFormat::Fixed(imperiale ? PressLim * kPsiPerBar : PressLim, dec));
 
     adv->TPress[0]->setText(TPI->text());
     adv->TPress[1]->setText(TPA->text());
@@ -187,12 +188,12 @@ void frmMain::AggiornaDaMsgGrafico(const QString& msg)
     FrmGraf* graf = FrmGraf::instance();
 
     PosPerc = campo(10, 4);
-    TPosPerc->setText(LiveText::Formato(PosPerc / 100, 2));
+    TPosPerc->setText(DisplayFormat::Fixed(PosPerc / 100, 2));
     SetBarPosAttuale(PosPerc / 100);
     graf->LbActPosition->setText(TPosPerc->text());
 
     PosReq = campo(14, 4);
-    TPosReq->setText(LiveText::Formato(PosReq / 100, 2));
+    TPosReq->setText(DisplayFormat::Fixed(PosReq / 100, 2));
     SetBarPosRichiesta(PosReq / 100);
     graf->LbReqPosition->setText(TPosReq->text());
 
@@ -206,10 +207,10 @@ void frmMain::AggiornaDaMsgGrafico(const QString& msg)
 
     graf->LbSMotor->setText(QString::number(campo(30, 4)));
     graf->LbEncoder->setText(QString::number(campo(34, 4)));
-    graf->LbDP->setText(LiveText::Formato(
+    graf->LbDP->setText(DisplayFormat::Fixed(
         LiveText::Valore(graf->LbPA->text()) - LiveText::Valore(graf->LbPB->text()), 2));
-    graf->LbGas->setText(LiveText::Formato(n == 48 ? campo(42, 4) / 100.0 : 0.0, 2));
-    graf->LbErr->setText(LiveText::Formato(LiveText::Valore(graf->LbActPosition->text()) -
+    graf->LbGas->setText(DisplayFormat::Fixed(n == 48 ? campo(42, 4) / 100.0 : 0.0, 2));
+    graf->LbErr->setText(DisplayFormat::Fixed(LiveText::Valore(graf->LbActPosition->text()) -
                                                LiveText::Valore(graf->LbReqPosition->text()),
                                            2));
 
