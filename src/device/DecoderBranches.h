@@ -11,4 +11,9 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool& endRoutine);
 bool Config156to273(const HSReply& r, int32_t& numPar, bool& endRoutine);
 bool Device298to634(const HSReply& r, int32_t& numPar, bool& endRoutine);
 bool Live700to850(const HSReply& r, int32_t& numPar, bool& endRoutine);
+
+// The feedback value of SOV n (0 to 2) on the advanced window: the value in
+// TCurrEv(n) and the feedback lamp ShEvFb(n), green below 2000, black from
+// 2000 on.
+void MostraFeedbackEV(int n, int32_t value);
 } // namespace Decoder

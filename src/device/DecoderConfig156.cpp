@@ -25,22 +25,6 @@ using DisplayFormat::SetIndex;
 
 namespace {
 
-const QColor kColoreTripOn(0, 255, 0);
-const QColor kColoreLampOff(Qt::black);
-
-// The PLD version code as d1.d2.d3.d4: its four hexadecimal digits, the
-// first plain and the others as two decimal digits (0x3A17 -> 3.10.01.07).
-QString VersionePld(int32_t code)
-{
-    const QString h = HexWord(code);
-    auto digit = [&](int i) { return h.mid(i, 1).toInt(nullptr, 16); };
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(digit(0))
-        .arg(digit(1), 2, 10, QLatin1Char('0'))
-        .arg(digit(2), 2, 10, QLatin1Char('0'))
-        .arg(digit(3), 2, 10, QLatin1Char('0'));
-}
-
 void SegnaLetto(int var)
 {
     if (auto* ini = frmMain::instance()->m_IniPar)
@@ -88,13 +72,6 @@ void SecondaMetaPassword(const HSReply& r)
     SegnaLetto(157);
 }
 
-void CorrenteEV(int n, int v)
-{
-    auto* adv = FrmAdvanced::instance();
-    adv->TCurrEv[n]->setText(QString::number(v));
-    adv->ShEvFb[n]->setFillColor(v < 2000 ? kColoreTripOn : kColoreLampOff);
-}
-
 } // namespace
 
 namespace Decoder {
@@ -121,7 +98,7 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
     case 158: adv->TPosIndexOri->setText(Plain(r.field(1))); return true;
     case 159: adv->TSPIFailCnt->setText(Plain(r.field(1))); return true;
     case 160:
-        frmAbout::instance()->TSwPld->setText(VersionePld(r.field(1)));
+        frmAbout::instance()->TSwPld->setText(VersioneDaCodice(r.field(1)));
         SegnaLetto(160);
         return true;
     case 161: adv->TStepIniziale->setText(Plain(r.field(1))); return true;
@@ -164,9 +141,9 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
         m->AggiornaVariabiliConUM();
         return true;
     case 217: adv->TBalluff->setText(Plain(r.field(1))); return true;
-    case 218: CorrenteEV(0, r.field(1)); return true;
-    case 219: CorrenteEV(1, r.field(1)); return true;
-    case 224: CorrenteEV(2, r.field(1)); return true;
+    case 218: MostraFeedbackEV(0, r.field(1)); return true;
+    case 219: MostraFeedbackEV(1, r.field(1)); return true;
+    case 224: MostraFeedbackEV(2, r.field(1)); return true;
     case 226: adv->TLastStepErr->setText(Plain(r.field(1))); return true;
     case 227: adv->TErrStep->setText(Plain(r.field(1))); return true;
     case 251:

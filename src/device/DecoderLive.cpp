@@ -87,14 +87,12 @@ void RecordCalibrazione(const HSReply& r, int32_t numPar, frmMain* m, FrmAdvance
     m->AggiornaVariabiliConUM();
 }
 
-void Record705(const HSReply& r, frmMain* m, FrmAdvanced* adv)
+void Record705(const HSReply& r, frmMain* m)
 {
     for (int i = 0; i < 3; ++i) {
         const int32_t v = r.field(i + 1);
         General::CorrenteEV[i] = v;
-        adv->TCurrEv[i]->setText(DisplayFormat::Plain(v));
-        adv->ShEvFb[i]->setFillColor(
-            QColor(v < 2000 ? General::ColoreTripOn : General::ColoreLampOff));
+        MostraFeedbackEV(i, v);
     }
     General::Temperatura = r.field(4);
     m->AggiornaVariabiliConUM();
@@ -136,7 +134,7 @@ bool Live700to850(const HSReply& r, int32_t& numPar, bool&)
         RecordCalibrazione(r, numPar, m, adv);
         return true;
     case 705:
-        Record705(r, m, adv);
+        Record705(r, m);
         return true;
     case 800:
         General::FugitiveEmission = static_cast<int16_t>(r.field(1));
@@ -177,6 +175,14 @@ bool Live700to850(const HSReply& r, int32_t& numPar, bool&)
     default:
         return false;
     }
+}
+
+void MostraFeedbackEV(int n, int32_t value)
+{
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    adv->TCurrEv[static_cast<size_t>(n)]->setText(DisplayFormat::Plain(value));
+    adv->ShEvFb[static_cast<size_t>(n)]->setFillColor(
+        QColor(static_cast<QRgb>(value < 2000 ? General::ColoreTripOn : General::ColoreLampOff)));
 }
 
 } // namespace Decoder

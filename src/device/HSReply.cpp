@@ -14,6 +14,21 @@ int HexDigit(QChar ch)
 }
 } // namespace
 
+uint32_t LeggiHex(const QString& text, int from, int digits, int* count)
+{
+    uint32_t v = 0;
+    int n = 0;
+    for (int i = from; from >= 0 && n < digits && i < text.size(); ++i, ++n) {
+        const int d = HexDigit(text.at(i));
+        if (d < 0)
+            break;
+        v = (v << 4) | static_cast<uint32_t>(d);
+    }
+    if (count)
+        *count = n;
+    return v;
+}
+
 HSReply::HSReply(const QString& frame) : m_frame(frame)
 {
     // Data: characters 6 to n-3 (the last three are two checksum digits and "#").
@@ -23,20 +38,8 @@ HSReply::HSReply(const QString& frame) : m_frame(frame)
 
 uint32_t HSReply::lenient(int c, int digits, int& count) const
 {
-    uint32_t v = 0;
-    count = 0;
     // Frame character c is data index c - 6.
-    for (int i = 0; i < digits; ++i) {
-        const int idx = c - 6 + i;
-        if (idx < 0 || idx >= m_data.size())
-            break;
-        const int d = HexDigit(m_data.at(idx));
-        if (d < 0)
-            break;
-        v = (v << 4) | static_cast<uint32_t>(d);
-        ++count;
-    }
-    return v;
+    return LeggiHex(m_data, c - 6, digits, &count);
 }
 
 uint32_t HSReply::strict(int c, int digits) const
@@ -50,14 +53,7 @@ uint32_t HSReply::strict(int c, int digits) const
 
 int32_t HSReply::numPar() const
 {
-    uint32_t v = 0;
-    for (int i = 1; i <= 4 && i < m_frame.size(); ++i) {
-        const int d = HexDigit(m_frame.at(i));
-        if (d < 0)
-            break;
-        v = (v << 4) | static_cast<uint32_t>(d);
-    }
-    return static_cast<int16_t>(v);
+    return static_cast<int16_t>(LeggiHex(m_frame, 1, 4));
 }
 
 int32_t HSReply::field(int k) const

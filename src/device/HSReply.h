@@ -9,6 +9,11 @@ struct HSDecodeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Up to `digits` hexadecimal digits of `text` from index `from`, either
+// case, stopping at the first character that is not one or at the end of
+// the text; `count` gets how many were read. No digit gives 0.
+uint32_t LeggiHex(const QString& text, int from, int digits, int* count = nullptr);
+
 // One checked reply frame of the high-speed link ("$", variable, data,
 // checksum, "#"), with the readings every branch of the decoder uses.
 // Readings are bounded to the data: a field that runs past it takes only the

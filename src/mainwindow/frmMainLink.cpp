@@ -29,20 +29,6 @@ const QColor kLampYellow(255, 255, 0);
 const QColor kLampRed(255, 0, 0);
 const QColor kLampBlack(0, 0, 0);
 
-// Up to two hexadecimal digits, case ignored, stopping at the first
-// character that is not one (no digit gives 0).
-int ChecksumLetto(const QString& digits)
-{
-    int v = 0;
-    for (QChar c : digits) {
-        const int d = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
-        if (d < 0)
-            break;
-        v = v * 16 + d;
-    }
-    return v;
-}
-
 QTimer* NuovoTimer(frmMain* owner, int ms, void (frmMain::*tick)())
 {
     auto* t = new QTimer(owner);
@@ -363,7 +349,7 @@ void frmMain::Ciclo()
         } else {
             const qsizetype n = rx.size();
             const uint32_t somma = CrcRx - rx.at(n - 3).unicode() - rx.at(n - 2).unicode();
-            if (static_cast<int>(somma & 0xFF) == ChecksumLetto(rx.mid(n - 3, 2))) {
+            if (static_cast<int>(somma & 0xFF) == static_cast<int>(LeggiHex(rx, static_cast<int>(n - 3), 2))) {
                 GestioneCmdIN();
             } else {
                 FrmDbgCom::Increment(FrmDbgCom::instance()->TErrCrc);

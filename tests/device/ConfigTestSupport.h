@@ -73,6 +73,10 @@ protected:
             fill(m->CmbTripOnStatus[n], {"nE", "E"});
         General::VersioneDSP = 527;
         General::TipoAppli = 1;
+        // The shared lamp colours, as the start-up sets them.
+        General::ColoreTripOn = 0x00FF00;
+        General::ColoreLampOn = 0xFFFF00;
+        General::ColoreLampOff = 0x000000;
     }
     void TearDown() override
     {
