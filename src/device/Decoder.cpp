@@ -85,8 +85,7 @@ void frmMain::DecodificaRisposta(int32_t numPar)
             if (numPar == 800) {
                 // The device has no fugitive-emission function.
                 General::FugitiveEmission = 0;
-                if (m_IniPar)
-                    m_IniPar->SetReadOk(800);
+                Decoder::SegnaLetto(800);
                 SetFugitiveEmission();
             }
         } else if (numPar == 50) {

@@ -12,6 +12,9 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool& endRoutine);
 bool Device298to634(const HSReply& r, int32_t& numPar, bool& endRoutine);
 bool Live700to850(const HSReply& r, int32_t& numPar, bool& endRoutine);
 
+// Marks `var` as answered in the start-up read (when one runs).
+void SegnaLetto(int var);
+
 // The feedback value of SOV n (0 to 2) on the advanced window: the value in
 // TCurrEv(n) and the feedback lamp ShEvFb(n), green below 2000, black from
 // 2000 on.

@@ -22,14 +22,9 @@
 using DisplayFormat::Fixed;
 using DisplayFormat::Plain;
 using DisplayFormat::SetIndex;
+using Decoder::SegnaLetto;
 
 namespace {
-
-void SegnaLetto(int var)
-{
-    if (auto* ini = frmMain::instance()->m_IniPar)
-        ini->SetReadOk(var);
-}
 
 void Progresso(int value)
 {

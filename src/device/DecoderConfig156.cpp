@@ -22,14 +22,9 @@
 using DisplayFormat::Fixed;
 using DisplayFormat::Plain;
 using DisplayFormat::SetIndex;
+using Decoder::SegnaLetto;
 
 namespace {
-
-void SegnaLetto(int var)
-{
-    if (auto* ini = frmMain::instance()->m_IniPar)
-        ini->SetReadOk(var);
-}
 
 // Four password bytes from the eight digits at 6 to 13: the pair at 12-13 is
 // the lowest-numbered byte, then 10-11, 8-9 and 6-7.

@@ -138,8 +138,7 @@ bool Live700to850(const HSReply& r, int32_t& numPar, bool&)
         return true;
     case 800:
         General::FugitiveEmission = static_cast<int16_t>(r.field(1));
-        if (m->m_IniPar)
-            m->m_IniPar->SetReadOk(800);
+        SegnaLetto(800);
         m->SetFugitiveEmission();
         return true;
     case 801: {
@@ -183,6 +182,12 @@ void MostraFeedbackEV(int n, int32_t value)
     adv->TCurrEv[static_cast<size_t>(n)]->setText(DisplayFormat::Plain(value));
     adv->ShEvFb[static_cast<size_t>(n)]->setFillColor(
         QColor(static_cast<QRgb>(value < 2000 ? General::ColoreTripOn : General::ColoreLampOff)));
+}
+
+void SegnaLetto(int var)
+{
+    if (auto* ini = frmMain::instance()->m_IniPar)
+        ini->SetReadOk(var);
 }
 
 } // namespace Decoder

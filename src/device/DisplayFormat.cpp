@@ -33,6 +33,16 @@ QString Fixed(double value, int decimals)
     return UserLocale().toString(rounded, 'f', decimals);
 }
 
+double Valore(const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(UserLocale().decimalPoint(), QStringLiteral("."));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0;
+}
+
 bool SetIndex(QComboBox* list, int value)
 {
     if (!list || value < 0 || value >= list->count())

@@ -8,7 +8,6 @@
 #include "common/MainWindowDisplay.h"
 #include "device/EventTexts.h"
 #include "device/DisplayFormat.h"
-#include "device/LiveText.h"
 
 namespace {
 
@@ -208,10 +207,10 @@ void frmMain::AggiornaDaMsgGrafico(const QString& msg)
     graf->LbSMotor->setText(QString::number(campo(30, 4)));
     graf->LbEncoder->setText(QString::number(campo(34, 4)));
     graf->LbDP->setText(DisplayFormat::Fixed(
-        LiveText::Valore(graf->LbPA->text()) - LiveText::Valore(graf->LbPB->text()), 2));
+        DisplayFormat::Valore(graf->LbPA->text()) - DisplayFormat::Valore(graf->LbPB->text()), 2));
     graf->LbGas->setText(DisplayFormat::Fixed(n == 48 ? campo(42, 4) / 100.0 : 0.0, 2));
-    graf->LbErr->setText(DisplayFormat::Fixed(LiveText::Valore(graf->LbActPosition->text()) -
-                                               LiveText::Valore(graf->LbReqPosition->text()),
+    graf->LbErr->setText(DisplayFormat::Fixed(DisplayFormat::Valore(graf->LbActPosition->text()) -
+                                               DisplayFormat::Valore(graf->LbReqPosition->text()),
                                            2));
 
     ActualErr = static_cast<int16_t>(n == 48 ? campo(38, 2) : 0);
