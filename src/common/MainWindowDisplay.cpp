@@ -40,12 +40,23 @@ float PosPercUnitaria()
     return static_cast<float>(frmMain::instance()->PosPerc / 100.0);
 }
 
-QString FormatoPressione()
+int DecimaliPressione(bool imperiale)
 {
     const bool pneumatico = General::TipoAppli == 1;
-    if (frmMain::instance()->CmbSistemaMisura->currentIndex() == 1)
-        return pneumatico ? QStringLiteral("0.0") : QStringLiteral("0");
-    return pneumatico ? QStringLiteral("0.00") : QStringLiteral("0.0");
+    if (imperiale)
+        return pneumatico ? 1 : 0;
+    return pneumatico ? 2 : 1;
+}
+
+QString FormatoPressione()
+{
+    const int decimali = DecimaliPressione(frmMain::instance()->CmbSistemaMisura->currentIndex() == 1);
+    return decimali == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimali, QLatin1Char('0'));
+}
+
+QColor ColoreLampada(uint32_t rgb)
+{
+    return QColor(static_cast<QRgb>(rgb));
 }
 
 void MostraGrafico()

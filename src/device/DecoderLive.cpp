@@ -181,7 +181,7 @@ void MostraFeedbackEV(int n, int32_t value)
     FrmAdvanced* adv = FrmAdvanced::instance();
     adv->TCurrEv[static_cast<size_t>(n)]->setText(DisplayFormat::Plain(value));
     adv->ShEvFb[static_cast<size_t>(n)]->setFillColor(
-        QColor(static_cast<QRgb>(value < 2000 ? General::ColoreTripOn : General::ColoreLampOff)));
+        ColoreLampada(value < 2000 ? General::ColoreTripOn : General::ColoreLampOff));
 }
 
 void SegnaLetto(int var)

@@ -27,15 +27,11 @@ struct Riempimento {
 // The pressure display rule: the unit chooses caption and format.
 void Pressione(QLabel* caption, QLineEdit* box, QLabel* adv, int unit, float value)
 {
-    const bool pneumatic = General::TipoAppli == 1;
-    int decimals = pneumatic ? 2 : 1;
-    if (unit == 7) {
+    if (unit == 7)
         caption->setText(QStringLiteral("[bar]"));
-    } else if (unit == 6) {
+    else if (unit == 6)
         caption->setText(QStringLiteral("[psi]"));
-        decimals = pneumatic ? 1 : 0;
-    }
-    box->setText(Fixed(value, decimals));
+    box->setText(Fixed(value, DecimaliPressione(unit == 6)));
     adv->setText(box->text());
 }
 

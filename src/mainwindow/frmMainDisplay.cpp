@@ -14,20 +14,9 @@ namespace {
 constexpr double kPsiPerBar = 14.503774389728312;
 constexpr int32_t kNonRicevuto = General::kNonRicevuto;
 
-QColor Colore(uint32_t rgb)
-{
-    return QColor(static_cast<QRgb>(rgb));
-}
-
 bool Imperiale(const QComboBox* units)
 {
     return units && units->currentIndex() == 1;
-}
-
-int Decimali(const QString& format)
-{
-    const int dot = format.indexOf(QLatin1Char('.'));
-    return dot < 0 ? 0 : static_cast<int>(format.size()) - dot - 1;
 }
 
 } // namespace
@@ -57,7 +46,7 @@ void frmMain::CreaDisplay()
 void frmMain::AggiornaVariabiliConUM()
 {
     FrmAdvanced* adv = FrmAdvanced::instance();
-    const int dec = Decimali(FormatoPressione());
+    const int dec = DecimaliPressione(Imperiale(CmbSistemaMisura));
     const double fattore = General::FattorePressione != 0 ? General::FattorePressione : 1;
     const bool imperiale = Imperiale(CmbSistemaMisura);
 
@@ -107,21 +96,21 @@ void frmMain::VisualizzaStatoDigOut()
 {
     for (int i = 0; i < 3; ++i)
         ShDigOut[i]->setFillColor(
-            Colore((StatoDigOut >> i) & 1 ? General::ColoreLampOn : General::ColoreLampOff));
+            ColoreLampada((StatoDigOut >> i) & 1 ? General::ColoreLampOn : General::ColoreLampOff));
 }
 
 void frmMain::VisualizzaStatoTripErr()
 {
     for (int n = 1; n <= 4; ++n)
         ShTripSt[n]->setFillColor(
-            Colore((StatoTripErr >> (n - 1)) & 1 ? General::ColoreTripOn : General::ColoreLampOff));
+            ColoreLampada((StatoTripErr >> (n - 1)) & 1 ? General::ColoreTripOn : General::ColoreLampOff));
 }
 
 void frmMain::VisualizzaStatoTripHw()
 {
     for (int n = 1; n <= 4; ++n)
         ShTripHwSt[n]->setFillColor(
-            Colore((StatoTripHw >> (n - 1)) & 1 ? General::ColoreTripOn : General::ColoreLampOff));
+            ColoreLampada((StatoTripHw >> (n - 1)) & 1 ? General::ColoreTripOn : General::ColoreLampOff));
 }
 
 void frmMain::VisualizzaStatoEV()
@@ -131,11 +120,11 @@ void frmMain::VisualizzaStatoEV()
         if ((General::StatoEV >> i) & 1) {
             // A high feedback value makes the lamp blink with the blink timer.
             const bool acceso = General::CorrenteEV[i] < 2000 || LampVal != 0;
-            ShEvState[i]->setFillColor(Colore(acceso ? General::ColoreLampOn : General::ColoreLampOff));
-            adv->ShEvState[i]->setFillColor(Colore(General::ColoreLampOn));
+            ShEvState[i]->setFillColor(ColoreLampada(acceso ? General::ColoreLampOn : General::ColoreLampOff));
+            adv->ShEvState[i]->setFillColor(ColoreLampada(General::ColoreLampOn));
         } else {
-            ShEvState[i]->setFillColor(Colore(General::ColoreLampOff));
-            adv->ShEvState[i]->setFillColor(Colore(General::ColoreLampOff));
+            ShEvState[i]->setFillColor(ColoreLampada(General::ColoreLampOff));
+            adv->ShEvState[i]->setFillColor(ColoreLampada(General::ColoreLampOff));
         }
     }
     adv->DisabilitaEvento = true;
