@@ -335,9 +335,6 @@ public:
     void TmrRefHart_Timer();
     // Identifies the system type with command 202; true when it was set.
     bool IdentificaSistemaHart();
-    // Closes and reopens the HART port and hands the new state to the packet
-    // object.
-    void ResetSerialeHart();
     // Whether the main window counts as the active window for the live
     // refresh; tests running offscreen may replace the check.
     std::function<bool()> FinestraPrincipaleAttiva;

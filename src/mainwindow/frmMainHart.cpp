@@ -121,7 +121,7 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
                 if (answer == kAnswerYes)
                     mode->setCurrentIndex(0);
             }
-            ResetSerialeHart();
+            ResetSeriale();
             if (command != 0) {
                 // Confirm the long address before the next attempt; the
                 // outcome is not looked at.
@@ -154,26 +154,6 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         }
     }
     return success;
-}
-
-void frmMain::ResetSerialeHart()
-{
-    if (General::StatoPorta >= 0) {
-        SerialWrapper::ChiudiPorta();
-        General::StatoPorta = -1;
-    }
-    if (m_Packet)
-        m_Packet->SetPortHandle(-1);
-    if (General::PortCom == -1)
-        return;
-    General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(General::PortCom));
-    if (General::StatoPorta != 0) {
-        SerialWrapper::ChiudiPorta();
-        MsgBoxMessage(QStringLiteral("Error on port characteristics setting (%1)").arg(General::PortCom),
-                      kMsgCritical, General::TitoloApplicazione);
-    }
-    if (m_Packet)
-        m_Packet->SetPortHandle(General::StatoPorta);
 }
 
 void frmMain::CmdPoll_Click()
