@@ -90,7 +90,7 @@ TEST_F(Startup, EmptyDeveloperWordNeverMatchesAnEmptyCommandLine)
 
 TEST_F(Startup, HartOnPortThreeFromTheCommandLine)
 {
-    // The placeholder HART request fails, so the type is asked for.
+    // No device answers on port 3, so the type is asked for.
     choice.type = 2;
     Load("1 3");
 
