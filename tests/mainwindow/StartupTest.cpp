@@ -130,6 +130,19 @@ TEST_F(Startup, HartOnPortThreeFromTheCommandLine)
     EXPECT_TRUE(adv->TErrStep->isHidden());
 }
 
+TEST_F(Startup, StoredErrorModesStartAsNotReceived)
+{
+    General::PosErrMode = 2;
+    General::TripsMode[3] = 1;
+    General::FEMode = 5;
+    Load("0 3 2");
+    EXPECT_EQ(General::PosErrMode, -1);
+    EXPECT_EQ(General::TripsMode[3], -1);
+    EXPECT_EQ(General::FEMode, 5) << "the fugitive-emission mode is not a stored error mode";
+    EXPECT_EQ(m->TxtPosErrMode->text(), "Unknown");
+    EXPECT_EQ(m->TxtTripErrMode[3]->text(), "Unknown");
+}
+
 TEST_F(Startup, HighSpeedHydraulicOnPortThreeSkipsDialogsAndIdentification)
 {
     Load("0 3 2");
