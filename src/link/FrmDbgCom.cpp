@@ -1,4 +1,5 @@
 #include "link/FrmDbgCom.h"
+#include "common/Messages.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -71,7 +72,7 @@ void FrmDbgCom::MostraIngresso(const QString& bufferIn)
 {
     const int len = static_cast<int>(bufferIn.size());
     TInpBuf->setText(QString::number(len));
-    TBuffer->setText(bufferIn);
+    TBuffer->setText(MascheraPassword(bufferIn)); // never the device password in the clear
     if (len > Value(TInpBufMax))
         TInpBufMax->setText(QString::number(len));
 }

@@ -163,4 +163,23 @@ TEST_F(Receiver, DebugWindowShowsInputAndCounters)
     EXPECT_TRUE(dbg->TEvent->text().isEmpty());
 }
 
+TEST_F(Receiver, DebugWindowNeverShowsTheDevicePassword)
+{
+    // The first half of the device password, "WXYZ", as the device sends it.
+    sim.setData(156, "57585958");
+    sim.setData(157, "5A000000");
+    w->SendChar(QStringLiteral("009C0"));
+    w->SendChar(QStringLiteral("009D0"));
+    QStringList seen;
+    ASSERT_TRUE(WaitFor([&] {
+        seen << FrmDbgCom::instance()->TBuffer->text();
+        return handed.size() == 2 && QueueIdle();
+    }));
+    for (const QString& text : seen) {
+        EXPECT_FALSE(text.contains(QStringLiteral("57585958"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("5A000000"))) << text.toStdString();
+    }
+    EXPECT_TRUE(seen.join(QString()).contains(QStringLiteral("$009C"))) << seen.join("|").toStdString();
+}
+
 } // namespace
