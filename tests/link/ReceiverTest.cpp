@@ -179,7 +179,7 @@ TEST_F(Receiver, DebugWindowNeverShowsTheDevicePassword)
         EXPECT_FALSE(text.contains(QStringLiteral("57585958"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("5A000000"))) << text.toStdString();
     }
-    EXPECT_TRUE(seen.join(QString()).contains(QStringLiteral("$009C"))) << seen.join("|").toStdString();
+    EXPECT_TRUE(seen.join(QString()).contains(QStringLiteral("$009C"))) << "the frames were shown";
 }
 
 } // namespace
