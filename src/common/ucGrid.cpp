@@ -251,6 +251,20 @@ void ucGrid::setFldAlign(int32_t mRow, int32_t mCol, int nV)
     Notice("FldAlign");
 }
 
+// One font attribute of a cell: the in-place editor follows the selected
+// cell's font, and the grid is drawn again.
+template <class T>
+void ucGrid::SetFontField(int32_t mRow, int32_t mCol, T GridCell::*field, const T& v,
+                          const char* notice)
+{
+    CheckRange(mRow, mCol);
+    Cell(mRow, mCol).*field = v;
+    if (mRow == m_selectedRow && mCol == m_selectedCol)
+        SetEditorFontFrom(Cell(mRow, mCol));
+    DisegnaGriglia();
+    Notice(notice);
+}
+
 bool ucGrid::FldFontBold(int32_t mRow, int32_t mCol) const
 {
     CheckRange(mRow, mCol);
@@ -259,12 +273,7 @@ bool ucGrid::FldFontBold(int32_t mRow, int32_t mCol) const
 
 void ucGrid::setFldFontBold(int32_t mRow, int32_t mCol, bool v)
 {
-    CheckRange(mRow, mCol);
-    Cell(mRow, mCol).Bold = v;
-    if (mRow == m_selectedRow && mCol == m_selectedCol)
-        SetEditorFontFrom(Cell(mRow, mCol));
-    DisegnaGriglia();
-    Notice("FldFontBold");
+    SetFontField(mRow, mCol, &GridCell::Bold, v, "FldFontBold");
 }
 
 bool ucGrid::FldFontItalic(int32_t mRow, int32_t mCol) const
@@ -275,12 +284,7 @@ bool ucGrid::FldFontItalic(int32_t mRow, int32_t mCol) const
 
 void ucGrid::setFldFontItalic(int32_t mRow, int32_t mCol, bool v)
 {
-    CheckRange(mRow, mCol);
-    Cell(mRow, mCol).Italic = v;
-    if (mRow == m_selectedRow && mCol == m_selectedCol)
-        SetEditorFontFrom(Cell(mRow, mCol));
-    DisegnaGriglia();
-    Notice("FldFontItalic");
+    SetFontField(mRow, mCol, &GridCell::Italic, v, "FldFontItalic");
 }
 
 bool ucGrid::FldFontUnderline(int32_t mRow, int32_t mCol) const
@@ -291,12 +295,7 @@ bool ucGrid::FldFontUnderline(int32_t mRow, int32_t mCol) const
 
 void ucGrid::setFldFontUnderline(int32_t mRow, int32_t mCol, bool v)
 {
-    CheckRange(mRow, mCol);
-    Cell(mRow, mCol).Underline = v;
-    if (mRow == m_selectedRow && mCol == m_selectedCol)
-        SetEditorFontFrom(Cell(mRow, mCol));
-    DisegnaGriglia();
-    Notice("FldFontUnderline");
+    SetFontField(mRow, mCol, &GridCell::Underline, v, "FldFontUnderline");
 }
 
 QString ucGrid::FldFontName(int32_t mRow, int32_t mCol) const
@@ -307,12 +306,7 @@ QString ucGrid::FldFontName(int32_t mRow, int32_t mCol) const
 
 void ucGrid::setFldFontName(int32_t mRow, int32_t mCol, const QString& v)
 {
-    CheckRange(mRow, mCol);
-    Cell(mRow, mCol).FontName = v;
-    if (mRow == m_selectedRow && mCol == m_selectedCol)
-        SetEditorFontFrom(Cell(mRow, mCol));
-    DisegnaGriglia();
-    Notice("FldFontName");
+    SetFontField(mRow, mCol, &GridCell::FontName, v, "FldFontName");
 }
 
 int32_t ucGrid::FldWidth(int32_t mRow, int32_t mCol) const

@@ -197,6 +197,8 @@ private:
     void ResizeStore(int32_t capacity, int32_t cols);
     void SetColorProperty(OleColor& field, OleColor v, const char* name);
     void Notice(const char* name);
+    template <class T>
+    void SetFontField(int32_t mRow, int32_t mCol, T GridCell::*field, const T& v, const char* notice);
     void ApplyDefaults();
     QFont AmbientFont() const;
     int ColWidth(int32_t c) const { return Cell(0, c).Width; }
