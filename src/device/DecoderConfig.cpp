@@ -260,6 +260,7 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool&)
     case 117: SetIndex(m->CmbSignErrEndMode, r.field(1)); return true;
     case 118:
         General::VersioneDSP = r.field(1);
+        m->ForzaVersione();
         m->VersioneDspMng();
         BloccaControlli();
         SegnaLetto(118);

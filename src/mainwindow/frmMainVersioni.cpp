@@ -42,6 +42,7 @@ void frmMain::VersioneHC12Mng()
         TestoVersione(General::VersioneHC12, General::LetteraVersioneHC12));
 }
 
+// The version read from the device stands as it is: nothing is forced.
 void frmMain::ForzaVersione()
 {
 }
