@@ -42,7 +42,6 @@ void Reset()
 void ResetAvvio()
 {
     GestioneErrori = false;
-    FileLog.clear();
     CrLf.clear();
     ModoDebug = false;
     ColoreTripOn = ColoreLampOn = ColoreLampOff = ColoreAllarme = 0;

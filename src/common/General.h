@@ -64,7 +64,6 @@ void Reset();
 
 // ---- Start-up of the main window and firmware versions ----
 inline bool GestioneErrori = false;  // the error reporter traps its own failures
-inline QString FileLog;              // the development log file
 inline QString CrLf;
 inline bool ModoDebug = false;       // developer mode, from the command line only
 // Lamp colours as 0xRRGGBB, set by the start-up.

@@ -158,7 +158,8 @@ void frmMain::Form_Load(const QString& commandLine)
     General::FugitiveEmission = 0;
     SSTabMain->setTabVisible(4, false);
 
-    General::FileLog = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("YV.log"));
+    // The log's file ("YV.log" beside the program, or in the per-user data
+    // folder when that is not writable) is the log's own choice (FileLog()).
     CmdShowDbg->setVisible(InAmbienteSviluppo());
 
     InitNomiImmagine();
