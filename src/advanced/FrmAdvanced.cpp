@@ -242,7 +242,8 @@ void FrmAdvanced::CreaControlli()
     TSftCutoffFactor = new QLineEdit(page);
     placer.place(TSftCutoffFactor, QStringLiteral("TSftCutoffFactor"));
     TNCampFilter = new QLineEdit(page);
-    placer.place(TNCampFilter, QStringLiteral("TNCampFilter"));
+    LbInputFilter = placer.place(TNCampFilter, QStringLiteral("TNCampFilter"),
+                                 QStringLiteral("Input Filter nr."));
     for (int i = 0; i <= 3; ++i) {
         TDSPSParam[i] = new QLineEdit(page);
         placer.place(TDSPSParam[i], QStringLiteral("TDSPSParam(%1)").arg(i));

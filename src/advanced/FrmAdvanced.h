@@ -146,6 +146,7 @@ public:
     std::array<QLineEdit*, 4> TStepDuration{};
     std::array<QCheckBox*, 4> WCkEn{};
     std::array<QLabel*, 4> WImage{};
+    QLabel* LbInputFilter = nullptr; // caption of TNCampFilter
     // ---- end of controls ----
 
     // =====================================================================

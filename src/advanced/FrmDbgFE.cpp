@@ -31,14 +31,15 @@ void FrmDbgFE::CreaControlli()
     TConvFE20mA = new QLineEdit(page);
     placer.place(TConvFE20mA, QStringLiteral("TConvFE20mA"));
     TGasInstPerc = new QLineEdit(page);
-    placer.place(TGasInstPerc, QStringLiteral("TGasInstPerc"));
+    placer.place(TGasInstPerc, QStringLiteral("TGasInstPerc"), QStringLiteral("gasinstperc"));
     TGasVal = new QLineEdit(page);
-    placer.place(TGasVal, QStringLiteral("TGasVal"));
+    placer.place(TGasVal, QStringLiteral("TGasVal"), QStringLiteral("gasval"));
     TGasInstVal = new QLineEdit(page);
-    placer.place(TGasInstVal, QStringLiteral("TGasInstVal"));
+    placer.place(TGasInstVal, QStringLiteral("TGasInstVal"), QStringLiteral("gasinstval"));
     for (int i = 0; i <= 1; ++i) {
         TTemp[i] = new QLineEdit(page);
-        placer.place(TTemp[i], QStringLiteral("TTemp(%1)").arg(i));
+        placer.place(TTemp[i], QStringLiteral("TTemp(%1)").arg(i),
+                     i == 0 ? QStringLiteral("ErrCnt") : QStringLiteral("WarCnt"));
     }
     CmbFEEndErrMode = new QComboBox(page);
     placer.place(CmbFEEndErrMode, QStringLiteral("CmbFEEndErrMode"));

@@ -13,17 +13,21 @@ void ControlPlacer::begin(QWidget* page)
     m_cell = 0;
 }
 
-void ControlPlacer::place(QWidget* w, const QString& name)
+QLabel* ControlPlacer::place(QWidget* w, const QString& name, const QString& caption)
 {
     w->setObjectName(name);
     const int row = m_cell / m_columns;
     const int col = (m_cell % m_columns) * 2;
     const bool ownCaption = qobject_cast<QCheckBox*>(w) || qobject_cast<QPushButton*>(w) ||
                             qobject_cast<QGroupBox*>(w) || qobject_cast<QRadioButton*>(w);
-    if (!ownCaption)
-        m_grid->addWidget(new QLabel(name, m_page), row, col);
+    QLabel* label = nullptr;
+    if (!ownCaption) {
+        label = new QLabel(caption.isEmpty() ? name : caption, m_page);
+        m_grid->addWidget(label, row, col);
+    }
     m_grid->addWidget(w, row, col + 1);
     ++m_cell;
+    return label;
 }
 
 void ControlPlacer::end()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QGridLayout>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -12,8 +13,10 @@ public:
 
     // Starts a new page: the following controls go into its grid.
     void begin(QWidget* page);
-    // Places `w` (named `name`) in the next cell of the current page.
-    void place(QWidget* w, const QString& name);
+    // Places `w` (named `name`) in the next cell of the current page, with
+    // `caption` (the name when empty) on its left; returns that caption label,
+    // or nullptr for a control that carries its own caption.
+    QLabel* place(QWidget* w, const QString& name, const QString& caption = QString());
     // Ends the page: the rows keep to the top.
     void end();
     // The current page's grid, for controls laid out by hand.
