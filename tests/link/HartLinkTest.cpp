@@ -10,6 +10,7 @@
 #include "link/clsPacket.h"
 #include "mainwindow/frmMain.h"
 
+#include <QComboBox>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -119,6 +120,35 @@ TEST_F(HartLink, FirstRequestLearnsTheAddressAndCommand202IdentifiesTheType)
     // A device that reports no known type is not identified.
     hart.setVersions(4.3f, 5.27f, 0, 0, QString());
     EXPECT_FALSE(m->IdentificaSistemaHart());
+}
+
+TEST_F(HartLink, WrittenTagAndDynamicVariablesComeBackFromTheDevice)
+{
+    // Writes take their values from the boxes; the device's echo and a
+    // later read fill the boxes again.
+    m->txtHARTTag->setText(QStringLiteral("PV-101"));
+    m->txtHARTDesc->setText(QStringLiteral("FEED VALVE"));
+    m->txtHARTDate->setText(QStringLiteral("03/07/2011"));
+    ASSERT_TRUE(m->HARTRunRequest(18, 0));
+    m->txtHARTTag->clear();
+    m->txtHARTDesc->clear();
+    m->txtHARTDate->clear();
+    ASSERT_TRUE(m->HARTRunRequest(13, 0));
+    EXPECT_EQ(m->txtHARTTag->text().trimmed(), QStringLiteral("PV-101"));
+    EXPECT_EQ(m->txtHARTDesc->text().trimmed(), QStringLiteral("FEED VALVE"));
+    EXPECT_EQ(m->txtHARTDate->text(), QStringLiteral("03/07/2011"));
+
+    for (QComboBox* box : m->CmbDynVar)
+        if (box->count() == 0)
+            box->addItems({"REQPOS", "ACTPOS", "INPUT", "SUPPLY", "OUT1", "OUT2", "TE", "VI"});
+    m->CmbDynVar[1]->setCurrentIndex(4);
+    m->CmbDynVar[2]->setCurrentIndex(7);
+    ASSERT_TRUE(m->HARTRunRequest(51, 0));
+    m->CmbDynVar[1]->setCurrentIndex(0);
+    m->CmbDynVar[2]->setCurrentIndex(0);
+    ASSERT_TRUE(m->HARTRunRequest(50, 0));
+    EXPECT_EQ(m->CmbDynVar[1]->currentIndex(), 4);
+    EXPECT_EQ(m->CmbDynVar[2]->currentIndex(), 7);
 }
 
 TEST_F(HartLink, LiveRefreshRunsItsChainEveryThreeSecondsWhileTheMainWindowIsActive)

@@ -195,6 +195,7 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
     switch (command) {
     case 0:
     case 11:
+    case 21:
         byte(254);
         byte(m_manufacturer & 0x3F);
         byte(m_deviceType);
@@ -240,6 +241,25 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         }
         m_message = data.left(24);
         p += m_message;
+        break;
+    case 18:
+        if (data.size() < 21) {
+            rc = 5;
+            break;
+        }
+        m_tagDescDate = data.left(21);
+        p += m_tagDescDate;
+        break;
+    case 50:
+        p += m_dynamicVars;
+        break;
+    case 51:
+        if (data.size() < 4) {
+            rc = 5;
+            break;
+        }
+        m_dynamicVars = data.left(4);
+        p += m_dynamicVars;
         break;
     case 33:
         if (data.isEmpty() || data.size() > 4) {

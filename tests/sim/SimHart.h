@@ -97,6 +97,7 @@ private:
     int m_err = 0, m_lastErr = 0, m_warnings = 0;
     QByteArray m_message;
     QByteArray m_tagDescDate;
+    QByteArray m_dynamicVars{"\x00\x01\x02\x03", 4}; // PV, SV, TV, QV assignments
     int m_unitSystem = 0;
 
     bool m_silent = false;
