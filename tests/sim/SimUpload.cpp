@@ -53,7 +53,19 @@ void SimUpload::installHart(SimHart& hart)
 {
     hart.setCommandHandler([this](int command, const QByteArray& data, QByteArray& payload, int& rc) {
         std::lock_guard l(m_mutex);
+        if (command != 140 && command != 141 && command != 142 && !kScritture.count(command))
+            return false;
+        auto r = m_hartRefuse.find(command);
+        if (r != m_hartRefuse.end() && r->second.second != 0) {
+            if (r->second.second > 0)
+                --r->second.second;
+            rc = r->second.first;
+            payload.clear();
+            return true;
+        }
         rc = 0;
+        // A write is answered with its status alone.
+        payload.clear();
         switch (command) {
         case 140:
             m_hartOpen = true;
@@ -68,14 +80,31 @@ void SimUpload::installHart(SimHart& hart)
             m_hartOpen = false;
             break;
         default:
-            if (!kScritture.count(command))
-                return false;
             m_hartHeld[{command, Indicizzato(command) && !data.isEmpty() ? static_cast<uint8_t>(data[0]) : -1}] = data;
             break;
         }
-        payload = data;
         return true;
     });
+}
+
+void SimUpload::clear()
+{
+    std::lock_guard l(m_mutex);
+    m_refuse.clear();
+    m_mode = false;
+    m_closings = 0;
+    m_writes.clear();
+    m_hartOpen = false;
+    m_hartCommits = 0;
+    m_hartCancels = 0;
+    m_hartHeld.clear();
+    m_hartRefuse.clear();
+}
+
+void SimUpload::refuseHart(int command, int responseCode, int times)
+{
+    std::lock_guard l(m_mutex);
+    m_hartRefuse[command] = {responseCode, times};
 }
 
 void SimUpload::refuseWrite(int var, int times)

@@ -125,6 +125,8 @@ inline void Valido()
     Testo(a->TConv4mA, "12488");
     Testo(a->TConv20mA, "62064");
     Lista(a->CmbProbeType, 4, 1);
+    Lista(a->CmbPropValveType, 3, 1);
+    Lista(a->CmbCalibType, 1, 0);
     Testo(a->TStep0, "3800");
     Testo(a->TStep0N, "3700");
     Testo(a->TStep0P, "3900");
