@@ -552,6 +552,10 @@ void AggiungiVarUpload(int32_t NumPar, int16_t Tipo, double value, const QString
 {
     if (g_prova || NumUpload >= kMaxUpload)
         return;
+    // The last slot is kept for the closing marker, so that a full list
+    // still takes the device out of its upload mode.
+    if (NumUpload == kMaxUpload - 1 && NumPar != kMarcatoreChiusura)
+        return;
     ElementoUpload& e = ListaUpload[static_cast<size_t>(NumUpload)];
     e = ElementoUpload{};
     e.NumPar = NumPar;

@@ -220,7 +220,12 @@ TEST_F(UploadValidation, ValuesAreRoundedHalvesToEvenUnlessReal)
     NumUpload = 0;
     AggiungiVarUpload(60, 3, 2.5);
     EXPECT_EQ(ListaUpload[0].ValoreReale, 2.5);
-    NumUpload = kMaxUpload;
+    NumUpload = kMaxUpload - 1;
+    AggiungiVarUpload(60, 1, 1);
+    EXPECT_EQ(NumUpload, kMaxUpload - 1) << "the last slot is the closing marker's";
+    AggiungiVarUpload(6001, 1, 6001);
+    EXPECT_EQ(NumUpload, kMaxUpload);
+    EXPECT_EQ(ListaUpload[kMaxUpload - 1].NumPar, 6001);
     AggiungiVarUpload(60, 1, 1);
     EXPECT_EQ(NumUpload, kMaxUpload) << "a full list ignores further entries";
 }

@@ -125,8 +125,9 @@ TEST_F(Upload, WritesTheDeviceDidNotTakeAreNamedAndTheUploadFails)
         w->UploadParametri(false);
         ASSERT_TRUE(WaitFor([&] { return Ended(); }, 15000));
         EXPECT_EQ(Notice(), QLatin1String(c.notice));
+        EXPECT_TRUE(WaitFor([&] { return up.closings() == 1; })) << "the closing marker always goes out";
         EXPECT_EQ(WrittenVars(), c.written);
-        EXPECT_FALSE(up.inUploadMode()) << "the closing marker always goes out";
+        EXPECT_FALSE(up.inUploadMode());
         if (c.line) {
             ASSERT_EQ(Shown().size(), 1);
             EXPECT_TRUE(Shown().front().contains(QLatin1String(c.line))) << Shown().front().toStdString();
