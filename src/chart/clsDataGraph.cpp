@@ -6,7 +6,22 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
+
+namespace {
+// A stored value as a whole number of the walks' 32-bit values, held at the
+// range's ends (an X beyond them is read exactly with XPuntoCorrente).
+int32_t Intero(double v)
+{
+    const double r = RoundHalfEven(v);
+    if (!(r > -2147483648.0))
+        return INT32_MIN;
+    if (r > 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(r);
+}
+} // namespace
 
 clsDataGraph::clsDataGraph()
     : m_Timer(std::make_unique<cTimerWndLess>())
@@ -265,7 +280,7 @@ bool clsDataGraph::GetPoint(int32_t NumPunto, std::span<int32_t> Valori) const
     if (Valori.size() < static_cast<size_t>(m_NumCurve) + 1)
         throw std::out_of_range("values array");
     for (int n = 0; n <= m_NumCurve; ++n)
-        Valori[n] = m_Curve[n].Sampled ? RoundTo<int32_t>(Valore(n, NumPunto)) : 0;
+        Valori[n] = m_Curve[n].Sampled ? Intero(Valore(n, NumPunto)) : 0;
     return true;
 }
 
@@ -324,7 +339,7 @@ void clsDataGraph::LeggiValori(std::span<int32_t> Valori, uint8_t& colore) const
             continue;
         if (k >= Valori.size())
             throw std::out_of_range("values array");
-        Valori[k++] = RoundTo<int32_t>(Valore(n, slot));
+        Valori[k++] = Intero(Valore(n, slot));
         colore = static_cast<size_t>(slot) < m_IndiceColore.size() ? m_IndiceColore[slot] : 0;
     }
 }

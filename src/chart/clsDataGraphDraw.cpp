@@ -66,6 +66,8 @@ public:
             m_colX = x0;
             m_min = m_max = y0;
             m_interno = false;
+            m_lastX = x0;
+            m_lastY = y0;
         }
         if (x1 == m_colX) {
             m_min = std::min(m_min, y1);

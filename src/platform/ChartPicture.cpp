@@ -72,6 +72,7 @@ void ChartPicture::SetScale(double left, double top, double width, double height
 
 QTransform ChartPicture::Trasformazione() const
 {
+    AdattaImmagine();
     const double sx = m_width != 0 ? m_image.width() / m_width : 0;
     const double sy = m_height != 0 ? m_image.height() / m_height : 0;
     return QTransform(sx, 0, 0, sy, -m_left * sx, -m_top * sy);
@@ -79,12 +80,14 @@ QTransform ChartPicture::Trasformazione() const
 
 QPointF ChartPicture::InScala(const QPointF& pixel) const
 {
+    AdattaImmagine();
     return QPointF(m_left + pixel.x() * m_width / std::max(1, m_image.width()),
                    m_top + pixel.y() * m_height / std::max(1, m_image.height()));
 }
 
 int ChartPicture::PixelX(double x) const
 {
+    AdattaImmagine();
     if (m_width == 0)
         return 0;
     return ArrotondaPixel((x - m_left) * m_image.width() / m_width);
@@ -92,6 +95,7 @@ int ChartPicture::PixelX(double x) const
 
 int ChartPicture::PixelY(double y) const
 {
+    AdattaImmagine();
     if (m_height == 0)
         return 0;
     return ArrotondaPixel((y - m_top) * m_image.height() / m_height);
@@ -104,6 +108,7 @@ void ChartPicture::SetDrawMode(int mode)
 
 QPainter& ChartPicture::Pittore()
 {
+    AdattaImmagine();
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_image);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
@@ -113,7 +118,7 @@ QPainter& ChartPicture::Pittore()
     return *m_painter;
 }
 
-void ChartPicture::ChiudiPittore()
+void ChartPicture::ChiudiPittore() const
 {
     if (m_painter) {
         m_painter->end();
@@ -123,6 +128,7 @@ void ChartPicture::ChiudiPittore()
 
 QRgb* ChartPicture::Pixel()
 {
+    AdattaImmagine();
     // Writing into a shared image would detach it under an open painter.
     if (!m_image.isDetached()) {
         ChiudiPittore();
@@ -133,7 +139,7 @@ QRgb* ChartPicture::Pixel()
     return m_bits;
 }
 
-void ChartPicture::AdattaImmagine()
+void ChartPicture::AdattaImmagine() const
 {
     const QSize wanted = size().expandedTo(QSize(1, 1));
     if (!m_image.isNull() && m_image.size() == wanted)
@@ -208,12 +214,14 @@ void ChartPicture::Print(const QString& text)
 
 double ChartPicture::TextWidth(const QString& text) const
 {
+    AdattaImmagine();
     const QFontMetrics fm(font());
     return fm.horizontalAdvance(text) * m_width / std::max(1, m_image.width());
 }
 
 double ChartPicture::TextHeight(const QString&) const
 {
+    AdattaImmagine();
     const QFontMetrics fm(font());
     return fm.height() * m_height / std::max(1, m_image.height());
 }
@@ -233,6 +241,7 @@ void ChartPicture::PuntoPixel(int x, int y, QRgb c, int width)
 
 void ChartPicture::LineaPixel(int x0, int y0, int x1, int y1, QRgb c, int width, bool dotted)
 {
+    AdattaImmagine();
     const int w = m_image.width(), h = m_image.height();
     const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
     const bool ripido = dy >= dx;
@@ -300,7 +309,8 @@ void ChartPicture::LineaPixel(int x0, int y0, int x1, int y1, QRgb c, int width,
 
 QImage ChartPicture::image() const
 {
-    const_cast<ChartPicture*>(this)->ChiudiPittore();
+    AdattaImmagine();
+    ChiudiPittore();
     return m_image.copy();
 }
 

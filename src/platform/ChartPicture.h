@@ -117,14 +117,16 @@ protected:
 
 private:
     QPainter& Pittore();
-    void ChiudiPittore();
+    void ChiudiPittore() const;
     void PreparaPenna(const QColor& c);
     QRgb* Pixel();
-    void AdattaImmagine();
+    // Brings the image to the widget's size (a hidden widget gets no resize
+    // event); what was drawn stays.
+    void AdattaImmagine() const;
 
-    QImage m_image;
-    std::unique_ptr<QPainter> m_painter;
-    QRgb* m_bits = nullptr;
+    mutable QImage m_image;
+    mutable std::unique_ptr<QPainter> m_painter;
+    mutable QRgb* m_bits = nullptr;
     double m_left = 0;
     double m_top = 0;
     double m_width = 1;
