@@ -96,10 +96,16 @@ public:
     bool Refresh() const { return m_Refresh; }
     void SetRefresh(bool refresh) { m_Refresh = refresh; }
     void ScriviEvento(double x, double y);
-    // Draws every segment by itself, point after point and curve after
-    // curve, instead of by pixel column: the slow reference the column
-    // drawing is measured and checked against.
-    void SetDisegnoPerSegmento(bool perSegmento) { m_PerSegmento = perSegmento; }
+    // How curves are drawn: by pixel column (the normal way), or every
+    // segment by itself, point after point and curve after curve, with the
+    // same rasteriser or with the general painter: the slow references the
+    // column drawing is checked and measured against.
+    enum class ModoDisegno { Colonne, Segmenti, SegmentiPainter };
+    void SetModoDisegno(ModoDisegno modo) { m_Modo = modo; }
+    void SetDisegnoPerSegmento(bool perSegmento)
+    {
+        m_Modo = perSegmento ? ModoDisegno::Segmenti : ModoDisegno::Colonne;
+    }
 
     // ---- Points ----
     // Valori: element 0 the sample time, then one value per sampled curve.
@@ -241,6 +247,6 @@ private:
     std::unique_ptr<cTimerWndLess> m_Timer;
     std::unique_ptr<cTimerWndLess> m_TimerGrafRunning;
 
-    bool m_PerSegmento = false;
+    ModoDisegno m_Modo = ModoDisegno::Colonne;
     std::vector<Passo> m_Passi; // the steps of one drawing pass, reused
 };

@@ -40,18 +40,20 @@ void ImpostaTesto(QWidget* box, const QString& text)
 // at once.
 class clsDataGraph::Tratto {
 public:
-    Tratto(ChartPicture* pic, int width, bool dotted, bool diretto)
-        : m_pic(pic), m_w(width), m_dot(dotted), m_diretto(diretto)
+    Tratto(ChartPicture* pic, int width, bool dotted, ModoDisegno modo)
+        : m_pic(pic), m_w(width), m_dot(dotted), m_modo(modo)
     {
     }
 
     void Segmento(int x0, int y0, int x1, int y1, QRgb c, bool connect)
     {
-        if (m_diretto) {
-            if (connect)
+        if (m_modo != ModoDisegno::Colonne) {
+            if (!connect)
+                m_pic->PuntoPixel(x1, y1, c, m_w);
+            else if (m_modo == ModoDisegno::Segmenti)
                 m_pic->LineaPixel(x0, y0, x1, y1, c, m_w, m_dot);
             else
-                m_pic->PuntoPixel(x1, y1, c, m_w);
+                m_pic->LineaPainter(x0, y0, x1, y1, c, m_w, m_dot);
             return;
         }
         if (!connect) {
@@ -101,7 +103,7 @@ private:
     ChartPicture* m_pic;
     int m_w;
     bool m_dot;
-    bool m_diretto;
+    ModoDisegno m_modo;
     bool m_attivo = false;
     bool m_interno = false;
     QRgb m_col = 0;
@@ -148,6 +150,7 @@ void clsDataGraph::DisegnaCurve()
         return r;
     };
     m_Passi.clear();
+    const ChartPicture::Mappa mx = pic->MappaX();
     bool tagliato = false;
     double x0 = xDi(prev);
     while (IndiceSuccessivo(i)) {
@@ -158,7 +161,7 @@ void clsDataGraph::DisegnaCurve()
             connect = inView && x1 >= x0 && x1 - x0 < m_BreakTime;
         if (inView) {
             ++drawn;
-            m_Passi.push_back({prev, i, pic->PixelX(x0), pic->PixelX(x1), static_cast<float>(x0), connect});
+            m_Passi.push_back({prev, i, mx(x0), mx(x1), static_cast<float>(x0), connect});
             if (drawn > m_MaxPuntiPerPasso && m_GrafRunning && m_NumCurve >= 1) {
                 // The pass is cut after the first curve of this point; the
                 // point is not recorded as drawn.
@@ -173,7 +176,7 @@ void clsDataGraph::DisegnaCurve()
 
     const size_t tutti = m_Passi.size();
     const size_t completi = tagliato ? tutti - 1 : tutti;
-    if (m_PerSegmento) {
+    if (m_Modo != ModoDisegno::Colonne) {
         DisegnaPerSegmento(completi, tagliato, h);
     } else {
         for (int n = 1; n <= m_NumCurve; ++n)
@@ -228,7 +231,8 @@ void clsDataGraph::DisegnaPassi(int n, size_t count, double h)
         const uint8_t k = static_cast<size_t>(s) < ci.size() ? ci[static_cast<size_t>(s)] : 0;
         return col[k == 1 ? 1 : 0];
     };
-    const bool diretto = m_PerSegmento;
+    const ModoDisegno diretto = m_Modo;
+    const ChartPicture::Mappa my = pic->MappaY();
     const int spes = std::max<int>(1, m_Spes);
 
     switch (c.CurveType) {
@@ -238,7 +242,7 @@ void clsDataGraph::DisegnaPassi(int n, size_t count, double h)
         const double sup = m_LimiteYSup, inf = m_LimiteYInf;
         auto y = [&](int32_t s) {
             double r = static_cast<float>(v[s] * scala + offset);
-            return std::clamp(r, inf, sup);
+            return r > sup ? sup : (r < inf ? inf : r);
         };
         Tratto linea(pic, spes, false, diretto);
         const double d = c.DeadBand;
@@ -246,10 +250,10 @@ void clsDataGraph::DisegnaPassi(int n, size_t count, double h)
         for (size_t k = 0; k < count; ++k) {
             const Passo& p = m_Passi[k];
             const double y0 = y(p.prev), y1 = y(p.i);
-            linea.Segmento(p.px0, pic->PixelY(y0), p.px1, pic->PixelY(y1), colore(p.i), p.connect);
+            linea.Segmento(p.px0, my(y0), p.px1, my(y1), colore(p.i), p.connect);
             if (d != 0) {
-                sopra.Segmento(p.px0, pic->PixelY(y0 + d), p.px1, pic->PixelY(y1 + d), kVerdeBanda, p.connect);
-                sotto.Segmento(p.px0, pic->PixelY(y0 - d), p.px1, pic->PixelY(y1 - d), kVerdeBanda, p.connect);
+                sopra.Segmento(p.px0, my(y0 + d), p.px1, my(y1 + d), kVerdeBanda, p.connect);
+                sotto.Segmento(p.px0, my(y0 - d), p.px1, my(y1 - d), kVerdeBanda, p.connect);
             }
         }
         linea.Fine();
@@ -269,7 +273,7 @@ void clsDataGraph::DisegnaPassi(int n, size_t count, double h)
         Tratto linea(pic, spes, false, diretto);
         for (size_t k = 0; k < count; ++k) {
             const Passo& p = m_Passi[k];
-            linea.Segmento(p.px0, pic->PixelY(y(p.prev)), p.px1, pic->PixelY(y(p.i)), colore(p.i), p.connect);
+            linea.Segmento(p.px0, my(y(p.prev)), p.px1, my(y(p.i)), colore(p.i), p.connect);
         }
         linea.Fine();
         break;

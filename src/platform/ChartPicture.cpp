@@ -10,10 +10,6 @@
 #include <cstdlib>
 
 namespace {
-// Pixels further than this outside the image are held there: nothing drawn
-// that far out is visible, and sums of such values stay within an int.
-constexpr double kPixelLimite = 1.0e6;
-
 int Bottone(Qt::MouseButtons b)
 {
     int v = 0;
@@ -38,14 +34,6 @@ int StatoShift(Qt::KeyboardModifiers m)
     return v;
 }
 
-int ArrotondaPixel(double v)
-{
-    if (!(v > -kPixelLimite))
-        return static_cast<int>(-kPixelLimite);
-    if (v > kPixelLimite)
-        return static_cast<int>(kPixelLimite);
-    return static_cast<int>(std::floor(v + 0.5));
-}
 } // namespace
 
 ChartPicture::ChartPicture(QWidget* parent)
@@ -85,20 +73,32 @@ QPointF ChartPicture::InScala(const QPointF& pixel) const
                    m_top + pixel.y() * m_height / std::max(1, m_image.height()));
 }
 
-int ChartPicture::PixelX(double x) const
+ChartPicture::Mappa ChartPicture::MappaX() const
 {
     AdattaImmagine();
     if (m_width == 0)
-        return 0;
-    return ArrotondaPixel((x - m_left) * m_image.width() / m_width);
+        return {};
+    const double a = m_image.width() / m_width;
+    return {a, -m_left * a};
+}
+
+ChartPicture::Mappa ChartPicture::MappaY() const
+{
+    AdattaImmagine();
+    if (m_height == 0)
+        return {};
+    const double a = m_image.height() / m_height;
+    return {a, -m_top * a};
+}
+
+int ChartPicture::PixelX(double x) const
+{
+    return MappaX()(x);
 }
 
 int ChartPicture::PixelY(double y) const
 {
-    AdattaImmagine();
-    if (m_height == 0)
-        return 0;
-    return ArrotondaPixel((y - m_top) * m_image.height() / m_height);
+    return MappaY()(y);
 }
 
 void ChartPicture::SetDrawMode(int mode)
@@ -304,6 +304,18 @@ void ChartPicture::LineaPixel(int x0, int y0, int x1, int y1, QRgb c, int width,
         if ((sx > 0 && x > w + 1) || (sx < 0 && x < -2) || (sy > 0 && y > h + 1) || (sy < 0 && y < -2))
             break;
     }
+    update();
+}
+
+void ChartPicture::LineaPainter(int x0, int y0, int x1, int y1, QRgb c, int width, bool dotted)
+{
+    QPainter& p = Pittore();
+    QPen pen{QColor(c)};
+    pen.setWidth(width);
+    pen.setStyle(dotted ? Qt::DotLine : Qt::SolidLine);
+    p.setPen(pen);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawLine(QPoint(x0, y0), QPoint(x1, y1));
     update();
 }
 

@@ -50,6 +50,24 @@ public:
     // value is (so that no later sum overflows).
     int PixelX(double x) const;
     int PixelY(double y) const;
+    // The same mapping as a pair of factors, for drawing loops: pixel =
+    // floor(v x a + b + 0.5), held within a million pixels of the image.
+    struct Mappa {
+        double a = 0;
+        double b = 0;
+        int operator()(double v) const
+        {
+            const double p = v * a + b + 0.5;
+            if (!(p > -1.0e6))
+                return -1000000;
+            if (p > 1.0e6)
+                return 1000000;
+            const int i = static_cast<int>(p);
+            return i > p ? i - 1 : i;
+        }
+    };
+    Mappa MappaX() const;
+    Mappa MappaY() const;
 
     // ---- Pen state ----
     int DrawMode() const { return m_drawMode; }
@@ -92,6 +110,9 @@ public:
     void LineaPixel(int x0, int y0, int x1, int y1, QRgb c, int width, bool dotted);
     // A width x width dot with its top left pixel at (x, y).
     void PuntoPixel(int x, int y, QRgb c, int width);
+    // The same line through the general painter (a pen of the width and
+    // style): the plain way of drawing one segment, kept for comparison.
+    void LineaPainter(int x0, int y0, int x1, int y1, QRgb c, int width, bool dotted);
 
     // The drawing as an image.
     QImage image() const;
