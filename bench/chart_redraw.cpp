@@ -59,8 +59,8 @@ void Riempi(clsDataGraph& s, int set, int punti)
         p[0] = 20 * k;
         p[1] = static_cast<int32_t>(richiesta + 250 * std::sin(t * 7) - 200);
         p[2] = static_cast<int32_t>(richiesta);
-        p[3] = static_cast<int32_t>(6500 + 900 * std::sin(t * 2.1 + fase) + (k * 7919) % 200);
-        p[4] = static_cast<int32_t>(4200 + 700 * std::cos(t * 1.7 + fase) + (k * 104729) % 200);
+        p[3] = static_cast<int32_t>(6500 + 900 * std::sin(t * 2.1 + fase) + (k * 7919LL) % 200);
+        p[4] = static_cast<int32_t>(4200 + 700 * std::cos(t * 1.7 + fase) + (k * 104729LL) % 200);
         p[5] = static_cast<int32_t>(1800 + 300 * std::sin(t * 11));
         p[6] = static_cast<int32_t>(2800 + 500 * std::sin(t * 0.3));
         p[7] = static_cast<int32_t>(3300 + 100 * ((k / 500) % 5));

@@ -121,6 +121,9 @@ void clsDataGraph::DisegnaCurve()
 {
     if (!(m_NuoviDati || m_Refresh) || !m_Picture || m_NumCurve < 0)
         return;
+    // A base curve without a store has no X to draw at.
+    if (m_BaseCurve < 0 || m_BaseCurve > m_NumCurve)
+        return;
     ChartPicture* pic = m_Picture;
     const double h = pic->TextHeight(QStringLiteral("Trip")) / 2;
     if (m_Refresh) {
