@@ -165,6 +165,18 @@ void SimEventLog::answerNextSelection(int slot)
     m_nextSelection = slot;
 }
 
+void SimEventLog::refuseBlocksAfter(int n)
+{
+    std::lock_guard l(m_mutex);
+    m_blocksLeft = n;
+}
+
+void SimEventLog::setUnreadableCodes(bool on)
+{
+    std::lock_guard l(m_mutex);
+    m_unreadableCodes = on;
+}
+
 QByteArray SimEventLog::highSpeed(int var, char op, const QByteArray& values)
 {
     std::lock_guard l(m_mutex);
@@ -192,7 +204,10 @@ QByteArray SimEventLog::highSpeed(int var, char op, const QByteArray& values)
     }
     case 5002:
         return read ? reply(m_shortDates ? Hex(sel.date >> 16, 4) : Hex(sel.date, 8)) : QByteArray();
-    case 5003: return read ? reply(Hex(sel.code, 4)) : QByteArray();
+    case 5003:
+        if (!read)
+            return {};
+        return reply(m_unreadableCodes ? QByteArray("ZZZZ") : Hex(sel.code, 4));
     case 5004: return read ? reply(Hex(sel.par1, 4)) : QByteArray();
     case 5005: return read ? reply(Hex(sel.par2, 4)) : QByteArray();
     default: break;
@@ -235,6 +250,12 @@ bool SimEventLog::hart(int command, const QByteArray& data, QByteArray& p, int& 
             rc = 5; // too few data bytes
             return true;
         }
+        if (m_blocksLeft == 0) {
+            rc = 6; // device-specific command error
+            return true;
+        }
+        if (m_blocksLeft > 0)
+            --m_blocksLeft;
         const int base = (static_cast<uint8_t>(data[0]) << 8) | static_cast<uint8_t>(data[1]);
         Be16(p, static_cast<uint32_t>(base));
         p += '\0';

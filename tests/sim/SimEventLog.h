@@ -62,6 +62,10 @@ public:
     void setShortDates(bool on);
     // The next reply to the slot write (5001) names this slot instead.
     void answerNextSelection(int slot);
+    // HART: the event-log blocks after the first `n` are refused.
+    void refuseBlocksAfter(int n);
+    // The code reply (5003) carries characters that are not a number.
+    void setUnreadableCodes(bool on);
 
     // ---- Answers ----
     // The reply frame to a high-speed request, or nothing when the variable
@@ -83,4 +87,6 @@ private:
     Stats m_stats;
     bool m_shortDates = false;
     int m_nextSelection = -1;
+    bool m_unreadableCodes = false;
+    int m_blocksLeft = -1; // -1: never refused
 };
