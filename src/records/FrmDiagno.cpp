@@ -56,7 +56,7 @@ void FrmDiagno::CreaControlli()
             const int row = k - from + 1;
             LbAll[k] = new QLabel(QString::fromLatin1(kCaptions[k]), frame);
             txtAllCnt[k] = Box(frame, 60);
-            txtAllDt[k] = Box(frame, 130);
+            txtAllDt[k] = Box(frame, 145);
             txtAllDt[k]->setToolTip(kDateTip);
             grid->addWidget(LbAll[k], row, 0);
             grid->addWidget(txtAllCnt[k], row, 1);
