@@ -149,6 +149,23 @@ TEST_P(RecordsLink, StopReadEndsTheDownloadAndListsTheWholeStore)
     ExpectEnded();
 }
 
+TEST_P(RecordsLink, ClosingTheWindowEndsTheDownloadKeepingWhatWasRead)
+{
+    diagno->show();
+    diagno->CmdStartReReadEvents->click();
+    ASSERT_TRUE(WaitFor([this] { return SlotsSelected().size() >= 5; }, 20000));
+    diagno->CmdChiudi->click();
+    EXPECT_TRUE(diagno->isHidden());
+    ASSERT_TRUE(WaitFor([this] { return Idle(); }, 20000));
+
+    const int read = ArchivioEventi::NumEventiLetti;
+    EXPECT_LT(read, 100);
+    // Only the events this download read, newest first: no relisting.
+    const QStringList all = Atteso::Log(log);
+    EXPECT_EQ(Lines(), all.mid(0, read));
+    ExpectEnded();
+}
+
 TEST_P(RecordsLink, ADownloadEndsAfterFiveHundredAndOneSlots)
 {
     log.clear();
