@@ -94,6 +94,23 @@ TEST_F(RecordsHartReplies, ACounterReplyFillsOnlyAValidCounter)
     EXPECT_EQ(diagno->txtAllDt[6]->text(), QStringLiteral("03/07/2011 14:05:09"));
 }
 
+TEST_F(RecordsHartReplies, BandsTotalsAndMotorStepsFillTheirBoxes)
+{
+    ASSERT_EQ(Exchange(215, Reply(215, Bytes({6}) + Be(3725, 4)), 6), 0);
+    EXPECT_EQ(diagno->T99_100->text(), QStringLiteral("1h 02m 05s"));
+    for (QLineEdit* b : {diagno->T0_1, diagno->T1_25, diagno->T25_50, diagno->T50_75, diagno->T75_99})
+        EXPECT_EQ(b->text(), QString());
+    ASSERT_EQ(Exchange(215, Reply(215, Bytes({7}) + Be(60, 4)), 7), 0);
+    EXPECT_EQ(diagno->T99_100->text(), QStringLiteral("1h 02m 05s")) << "band 7 does not exist";
+
+    ASSERT_EQ(Exchange(218, Reply(218, Be(4294967295u, 4) + Be(0, 4))), 0);
+    EXPECT_EQ(diagno->TTotaldm->text(), QStringLiteral("429496729.5")) << "unsigned to the top";
+    EXPECT_EQ(diagno->TinService->text(), QStringLiteral("0h 00m 00s"));
+    ASSERT_EQ(Exchange(219, Reply(219, Be(4500, 4) + Be(3000000000u, 4))), 0);
+    EXPECT_EQ(FrmAdvanced::instance()->TKStepsM->text(), QStringLiteral("4500"));
+    EXPECT_EQ(FrmAdvanced::instance()->TKSteps->text(), QStringLiteral("3000000000"));
+}
+
 TEST_F(RecordsHartReplies, StatisticsMarkersAndUnknownUnitsLeaveTheBoxesEmpty)
 {
     ASSERT_EQ(Exchange(216, Reply(216, Bytes({32}) + Float(999999) + Float(40.5f) + Float(29999))), 0);
