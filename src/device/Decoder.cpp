@@ -103,6 +103,10 @@ void frmMain::DecodificaRisposta(int32_t numPar)
             Decoder::Device298to634(reply, numPar, endRoutine);
         } else if (numPar >= 700 && numPar <= 850) {
             Decoder::Live700to850(reply, numPar, endRoutine);
+        } else if (numPar >= 2000 && numPar <= 2120) {
+            Decoder::Diagno2000to2120(reply, numPar, endRoutine);
+        } else if (numPar >= 5000 && numPar <= 5005) {
+            Decoder::EventLog5000to5005(reply, numPar, endRoutine);
         }
         if (endRoutine) {
             guardia.Completato();
@@ -212,6 +216,8 @@ void frmMain::SaltaRichiestaFallita(int32_t var)
         UploadRichiestaFallita(var);
         return;
     }
+    if (ChiudiCatenaFallita(var))
+        return;
     if (!RefreshAllParameters || UploadParameters)
         return;
     int16_t percent = -1;

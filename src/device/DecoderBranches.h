@@ -11,6 +11,8 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool& endRoutine);
 bool Config156to273(const HSReply& r, int32_t& numPar, bool& endRoutine);
 bool Device298to634(const HSReply& r, int32_t& numPar, bool& endRoutine);
 bool Live700to850(const HSReply& r, int32_t& numPar, bool& endRoutine);
+bool Diagno2000to2120(const HSReply& r, int32_t& numPar, bool& endRoutine);
+bool EventLog5000to5005(const HSReply& r, int32_t& numPar, bool& endRoutine);
 
 // Marks `var` as answered in the start-up read (when one runs).
 void SegnaLetto(int var);

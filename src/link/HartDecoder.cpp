@@ -60,6 +60,7 @@ bool clsPacket::RispostaCompleta() const
     case 202: needed = 12; break;
     default: break; // 12/17 and 13/18 check their own length
     }
+    needed = std::max(needed, LunghezzaDiagno(m_replyCommand));
     return m_replyByteCount >= needed;
 }
 
@@ -71,7 +72,7 @@ void clsPacket::DecodeReply()
     const int cmd = m_replyCommand;
     if (cmd == 202)
         Decodifica202();
-    else
+    else if (!DecodificaDiagno(cmd))
         DecodificaUniversali(cmd);
 }
 

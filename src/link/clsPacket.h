@@ -86,6 +86,13 @@ private:
     void SetError(int16_t code) { m_error = code; }
     void SetErrorCode(int16_t code) { m_errorCode = code; }
 
+    // Decoding of the event-log block (148), the counters and statistics
+    // (214 to 219): true when `cmd` is one of them (HartDecoderDiagno.cpp).
+    bool DecodificaDiagno(int cmd);
+    static int LunghezzaDiagno(int cmd); // reply bytes they read, 0 for others
+    uint32_t LeggiU16(int k) const;
+    uint32_t LeggiU32(int k) const;
+
     // Decoder helpers.
     void DecodificaUniversali(int cmd);
     void Decodifica202();

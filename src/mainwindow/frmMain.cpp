@@ -18,6 +18,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaDisplay();
     CreaConfig();
     CreaUpload();
+    CreaDiagnostica();
 }
 
 frmMain::~frmMain() = default;

@@ -491,6 +491,23 @@ public:
 
     // ---- end of reply decoder ----
 
+    // =====================================================================
+    // Diagnostic window and its downloads on the high-speed link
+    // (frmMainDiagno.cpp, src/device/DecoderRecords.cpp)
+    // =====================================================================
+    QPushButton* CmdDiagnostic = nullptr; // "History And Diagnostic"
+    void CmdDiagnostic_Click();
+    // Date serial of the alarm counter whose date was read last, and that
+    // counter (0 when none): a count is shown only with its own date.
+    double DataSerialeAllarme = 0;
+    int16_t CounterDataAllarme = 0;
+    int32_t ContatoreAllarme = 0; // count of the counter read last
+    // A request of the counter or event-log chain that the queue gave up
+    // on ends that download (closing step and a message); true when it did.
+    bool ChiudiCatenaFallita(int32_t var);
+
+    // ---- end of diagnostic window ----
+
 private:
     explicit frmMain(QWidget* parent = nullptr);
 
@@ -502,4 +519,5 @@ private:
     void CreaControlli();
     void CreaDisplay();
     void CreaConfig();
+    void CreaDiagnostica();
 };

@@ -1,7 +1,48 @@
 #include "records/ArchivioEventi.h"
+#include "mainwindow/frmMain.h"
+#include "platform/diruv400.h"
 #include "records/FrmDiagno.h"
 
 namespace ArchivioEventi {
+
+namespace {
+
+QString Due(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+ClasseEvento Classe(int32_t codice)
+{
+    if (ConParametri(codice))
+        return ClasseEvento::CambioParametro;
+    return codice >= 0 && codice <= 99 ? ClasseEvento::Errore : ClasseEvento::Informazione;
+}
+
+bool SlotVuoto(int slot)
+{
+    const EventoLog& e = EventLog[static_cast<size_t>(slot)];
+    return e.Codice == kCodiceVuoto && e.DataOra == kDataVuota;
+}
+
+QString TestoDataOra(double serial)
+{
+    uint8_t day = 0, month = 0, hour = 0, minute = 0, second = 0;
+    int16_t year = 0;
+    DTSerial2DT(day, month, year, hour, minute, second, serial);
+    return Due(month) + QLatin1Char('/') + Due(day) + QLatin1Char('/') +
+           QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')) + QLatin1Char(' ') + Due(hour) +
+           QLatin1Char(':') + Due(minute) + QLatin1Char(':') + Due(second);
+}
+
+QString TestoParametro(int32_t codice, int32_t /*par1*/, int32_t /*par2*/)
+{
+    // Without a name and a format for the parameter its values are not
+    // shown: a raw number would read as a value in display units.
+    return QStringLiteral("PRM: Parameter ") + QString::number(codice & 0xFFF);
+}
 
 void AzzeraEventi()
 {
@@ -14,6 +55,55 @@ void AzzeraEventi()
     FineEventLog = false;
 }
 
+void PulisciListaEventi()
+{
+    FrmDiagno::instance()->ListEvents->clear();
+}
+
+void AggiungiEvento(int32_t slot, bool conParametri, bool seleziona)
+{
+    if (!SlotValido(slot))
+        return;
+    const EventoLog& e = EventLog[static_cast<size_t>(slot)];
+    const QString testo = conParametri ? TestoParametro(e.Codice, e.Par1, e.Par2)
+                                       : frmMain::instance()->StringaErrore(e.Codice, false);
+    if (testo.isEmpty())
+        return;
+    QListWidget* list = FrmDiagno::instance()->ListEvents;
+    auto* item = new QListWidgetItem(TestoDataOra(e.DataOra) + QLatin1Char(' ') + testo);
+    item->setData(Qt::UserRole, slot);
+    list->addItem(item);
+    if (seleziona) {
+        list->setCurrentItem(item);
+        list->scrollToItem(item);
+    }
+}
+
+void FiltraEventi(int16_t filtro)
+{
+    if (!SlotValido(IndiceEventoDispositivo))
+        return;
+    PulisciListaEventi();
+    int32_t slot = IndiceEventoDispositivo;
+    for (int n = 0; n < kNumSlot; ++n, slot = SlotPrecedente(slot)) {
+        if (SlotVuoto(slot))
+            continue;
+        const ClasseEvento classe = Classe(EventLog[static_cast<size_t>(slot)].Codice);
+        bool ammesso = true;
+        switch (filtro) {
+        case FiltroErrori: ammesso = classe == ClasseEvento::Errore; break;
+        case FiltroInfo: ammesso = classe == ClasseEvento::Informazione; break;
+        case FiltroParametri: ammesso = classe == ClasseEvento::CambioParametro; break;
+        default: break;
+        }
+        if (ammesso)
+            AggiungiEvento(slot, classe == ClasseEvento::CambioParametro, false);
+    }
+    QListWidget* list = FrmDiagno::instance()->ListEvents;
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+}
+
 void AbilitaFiltriEventi(bool enabled)
 {
     FrmDiagno* diagno = FrmDiagno::instance();
@@ -21,6 +111,17 @@ void AbilitaFiltriEventi(bool enabled)
         option->setEnabled(enabled);
     if (!enabled && !diagno->OptListEvents[0]->isChecked())
         diagno->OptListEvents[0]->setChecked(true);
+}
+
+void ChiudiLetturaEventi()
+{
+    if (FineEventLog) {
+        FiltraEventi(FiltroTutti);
+        FineEventLog = false;
+    }
+    QListWidget* list = FrmDiagno::instance()->ListEvents;
+    if (list->count() > 0)
+        list->setCurrentRow(0);
 }
 
 void Reset()

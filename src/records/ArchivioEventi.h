@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -10,13 +11,13 @@ struct EventoLog {
     int32_t Par2 = 65535;
 };
 
-// The program's copy of the device's event ring and the state of its
-// download. The download itself, the event list and its filters come with
-// the event log's own work; this holds what the decoders and the long
-// operations already use.
+// The program's copy of the device's event ring, the state of its download
+// and the routines that write the diagnostic window's event list from it.
 namespace ArchivioEventi {
 
 constexpr int kNumSlot = 501; // slots 0 to 500, slot for slot the device's
+constexpr int32_t kCodiceVuoto = 65535;
+constexpr double kDataVuota = 4294967295.0;
 
 inline std::array<EventoLog, kNumSlot> EventLog{};
 inline int32_t IndiceEventoDispositivo = -1; // the device's newest slot, -1 when emptied
@@ -28,11 +29,45 @@ inline bool FineEventLog = false;            // end the download at its next ste
 inline int32_t CodiceEventoPrec = 0;         // what the slot being read held before
 inline double DataEventoPrec = 0;
 
+// Filters of the event list: the index of the option in OptListEvents.
+enum FiltroEventi : int16_t { FiltroTutti = 0, FiltroErrori = 1, FiltroInfo = 2, FiltroParametri = 3 };
+enum class ClasseEvento { CambioParametro, Errore, Informazione };
+
+// The class of an event, from its code alone.
+ClasseEvento Classe(int32_t codice);
+// Whether the code marks a parameter change (any of bits 12 to 15).
+inline bool ConParametri(int32_t codice) { return (codice & 0xF000) != 0; }
+// Empty only when code and date both hold their empty markers.
+bool SlotVuoto(int slot);
+// A slot number of the ring (0 to 500).
+inline bool SlotValido(int32_t slot) { return slot >= 0 && slot < kNumSlot; }
+// The slot before `slot` in the ring (0 is preceded by 500).
+inline int32_t SlotPrecedente(int32_t slot) { return slot - 1 < 0 ? kNumSlot - 1 : slot - 1; }
+
+// A device date serial as month/day/year hour:minute:second
+// ("03/07/2011 14:05:09").
+QString TestoDataOra(double serial);
+// The text of a parameter-change event. Until the parameter names and
+// formats are known to the program this is "PRM: Parameter " and the
+// parameter's number; the main window's parameter texts replace it.
+QString TestoParametro(int32_t codice, int32_t par1, int32_t par2);
+
 // Empties every slot and the download state (not the event list).
 void AzzeraEventi();
+// Removes every line of the event list.
+void PulisciListaEventi();
+// Appends the line of `slot` to the event list (nothing when its text is
+// empty); with `seleziona` the new line becomes the selected one.
+void AggiungiEvento(int32_t slot, bool conParametri, bool seleziona);
+// Rebuilds the list from the store, newest first, through `filtro`; nothing
+// when no newest slot is known.
+void FiltraEventi(int16_t filtro);
 // Enables or disables the four filter options of the diagnostic window's
 // event list; disabling also selects "All".
 void AbilitaFiltriEventi(bool enabled);
+// The closing step of every event-log download: after an end on
+// FineEventLog the whole store is listed; the first line is selected.
+void ChiudiLetturaEventi();
 // Start values of everything above.
 void Reset();
 

@@ -1,44 +1,50 @@
 #pragma once
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
-#include <QWidget>
 #include <array>
-#include "platform/ShapeLamp.h"
+#include <cstdint>
 
-// The diagnostic window: counters and the device event log.
-class FrmDiagno : public QWidget {
+// The diagnostic window ("Diagnostic"): the device's alarm and system
+// counters with the date of their last occurrence, its life statistics and
+// its event log. Created once, shown modally by the main window and hidden
+// by "Close"; its title bar has no close box.
+class FrmDiagno : public QDialog {
     Q_OBJECT
 public:
     static FrmDiagno* instance();
 
-    // ---- Controls ----
-    // x
+    // ---- Controls (FrmDiagno.cpp) ----
+    // Counters 1 to 42 (index 0 unused): caption, count, date.
     std::array<QLabel*, 43> LbAll{};
-    QLabel* LblTemperature = nullptr;
-    QLabel* lblDeltaPressure = nullptr;
     std::array<QLineEdit*, 43> txtAllCnt{};
     std::array<QLineEdit*, 43> txtAllDt{};
+    QGroupBox* FrameAlarm1 = nullptr;
+    QGroupBox* FrameAlarm2 = nullptr;
+    QGroupBox* FrameSystem = nullptr;
+    // Position data from the first start-up.
+    QGroupBox* FramePosition = nullptr;
     QLineEdit* TTotaldm = nullptr;
-    QLineEdit* TinService = nullptr;
     QLineEdit* T0_1 = nullptr;
     QLineEdit* T1_25 = nullptr;
     QLineEdit* T25_50 = nullptr;
     QLineEdit* T50_75 = nullptr;
     QLineEdit* T75_99 = nullptr;
     QLineEdit* T99_100 = nullptr;
+    QGroupBox* FrameInService = nullptr;
+    QLineEdit* TinService = nullptr;
+    // Temperature and delta-pressure blocks; their titles carry the unit.
+    QGroupBox* FrameTemperature = nullptr;
+    QLabel* LblTemperature = nullptr;
     QLineEdit* TempMin = nullptr;
     QLineEdit* TempMax = nullptr;
     QLineEdit* TempMed = nullptr;
+    QGroupBox* FrameDeltaPressure = nullptr;
+    QLabel* lblDeltaPressure = nullptr;
     QLineEdit* dPMax1 = nullptr;
     QLineEdit* dPMax2 = nullptr;
     QLineEdit* dPMax3 = nullptr;
@@ -47,11 +53,56 @@ public:
     QLineEdit* dPMin2 = nullptr;
     QLineEdit* dPMin3 = nullptr;
     QLineEdit* dPMin4 = nullptr;
+    // Event log.
+    QLabel* LbListEvents = nullptr;
     QListWidget* ListEvents = nullptr;
+    QPushButton* CmdStartReadEvents = nullptr;
+    QPushButton* CmdStopReadEvents = nullptr;
+    QPushButton* CmdStartReReadEvents = nullptr;
+    QGroupBox* FrameListEvents = nullptr;
     std::array<QRadioButton*, 4> OptListEvents{};
+    // Window buttons.
+    QPushButton* CmdReport = nullptr;
+    QPushButton* CmdDownload = nullptr;
+    QPushButton* CmdChiudi = nullptr;
     // ---- end of controls ----
 
+    // True asks a running event-log download (both links) and a running
+    // HART counter download to stop at their next step; set by "Close",
+    // cleared by every activation.
     bool FlagExit = false;
+
+    // ---- Window (FrmDiagno.cpp) ----
+    void Form_Activate();
+    void CmdChiudi_Click();
+
+    // ---- Event log (FrmDiagnoEvents.cpp) ----
+    void CmdStartReadEvents_Click();
+    void CmdStopReadEvents_Click();
+    void CmdStartReReadEvents_Click();
+    void OptListEvents_Click(int index);
+    // The whole HART download: one synchronous loop of command 148.
+    void LeggiEventiHart();
+
+    // ---- Counters and statistics (FrmDiagnoCounters.cpp) ----
+    void CmdDownload_Click();
+    // Empties every counter and statistics box (and the advanced window's
+    // motor-step boxes).
+    void PulisciContatori();
+    // The whole HART counter download: one synchronous loop.
+    void DownloadContatoriHart();
+    // Counter k: its count and, when count or date is above 0, its date.
+    void MostraContatore(int k, double count, double serial);
+    // The box of position band b (1 to 6), or nullptr.
+    QLineEdit* BoxBanda(int band) const;
+    // Temperature (kind 0, degrees Celsius) or delta pressure (kind 1, bar)
+    // for a unit system (0 metric, 1 imperial, other unknown); sets the
+    // block's title to the unit and returns the box text.
+    QString FormatDiagUM(int kind, int unit, double value, bool convert);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void reject() override; // Esc acts as "Close"
 
 private:
     explicit FrmDiagno(QWidget* parent = nullptr);

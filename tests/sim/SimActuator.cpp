@@ -22,9 +22,11 @@ QSettings Store()
 }
 } // namespace
 
+#include "SimEventLog.h"
 #include "SimVariables.h"
 
-SimActuator::SimActuator(int portNumber, int systemType) : m_port(portNumber), m_type(systemType)
+SimActuator::SimActuator(int portNumber, int systemType)
+    : m_port(portNumber), m_type(systemType), m_eventLog(std::make_unique<SimEventLog>(systemType))
 {
     loadDefaults();
     SimVariables::Carica(m_table, m_type);
@@ -285,6 +287,11 @@ void SimActuator::handleRequest(const QByteArray& text)
         return;
     const char op = text.at(4);
     const QByteArray values = text.mid(5);
+    const QByteArray record = m_eventLog->highSpeed(var, op, values);
+    if (!record.isEmpty()) {
+        queueReply(record);
+        return;
+    }
     if (op == '1' && m_writeHandler) {
         const QByteArray reply = m_writeHandler(*this, var, values);
         if (!reply.isEmpty()) {

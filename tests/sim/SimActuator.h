@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -20,6 +21,8 @@
 //
 // Everything here is written from the wire formats alone; it shares no code
 // with the program.
+class SimEventLog;
+
 class SimActuator {
 public:
     using Clock = std::chrono::steady_clock;
@@ -104,6 +107,9 @@ public:
     QByteArray& rawData(int var) { return m_table[var]; }
     std::map<int, QByteArray>& table() { return m_table; }
 
+    // ---- The device's event log, counters and statistics ----
+    SimEventLog& eventLog() { return *m_eventLog; }
+
     // Frame helpers of the high-speed link, for tests and hooks.
     static QByteArray Hex(qint64 value, int digits);
     static QByteArray Checksum(const QByteArray& text);
@@ -159,4 +165,5 @@ private:
     RawHandler m_rawHandler;
     TickHandler m_tickHandler;
     WriteHandler m_writeHandler;
+    std::unique_ptr<SimEventLog> m_eventLog; // answers its variables before the table
 };

@@ -1,4 +1,5 @@
 #include "SimHart.h"
+#include "SimEventLog.h"
 
 #include <cstring>
 
@@ -192,6 +193,8 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
 {
     QByteArray p;
     auto byte = [&p](int v) { p += static_cast<char>(v & 0xFF); };
+    if (m_sim.eventLog().hart(command, data, p, rc))
+        return p;
     switch (command) {
     case 0:
     case 11:

@@ -1,0 +1,232 @@
+// Branches of the variables 2000 to 2120 (the diagnostic counters and the
+// life statistics) and 5000 to 5005 (the event log), and the end of either
+// download when the device stops answering its chain.
+#include "advanced/FrmAdvanced.h"
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "device/DecoderBranches.h"
+#include "device/DisplayFormat.h"
+#include "mainwindow/frmMain.h"
+#include "platform/diruv400.h"
+#include "records/ArchivioEventi.h"
+#include "records/FrmDiagno.h"
+
+using DisplayFormat::Plain;
+
+namespace {
+
+// Bytes 1 to 4 of the data, most significant first, as an unsigned 32-bit
+// number.
+double U32(const HSReply& r)
+{
+    const uint8_t bytes[4] = {static_cast<uint8_t>(r.byteAt(6)), static_cast<uint8_t>(r.byteAt(8)),
+                              static_cast<uint8_t>(r.byteAt(10)), static_cast<uint8_t>(r.byteAt(12))};
+    double v = 0;
+    getULongDIeeeINV(bytes, v);
+    return v;
+}
+
+int UnitaMisura()
+{
+    return frmMain::instance()->CmbSistemaMisura->currentIndex();
+}
+
+void InterrompiEventi(frmMain* m)
+{
+    ArchivioEventi::ChiudiLetturaEventi();
+    m->FineOperazione(8);
+    m->ProssimaVar = 0;
+    MsgBoxMessage(QStringLiteral("The event log download stopped: the device did not answer as expected."),
+                  kMsgExclamation, General::TitoloApplicazione);
+}
+
+// The last reply of one slot: list the event, count it and either end the
+// download or select the slot before it.
+void CompletaSlot(frmMain* m)
+{
+    using namespace ArchivioEventi;
+    const int32_t slot = IndiceEventoCorrente;
+    const EventoLog& e = EventLog[static_cast<size_t>(slot)];
+    if (e.DataOra >= 0 && !SlotVuoto(slot)) {
+        if (e.Codice == CodiceEventoPrec && e.DataOra == DataEventoPrec)
+            FineEventLog = true; // the older events are known from an earlier download
+        AggiungiEvento(slot, EventoConParametri, true);
+        NumEventiVuoti = 0;
+    } else {
+        ++NumEventiVuoti;
+    }
+    ++NumEventiLetti;
+    // A download cut off by another operation ends here: asking for more
+    // would steer that operation's chain.
+    if (!m->DownloadEventLog)
+        return;
+    if (FrmDiagno::instance()->FlagExit || NumEventiLetti >= kNumSlot || NumEventiVuoti >= 3 ||
+        FineEventLog) {
+        ChiudiLetturaEventi();
+        m->FineOperazione(8);
+        m->ProssimaVar = 0;
+        return;
+    }
+    IndiceEventoCorrente = SlotPrecedente(slot);
+    m->SendChar(HexWord(5001) + QStringLiteral("1") + HexWord(IndiceEventoCorrente));
+}
+
+void RamoEventi(const HSReply& r, int32_t numPar, frmMain* m)
+{
+    using namespace ArchivioEventi;
+    // The replies after the slot selection go to a slot of the ring only.
+    auto slotCorrente = [] {
+        if (!SlotValido(IndiceEventoCorrente))
+            throw HSDecodeError("no slot selected");
+        return &EventLog[static_cast<size_t>(IndiceEventoCorrente)];
+    };
+    switch (numPar) {
+    case 5000: {
+        const int32_t v = r.fieldUnsigned(1);
+        IndiceEventoDispositivo = v;
+        if (!SlotValido(v))
+            return;
+        m->IniziaOperazione(8);
+        PulisciListaEventi();
+        IndiceEventoCorrente = v;
+        m->ProssimaVar = 5000;
+        m->SendChar(HexWord(5001) + QStringLiteral("1") + HexWord(v));
+        return;
+    }
+    case 5001: {
+        const int32_t v = r.fieldUnsigned(1);
+        IndiceEventoCorrente = v;
+        m->ProssimaVar = 5001;
+        if (SlotValido(v)) {
+            CodiceEventoPrec = EventLog[static_cast<size_t>(v)].Codice;
+            DataEventoPrec = EventLog[static_cast<size_t>(v)].DataOra;
+        } else {
+            CodiceEventoPrec = kCodiceVuoto;
+            DataEventoPrec = kDataVuota;
+            if (m->DownloadEventLog)
+                InterrompiEventi(m);
+        }
+        return;
+    }
+    case 5002:
+        // A frame of 16 characters carries the 8 digits of the date.
+        slotCorrente()->DataOra = r.length() < 16 ? -1.0 : U32(r);
+        return;
+    case 5003: {
+        const int32_t v = r.fieldUnsigned(1);
+        slotCorrente()->Codice = v;
+        EventoConParametri = ConParametri(v);
+        if (!EventoConParametri)
+            CompletaSlot(m);
+        return;
+    }
+    case 5004: {
+        const int32_t v = r.fieldUnsigned(1);
+        slotCorrente()->Par1 = v;
+        return;
+    }
+    case 5005: {
+        const int32_t v = r.fieldUnsigned(1);
+        slotCorrente()->Par2 = v;
+        CompletaSlot(m);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace
+
+namespace Decoder {
+
+bool Diagno2000to2120(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
+{
+    auto* m = frmMain::instance();
+    FrmDiagno* diagno = FrmDiagno::instance();
+    if (numPar >= 2000 && numPar <= 2041) {
+        m->DataSerialeAllarme = U32(r);
+        m->CounterDataAllarme = static_cast<int16_t>(numPar - 1999);
+        return true;
+    }
+    if (numPar >= 2050 && numPar <= 2091) {
+        const int k = numPar - 2049;
+        // A count is never negative: FFFF is 65535.
+        m->ContatoreAllarme = r.field(1) & 0xFFFF;
+        const double date = m->CounterDataAllarme == k ? m->DataSerialeAllarme : -1;
+        diagno->MostraContatore(k, m->ContatoreAllarme, date);
+        return true;
+    }
+    if (numPar >= 2107 && numPar <= 2112) {
+        diagno->BoxBanda(numPar - 2106)->setText(FormatDurata(U32(r)));
+        return true;
+    }
+    if (numPar >= 2113 && numPar <= 2120) {
+        const int n = numPar <= 2116 ? numPar - 2112 : numPar - 2116;
+        QLineEdit* const up[4] = {diagno->dPMax1, diagno->dPMax2, diagno->dPMax3, diagno->dPMax4};
+        QLineEdit* const down[4] = {diagno->dPMin1, diagno->dPMin2, diagno->dPMin3, diagno->dPMin4};
+        QLineEdit* box = numPar <= 2116 ? up[n - 1] : down[n - 1];
+        const double bar = static_cast<double>(r.field(1)) / General::FattorePressione;
+        box->setText(diagno->FormatDiagUM(1, UnitaMisura(), bar, true));
+        return true;
+    }
+    switch (numPar) {
+    case 2100:
+        diagno->TTotaldm->setText(Plain(U32(r) / 10));
+        m->IniziaOperazione(3);
+        m->ProssimaVar = 2100;
+        return true;
+    case 2101: diagno->TinService->setText(FormatDurata(U32(r))); return true;
+    case 2102: FrmAdvanced::instance()->TKStepsM->setText(Plain(U32(r))); return true;
+    case 2103: FrmAdvanced::instance()->TKSteps->setText(Plain(U32(r))); return true;
+    case 2104:
+    case 2105:
+    case 2106: {
+        const int32_t v = r.field(1);
+        QLineEdit* box = numPar == 2104 ? diagno->TempMin : numPar == 2105 ? diagno->TempMax : diagno->TempMed;
+        if (numPar == 2106 && v == 29999)
+            box->clear(); // no average yet
+        else
+            box->setText(diagno->FormatDiagUM(0, UnitaMisura(), v / 10.0, true));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool EventLog5000to5005(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
+{
+    auto* m = frmMain::instance();
+    try {
+        RamoEventi(r, numPar, m);
+    } catch (const HSDecodeError&) {
+        // A reply that cannot be read ends a running download soundly; the
+        // decoder's error exit still counts it.
+        if (m->DownloadEventLog)
+            InterrompiEventi(m);
+        throw;
+    }
+    return true;
+}
+
+} // namespace Decoder
+
+bool frmMain::ChiudiCatenaFallita(int32_t var)
+{
+    if (DownloadEventLog && var >= 5000 && var <= 5005) {
+        InterrompiEventi(this);
+        return true;
+    }
+    const bool contatore = (var >= 2000 && var <= 2041) || (var >= 2050 && var <= 2091) ||
+                           (var >= 2100 && var <= 2120);
+    if (DownloadDiagno && contatore) {
+        FineOperazione(3);
+        ProssimaVar = 0;
+        MsgBoxMessage(QStringLiteral("The counter download stopped: the device did not answer."),
+                      kMsgExclamation, General::TitoloApplicazione);
+        return true;
+    }
+    return false;
+}

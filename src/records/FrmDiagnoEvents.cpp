@@ -1,0 +1,62 @@
+// The event log of the diagnostic window: its buttons, its filters and the
+// HART download. The high-speed download runs in the reply decoder.
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "mainwindow/frmMain.h"
+#include "records/ArchivioEventi.h"
+#include "records/FrmDiagno.h"
+
+using namespace ArchivioEventi;
+
+void FrmDiagno::CmdStartReadEvents_Click()
+{
+    if (General::MCom == 1)
+        LeggiEventiHart();
+    else
+        frmMain::instance()->SendChar(HexWord(5000) + QStringLiteral("0"));
+}
+
+void FrmDiagno::CmdStopReadEvents_Click()
+{
+    FineEventLog = true;
+}
+
+void FrmDiagno::CmdStartReReadEvents_Click()
+{
+    AzzeraEventi();
+    CmdStartReadEvents_Click();
+}
+
+void FrmDiagno::OptListEvents_Click(int index)
+{
+    if (index >= 0 && index <= 3 && OptListEvents[static_cast<size_t>(index)]->isEnabled())
+        FiltraEventi(static_cast<int16_t>(index));
+}
+
+void FrmDiagno::LeggiEventiHart()
+{
+    frmMain* m = frmMain::instance();
+    // The first block tells the device's newest slot (and holds slots 0,
+    // 500 and 499).
+    if (!m->HARTRunRequest(148, 1))
+        return;
+    if (!SlotValido(IndiceEventoDispositivo))
+        return;
+    m->IniziaOperazione(8);
+    PulisciListaEventi();
+    int32_t c = IndiceEventoDispositivo;
+    // Each request reads slots c, c - 1 and c - 2; the end conditions are
+    // seen between requests. Another operation started meanwhile ends it.
+    while (NumEventiLetti <= 500 && NumEventiVuoti < 3 && !FineEventLog && !FlagExit &&
+           m->DownloadEventLog) {
+        const bool ok = m->HARTRunRequest(148, static_cast<int>(c + 1));
+        c -= 3;
+        if (c < 0)
+            c += kNumSlot;
+        NumEventiLetti += 3;
+        if (!ok)
+            break;
+    }
+    ChiudiLetturaEventi();
+    m->FineOperazione(8);
+}

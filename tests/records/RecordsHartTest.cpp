@@ -1,0 +1,201 @@
+// The event-log and counter downloads of the diagnostic window over HART,
+// against the simulated field device through the real packet object.
+#include "RecordsFixture.h"
+#include "SimHart.h"
+#include "link/SerialWrapper.h"
+#include "link/clsPacket.h"
+
+#include <QComboBox>
+#include <QTimer>
+
+namespace {
+
+constexpr int kPort = 62;
+
+class RecordsHart : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        AzzeraRecords();
+        hart.install();
+        ASSERT_TRUE(sim.start());
+        General::MCom = 1;
+        General::ModCom = 2;
+        General::PortCom = kPort;
+        General::TipoAppli = static_cast<int16_t>(GetParam());
+        m->m_Packet = new clsPacket;
+        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
+        ASSERT_EQ(General::StatoPorta, 0);
+        m->m_Packet->SetPortHandle(General::StatoPorta);
+        auto* mode = FrmAdvanced::instance()->CmbHARTMode;
+        if (mode->count() == 0)
+            mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});
+        mode->setCurrentIndex(0);
+        m->txtLongAddress->clear();
+        m->txtPollingAddress->setText(QStringLiteral("0"));
+    }
+
+    void TearDown() override
+    {
+        m->TmrRefHart->stop();
+        SerialWrapper::ChiudiPorta();
+        delete m->m_Packet;
+        m->m_Packet = nullptr;
+        m->txtLongAddress->clear();
+        sim.stop();
+        AzzeraRecords();
+        General::Reset();
+    }
+
+    void ExpectEnded()
+    {
+        EXPECT_FALSE(m->DownloadEventLog);
+        EXPECT_FALSE(m->DownloadDiagno);
+        for (QRadioButton* o : diagno->OptListEvents)
+            EXPECT_TRUE(o->isEnabled());
+        EXPECT_FALSE(ArchivioEventi::FineEventLog);
+    }
+
+    // The block indexes of the event-log requests, in order.
+    std::vector<int> Blocks() const
+    {
+        std::vector<int> b;
+        for (const auto& r : hart.requests())
+            if (r.command == 148)
+                b.push_back((static_cast<uint8_t>(r.data[0]) << 8) | static_cast<uint8_t>(r.data[1]));
+        return b;
+    }
+
+    frmMain* m = frmMain::instance();
+    FrmDiagno* diagno = FrmDiagno::instance();
+    SimActuator sim{kPort, GetParam()};
+    SimHart hart{sim};
+    SimEventLog& log = sim.eventLog();
+};
+
+TEST_P(RecordsHart, ReReadAllListsTheDeviceLogNewestFirstWithItsValues)
+{
+    diagno->CmdStartReReadEvents->click();
+    EXPECT_EQ(Lines(), Atteso::Log(log));
+    EXPECT_GE(ArchivioEventi::NumEventiVuoti, 3);
+    ExpectEnded();
+    EXPECT_TRUE(Shown().isEmpty());
+    // The first block reads slots 0, 500 and 499; the loop then walks down
+    // from the newest slot in blocks of three.
+    const std::vector<int> blocks = Blocks();
+    ASSERT_GE(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0], 1);
+    EXPECT_EQ(blocks[1], log.newest() + 1);
+    EXPECT_EQ(blocks[2], log.newest() - 2);
+
+    // Every stored event equals the device's; values are signed unless bit
+    // 13 or 14 of the code says otherwise.
+    for (int s = 0; s < SimEventLog::kSlots; ++s) {
+        const SimEventLog::Event e = log.event(s);
+        if (e.code == 0xFFFF)
+            continue;
+        const EventoLog& st = ArchivioEventi::EventLog[static_cast<size_t>(s)];
+        SCOPED_TRACE(s);
+        EXPECT_EQ(st.Codice, e.code);
+        EXPECT_EQ(st.DataOra, static_cast<double>(e.date));
+        if ((e.code & 0xF000) == 0)
+            continue;
+        const bool unsignedValues = (e.code & 0x6000) != 0;
+        EXPECT_EQ(st.Par1, unsignedValues ? int32_t(e.par1) : int32_t(int16_t(e.par1)));
+        EXPECT_EQ(st.Par2, unsignedValues ? int32_t(e.par2) : int32_t(int16_t(e.par2)));
+    }
+}
+
+TEST_P(RecordsHart, StartReadStopsAtTheFirstEventAlreadyHeld)
+{
+    diagno->CmdStartReReadEvents->click();
+    SimEventLog::Event fresh{5, log.event(log.newest()).date + 30, 0xFFFF, 0xFFFF};
+    log.record(fresh);
+    hart.clearLog();
+
+    diagno->CmdStartReadEvents->click();
+    // The first block, then one block that meets the event held before.
+    EXPECT_EQ(Blocks(), (std::vector<int>{1, log.newest() + 1}));
+    EXPECT_EQ(Lines(), Atteso::Log(log));
+    EXPECT_EQ(Lines().first(), Atteso::Riga(fresh));
+    ExpectEnded();
+}
+
+TEST_P(RecordsHart, AFullLogEndsAfterFiveHundredAndOneEvents)
+{
+    log.clear();
+    log.setNewest(300);
+    for (int s = 0; s <= 500; ++s)
+        log.setEvent(s, {static_cast<uint16_t>(100 + s % 11), 200000000u + static_cast<uint32_t>((s + 200) % 501) * 11, 0, 0});
+    diagno->CmdStartReReadEvents->click();
+    EXPECT_EQ(Blocks().size(), 1u + 167u);
+    EXPECT_EQ(Lines(), Atteso::Log(log));
+    ExpectEnded();
+}
+
+// A refused block or "Close" ends the loop before its next request; the
+// closing step runs and what was read stays listed.
+TEST_P(RecordsHart, ARefusedBlockOrCloseEndsTheLoopWithItsClosingStep)
+{
+    log.refuseBlocksAfter(4);
+    diagno->CmdStartReReadEvents->click();
+    EXPECT_EQ(Blocks().size(), 5u);
+    EXPECT_FALSE(Shown().isEmpty()) << "the refusal is reported";
+    EXPECT_EQ(Lines().size(), 9) << "three blocks of the loop were listed";
+    ExpectEnded();
+
+    log.refuseBlocksAfter(-1);
+    hart.clearLog();
+    diagno->FlagExit = false;
+    // "Close" pressed while the first request runs.
+    QTimer::singleShot(0, diagno, [this] { diagno->CmdChiudi->click(); });
+    diagno->CmdStartReReadEvents->click();
+    EXPECT_EQ(Blocks().size(), 1u);
+    EXPECT_TRUE(diagno->FlagExit);
+    ExpectEnded();
+}
+
+TEST_P(RecordsHart, DownloadShowsTheCountersAndStatisticsTheDeviceReports)
+{
+    const bool pneumatic = GetParam() == 1;
+    diagno->CmdDownload->click();
+    ExpectEnded();
+    EXPECT_EQ(hart.count(214), pneumatic ? 42 : 36);
+    EXPECT_EQ(hart.count(215), 6);
+    EXPECT_EQ(hart.count(217), 2);
+    EXPECT_EQ(hart.count(218), 1);
+    for (int k = 1; k <= 42; ++k) {
+        SCOPED_TRACE(k);
+        const bool asked = pneumatic || k < 34 || k > 39;
+        const SimEventLog::Counter c = log.counter(k);
+        const bool dated = c.count > 0 || c.date > 0;
+        EXPECT_EQ(diagno->txtAllCnt[static_cast<size_t>(k)]->text(), asked ? QString::number(c.count) : QString());
+        EXPECT_EQ(diagno->txtAllDt[static_cast<size_t>(k)]->text(),
+                  asked && dated ? Atteso::Data(c.date) : QString());
+    }
+    const SimEventLog::Stats s = log.stats();
+    EXPECT_EQ(diagno->TTotaldm->text(), QString::number(s.strokeDm / 10.0, 'g', 12));
+    EXPECT_EQ(diagno->TinService->text(), Atteso::Durata(s.inService));
+    EXPECT_EQ(diagno->T99_100->text(), Atteso::Durata(s.bands[5]));
+    EXPECT_EQ(diagno->TempMin->text(), QString::number(s.tempMin / 10.0, 'f', 1));
+    EXPECT_EQ(diagno->TempMed->text(), QString::number(s.tempAvg / 10.0, 'f', 1));
+    EXPECT_EQ(diagno->LblTemperature->text(), QStringLiteral("TEMPERATURE (C)"));
+    const double f = log.pressureFactor();
+    EXPECT_EQ(diagno->dPMax2->text(), QString::number(s.dpUp[1] / f, 'f', pneumatic ? 2 : 1));
+    EXPECT_EQ(diagno->dPMin3->text(), QString::number(s.dpDown[2] / f, 'f', pneumatic ? 2 : 1));
+    EXPECT_EQ(diagno->lblDeltaPressure->text(), QStringLiteral("Max Delta Pressure (bar)"));
+}
+
+TEST_P(RecordsHart, CloseStopsTheCounterDownloadBeforeItsNextRequest)
+{
+    QTimer::singleShot(0, diagno, [this] { diagno->CmdChiudi->click(); });
+    diagno->CmdDownload->click();
+    EXPECT_EQ(hart.count(214), 1);
+    EXPECT_EQ(hart.count(215), 0);
+    ExpectEnded();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, RecordsHart, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "Pneumatic" : "Hydraulic"; });
+
+} // namespace
