@@ -9,7 +9,6 @@ frmMain* frmMain::instance()
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Ylvane"));
-    resize(1024, 700);
     CreaControlli();
     CreaOperazioni();
     CreaLink();
@@ -17,6 +16,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaStartup();
     CreaDisplay();
     CreaConfig();
+    // Fits a 1280 x 800 screen with its taskbar, never below what its first
+    // pages need.
+    resize(QSize(1260, 740).expandedTo(minimumSizeHint()));
 }
 
 frmMain::~frmMain() = default;
