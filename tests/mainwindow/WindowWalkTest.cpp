@@ -6,6 +6,8 @@
 #include "link/FrmDbgCom.h"
 #include "link/FrmSelezione.h"
 #include "link/FrmWaitAutoID.h"
+#include "mainwindow/FrmAlertCal.h"
+#include "mainwindow/FrmVfyUpload.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmOK.h"
@@ -130,6 +132,8 @@ const Finestra kFinestre[] = {
     {"frmAbout", [] { return static_cast<QWidget*>(frmAbout::instance()); }},
     {"FrmDbgCom", [] { return static_cast<QWidget*>(FrmDbgCom::instance()); }},
     {"FrmAlertAct", [] { return static_cast<QWidget*>(FrmAlertAct::instance()); }},
+    {"FrmAlertCal", [] { return static_cast<QWidget*>(FrmAlertCal::instance()); }},
+    {"FrmVfyUpload", [] { return static_cast<QWidget*>(FrmVfyUpload::instance()); }},
     {"FrmWaitMsg",
      [] {
          auto* d = new FrmWaitMsg;

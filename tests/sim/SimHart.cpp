@@ -297,7 +297,8 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
-        rc = 64; // Command Not Implemented
+        if (!(m_commandHandler && m_commandHandler(command, data, p, rc)))
+            rc = 64; // Command Not Implemented
         break;
     }
     return p;
@@ -430,4 +431,10 @@ void SimHart::clearLog()
 {
     std::lock_guard l(m_mutex);
     m_log.clear();
+}
+
+void SimHart::setCommandHandler(CommandHandler h)
+{
+    std::lock_guard l(m_mutex);
+    m_commandHandler = std::move(h);
 }
