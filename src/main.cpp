@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     // The whole command line after the program's name, as one text.
     const QStringList args = QCoreApplication::arguments().mid(1);
     frmMain* w = frmMain::instance();
+    w->MostraAllAvvio = true;
     w->Form_Load(args.join(QLatin1Char(' ')));
     w->show();
     // The first activation runs its steps even where the window system

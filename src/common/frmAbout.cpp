@@ -8,7 +8,8 @@ frmAbout* frmAbout::instance()
     return window;
 }
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
+frmAbout::frmAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Info"));
     auto* grid = new QGridLayout(this);
@@ -19,6 +20,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
             *labelOut = l;
         *own = new QLineEdit(this);
         (*own)->setReadOnly(true);
+        (*own)->setMinimumWidth(120);
         grid->addWidget(l, row, 0);
         grid->addWidget(*own, row, 1);
         if (file) {

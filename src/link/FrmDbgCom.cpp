@@ -16,27 +16,29 @@ FrmDbgCom::FrmDbgCom(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Communication Debug"));
     auto* form = new QFormLayout;
-    auto box = [this](const QString& text) {
+    auto box = [this](const QString& name) {
         auto* e = new QLineEdit(QStringLiteral("0"), this);
+        e->setObjectName(name);
         e->setReadOnly(true);
-        (void)text;
         return e;
     };
-    TInpBuf = box(QString());
-    TInpBufMax = box(QString());
-    TBuffer = box(QString());
+    TInpBuf = box(QStringLiteral("TInpBuf"));
+    TInpBufMax = box(QStringLiteral("TInpBufMax"));
+    TBuffer = box(QStringLiteral("TBuffer"));
+    TBuffer->setMinimumWidth(300);
     TBuffer->clear();
-    TErrCrc = box(QString());
-    TErrCnt = box(QString());
-    TEvent = box(QString());
+    TErrCrc = box(QStringLiteral("TErrCrc"));
+    TErrCnt = box(QStringLiteral("TErrCnt"));
+    TEvent = box(QStringLiteral("TEvent"));
     TEvent->clear();
     form->addRow(QStringLiteral("Input Chars"), TInpBuf);
-    form->addRow(QString(), TInpBufMax);
+    form->addRow(QStringLiteral("Input Chars (max)"), TInpBufMax);
     form->addRow(QStringLiteral("buffer"), TBuffer);
     form->addRow(QStringLiteral("CrcErr"), TErrCrc);
     form->addRow(QStringLiteral("IVErr"), TErrCnt);
     form->addRow(QStringLiteral("Event"), TEvent);
     auto* reset = new QPushButton(QStringLiteral("Reset"), this);
+    reset->setObjectName(QStringLiteral("CmdReset"));
     connect(reset, &QPushButton::clicked, this, &FrmDbgCom::ResetCnt);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);

@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -22,9 +23,11 @@ int IndiceMemorizzato(const QString& key, int count)
 
 } // namespace
 
-FrmSelezione::FrmSelezione(QWidget* parent) : QDialog(parent)
+FrmSelezione::FrmSelezione(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setModal(true);
+    setWindowTitle(QStringLiteral("Select Communication"));
     auto* layout = new QVBoxLayout(this);
 
     FrameComunicaz = new QGroupBox(QStringLiteral("Communication Port"), this);
@@ -34,8 +37,11 @@ FrmSelezione::FrmSelezione(QWidget* parent) : QDialog(parent)
     CmbSelezione->setObjectName(QStringLiteral("CmbSelezione"));
     CmbPorta = new QComboBox(FrameComunicaz);
     CmbPorta->setObjectName(QStringLiteral("CmbPorta"));
-    g1->addWidget(CmbSelezione, 0, 0);
-    g1->addWidget(CmbPorta, 1, 0);
+    g1->addWidget(new QLabel(QStringLiteral("Link"), FrameComunicaz), 0, 0);
+    g1->addWidget(CmbSelezione, 0, 1);
+    g1->addWidget(new QLabel(QStringLiteral("Port"), FrameComunicaz), 1, 0);
+    g1->addWidget(CmbPorta, 1, 1);
+    g1->setColumnStretch(1, 1);
     layout->addWidget(FrameComunicaz);
 
     FrameSistema = new QGroupBox(QStringLiteral("System"), this);
@@ -43,16 +49,29 @@ FrmSelezione::FrmSelezione(QWidget* parent) : QDialog(parent)
     auto* g2 = new QGridLayout(FrameSistema);
     CmbSistema = new QComboBox(FrameSistema);
     CmbSistema->setObjectName(QStringLiteral("CmbSistema"));
-    g2->addWidget(CmbSistema, 0, 0);
+    g2->addWidget(new QLabel(QStringLiteral("System Type"), FrameSistema), 0, 0);
+    g2->addWidget(CmbSistema, 0, 1);
+    g2->setColumnStretch(1, 1);
     layout->addWidget(FrameSistema);
 
     lbOSVersion = new QLabel(QStringLiteral("Operating System"), this);
     lbOSVersion->setObjectName(QStringLiteral("lbOSVersion"));
     layout->addWidget(lbOSVersion);
+    // Cancel leaves the choice as the close box does: Abort stays set.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
     CmdConferma = new QPushButton(QStringLiteral("OK"), this);
     CmdConferma->setObjectName(QStringLiteral("CmdConferma"));
-    layout->addWidget(CmdConferma);
+    CmdConferma->setDefault(true);
+    CmdAnnulla = new QPushButton(QStringLiteral("Cancel"), this);
+    CmdAnnulla->setObjectName(QStringLiteral("CmdAnnulla"));
+    buttons->addWidget(CmdConferma);
+    buttons->addWidget(CmdAnnulla);
+    layout->addLayout(buttons);
     connect(CmdConferma, &QPushButton::clicked, this, &FrmSelezione::CmdConferma_Click);
+    connect(CmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    // Wide enough for the longer of its two titles in the title bar.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Select Communication")) + 160);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
@@ -138,6 +157,17 @@ bool FrmSelezione::ScegliComunicazione()
 {
     FrmSelezione dialog;
     dialog.FrameSistema->hide();
+    dialog.Mostra();
+    return dialog.Abort;
+}
+
+bool FrmSelezione::ScegliSoloPorta()
+{
+    FrmSelezione dialog;
+    dialog.FrameSistema->hide();
+    // The link runs already: only the port (or none) can change.
+    dialog.CmbSelezione->setCurrentIndex(General::MCom == 0 ? 0 : General::ModCom);
+    dialog.CmbSelezione->setEnabled(false);
     dialog.Mostra();
     return dialog.Abort;
 }

@@ -22,6 +22,7 @@ public:
     QGroupBox* FrameSistema = nullptr;   // "System"
     QComboBox* CmbSistema = nullptr;
     QPushButton* CmdConferma = nullptr;  // "OK"
+    QPushButton* CmdAnnulla = nullptr;   // "Cancel", as the close box
     QLabel* lbOSVersion = nullptr;
     QTimer* Timer1 = nullptr;            // 100 ms, port list refresh
 
@@ -41,6 +42,9 @@ public:
 
     // Shows "Select Communication"; returns the dialog's Abort.
     static bool ScegliComunicazione();
+    // After a port that cannot be opened: "Select Communication" with the
+    // link fixed; returns the dialog's Abort.
+    static bool ScegliSoloPorta();
     // Shows "Select System Type" with link and port disabled; a failure to
     // show it is ignored.
     static void ScegliTipoSistema();

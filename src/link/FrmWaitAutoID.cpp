@@ -3,8 +3,10 @@
 
 #include <QVBoxLayout>
 
-FrmWaitAutoID::FrmWaitAutoID(QWidget* parent) : QDialog(parent)
+FrmWaitAutoID::FrmWaitAutoID(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    setMinimumWidth(300);
     setWindowTitle(QStringLiteral("Waiting"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -44,8 +46,10 @@ void FrmWaitAutoID::Chiudi()
     hide();
 }
 
-FrmWaitMsg::FrmWaitMsg(QWidget* parent) : QDialog(parent)
+FrmWaitMsg::FrmWaitMsg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    setMinimumWidth(300);
     setWindowTitle(QStringLiteral("Waiting"));
     setCursor(Qt::WaitCursor);
     auto* layout = new QVBoxLayout(this);

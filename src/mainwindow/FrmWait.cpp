@@ -1,14 +1,10 @@
 #include "mainwindow/FrmWait.h"
-#include "platform/ControlPlacer.h"
 #include "mainwindow/frmMain.h"
 #include "common/General.h"
 #include "device/UploadVars.h"
 
-#include <QGridLayout>
-
-namespace {
-constexpr int kColumns = 3;
-}
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 FrmWait* FrmWait::instance()
 {
@@ -43,16 +39,27 @@ void FrmWait::CmdAbort_Click()
 
 void FrmWait::CreaControlli()
 {
-    QWidget* page = this;
-    ControlPlacer placer(kColumns);
-    placer.begin(this);
-    lblAttivita = new QLabel(QString(), page);
-    placer.place(lblAttivita, QStringLiteral("lblAttivita"));
-    Label1 = new QLabel(QString(), page);
-    placer.place(Label1, QStringLiteral("Label1"));
-    ProgressBarWait = new QProgressBar(page);
-    placer.place(ProgressBarWait, QStringLiteral("ProgressBarWait"));
-    CmdAbort = new QPushButton(QStringLiteral("Abort"), page);
-    placer.place(CmdAbort, QStringLiteral("CmdAbort"));
-    placer.end();
+    // The activity over its progress, "Abort" under them.
+    auto* layout = new QVBoxLayout(this);
+    lblAttivita = new QLabel(QString(), this);
+    lblAttivita->setObjectName(QStringLiteral("lblAttivita"));
+    lblAttivita->setAlignment(Qt::AlignCenter);
+    QFont f = lblAttivita->font();
+    f.setBold(true);
+    lblAttivita->setFont(f);
+    Label1 = new QLabel(QString(), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ProgressBarWait = new QProgressBar(this);
+    ProgressBarWait->setObjectName(QStringLiteral("ProgressBarWait"));
+    CmdAbort = new QPushButton(QStringLiteral("Abort"), this);
+    CmdAbort->setObjectName(QStringLiteral("CmdAbort"));
+    layout->addWidget(lblAttivita);
+    layout->addWidget(Label1);
+    layout->addWidget(ProgressBarWait);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(CmdAbort);
+    row->addStretch(1);
+    layout->addLayout(row);
+    setMinimumWidth(320);
 }

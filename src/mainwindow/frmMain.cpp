@@ -9,7 +9,6 @@ frmMain* frmMain::instance()
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Ylvane"));
-    resize(1024, 700);
     CreaControlli();
     CreaOperazioni();
     CreaLink();
@@ -19,6 +18,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaConfig();
     CreaUpload();
     CreaDiagnostica();
+    // Fits a 1280 x 800 screen with its taskbar, never below what its first
+    // pages need.
+    resize(QSize(1260, 740).expandedTo(minimumSizeHint()));
 }
 
 frmMain::~frmMain() = default;

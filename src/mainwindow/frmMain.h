@@ -21,6 +21,9 @@ class ClsSlowRef;
 class QAction;
 class QLockFile;
 class QMenu;
+class QToolBar;
+class QHBoxLayout;
+class PictureBox;
 
 // The main window: it lives for the whole run and owns the link objects.
 // Its definition is split over several source files by concern
@@ -155,6 +158,66 @@ public:
     QLineEdit* TFEWarnTime = nullptr;
     QLineEdit* TTargetFECTInf = nullptr;
     QLineEdit* TTargetFECTSup = nullptr;
+
+    // Layout of the window (frmMainControls.cpp): the upper tab set, the
+    // frames, the slow trend's controls on "GRAPH" and the buttons that open
+    // the other windows.
+    QTabWidget* SSTab1 = nullptr; // 0 "STD. SETUP", 1 "ADV. SETUP"
+    QGroupBox* FrTravelControl = nullptr;
+    QGroupBox* FrTuning = nullptr;
+    QGroupBox* FrTrips = nullptr;
+    QGroupBox* FrAdvancedTuning = nullptr;
+    QGroupBox* FrameFECutOff = nullptr;
+    QGroupBox* FrInputs = nullptr;
+    QGroupBox* FrInputChar = nullptr;
+    QGroupBox* FrGeneralSettings = nullptr;
+    QGroupBox* FrAnalogOut = nullptr;
+    QGroupBox* FrPositionExcessFail = nullptr;
+    QGroupBox* FrPressureFail = nullptr;
+    QGroupBox* FrPowerFail = nullptr;
+    QGroupBox* FrSignalFail = nullptr;
+    QGroupBox* FrFrictionFail = nullptr;
+    QGroupBox* FrStatus = nullptr;
+    QGroupBox* FrErrors = nullptr;
+    QGroupBox* FrTripsStatus = nullptr;
+    QGroupBox* FrDigOut = nullptr;
+    QGroupBox* FrSOV = nullptr;
+    // GRAPH: the slow trend and its switches.
+    PictureBox* PicCrv = nullptr;
+    std::array<QCheckBox*, 9> CkDraw{};  // curves 1 to 8
+    std::array<QLabel*, 9> PicColor{};   // their colours, 1 to 8 (background)
+    QCheckBox* CkAllinea = nullptr;      // "Roll"
+    QComboBox* CmbUmGraph = nullptr;
+    QPushButton* CmdZall = nullptr;
+    QPushButton* CmdZallVert = nullptr;
+    QPushButton* cmdZoomIn = nullptr;
+    QPushButton* cmdZoomOut = nullptr;
+    QPushButton* CmdRefresh = nullptr;
+    // Toolbar and frame buttons that open other windows.
+    QToolBar* ToolbarMain = nullptr;
+    QPushButton* CmdDownload = nullptr;
+    QPushButton* CmdGraph = nullptr;
+    QPushButton* CmdLogin = nullptr;
+    QPushButton* CmdAdvanced = nullptr;
+    QPushButton* CmdVS = nullptr;
+    QPushButton* CmdStepTest = nullptr;
+    QPushButton* CmdTestFreq = nullptr;
+    QPushButton* CmdEVConfig = nullptr;
+    QPushButton* CmdDOSetting = nullptr;
+    QPushButton* CmdTable = nullptr;
+    // Row of the HART tab that holds its buttons.
+    QHBoxLayout* RigaPulsantiHart = nullptr;
+
+    // Start-up look and the port that cannot be opened (frmMainComPort.cpp).
+    // The real program sets MostraAllAvvio: the window is then shown before
+    // the start-up's long steps (identification, read-back).
+    bool MostraAllAvvio = false;
+    void MostraPrimaDeiPassiLunghi();
+    // "Com Port Error" with the port number and its device path.
+    static QString TestoComPortError(int porta);
+    // Offers the selection dialog for another port (or none); false when it
+    // was closed without a choice or the chosen port could not be set up.
+    bool ScegliAltraPorta();
 
     // ---- end of controls ----
 
@@ -495,7 +558,7 @@ public:
     // Diagnostic window and its downloads on the high-speed link
     // (frmMainDiagno.cpp, src/device/DecoderRecords.cpp)
     // =====================================================================
-    QPushButton* CmdDiagnostic = nullptr; // "History And Diagnostic"
+    QPushButton* CmdDiagnostic = nullptr; // "History And Diagnostic", in the errors frame
     void CmdDiagnostic_Click();
     // Date serial of the alarm counter whose date was read last, and that
     // counter (0 when none): a count is shown only with its own date.

@@ -1,16 +1,9 @@
 #include "mainwindow/frmMain.h"
 #include "records/FrmDiagno.h"
 
-#include <QGridLayout>
-
 void frmMain::CreaDiagnostica()
 {
-    // The errors frame of the final layout holds it; until then it stands
-    // with the live values.
-    CmdDiagnostic = new QPushButton(QStringLiteral("History And Diagnostic"), LivePanel);
-    CmdDiagnostic->setObjectName(QStringLiteral("CmdDiagnostic"));
-    if (auto* grid = qobject_cast<QGridLayout*>(LivePanel->layout()))
-        grid->addWidget(CmdDiagnostic, grid->rowCount(), 0, 1, 2);
+    // The button stands in the errors frame of the layout.
     connect(CmdDiagnostic, &QPushButton::clicked, this, &frmMain::CmdDiagnostic_Click);
 }
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 
 namespace {
 
@@ -40,8 +41,7 @@ void frmMain::CreaHart()
     QWidget* page = SSTabMain->widget(2);
     CmdPoll = new QPushButton(QStringLiteral("Poll Device"), page);
     CmdPoll->setObjectName(QStringLiteral("CmdPoll"));
-    if (auto* grid = qobject_cast<QGridLayout*>(page->layout()))
-        grid->addWidget(CmdPoll, grid->rowCount(), 1);
+    RigaPulsantiHart->insertWidget(1, CmdPoll);
     connect(CmdPoll, &QPushButton::clicked, this, &frmMain::CmdPoll_Click);
     connect(CmdRefresh2, &QPushButton::clicked, this, &frmMain::CmdRefresh2_Click);
 

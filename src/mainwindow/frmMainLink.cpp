@@ -214,12 +214,22 @@ bool frmMain::VerificaComPortOK()
 {
     if (MSComDSP->PortOpen())
         return true;
+    if (m_comPortError)
+        return false; // the choice of another port is already open
     m_comPortError = true;
     TimerComDSP->stop();
-    // The user reads the box before the program ends.
-    MsgBoxAPI(QStringLiteral("Com Port Error"), 0, General::TitoloApplicazione);
-    TerminaProgramma(1);
-    return false;
+    // The box names the port and its device; then the engineer may choose
+    // another port or none. Closing the choice ends the program.
+    MsgBoxAPI(TestoComPortError(General::PortCom), kMsgCritical, General::TitoloApplicazione);
+    if (!ScegliAltraPorta()) {
+        TerminaProgramma(1);
+        return false;
+    }
+    m_comPortError = false;
+    if (!MSComDSP->PortOpen())
+        return false; // no port: SendChar drops every request from now on
+    TimerComDSP->start();
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -118,10 +118,9 @@ void frmMain::CreaStartup()
     MnuStatusRec = MnuDataRec->addAction(QStringLiteral("Stat&us"));
     MnuStatusRec->setObjectName(QStringLiteral("MnuStatusRec"));
 
-    CmdShowDbg = new QPushButton(QStringLiteral("Debug"), LivePanel);
+    CmdShowDbg = new QPushButton(QStringLiteral("Debug"), SSTabMain);
     CmdShowDbg->setObjectName(QStringLiteral("CmdShowDbg"));
-    if (auto* grid = qobject_cast<QGridLayout*>(LivePanel->layout()))
-        grid->addWidget(CmdShowDbg, grid->rowCount(), 0);
+    SSTabMain->setCornerWidget(CmdShowDbg, Qt::TopRightCorner);
 
     TimerGraf = new QTimer(this);
     TimerGraf->setInterval(200);
@@ -253,6 +252,7 @@ void frmMain::Form_Load(const QString& commandLine)
     if (UscitaRichiesta)
         return;
 
+    MostraPrimaDeiPassiLunghi();
     IniziaOperazione(0);
 
     if (General::TipoAppli == 1 || General::TipoAppli == 2)

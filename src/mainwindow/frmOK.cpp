@@ -1,11 +1,7 @@
 #include "mainwindow/frmOK.h"
-#include "platform/ControlPlacer.h"
 
-#include <QGridLayout>
-
-namespace {
-constexpr int kColumns = 3;
-}
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 frmOK* frmOK::instance()
 {
@@ -13,7 +9,8 @@ frmOK* frmOK::instance()
     return window;
 }
 
-frmOK::frmOK(QWidget* parent) : QDialog(parent)
+frmOK::frmOK(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Ylvane"));
     CreaControlli();
@@ -62,12 +59,21 @@ void frmOK::CmdOK_Click()
 
 void frmOK::CreaControlli()
 {
-    QWidget* page = this;
-    ControlPlacer placer(kColumns);
-    placer.begin(this);
-    LblStato = new QLabel(QString(), page);
-    placer.place(LblStato, QStringLiteral("LblStato"));
-    CmdOK = new QPushButton(QStringLiteral("OK"), page);
-    placer.place(CmdOK, QStringLiteral("CmdOK"));
-    placer.end();
+    auto* layout = new QVBoxLayout(this);
+    LblStato = new QLabel(QString(), this);
+    LblStato->setObjectName(QStringLiteral("LblStato"));
+    LblStato->setAlignment(Qt::AlignCenter);
+    QFont f = LblStato->font();
+    f.setBold(true);
+    LblStato->setFont(f);
+    CmdOK = new QPushButton(QStringLiteral("OK"), this);
+    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    CmdOK->setDefault(true);
+    layout->addWidget(LblStato);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(CmdOK);
+    row->addStretch(1);
+    layout->addLayout(row);
+    setMinimumWidth(260);
 }

@@ -133,7 +133,7 @@ TEST_F(PortObject, VanishedDeviceEndsTheProgramAtTheFirstFrameAfterTheReopenFail
     ASSERT_TRUE(WaitFor([&] { return ended > 0; }, 8000));
     EXPECT_FALSE(w->MSComDSP->PortOpen());
     ASSERT_FALSE(MsgBoxTest::Log().empty());
-    EXPECT_EQ(MsgBoxTest::Log().back().text, QStringLiteral("Com Port Error"));
+    EXPECT_TRUE(MsgBoxTest::Log().back().text.startsWith(QStringLiteral("Com Port Error")));
 }
 
 } // namespace

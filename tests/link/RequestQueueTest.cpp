@@ -229,7 +229,7 @@ TEST(QueueWithoutPort, PortTheLibraryRefusedEndsTheProgramWhenTheFirstFrameIsDue
     Pump(100);
     EXPECT_EQ(ended, 1);
     ASSERT_FALSE(MsgBoxTest::Log().empty());
-    EXPECT_EQ(MsgBoxTest::Log().front().text, QStringLiteral("Com Port Error"));
+    EXPECT_TRUE(MsgBoxTest::Log().front().text.startsWith(QStringLiteral("Com Port Error")));
     w->RilasciaLinkAltaVelocita();
     SetTerminaProgrammaHandler(nullptr);
     General::Reset();

@@ -234,7 +234,9 @@ TEST_F(Startup, ThirdNumberOtherThanOneOrTwoIsIdentifiedFromTheDevice)
     t.start();
     Load("0 3 3");
     EXPECT_GE(t.elapsed(), 3000);
-    EXPECT_EQ(captions, QStringList({"Select System Type"}));
+    // Port 3 maps to no device: its first request offers another port (the
+    // fixture answers "NOPORT"), then the type is asked for.
+    EXPECT_EQ(captions, QStringList({"Select Communication", "Select System Type"}));
     EXPECT_EQ(General::TipoAppli, 1);
 }
 

@@ -1,0 +1,53 @@
+#include "mainwindow/frmMain.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "link/FrmSelezione.h"
+#include "link/clsDNetCom.h"
+#include "platform/PortRegistry.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+
+QString frmMain::TestoComPortError(int porta)
+{
+    const QString percorso = PortRegistry::DevicePath(porta);
+    const QString dove = percorso.isEmpty()
+                             ? QStringLiteral("COM%1 maps to no device").arg(porta)
+                             : QStringLiteral("COM%1 (%2) cannot be opened").arg(porta).arg(percorso);
+    return QStringLiteral("Com Port Error\n\n%1.\nChoose another port, or NOPORT to go on "
+                          "without a device.")
+        .arg(dove);
+}
+
+bool frmMain::ScegliAltraPorta()
+{
+    // A test that has not said how to answer closes the dialog, as a person
+    // who leaves it would: no window waits for anybody under the box hook.
+    if (!FrmSelezione::SceltaPerTest && MsgBoxTest::Enabled())
+        return false;
+    if (FrmSelezione::ScegliSoloPorta())
+        return false;
+    // The old port object goes, the chosen port (or none) takes its place.
+    CloseCOM();
+    if (General::PortCom == -1) {
+        General::StatoPorta = -1;
+        return true;
+    }
+    InizializzaSeriale();
+    return General::StatoPorta >= 0;
+}
+
+void frmMain::MostraPrimaDeiPassiLunghi()
+{
+    if (!MostraAllAvvio || isVisible())
+        return;
+    show();
+    // Until the window system has mapped and painted it, within reason.
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (!(windowHandle() && windowHandle()->isExposed()) && t.elapsed() < 500);
+    QCoreApplication::processEvents();
+}
