@@ -58,7 +58,7 @@ bool clsPacket::RispostaCompleta() const
     case 48: needed = 4; break;
     case 50: case 51: needed = 6; break;
     case 202: needed = 12; break;
-    default: break; // 12/17 and 13/18 check their own length
+    default: needed = MinimoDispositivo(m_replyCommand); break; // 12/17 and 13/18 check their own length
     }
     return m_replyByteCount >= needed;
 }
@@ -69,10 +69,19 @@ void clsPacket::DecodeReply()
     frmMain::instance()->SetComOK();
     Riempimento guard;
     const int cmd = m_replyCommand;
-    if (cmd == 202)
+    switch (cmd) {
+    case 202:
         Decodifica202();
-    else
-        DecodificaUniversali(cmd);
+        break;
+    // The event block (148) and the diagnostic counters (214 to 219) are
+    // decoded by their own file: their cases go here.
+    default:
+        if (cmd < 128)
+            DecodificaUniversali(cmd);
+        else if (!DecodificaConfigurazione(cmd))
+            DecodificaStato(cmd);
+        break;
+    }
 }
 
 void clsPacket::DecodificaUniversali(int cmd)

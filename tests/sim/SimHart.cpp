@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-SimHart::SimHart(SimActuator& sim) : m_sim(sim)
+SimHart::SimHart(SimActuator& sim) : m_sim(sim), m_device(sim.systemType())
 {
+    m_typeHc12 = m_typeDsp = sim.systemType();
     // Device variables: 0 requested position, 1 actual position, 2 input
     // current, 3-5 pressures PI, PA, PB (bar), 6 temperature (C), 7 supply.
     m_vars[0] = {57, 50.0f};
@@ -140,7 +141,7 @@ QByteArray SimHart::answer(const Request& r, bool& silent)
             return {};
         }
     }
-    if (m_silent) {
+    if (m_silent || m_device.silent(r.command)) {
         silent = true;
         return {};
     }
@@ -280,9 +281,6 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         for (int k = 0; k < 6; ++k)
             byte(0);
         break;
-    case 172:
-        byte(m_unitSystem);
-        break;
     case 200:
         byte(m_err);
         byte(m_lastErr);
@@ -297,7 +295,8 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
-        rc = 64; // Command Not Implemented
+        if (!m_device.answer(command, data, p, rc))
+            rc = 64; // Command Not Implemented
         break;
     }
     return p;

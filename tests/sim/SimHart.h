@@ -1,5 +1,6 @@
 #pragma once
 #include "SimActuator.h"
+#include "SimHartDevice.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,6 +62,9 @@ public:
     void sendOverlongByteCount(int byteCount);   // the next reply claims this byte count
     void truncateNextReply(int command, int byteCount); // next reply to `command` carries fewer bytes
 
+    // ---- Device-specific commands (configuration, status, trend) ----
+    SimHartDevice& device() { return m_device; }
+
     // ---- What the device has seen ----
     std::vector<Request> requests() const;
     int count(int command) const;
@@ -108,4 +112,5 @@ private:
     int m_overlong = 0;
     std::map<int, int> m_truncate;
     std::vector<Request> m_log;
+    SimHartDevice m_device;
 };

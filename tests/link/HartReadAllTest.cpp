@@ -1,0 +1,260 @@
+// The HART read-all against the simulated field device over a
+// pseudo-terminal: the order of the requests by system type, what passes and
+// what ends it, Abort, and the windows it fills.
+#include "SimHart.h"
+#include "TestSupport.h"
+#include "advanced/FrmAdvanced.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "link/SerialWrapper.h"
+#include "link/clsPacket.h"
+#include "mainwindow/FrmWait.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmOK.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int kPort = 43;
+
+// The read-all's requests for a system type, as (command, first request
+// data byte or -1 for none).
+std::vector<std::pair<int, int>> SequenzaAttesa(int type)
+{
+    std::vector<std::pair<int, int>> s{{0, -1}};
+    auto add = [&s](std::initializer_list<int> commands) {
+        for (int c : commands)
+            s.push_back({c, -1});
+    };
+    add({12, 13, 202, 236, 177, 249, 132, 188, 204, 192});
+    for (int n = 1; n <= 4; ++n)
+        s.push_back({152, n});
+    add({143, 139, 136, 172, 134, 165, 167, 201, 210, 200, 224, 228, 222});
+    s.push_back({135, 1});
+    add({174});
+    s.push_back({135, 2});
+    add({230});
+    s.push_back({135, 3});
+    for (int point = 1; point <= 21; ++point)
+        s.push_back({226, point});
+    add({197, 205, 234});
+    if (type == 1)
+        add({232, 213, 219});
+    if (type == 2)
+        add({154});
+    add({198, 238, 187, 150, 168, 151, 170, 221});
+    s.push_back({33, 3}); // pressures PI, PA, PB
+    s.push_back({33, 6}); // temperature and supply
+    s.push_back({33, 0}); // positions and input current
+    add({50});
+    return s;
+}
+
+class HartReadAll : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        General::Reset();
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        m = frmMain::instance();
+        auto* mode = FrmAdvanced::instance()->CmbHARTMode;
+        if (mode->count() == 0)
+            mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});
+        mode->setCurrentIndex(0);
+        frmOK::instance()->hide();
+        frmOK::instance()->LblStato->clear();
+        // The assignment lists as the start-up fills them in HART mode.
+        m->CmbDynVar[0]->clear();
+        m->CmbDynVar[0]->addItem(QStringLiteral("REQPOS"));
+        for (int i = 1; i <= 3; ++i) {
+            m->CmbDynVar[i]->clear();
+            m->CmbDynVar[i]->addItems({"REQPOS", "ACTPOS", "INPUT", "SUPPLY", "OUT1", "OUT2", "TE", "VI"});
+        }
+    }
+
+    void TearDown() override
+    {
+        SerialWrapper::ChiudiPorta();
+        delete m->m_Packet;
+        m->m_Packet = nullptr;
+        m->txtLongAddress->clear();
+        if (sim)
+            sim->stop();
+        frmOK::instance()->hide();
+        FrmWait::instance()->hide();
+        m->IniziaOperazione(0);
+        General::Reset();
+        MsgBoxTest::Clear();
+        MsgBoxTest::Enable(false);
+    }
+
+    // The device of `simType` on the line, the program in HART mode with
+    // the system type `type`.
+    void Avvia(int simType, int type)
+    {
+        sim = std::make_unique<SimActuator>(kPort, simType);
+        hart = std::make_unique<SimHart>(*sim);
+        hart->install();
+        ASSERT_TRUE(sim->start());
+        General::MCom = 1;
+        General::ModCom = 2;
+        General::PortCom = kPort;
+        General::TipoAppli = static_cast<int16_t>(type);
+        m->m_Packet = new clsPacket;
+        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
+        ASSERT_EQ(General::StatoPorta, 0);
+        m->m_Packet->SetPortHandle(General::StatoPorta);
+        m->txtLongAddress->clear();
+        m->txtPollingAddress->setText(QStringLiteral("0"));
+    }
+
+    std::vector<std::pair<int, int>> Inviati() const
+    {
+        std::vector<std::pair<int, int>> s;
+        for (const auto& r : hart->requests())
+            s.push_back({r.command, r.data.isEmpty() ? -1 : static_cast<uint8_t>(r.data[0])});
+        return s;
+    }
+
+    std::vector<int> Comandi() const
+    {
+        std::vector<int> c;
+        for (const auto& r : hart->requests())
+            c.push_back(r.command);
+        return c;
+    }
+
+    QStringList Mostrati() const
+    {
+        QStringList s;
+        for (const auto& b : MsgBoxTest::Log())
+            s << b.text;
+        return s;
+    }
+
+    frmMain* m = nullptr;
+    std::unique_ptr<SimActuator> sim;
+    std::unique_ptr<SimHart> hart;
+};
+
+TEST_F(HartReadAll, SendsTheSequenceOfItsSystemTypeAndEndsWithTheOkNotice)
+{
+    struct Case {
+        int simType;
+        int type;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{1, 0}}) {
+        SCOPED_TRACE(c.type);
+        Avvia(c.simType, c.type);
+        General::OrigineDati = 2;
+        const bool passed = m->DownloadParametriHART();
+
+        EXPECT_TRUE(passed);
+        EXPECT_EQ(Inviati(), SequenzaAttesa(c.type));
+        // Motor steps are not implemented by the simulated device yet: the
+        // refusal is shown and read past.
+        const bool refused219 = c.type == 1;
+        EXPECT_EQ(Mostrati().join('|').contains("Command 219"), refused219);
+        EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download ok");
+        EXPECT_TRUE(frmOK::instance()->UscitaATempo);
+        EXPECT_EQ(FrmWait::instance()->ProgressBarWait->value(), 100);
+        EXPECT_FALSE(FrmWait::instance()->isVisible());
+        EXPECT_EQ(General::OrigineDati, 1);
+        EXPECT_TRUE(General::StatoDispositivoNoto);
+        EXPECT_FALSE(m->RefreshAllParameters);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(HartReadAll, ANotImplementedReplyIsReadPastAndAnyOtherRefusalEndsIt)
+{
+    Avvia(1, 1);
+    hart->refuse(236, 0x40);
+    hart->device().refuseItem(226, 8, 0x40); // curve value 7
+    EXPECT_TRUE(m->DownloadParametriHART());
+    const std::vector<int> c = Comandi();
+    const auto at236 = std::find(c.begin(), c.end(), 236);
+    ASSERT_NE(at236, c.end());
+    EXPECT_EQ(*(at236 + 1), 177);
+    EXPECT_TRUE(Mostrati().join('|').contains("Command 236\nError 0x40 = Command Not Implemented"));
+    // The curve ends at the refused value and the sequence goes on at 197.
+    EXPECT_EQ(hart->count(226), 8);
+    const auto last226 = std::find(c.rbegin(), c.rend(), 226);
+    EXPECT_EQ(*(last226 - 1), 197);
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download ok");
+
+    // Any other response code ends the read-all where it happened.
+    TearDown();
+    SetUp();
+    Avvia(1, 1);
+    General::OrigineDati = 2;
+    hart->refuse(192, 7);
+    EXPECT_FALSE(m->DownloadParametriHART());
+    EXPECT_EQ(Comandi().back(), 192);
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download aborted");
+    EXPECT_FALSE(frmOK::instance()->UscitaATempo);
+    EXPECT_EQ(General::OrigineDati, 2);
+    EXPECT_FALSE(General::StatoDispositivoNoto);
+    EXPECT_FALSE(m->RefreshAllParameters);
+}
+
+TEST_F(HartReadAll, ATimeOutOnTheFirstRequestEndsItWithNothingElseSent)
+{
+    Avvia(1, 1);
+    hart->device().silence(12);
+    EXPECT_FALSE(m->DownloadParametriHART());
+    for (int c : Comandi())
+        EXPECT_TRUE(c == 0 || c == 12) << c;
+    EXPECT_EQ(hart->count(12), 5);
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download aborted");
+    EXPECT_FALSE(General::StatoDispositivoNoto);
+}
+
+TEST_F(HartReadAll, AbortDuringTheCurveEndsIt)
+{
+    Avvia(1, 1);
+    // The wait window's Abort, clicked while curve value 9 is being read
+    // (window events run at the start of every request).
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [this] {
+        if (hart->count(226) >= 9 && FrmWait::instance()->isVisible())
+            FrmWait::instance()->CmdAbort->click();
+    });
+    clicker.start(1);
+    FrmWait::instance()->show();
+    EXPECT_FALSE(m->DownloadParametriHART());
+    clicker.stop();
+    EXPECT_GE(hart->count(226), 9);
+    EXPECT_LE(hart->count(226), 11);
+    EXPECT_EQ(hart->count(197), 0);
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download aborted");
+}
+
+TEST_F(HartReadAll, RefusedWhileFillingOrOffTheHartLink)
+{
+    Avvia(1, 1);
+    General::AggiornamentoInCorso = true;
+    EXPECT_FALSE(m->DownloadParametriHART());
+    EXPECT_EQ(Mostrati(), QStringList{"Download is NOT possible during data receiving"});
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download aborted");
+    General::AggiornamentoInCorso = false;
+
+    MsgBoxTest::Clear();
+    frmOK::instance()->LblStato->clear();
+    General::MCom = 0;
+    EXPECT_FALSE(m->DownloadParametriHART());
+    EXPECT_TRUE(Mostrati().isEmpty());
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download aborted");
+    EXPECT_TRUE(hart->requests().empty());
+    EXPECT_FALSE(m->RefreshAllParameters);
+}
+
+} // namespace
