@@ -257,4 +257,62 @@ TEST_F(HartReadAll, RefusedWhileFillingOrOffTheHartLink)
     EXPECT_FALSE(m->RefreshAllParameters);
 }
 
+TEST_F(HartReadAll, LeavesNoBoxThatTheHartLinkFillsEmpty)
+{
+    // Boxes that only the high-speed link fills (or that no read fills).
+    const QStringList soloAltaVelocita{
+        "TFattIntegrale", "TSogliaRall", "TSogliaRallCF", "TSDLTime", "TSDPreTrTime", "TxtProbeErrMode",
+        "TxtFrictionErrMode", "TAmplitude(", "TFrequency(", "TOffset(", "TNrCicli(", "TNrSteps(",
+        "TStepDuration(", "TTripDelay", "TUsrGain", "TUsrOffset", "TSftCutoffFactor", "TNCampFilter",
+        "TSDStatus", "TSdErr", "TSDLastRec", "TDbgInteg(", "TConv4mAOut(", "TConv20mAOut(", "TLastStepErr",
+        "TErrStep", "TxtSpoolRange", "txtMinSpolaMis", "txtMaxSpolaMis",
+        // The motor steps come with a reply the simulated device does not
+        // answer yet.
+        "TKStepsM", "TKSteps"};
+    // Boxes of the other line of actuators.
+    const QStringList soloIdraulico{"TPVM1min", "TPVM1max", "TPVM2min", "TPVM2max"};
+    const QStringList soloPneumatico{"TStep0", "TStep0N", "TStep0P", "TPosIndex", "TStepIniziale", "TStepRegime",
+                                     "TRampa", "TPosIndexOri", "T0Geom", "TMinSpola", "TMaxSpola"};
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        Avvia(type, type);
+        std::vector<QLineEdit*> boxes;
+        for (int tab : {1, 3})
+            for (QLineEdit* e : m->SSTabMain->widget(tab)->findChildren<QLineEdit*>())
+                boxes.push_back(e);
+        for (QLineEdit* e : FrmAdvanced::instance()->findChildren<QLineEdit*>())
+            boxes.push_back(e);
+        for (QLineEdit* e : boxes)
+            e->clear();
+        ASSERT_TRUE(m->DownloadParametriHART());
+
+        const QStringList& altraLinea = type == 1 ? soloIdraulico : soloPneumatico;
+        int scanned = 0;
+        for (QLineEdit* e : boxes) {
+            const QString name = e->objectName();
+            auto in = [&name](const QStringList& list) {
+                return std::any_of(list.begin(), list.end(), [&name](const QString& n) {
+                    return n.endsWith('(') ? name.startsWith(n) : name == n;
+                });
+            };
+            if (in(soloAltaVelocita) || in(altraLinea))
+                continue;
+            ++scanned;
+            EXPECT_FALSE(e->text().isEmpty()) << qPrintable(name);
+        }
+        EXPECT_GT(scanned, 60);
+        // A few values as the device holds them.
+        EXPECT_EQ(m->TSecCorsaP->text(), "12.5");
+        EXPECT_EQ(General::SecCorsaN, 110);
+        EXPECT_EQ(m->TPosTrip[3]->text(), "30");
+        EXPECT_EQ(FrmAdvanced::instance()->TCaliPress[7]->text(), "2000");
+        EXPECT_EQ(m->txtDate->text(), "12/14/2026 ");
+        EXPECT_EQ(General::PasswordDispositivoTxt, "SIMPASS1");
+        EXPECT_EQ(General::OpzSafetySd, 1 + 2 * 8 + 4 * 64);
+        EXPECT_EQ(m->txtDeviceIdentifier->text(), "123456");
+        TearDown();
+        SetUp();
+    }
+}
+
 } // namespace
