@@ -4,6 +4,7 @@
 #include "SimHart.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
+#include "chart/FrmGraf.h"
 #include "common/General.h"
 #include "common/Messages.h"
 #include "link/SerialWrapper.h"
@@ -313,6 +314,38 @@ TEST_F(HartReadAll, LeavesNoBoxThatTheHartLinkFillsEmpty)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(HartReadAll, TheDeviceKeepsWritesAndStreamsTrendSamples)
+{
+    Avvia(1, 1);
+    // A write takes its values from the boxes; the device keeps them.
+    m->TSecCorsaP->setText("20.5");
+    m->TSecCorsaN->setText("18");
+    ASSERT_TRUE(m->HARTRunRequest(250, 0));
+    m->TSecCorsaP->clear();
+    m->TSecCorsaN->clear();
+    ASSERT_TRUE(m->HARTRunRequest(197, 0));
+    EXPECT_EQ(m->TSecCorsaP->text(), "20.5");
+    EXPECT_EQ(m->TSecCorsaN->text(), "18.0");
+    EXPECT_EQ(hart->device().stored(197), SimHartDevice::Float(20.5f) + SimHartDevice::Float(18.0f));
+
+    // A reply cut short is a failed attempt; the next one reads it whole.
+    hart->truncateNextReply(197, 6);
+    m->TSecCorsaP->clear();
+    ASSERT_TRUE(m->HARTRunRequest(197, 0));
+    EXPECT_EQ(hart->count(197), 3);
+    EXPECT_EQ(m->TSecCorsaP->text(), "20.5");
+
+    // The trend stream: started at a position, then numbered samples.
+    FrmGraf::instance()->TPosGraf->setText("30");
+    ASSERT_TRUE(m->HARTRunRequest(159, 0));
+    EXPECT_EQ(FrmGraf::instance()->TPosGraf->text(), "30.0");
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(m->HARTRunRequest(160, n));
+        EXPECT_EQ(General::UltimoPuntoGrafHart, n);
+    }
+    EXPECT_EQ(m->TPosReq->text(), "30.00");
 }
 
 } // namespace
