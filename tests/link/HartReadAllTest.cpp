@@ -175,6 +175,29 @@ TEST_F(HartReadAll, SendsTheSequenceOfItsSystemTypeAndEndsWithTheOkNotice)
     }
 }
 
+TEST_F(HartReadAll, TheLiveRefreshWaitsWhileItRuns)
+{
+    // The main window active and its refresh tick falling inside a request
+    // of the read-all: the tick does nothing.
+    Avvia(1, 1);
+    m->FinestraPrincipaleAttiva = [] { return true; };
+    bool ticked = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!ticked && hart->count(226) >= 3) {
+            ticked = true;
+            m->TmrRefHart_Timer();
+        }
+    });
+    tick.start(1);
+    EXPECT_TRUE(m->DownloadParametriHART());
+    tick.stop();
+    m->FinestraPrincipaleAttiva = nullptr;
+    m->TmrRefHart->stop();
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(Inviati(), SequenzaAttesa(1));
+}
+
 TEST_F(HartReadAll, ANotImplementedReplyIsReadPastAndAnyOtherRefusalEndsIt)
 {
     Avvia(1, 1);
