@@ -189,6 +189,7 @@ TEST_F(HartReadAll, TheLiveRefreshWaitsWhileItRuns)
             m->TmrRefHart_Timer();
         }
     });
+    tick.setTimerType(Qt::PreciseTimer);
     tick.start(1);
     EXPECT_TRUE(m->DownloadParametriHART());
     tick.stop();
