@@ -295,7 +295,14 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
-        if (!m_device.answer(command, data, p, rc))
+        if (m_commandHandler && m_commandHandler(command, data, p, rc)) {
+            // A write taken by the handler is kept by the device too, and
+            // its reply carries the values as the read's reply does.
+            QByteArray echo;
+            int deviceRc = 0;
+            if (rc == 0 && p.isEmpty() && m_device.answer(command, data, echo, deviceRc) && deviceRc == 0)
+                p = echo;
+        } else if (!m_device.answer(command, data, p, rc))
             rc = 64; // Command Not Implemented
         break;
     }
@@ -429,4 +436,10 @@ void SimHart::clearLog()
 {
     std::lock_guard l(m_mutex);
     m_log.clear();
+}
+
+void SimHart::setCommandHandler(CommandHandler h)
+{
+    std::lock_guard l(m_mutex);
+    m_commandHandler = std::move(h);
 }

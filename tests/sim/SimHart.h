@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -65,6 +66,11 @@ public:
     // ---- Device-specific commands (configuration, status, trend) ----
     SimHartDevice& device() { return m_device; }
 
+    // Hook for commands this responder does not answer itself: returns true
+    // when it answered (payload and response code set). Runs locked.
+    using CommandHandler = std::function<bool(int command, const QByteArray& data, QByteArray& payload, int& rc)>;
+    void setCommandHandler(CommandHandler h);
+
     // ---- What the device has seen ----
     std::vector<Request> requests() const;
     int count(int command) const;
@@ -113,4 +119,5 @@ private:
     std::map<int, int> m_truncate;
     std::vector<Request> m_log;
     SimHartDevice m_device;
+    CommandHandler m_commandHandler;
 };

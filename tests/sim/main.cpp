@@ -3,6 +3,7 @@
 // answers until it is ended.
 #include "SimActuator.h"
 #include "SimHart.h"
+#include "SimUpload.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -68,6 +69,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ylvane-sim: cannot open a pseudo-terminal\n");
         return 1;
     }
+    SimUpload upload(sim);
+    upload.install();
+    if (hart)
+        upload.installHart(*hart);
     std::printf("%d %s\n", port, qPrintable(sim.devicePath()));
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
