@@ -36,6 +36,7 @@ void Reset()
     FugitiveEmission = 0;
     FEMode = 0;
     BufferRx.clear();
+    UltimoPuntoGrafHart = 0;
 }
 
 // ---- Start-up of the main window and firmware versions ----

@@ -83,4 +83,8 @@ void ResetAvvio();
 // sample frame (for code and tests that run without the start-up).
 void ResetDecoder();
 
+// ---- HART trend stream ----
+// Number of the last trend sample the device sent (0 until one came).
+inline int16_t UltimoPuntoGrafHart = 0;
+
 } // namespace General

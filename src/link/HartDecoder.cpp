@@ -58,7 +58,7 @@ bool clsPacket::RispostaCompleta() const
     case 48: needed = 4; break;
     case 50: case 51: needed = 6; break;
     case 202: needed = 12; break;
-    default: break; // 12/17 and 13/18 check their own length
+    default: needed = MinimoDispositivo(m_replyCommand); break; // 12/17 and 13/18 check their own length
     }
     needed = std::max(needed, LunghezzaDiagno(m_replyCommand));
     return m_replyByteCount >= needed;
@@ -70,10 +70,21 @@ void clsPacket::DecodeReply()
     frmMain::instance()->SetComOK();
     Riempimento guard;
     const int cmd = m_replyCommand;
-    if (cmd == 202)
+    switch (cmd) {
+    case 202:
         Decodifica202();
-    else if (!DecodificaDiagno(cmd))
-        DecodificaUniversali(cmd);
+        break;
+    default:
+        // The event block (148) and the diagnostic counters (214 to 219)
+        // have their own decoder.
+        if (DecodificaDiagno(cmd))
+            break;
+        if (cmd < 128)
+            DecodificaUniversali(cmd);
+        else if (!DecodificaConfigurazione(cmd))
+            DecodificaStato(cmd);
+        break;
+    }
 }
 
 void clsPacket::DecodificaUniversali(int cmd)

@@ -97,6 +97,17 @@ private:
     void DecodificaUniversali(int cmd);
     void Decodifica202();
     float LeggiFloat(int k) const;
+
+    // Device-specific replies: configuration (HartDecoderConfig.cpp) and
+    // status and trend (HartDecoderStatus.cpp). Each returns whether it
+    // knows the command. MinimoDispositivo gives the data bytes a
+    // device-specific reply must bring (2 when it reads no payload).
+    bool DecodificaConfigurazione(int cmd);
+    bool DecodificaStato(int cmd);
+    int MinimoDispositivo(int cmd) const;
+    double LeggiULong(int k) const;
+    int LeggiShort(int k) const;
+    void CampioneGrafico();
     static void Fallisci(int numero) { throw Fallimento{numero}; }
     static int ByteDaTesto(const QString& text);
     static int ByteDaNumero(double value);

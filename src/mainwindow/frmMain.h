@@ -407,7 +407,9 @@ public:
     // =====================================================================
     // HART read-all (frmMainHartReadAll.cpp)
     // =====================================================================
-    void DownloadParametriHART();
+    // Reads every parameter back over HART; true when the whole sequence
+    // passed.
+    bool DownloadParametriHART();
 
     // ---- end of HART read-all ----
 

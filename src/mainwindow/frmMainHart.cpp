@@ -230,7 +230,10 @@ void frmMain::TmrRefHart_Timer()
 {
     const bool active = FinestraPrincipaleAttiva ? FinestraPrincipaleAttiva()
                                                  : QApplication::activeWindow() == this;
-    if (!active)
+    // A read-all or write-all owns the packet object until it ends: a
+    // refresh started from inside one of its requests would overwrite the
+    // request in progress.
+    if (!active || RefreshAllParameters)
         return;
     TmrRefHart->stop();
     if (General::MCom == 1)

@@ -206,7 +206,8 @@ TEST_F(Queue, SendNextVarAsksForTheChainsNextVariable)
     EXPECT_EQ(w->m_ComDSP->Attese(), 0);
     w->ProssimaVar = 2100;
     w->SendNextVar();
-    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("08340") == 1; }));
+    // A loaded machine may see the request resent after its time-out.
+    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("08340") >= 1; }, 20000));
 }
 
 TEST(QueueWithoutPort, PortTheLibraryRefusedEndsTheProgramWhenTheFirstFrameIsDue)

@@ -424,11 +424,31 @@ TEST_F(Startup, HartReadBackShowsTheWaitWithoutBlockingAndKeepsTheRefresh)
     General::OrigineDati = 2;
     FrmWait::instance()->ProgressBarWait->setValue(40);
     FrmWait::instance()->lblAttivita->setText("Uploading");
+    // The read-all runs inside the call (here without a device, so it ends
+    // at once): the wait window is looked at as it appears.
+    struct AllaComparsa : QObject {
+        bool shown = false, modal = true;
+        QString caption;
+        int progress = -1;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && !shown) {
+                auto* w = FrmWait::instance();
+                shown = true;
+                modal = w->isModal();
+                caption = w->lblAttivita->text();
+                progress = w->ProgressBarWait->value();
+            }
+            return false;
+        }
+    } seen;
+    FrmWait::instance()->installEventFilter(&seen);
     m->MnuDownload->trigger();
-    EXPECT_TRUE(FrmWait::instance()->isVisible());
-    EXPECT_FALSE(FrmWait::instance()->isModal());
-    EXPECT_EQ(FrmWait::instance()->lblAttivita->text(), "Downloading");
-    EXPECT_EQ(FrmWait::instance()->ProgressBarWait->value(), 0);
+    FrmWait::instance()->removeEventFilter(&seen);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_FALSE(seen.modal);
+    EXPECT_EQ(seen.caption, "Downloading");
+    EXPECT_EQ(seen.progress, 0);
     EXPECT_TRUE(m->TmrRefHart->isActive());
     EXPECT_EQ(General::OrigineDati, 1);
     EXPECT_TRUE(frmAbout::instance()->TSwDspFile->isHidden());

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-SimHart::SimHart(SimActuator& sim) : m_sim(sim)
+SimHart::SimHart(SimActuator& sim) : m_sim(sim), m_device(sim.systemType())
 {
+    m_typeHc12 = m_typeDsp = sim.systemType();
     // Device variables: 0 requested position, 1 actual position, 2 input
     // current, 3-5 pressures PI, PA, PB (bar), 6 temperature (C), 7 supply.
     m_vars[0] = {57, 50.0f};
@@ -141,7 +142,7 @@ QByteArray SimHart::answer(const Request& r, bool& silent)
             return {};
         }
     }
-    if (m_silent) {
+    if (m_silent || m_device.silent(r.command)) {
         silent = true;
         return {};
     }
@@ -283,9 +284,6 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         for (int k = 0; k < 6; ++k)
             byte(0);
         break;
-    case 172:
-        byte(m_unitSystem);
-        break;
     case 200:
         byte(m_err);
         byte(m_lastErr);
@@ -300,7 +298,14 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
-        if (!(m_commandHandler && m_commandHandler(command, data, p, rc)))
+        if (m_commandHandler && m_commandHandler(command, data, p, rc)) {
+            // A write taken by the handler is kept by the device too, and
+            // its reply carries the values as the read's reply does.
+            QByteArray echo;
+            int deviceRc = 0;
+            if (rc == 0 && p.isEmpty() && m_device.answer(command, data, echo, deviceRc) && deviceRc == 0)
+                p = echo;
+        } else if (!m_device.answer(command, data, p, rc))
             rc = 64; // Command Not Implemented
         break;
     }

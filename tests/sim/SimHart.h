@@ -1,5 +1,6 @@
 #pragma once
 #include "SimActuator.h"
+#include "SimHartDevice.h"
 
 #include <QByteArray>
 #include <QString>
@@ -62,6 +63,9 @@ public:
     void sendOverlongByteCount(int byteCount);   // the next reply claims this byte count
     void truncateNextReply(int command, int byteCount); // next reply to `command` carries fewer bytes
 
+    // ---- Device-specific commands (configuration, status, trend) ----
+    SimHartDevice& device() { return m_device; }
+
     // Hook for commands this responder does not answer itself: returns true
     // when it answered (payload and response code set). Runs locked.
     using CommandHandler = std::function<bool(int command, const QByteArray& data, QByteArray& payload, int& rc)>;
@@ -114,5 +118,6 @@ private:
     int m_overlong = 0;
     std::map<int, int> m_truncate;
     std::vector<Request> m_log;
+    SimHartDevice m_device;
     CommandHandler m_commandHandler;
 };
