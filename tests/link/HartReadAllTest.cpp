@@ -159,10 +159,7 @@ TEST_F(HartReadAll, SendsTheSequenceOfItsSystemTypeAndEndsWithTheOkNotice)
 
         EXPECT_TRUE(passed);
         EXPECT_EQ(Inviati(), SequenzaAttesa(c.type));
-        // Motor steps are not implemented by the simulated device yet: the
-        // refusal is shown and read past.
-        const bool refused219 = c.type == 1;
-        EXPECT_EQ(Mostrati().join('|').contains("Command 219"), refused219);
+        EXPECT_FALSE(Mostrati().join('|').contains("Command 219"));
         EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download ok");
         EXPECT_TRUE(frmOK::instance()->UscitaATempo);
         EXPECT_EQ(FrmWait::instance()->ProgressBarWait->value(), 100);
@@ -293,9 +290,9 @@ TEST_F(HartReadAll, LeavesNoBoxThatTheHartLinkFillsEmpty)
         "TxtFrictionErrMode", "TAmplitude(", "TFrequency(", "TOffset(", "TNrCicli(", "TNrSteps(",
         "TStepDuration(", "TTripDelay", "TUsrGain", "TUsrOffset", "TSftCutoffFactor", "TNCampFilter",
         "TSDStatus", "TSdErr", "TSDLastRec", "TDbgInteg(", "TConv4mAOut(", "TConv20mAOut(", "TLastStepErr",
-        "TErrStep", "TxtSpoolRange", "txtMinSpolaMis", "txtMaxSpolaMis",
-        // The motor steps come with a reply the simulated device does not
-        // answer yet.
+        "TErrStep", "TxtSpoolRange", "txtMinSpolaMis", "txtMaxSpolaMis", "TTargetFECTInf", "TTargetFECTSup",
+        // The motor steps are a diagnostic counter: the counter download
+        // fills them on either link.
         "TKStepsM", "TKSteps"};
     // Boxes of the other line of actuators.
     const QStringList soloIdraulico{"TPVM1min", "TPVM1max", "TPVM2min", "TPVM2max"};
@@ -305,6 +302,9 @@ TEST_F(HartReadAll, LeavesNoBoxThatTheHartLinkFillsEmpty)
         SCOPED_TRACE(type);
         Avvia(type, type);
         std::vector<QLineEdit*> boxes;
+        for (int tab = 0; tab < m->SSTab1->count(); ++tab)
+            for (QLineEdit* e : m->SSTab1->widget(tab)->findChildren<QLineEdit*>())
+                boxes.push_back(e);
         for (int tab : {1, 3})
             for (QLineEdit* e : m->SSTabMain->widget(tab)->findChildren<QLineEdit*>())
                 boxes.push_back(e);
