@@ -58,7 +58,7 @@ bool clsPacket::RispostaCompleta() const
     case 48: needed = 4; break;
     case 50: case 51: needed = 6; break;
     case 202: needed = 12; break;
-    default: break; // 12/17 and 13/18 check their own length
+    default: needed = std::max(needed, LunghezzaAvanzate(m_replyCommand)); break; // 12/17 and 13/18 check their own length
     }
     return m_replyByteCount >= needed;
 }
@@ -71,7 +71,7 @@ void clsPacket::DecodeReply()
     const int cmd = m_replyCommand;
     if (cmd == 202)
         Decodifica202();
-    else
+    else if (!DecodificaAvanzate(cmd))
         DecodificaUniversali(cmd);
 }
 

@@ -89,6 +89,11 @@ private:
     // Decoder helpers.
     void DecodificaUniversali(int cmd);
     void Decodifica202();
+    // Replies of the advanced configuration (HartDecoderAdvanced.cpp): the
+    // bytes each needs (0 for another command) and its decoding (false for
+    // another command).
+    static int LunghezzaAvanzate(int cmd);
+    bool DecodificaAvanzate(int cmd);
     float LeggiFloat(int k) const;
     static void Fallisci(int numero) { throw Fallimento{numero}; }
     static int ByteDaTesto(const QString& text);

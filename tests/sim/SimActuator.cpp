@@ -1,4 +1,5 @@
 #include "SimActuator.h"
+#include "SimAdvanced.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -285,6 +286,11 @@ void SimActuator::handleRequest(const QByteArray& text)
         return;
     const char op = text.at(4);
     const QByteArray values = text.mid(5);
+    // The advanced configuration: pressure calibration and its live blocks.
+    if (QByteArray reply; SimAdvanced::Richiesta(*this, var, op, values, reply)) {
+        queueReply(reply);
+        return;
+    }
     if (op == '1' && m_writeHandler) {
         const QByteArray reply = m_writeHandler(*this, var, values);
         if (!reply.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "SimHart.h"
+#include "SimAdvanced.h"
 
 #include <cstring>
 
@@ -297,6 +298,8 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
+        if (SimAdvanced::Hart(m_sim, command, data, p, rc))
+            break;
         rc = 64; // Command Not Implemented
         break;
     }
