@@ -173,6 +173,9 @@ void FrmDigOutCfg::CmdInvia_Click()
         General::OpzDigitalOut = words;
         if (!m->HARTRunRequest(166, 0))
             General::OpzDigitalOut = prima;
+    } else if (General::OrigineDati == 2) {
+        // Data from a file go to no device: the masks are the file's to keep.
+        General::OpzDigitalOut = words;
     } else {
         // Each reply of the chain stores the word the device holds.
         m->IniziaOperazione(7);

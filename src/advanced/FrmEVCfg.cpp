@@ -256,6 +256,9 @@ void FrmEVCfg::CmdInvia_Click()
             MsgBoxMessage(QStringLiteral("Not sent: the HART link does not carry these settings: ") +
                               nonInviati.join(QStringLiteral(", ")),
                           kMsgInformation, General::TitoloApplicazione);
+    } else if (General::OrigineDati == 2) {
+        // Data from a file go to no device: the words are the file's to keep.
+        Form2Data();
     } else {
         // The words change when the device's own values are read back.
         if (frmMain::PasswordLevel() > 1)

@@ -114,6 +114,9 @@ void FrmSendPwd::CmdInvia_Click()
         // A refused write leaves the device's password, so the bytes stay too.
         if (!m->HARTRunRequest(237, 0))
             General::PasswordDispositivo = before;
+    } else if (General::OrigineDati == 2) {
+        // Data from a file: no device takes the request, so nothing changes.
+        General::PasswordDispositivo = before;
     } else {
         m->IniziaOperazione(7);
         m->CatenaInCorso = frmMain::CatenaPassword;

@@ -118,6 +118,7 @@ private:
     void DipingiAssi();
     QString ScegliFile(bool save, const QString& filter);
 
+    int m_inviato = -1; // high-speed link: the index whose reply the send waits for
     cLogo m_logoY;
     cLogo m_logoX;
 };

@@ -87,6 +87,9 @@ bool FrmTable::InviaValore(int index)
     if (index < 0)
         return false;
     if (index > kUltimoIndice) {
+        if (General::MCom != 1 && m_inviato != kUltimoIndice)
+            return false;
+        m_inviato = -1;
         // The reply of the end marker: the device holds the whole curve.
         LbDialog->setText(QStringLiteral("OK"));
         m->FineOperazione(2);
@@ -94,6 +97,11 @@ bool FrmTable::InviaValore(int index)
     }
     if (General::MCom == 1)
         return m->HARTRunRequest(225, index);
+    // The chain goes on only from the reply of the value sent last: a late
+    // reply of an earlier send must not skip values or end this one.
+    if (index > 0 && index - 1 != m_inviato)
+        return false;
+    m_inviato = index;
     // Hundredths of a percent, as the device holds the curve.
     const double scaled = std::nearbyint(static_cast<double>(GetValPunto(index)) * 100.0);
     m->SendChar(HexWord(121 + index) + QLatin1Char('1') + HexWord(static_cast<int32_t>(scaled)));

@@ -223,6 +223,29 @@ TEST_F(ConfigWindows, OutputWindowIsUnloadedByItsButtons)
     EXPECT_TRUE(fresh->CkOut2[1]->isChecked());
 }
 
+TEST_F(ConfigWindows, WithFileDataSendsChangeOnlyMemory)
+{
+    General::MCom = 0;
+    General::OrigineDati = 2;
+    General::TipoAppli = 1;
+    General::OpzDigitalOut = {0, 0, 0};
+    auto* d = FrmDigOutCfg::instance();
+    d->Data2Form();
+    d->CkOut3[2]->setChecked(true);
+    d->CmdInvia_Click();
+    EXPECT_EQ(General::OpzDigitalOut[2], 4);
+    EXPECT_FALSE(m->SendingParameters); // no chain left waiting for a device
+
+    auto* ev = FrmEVCfg::instance();
+    General::OpzSafetySd = 0;
+    ev->TxtEvNumber->setText("3");
+    ev->ReadWrite = true;
+    ev->Form_Activate();
+    ev->CkSd1[2]->setChecked(true);
+    ev->CmdInvia_Click();
+    EXPECT_EQ(General::OpzSafetySd, 1 << 4);
+}
+
 // ---- Device password ----
 
 TEST_F(ConfigWindows, PasswordTextFromItsBytes)

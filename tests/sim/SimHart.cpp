@@ -146,9 +146,11 @@ QByteArray SimHart::answer(const Request& r, bool& silent)
         return {};
     }
     int rc = 0;
-    QByteArray body = payload(r.command, r.data, rc);
     auto ref = m_refuse.find(r.command);
-    if (ref != m_refuse.end() && ref->second.second != 0) {
+    // A refused command changes nothing in the device.
+    const bool refused = ref != m_refuse.end() && ref->second.second != 0;
+    QByteArray body = refused ? QByteArray() : payload(r.command, r.data, rc);
+    if (refused) {
         rc = ref->second.first;
         body.clear();
         if (ref->second.second > 0)
