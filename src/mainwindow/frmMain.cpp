@@ -11,6 +11,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Ylvane"));
     resize(1024, 700);
     CreaControlli();
+    CreaPulsantiAvanzati();
     CreaOperazioni();
     CreaLink();
     CreaHart();

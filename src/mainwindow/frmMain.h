@@ -450,6 +450,23 @@ public:
     // ---- end of configuration ----
 
     // =====================================================================
+    // Buttons of the curve, SOV and digital-output windows
+    // (frmMainAdvancedButtons.cpp)
+    // =====================================================================
+    QPushButton* CmdTable = nullptr;     // "Table"
+    QPushButton* CmdEVConfig = nullptr;  // "SOV Settings"
+    QPushButton* CmdDOSetting = nullptr; // "Digital Outputs Settings"
+    void CmdTable_Click();
+    void CmdEVConfig_Click();
+    void CmdDOSetting_Click();
+    // Before the SOV window opens: over HART the SOV count and words when
+    // the count is not known, the service state when none is shown; then
+    // whether the user may change the settings.
+    void PreparaConfigEV();
+
+    // ---- end of advanced buttons ----
+
+    // =====================================================================
     // Reply decoder of the high-speed link (src/device)
     // =====================================================================
 
@@ -482,4 +499,5 @@ private:
     void CreaControlli();
     void CreaDisplay();
     void CreaConfig();
+    void CreaPulsantiAvanzati();
 };

@@ -167,6 +167,23 @@ TEST_F(ConfigWindows, SovAbortLeavesTheWords)
     EXPECT_FALSE(ev->CkRun[3]->isChecked());
 }
 
+TEST_F(ConfigWindows, SovWindowIsWritableOutOfServiceWithALogin)
+{
+    auto* states = m->CmbStatoServ;
+    if (states->count() < 3)
+        states->addItems({"Out Of Service", "In Service", "Manual"});
+    struct Case {
+        int level, state;
+        bool writable;
+    } cases[] = {{1, 0, true}, {2, 2, true}, {2, 1, false}, {0, 0, false}};
+    for (const Case& k : cases) {
+        frmMain::SetPasswordLevel(static_cast<int16_t>(k.level));
+        states->setCurrentIndex(k.state);
+        m->PreparaConfigEV();
+        EXPECT_EQ(FrmEVCfg::instance()->ReadWrite, k.writable) << k.level << " " << k.state;
+    }
+}
+
 // ---- Digital outputs ----
 
 TEST_F(ConfigWindows, OutputMasksKeepTheBitsNoBoxShows)
