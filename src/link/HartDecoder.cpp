@@ -58,7 +58,7 @@ bool clsPacket::RispostaCompleta() const
     case 48: needed = 4; break;
     case 50: case 51: needed = 6; break;
     case 202: needed = 12; break;
-    default: needed = std::max(needed, LunghezzaAvanzate(m_replyCommand)); break; // 12/17 and 13/18 check their own length
+    default: break; // 12/17, 13/18 and the advanced replies check their own length
     }
     return m_replyByteCount >= needed;
 }

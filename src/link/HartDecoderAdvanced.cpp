@@ -33,6 +33,13 @@ int clsPacket::LunghezzaAvanzate(int cmd)
 
 bool clsPacket::DecodificaAvanzate(int cmd)
 {
+    const int needed = LunghezzaAvanzate(cmd);
+    if (needed == 0)
+        return false;
+    // A reply without the data (a write answered with its status alone) is
+    // accepted and shows nothing: it is never read with zeros.
+    if (m_replyByteCount < needed)
+        return true;
     const auto& d = m_replyData;
     auto byte = [&d](int k) { return static_cast<int>(d[static_cast<size_t>(2 + k)]); };
     switch (cmd) {

@@ -18,6 +18,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaStartup();
     CreaDisplay();
     CreaConfig();
+    CreaUpload();
 }
 
 frmMain::~frmMain() = default;

@@ -300,6 +300,10 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
+        // A handler a test installed goes first, then the device's own
+        // advanced configuration.
+        if (m_commandHandler && m_commandHandler(command, data, p, rc))
+            break;
         if (SimAdvanced::Hart(m_sim, command, data, p, rc))
             break;
         rc = 64; // Command Not Implemented
@@ -435,4 +439,10 @@ void SimHart::clearLog()
 {
     std::lock_guard l(m_mutex);
     m_log.clear();
+}
+
+void SimHart::setCommandHandler(CommandHandler h)
+{
+    std::lock_guard l(m_mutex);
+    m_commandHandler = std::move(h);
 }
