@@ -1,0 +1,197 @@
+// The grid, the axis labels, the status boxes and the reference lines.
+#include "chart/clsGraph.h"
+#include "common/Conversions.h"
+#include "platform/ChartPicture.h"
+#include "platform/diruv400.h"
+
+#include <cmath>
+#include <exception>
+
+namespace {
+const QColor kColoreGriglia(220, 220, 220);
+const QColor kColoreRiferimento(80, 80, 80);
+constexpr float kTabellaPassi[20] = {0.01f, 0.015f, 0.02f, 0.05f, 0.1f, 0.2f, 0.5f, 1, 2, 5,
+                                     10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
+
+QString DueCifre(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+float clsGraph::CalcolaPassoGriglia()
+{
+    if (m_NumPassi == 0) {
+        std::copy(std::begin(kTabellaPassi), std::end(kTabellaPassi), m_Passi.begin());
+        m_NumPassi = 20;
+    }
+    if (m_Passo <= 0)
+        m_Passo = 1;
+    const float larghezza = static_cast<float>(m_PicGraph->ScaleWidth());
+    if (larghezza == m_UltimaLarghezza)
+        return m_Passo;
+    const float a = larghezza / 10000;
+    int scelto = 0;
+    for (int k = 1; k < m_NumPassi; ++k)
+        if (std::fabs(a - m_Passi[static_cast<size_t>(k)]) < std::fabs(a - m_Passi[static_cast<size_t>(scelto)]))
+            scelto = k;
+    m_Passo = m_Passi[static_cast<size_t>(scelto)];
+    if (m_Passo == 0)
+        m_Passo = 1;
+    m_UltimaLarghezza = larghezza;
+    return m_Passo;
+}
+
+QString clsGraph::TestoTempo(double x, double span) const
+{
+    double r = x * 1000 * m_ScaleTime + m_StartDate;
+    if (r > 2147483647.0)
+        r = 2147483647.0;
+    r = RoundTo<int32_t>(r);
+    uint8_t day, month, hour, minute, second;
+    int16_t year;
+    DTSerial2DT(day, month, year, hour, minute, second, r);
+    if (static_cast<float>(span) <= 86400.0f)
+        return DueCifre(hour) + QLatin1Char(':') + DueCifre(minute) + QLatin1Char(':') + DueCifre(second);
+    return DueCifre(month) + QLatin1Char('/') + DueCifre(day) + QLatin1Char('/')
+           + QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+void clsGraph::DisegnaGriglia()
+{
+    if (!m_PicGraph)
+        return;
+    try {
+        DisegnaGrigliaPassi();
+    } catch (const std::exception&) {
+        // A grid that cannot be finished stays as far as it was drawn; the
+        // next full redraw draws it again.
+    }
+}
+
+void clsGraph::DisegnaGrigliaPassi()
+{
+    ChartPicture* p = m_PicGraph;
+    p->Cls();
+    p->SetDrawStyle(ChartPicture::kSolid);
+    p->SetDrawWidth(1);
+    const double left = p->ScaleLeft(), width = p->ScaleWidth(), top = p->ScaleTop(), height = p->ScaleHeight();
+    const double destra = left + width;
+
+    const float s = CalcolaPassoGriglia();
+    const double H = std::fabs(height) / 1000;
+    double t = 1;
+    if (H <= 5)
+        t = 0.5;
+    if (H <= 2)
+        t = 0.2;
+    if (H <= 1)
+        t = 0.1;
+    if (H < 0.2)
+        t = 0.01;
+
+    const double n = RoundHalfEven(left / 1000 / s);
+    const float xStart = static_cast<float>(n * s - s);
+    const double xEnd = width / 1000 + xStart + s;
+
+    for (double x = xStart; x <= xEnd; x += s)
+        p->Line(x * 1000, 0, x * 1000, 10000, kColoreGriglia);
+    p->Line(xEnd * 1000, 0, xEnd * 1000, 10000, kColoreGriglia);
+    for (double y = 0; y <= 10; y += t)
+        p->Line(xStart * 1000.0, y * 1000, destra, y * 1000, kColoreGriglia);
+    p->Line(xStart * 1000.0, 10000, destra, 10000, kColoreGriglia);
+
+    // X labels.
+    const double h = p->TextHeight(QStringLiteral("1"));
+    const double fondo = top + height;
+    const double riga = fondo - h > 0 ? fondo - h : 0;
+    const double metaEtichetta = p->TextWidth(QStringLiteral("1.00")) / 2;
+    const double zero = p->TextWidth(QStringLiteral("0"));
+    const double span = (xEnd - xStart) * 1000 * m_ScaleTime;
+    double posizione = destra;
+    QString ultima;
+    for (double x = xStart; x <= xEnd; x += s) {
+        const double sinistra = x * 1000 - metaEtichetta;
+        const double P = posizione;
+        posizione = sinistra;
+        QString testo;
+        if (m_XScale != 0) {
+            const UnitaMisura& u = m_XMU.at(static_cast<size_t>(m_XScale));
+            testo = FormatoNumero(x * u.Scale, u.StrForm) + u.StrUm;
+        } else if (m_TimeType == 1) {
+            testo = FormatoNumero(x, QStringLiteral("0.00"));
+        } else {
+            testo = TestoTempo(x, span);
+        }
+        if (P + zero < sinistra && x > xStart && testo != ultima) {
+            p->CurrentX = sinistra;
+            p->CurrentY = riga;
+            p->Print(testo);
+            posizione = p->CurrentX;
+            ultima = testo;
+        }
+    }
+
+    // Left and right Y labels.
+    const UnitaMisura& sx = m_MU.at(static_cast<size_t>(m_YScale));
+    for (double y = 0; y <= 10; y += t) {
+        p->CurrentX = left + p->TextWidth(QStringLiteral(" "));
+        p->CurrentY = y * 1000 - h;
+        p->Print(sx.Testo(y * 1000));
+    }
+    const UnitaMisura& dx = m_DxMU.at(static_cast<size_t>(m_DxYScale));
+    if (dx.Scale != 0 && MUDxEnabled) {
+        for (double y = 0; y <= 10; y += t) {
+            const QString testo = dx.Testo(y * 1000) + QLatin1Char(' ');
+            p->CurrentX = destra - p->TextWidth(testo);
+            p->CurrentY = y * 1000 - h;
+            p->Print(testo);
+        }
+    }
+
+    // Status boxes beside the trip lines.
+    for (int i = 0; i < 4; ++i) {
+        QWidget* box = m_TxtStatus[static_cast<size_t>(i)];
+        if (!box)
+            continue;
+        if (m_VisibleMask & (1u << i)) {
+            PosizionaEtichettaStato(box, 8000 + 500 * i + h / 2);
+            box->show();
+        } else {
+            box->hide();
+        }
+    }
+
+    // Reference lines.
+    p->SetDrawWidth(1);
+    p->SetDrawStyle(ChartPicture::kDot);
+    const double larghezzaDx = p->TextWidth(QStringLiteral("10.00 bar"));
+    for (int i = 0; i < m_NumLineeOr; ++i) {
+        const LineaRiferimento& l = m_LineeOr[static_cast<size_t>(i)];
+        if (!l.Abilitata)
+            continue;
+        p->Line(xStart * 1000.0, l.Valore, destra, l.Valore, kColoreRiferimento);
+        p->CurrentX = destra - p->TextWidth(l.Etichetta) - larghezzaDx;
+        p->CurrentY = l.Valore;
+        p->Print(l.Etichetta);
+    }
+    for (int i = 0; i < m_NumLineeVer; ++i) {
+        const LineaRiferimento& l = m_LineeVer[static_cast<size_t>(i)];
+        if (!l.Abilitata)
+            continue;
+        p->Line(l.Valore, 0, l.Valore, 10000, kColoreRiferimento);
+        p->CurrentX = l.Valore;
+        p->CurrentY = top + p->TextHeight(l.Etichetta + QStringLiteral("10.00 bar"));
+        p->Print(l.Etichetta);
+    }
+}
+
+void clsGraph::PosizionaEtichettaStato(QWidget* box, double Y)
+{
+    if (!box || !m_PicGraph)
+        return;
+    const ChartPicture* p = m_PicGraph;
+    const QRect g = p->geometry();
+    const double top = (Y - p->ScaleTop()) / p->ScaleHeight() * g.height() + g.top() - box->height();
+    box->move(box->x(), static_cast<int>(std::lround(top)));
+}
