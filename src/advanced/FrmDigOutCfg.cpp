@@ -1,61 +1,103 @@
 #include "advanced/FrmDigOutCfg.h"
-#include "platform/ControlPlacer.h"
+#include "common/Conversions.h"
 #include "common/General.h"
+#include "mainwindow/frmMain.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
-constexpr int kColumns = 3;
+
+FrmDigOutCfg* g_window = nullptr;
+std::optional<std::array<int32_t, 3>> g_inInvio; // the words of a running send
+
+constexpr int kRighe = 21;
+// Rows 14 to 16 exist on pneumatic actuators only.
+bool SoloPneumatico(int bit)
+{
+    return bit >= 14 && bit <= 16;
 }
+
+} // namespace
 
 FrmDigOutCfg* FrmDigOutCfg::instance()
 {
-    static FrmDigOutCfg* window = new FrmDigOutCfg;
-    return window;
+    if (!g_window) {
+        g_window = new FrmDigOutCfg;
+        g_window->Data2Form();
+    }
+    return g_window;
 }
 
-FrmDigOutCfg::FrmDigOutCfg(QWidget* parent) : QDialog(parent)
+void FrmDigOutCfg::Apri()
+{
+    if (General::MCom == 0)
+        frmMain::instance()->SendChar(HexWord(108) + QLatin1Char('0'));
+    QPointer<FrmDigOutCfg> w = instance();
+    w->exec();
+    // Closed any other way than by its buttons: unloaded all the same.
+    if (w && w == g_window)
+        w->Scarica();
+}
+
+FrmDigOutCfg::FrmDigOutCfg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Digital Output Configuration"));
+    setModal(true);
     CreaControlli();
 }
 
 void FrmDigOutCfg::CreaControlli()
 {
-    QWidget* page = this;
-    ControlPlacer placer(kColumns);
-    placer.begin(this);
-    CmdInvia = new QPushButton(QStringLiteral("Send"), page);
-    placer.place(CmdInvia, QStringLiteral("CmdInvia"));
-    static const char* const kRighe[21] = {
+    static const char* const kCaption[kRighe] = {
         " Waiting Ack", " Out Of Service", " Trip 1", " Trip 2", " Trip 3", " Trip 4",
         " Pressure Fail", " Signal Fail (<min)", " Signal Fail (>max)", " Position Excess Error",
         " Position Excess Warning", " Probe Error", " Power Fail", "General Error",
         " Encoder Warning", " Excess Friction Error", " Encoder Index Error",
         " Excess Friction Warning", " Fugitive Emission Warn.", " Fugitive Emission Error",
         " FE Signal Low"};
-    // One row per condition, one column per output.
-    const int top = placer.grid()->rowCount();
-    placer.grid()->addWidget(new QLabel(QStringLiteral("OUT 1"), page), top, 1);
-    placer.grid()->addWidget(new QLabel(QStringLiteral("OUT 2"), page), top, 2);
-    placer.grid()->addWidget(new QLabel(QStringLiteral("OUT 3"), page), top, 3);
-    static const int kOrdine[21] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 17, 15, 16, 13, 18, 19, 20};
-    for (int r = 0; r < 21; ++r) {
-        const int i = kOrdine[r];
-        LbDigOutCfg[i] = new QLabel(QString::fromLatin1(kRighe[i]), page);
-        LbDigOutCfg[i]->setObjectName(QStringLiteral("LbDigOutCfg(%1)").arg(i));
-        CkOut1[i] = new QCheckBox(page);
-        CkOut1[i]->setObjectName(QStringLiteral("CkOut1(%1)").arg(i));
-        CkOut2[i] = new QCheckBox(page);
-        CkOut2[i]->setObjectName(QStringLiteral("CkOut2(%1)").arg(i));
-        CkOut3[i] = new QCheckBox(page);
-        CkOut3[i]->setObjectName(QStringLiteral("CkOut3(%1)").arg(i));
-        placer.grid()->addWidget(LbDigOutCfg[i], top + 1 + r, 0);
-        placer.grid()->addWidget(CkOut1[i], top + 1 + r, 1);
-        placer.grid()->addWidget(CkOut2[i], top + 1 + r, 2);
-        placer.grid()->addWidget(CkOut3[i], top + 1 + r, 3);
+    static const int kOrdine[kRighe] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 17, 15, 16, 13, 18, 19, 20};
+    auto* grid = new QGridLayout;
+    for (int out = 1; out <= 3; ++out) {
+        auto* head = new QLabel(QStringLiteral("OUT %1").arg(out), this);
+        head->setAlignment(Qt::AlignCenter);
+        grid->addWidget(head, 0, out);
     }
-    placer.end();
+    for (int r = 0; r < kRighe; ++r) {
+        const int i = kOrdine[r];
+        LbDigOutCfg[i] = new QLabel(QString::fromLatin1(kCaption[i]), this);
+        CkOut1[i] = new QCheckBox(this);
+        CkOut2[i] = new QCheckBox(this);
+        CkOut3[i] = new QCheckBox(this);
+        grid->addWidget(LbDigOutCfg[i], r + 1, 0);
+        grid->addWidget(CkOut1[i], r + 1, 1, Qt::AlignCenter);
+        grid->addWidget(CkOut2[i], r + 1, 2, Qt::AlignCenter);
+        grid->addWidget(CkOut3[i], r + 1, 3, Qt::AlignCenter);
+    }
+    for (auto* col : {&CkOut1, &CkOut2, &CkOut3})
+        for (int i : {15, 17})
+            connect((*col)[i], &QCheckBox::toggled, this, &FrmDigOutCfg::SistemaFrictionWarning);
+
+    CmdInvia = new QPushButton(QStringLiteral("Send"), this);
+    CmdAnnulla = new QPushButton(QStringLiteral("Abort"), this);
+    CmdInvia->setAutoDefault(false);
+    connect(CmdInvia, &QPushButton::clicked, this, &FrmDigOutCfg::CmdInvia_Click);
+    connect(CmdAnnulla, &QPushButton::clicked, this, &FrmDigOutCfg::CmdAnnulla_Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CmdInvia);
+    buttons->addWidget(CmdAnnulla);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
 }
 
 void FrmDigOutCfg::Data2Form()
@@ -64,8 +106,8 @@ void FrmDigOutCfg::Data2Form()
                                                         : QStringLiteral("General Error"));
     const std::array<std::array<QCheckBox*, 21>*, 3> columns{&CkOut1, &CkOut2, &CkOut3};
     for (int out = 0; out < 3; ++out) {
-        const uint32_t word = static_cast<uint32_t>(General::OpzDigitalOut[out]);
-        for (int i = 0; i <= 20; ++i)
+        const uint32_t word = static_cast<uint32_t>(General::OpzDigitalOut[static_cast<size_t>(out)]);
+        for (int i = 0; i < kRighe; ++i)
             (*columns[out])[i]->setChecked((word >> i) & 1u);
     }
     const bool pneumatic = General::TipoAppli == 1;
@@ -91,4 +133,82 @@ void FrmDigOutCfg::SistemaFrictionWarning()
             (*col)[17]->setChecked((*col)[15]->isChecked());
         (*col)[17]->setEnabled(!follows);
     }
+}
+
+void FrmDigOutCfg::ClearFormData()
+{
+    General::OpzDigitalOut = {0, 0, 0};
+    Data2Form();
+}
+
+std::array<int32_t, 3> FrmDigOutCfg::Form2Data() const
+{
+    const std::array<const std::array<QCheckBox*, 21>*, 3> columns{&CkOut1, &CkOut2, &CkOut3};
+    const bool pneumatic = General::TipoAppli == 1;
+    std::array<int32_t, 3> words{};
+    for (int out = 0; out < 3; ++out) {
+        uint32_t w = static_cast<uint32_t>(General::OpzDigitalOut[static_cast<size_t>(out)]);
+        for (int i = 0; i < kRighe; ++i) {
+            // A row that is not shown keeps the device's bit.
+            if (SoloPneumatico(i) && !pneumatic)
+                continue;
+            if ((*columns[out])[i]->isChecked())
+                w |= 1u << i;
+            else
+                w &= ~(1u << i);
+        }
+        words[static_cast<size_t>(out)] = static_cast<int32_t>(w);
+    }
+    return words;
+}
+
+void FrmDigOutCfg::CmdInvia_Click()
+{
+    const std::array<int32_t, 3> words = Form2Data();
+    auto* m = frmMain::instance();
+    if (General::MCom == 1) {
+        // The request carries the masks in memory: they hold the new ones
+        // only for the exchange, and the reply stores what the device took.
+        const auto prima = General::OpzDigitalOut;
+        General::OpzDigitalOut = words;
+        if (!m->HARTRunRequest(166, 0))
+            General::OpzDigitalOut = prima;
+    } else if (General::OrigineDati == 2) {
+        // Data from a file go to no device: the masks are the file's to keep.
+        General::OpzDigitalOut = words;
+    } else {
+        // Each reply of the chain stores the word the device holds.
+        m->IniziaOperazione(7);
+        m->CatenaInCorso = frmMain::CatenaUsciteDigitali;
+        g_inInvio = words;
+        m->SendChar(HexWord(108) + QLatin1Char('1') + HexLong(words[0]));
+    }
+    Scarica();
+}
+
+void FrmDigOutCfg::CmdAnnulla_Click()
+{
+    Scarica();
+}
+
+void FrmDigOutCfg::Scarica()
+{
+    if (g_window == this)
+        g_window = nullptr;
+    hide(); // also ends a modal showing
+    deleteLater();
+}
+
+int32_t FrmDigOutCfg::ParolaDaInviare(int index)
+{
+    if (index < 0 || index > 2)
+        return 0;
+    if (g_inInvio && frmMain::instance()->SendingParameters)
+        return (*g_inInvio)[static_cast<size_t>(index)];
+    return General::OpzDigitalOut[static_cast<size_t>(index)];
+}
+
+void FrmDigOutCfg::FineInvio()
+{
+    g_inInvio.reset();
 }

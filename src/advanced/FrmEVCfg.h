@@ -1,49 +1,74 @@
 #pragma once
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
-#include <QWidget>
 #include <array>
-#include "platform/ShapeLamp.h"
+#include <cstdint>
 
-// Configuration of the solenoid valves (SOV).
-class FrmEVCfg : public QWidget {
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "SOV Configuration": which SOVs work in normal running, in each safety
+// shut-down and in the test mode, the spool action of each shut-down, the
+// zero bleed and the number of SOVs fitted. The settings live in the shared
+// words OpzSafetySd, OpzSSDSpool and EvCfg2 and in the two boxes below.
+class FrmEVCfg : public QDialog {
     Q_OBJECT
 public:
     static FrmEVCfg* instance();
 
     // ---- Controls ----
-    // x
-    QLineEdit* TxtEvNumber = nullptr;
-    QLineEdit* txtZBLTime = nullptr;
-    std::array<QCheckBox*, 4> CkRun{};
+    QLineEdit* TxtEvNumber = nullptr; // SOV count, "???" until read
+    QLineEdit* txtZBLTime = nullptr;  // zero-bleed time, seconds
+    std::array<QCheckBox*, 4> CkRun{}; // 1..3 used, for SOV 1..3
     std::array<QCheckBox*, 4> CkSd1{};
     std::array<QCheckBox*, 4> CkSd2{};
     std::array<QCheckBox*, 4> CkSd3{};
     std::array<QCheckBox*, 4> CkTM{};
     std::array<QCheckBox*, 8> CkZB{};
     std::array<QComboBox*, 3> CmbSsdSpool{};
+    QGroupBox* FrameZBL = nullptr;
+    QLabel* LbSpool = nullptr;
+    QLabel* LbTestMode = nullptr;
+    QPushButton* CmdInvia = nullptr;   // "Send"
+    QPushButton* CmdAnnulla = nullptr; // "Abort"
     // ---- end of controls ----
+
+    bool ReadWrite = false; // set before showing: the user may change it
+    bool InCaricamento = false;
+    bool TestModeVisibile = false;
+
+    // The three words as the boxes show them.
+    struct Parole {
+        int32_t safetySd = 0;
+        int32_t ssdSpool = 0;
+        int32_t evCfg2 = 0;
+    };
+    Parole ParoleDaForm() const;
 
     // Shows OpzSafetySd, OpzSSDSpool and EvCfg2 in the boxes; the columns
     // open by the SOV count in TxtEvNumber.
     void Data2Form();
-    // Recomputes OpzSafetySd, OpzSSDSpool and EvCfg2 from the boxes
-    // (FrmEVCfgUpload.cpp).
+    // Rebuilds the three shared words from the boxes.
     void Form2Data();
-    bool InCaricamento = false;
+    // Empties the settings before a file is loaded.
+    void ClearFormData();
+    // Every showing: test-mode row, boxes, what the user may change.
+    void Form_Activate();
+    void CmdInvia_Click();
+    void CmdAnnulla_Click();
+    // The main window's locking routine: the zero-bleed frame enabled when
+    // editing is allowed, its SOV boxes and time by the two zero-bleed
+    // boxes, the frame shown from DSP version 5.10 on or for file data.
+    void AbilitaZeroBleed(bool abilitato);
 
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     explicit FrmEVCfg(QWidget* parent = nullptr);
     void CreaControlli();
+    void Ck_Click();
 };

@@ -1,17 +1,43 @@
+// The curve editor's window: controls, drawing, mouse and typing.
 #include "advanced/FrmTable.h"
-#include "platform/ControlPlacer.h"
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "device/DisplayFormat.h"
 #include "mainwindow/frmMain.h"
+#include "platform/PictureBox.h"
+#include "advanced/ScalaUtente.h"
 
-#include <cmath>
-
+#include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using CurveGeometry::Curva;
+using DisplayFormat::Fixed;
 
 namespace {
-constexpr int kColumns = 3;
-}
+
+// The drawing's user scale: X from -6 to 107, Y from 104 at the top to -8.
+const ScalaUtente kScala{-6, 104, 113, -112};
+const QColor kGriglia(220, 220, 220);
+const QColor kBlu(0, 0, 255);
+
+const QString kAsseYStemIn = QStringLiteral("  Stem In") + QString(28, QLatin1Char(' ')) +
+                             QStringLiteral("Requested Position (%)") + QString(25, QLatin1Char(' ')) +
+                             QStringLiteral("Stem Out ");
+const QString kAsseYStemOut = QStringLiteral("  Stem Out") + QString(27, QLatin1Char(' ')) +
+                              QStringLiteral("Requested Position (%)") + QString(26, QLatin1Char(' ')) +
+                              QStringLiteral("Stem In ");
+
+} // namespace
 
 FrmTable* FrmTable::instance()
 {
@@ -19,85 +45,360 @@ FrmTable* FrmTable::instance()
     return window;
 }
 
-FrmTable::FrmTable(QWidget* parent) : QWidget(parent)
+FrmTable::FrmTable(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("Characterization Curve"));
+    setWindowTitle(QStringLiteral("Customer Table"));
     CreaControlli();
+    m_logoY.SetDrawingObject(picAsseY);
+    m_logoY.SetCaption(QStringLiteral("Requested Position (%)"));
+    m_logoY.SetDirVer();
+    m_logoX.SetDrawingObject(PicAsseX);
+    m_logoX.SetCaption(QStringLiteral("     Signal Position (%)"));
+    m_logoX.SetDirHor();
 }
 
 void FrmTable::CreaControlli()
 {
-    QWidget* page = this;
-    ControlPlacer placer(kColumns);
-    placer.begin(this);
-    for (int i = 1; i <= 9; ++i) {
-        TX[i] = new QLineEdit(page);
-        placer.place(TX[i], QStringLiteral("TX(%1)").arg(i));
-    }
+    auto* menuBar = new QMenuBar(this);
+    MnuFile = menuBar->addMenu(QStringLiteral("File"));
+    MnuLoad = MnuFile->addAction(QStringLiteral("Load Table"));
+    MnuSave = MnuFile->addAction(QStringLiteral("Save Table"));
+    MnuTCurve = MnuFile->addAction(QStringLiteral("Load Theoric Curve"));
+    connect(MnuLoad, &QAction::triggered, this, &FrmTable::MnuLoad_Click);
+    connect(MnuSave, &QAction::triggered, this, &FrmTable::MnuSave_Click);
+    connect(MnuTCurve, &QAction::triggered, this, &FrmTable::MnuTCurve_Click);
+
+    PicCrv = new PictureBox(this);
+    PicCrv->setBackColor(Qt::white);
+    PicCrv->setForeColor(Qt::black);
+    PicCrv->setMinimumSize(560, 380);
+    PicCrv->setMouseTracking(true);
+    PicCrv->installEventFilter(this);
+    PicCrv->setToolTip(QStringLiteral("Drag a point to move it; Shift-click two points for a straight line"));
+    QFont bold = font();
+    bold.setBold(true);
+    picAsseY = new PictureBox(this);
+    picAsseY->setFixedWidth(24);
+    picAsseY->setForeColor(Qt::white);
+    picAsseY->setFont(bold);
+    PicAsseX = new PictureBox(this);
+    PicAsseX->setFixedHeight(24);
+    PicAsseX->setForeColor(Qt::white);
+    PicAsseX->setFont(bold);
+
+    LbX = new QLabel(this);
+    LbY = new QLabel(this);
+    LbX->setMinimumWidth(90);
+    LbY->setMinimumWidth(90);
+    auto* cursore = new QHBoxLayout;
+    cursore->addWidget(new QLabel(QStringLiteral("Pointer:"), this));
+    cursore->addWidget(LbX);
+    cursore->addWidget(LbY);
+    cursore->addStretch();
+
+    auto* disegno = new QGridLayout;
+    disegno->setSpacing(0);
+    disegno->addWidget(picAsseY, 0, 0);
+    disegno->addWidget(PicCrv, 0, 1);
+    disegno->addWidget(PicAsseX, 1, 1);
+
+    auto* dati = new QGroupBox(QStringLiteral("Curve Data"), this);
+    auto* griglia = new QGridLayout(dati);
+    griglia->addWidget(new QLabel(QStringLiteral("Point"), dati), 0, 0);
+    griglia->addWidget(new QLabel(QStringLiteral("Signal % . . . . ."), dati), 1, 0);
+    griglia->addWidget(new QLabel(QStringLiteral("Req. Position %"), dati), 2, 0);
     for (int i = 0; i <= 10; ++i) {
-        TY[i] = new QLineEdit(page);
-        placer.place(TY[i], QStringLiteral("TY(%1)").arg(i));
+        auto* numero = new QLabel(QString::number(i), dati);
+        numero->setAlignment(Qt::AlignCenter);
+        griglia->addWidget(numero, 0, i + 1);
+        TX[i] = new QLineEdit(QString::number(i * 10), dati);
+        TY[i] = new QLineEdit(QString::number(i * 10), dati);
+        for (QLineEdit* box : {TX[i], TY[i]}) {
+            box->setMaximumWidth(64);
+            box->setAlignment(Qt::AlignRight);
+        }
+        griglia->addWidget(TX[i], 1, i + 1);
+        griglia->addWidget(TY[i], 2, i + 1);
+        connect(TX[i], &QLineEdit::editingFinished, this, [this, i] { TX_LostFocus(i); });
+        connect(TY[i], &QLineEdit::editingFinished, this, [this, i] { TY_LostFocus(i); });
     }
-    LbDialog = new QLabel(QString(), page);
-    placer.place(LbDialog, QStringLiteral("LbDialog"));
-    CmdSend = new QPushButton(QStringLiteral("Send"), page);
-    placer.place(CmdSend, QStringLiteral("CmdSend"));
-    placer.end();
+    // The ends of the signal range are fixed.
+    TX[0]->setReadOnly(true);
+    TX[10]->setReadOnly(true);
+
+    LbDialog = new QLabel(this);
+    LbDialog->setMinimumWidth(300);
+    CmdInvia = new QPushButton(QStringLiteral("Send"), this);
+    CmdEsc = new QPushButton(QStringLiteral("Close"), this);
+    CmdInvia->setAutoDefault(false);
+    CmdEsc->setAutoDefault(false);
+    connect(CmdInvia, &QPushButton::clicked, this, &FrmTable::CmdInvia_Click);
+    connect(CmdEsc, &QPushButton::clicked, this, &QDialog::hide);
+    auto* comandi = new QHBoxLayout;
+    comandi->addWidget(LbDialog, 1);
+    comandi->addWidget(CmdInvia);
+    comandi->addWidget(CmdEsc);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addLayout(cursore);
+    layout->addLayout(disegno, 1);
+    layout->addWidget(dati);
+    layout->addLayout(comandi);
 }
 
-namespace {
-float NumeroDaTesto(const QString& text)
+void FrmTable::AbilitaModifica(bool enabled)
 {
-    bool ok = false;
-    const float v = QString(text).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toFloat(&ok);
-    return ok ? v : 0.0f;
-}
-} // namespace
-
-float FrmTable::GetValPunto(int index) const
-{
-    if (index >= 0 && index <= 8)
-        return NumeroDaTesto(TX[index + 1]->text());
-    if (index >= 9 && index <= 19)
-        return NumeroDaTesto(TY[index - 9]->text());
-    return 0.0f;
+    CmdInvia->setEnabled(enabled);
+    MnuFile->setEnabled(enabled);
+    for (int i = 0; i <= 10; ++i) {
+        TX[i]->setEnabled(enabled);
+        TY[i]->setEnabled(enabled);
+    }
+    MfyPoint = enabled;
 }
 
-void FrmTable::SetValPunto(int index, float value)
+Curva FrmTable::Punti() const
 {
-    const QString text = DisplayFormat::Fixed(value, 2);
-    if (index >= 0 && index <= 8)
-        TX[index + 1]->setText(text);
-    else if (index >= 9 && index <= 19)
-        TY[index - 9]->setText(text);
+    Curva c;
+    for (int i = 0; i <= 10; ++i) {
+        c.x[i] = ValSingle(TX[i]->text());
+        c.y[i] = ValSingle(TY[i]->text());
+    }
+    return c;
+}
+
+// ---- Activation and caption bars ----
+
+void FrmTable::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void FrmTable::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    DipingiAssi();
     DisegnaTabella();
 }
 
-bool FrmTable::InviaValore(int index)
+void FrmTable::DipingiAssi()
 {
-    auto* m = frmMain::instance();
-    if (index < 0)
-        return false;
-    if (index > 20) {
-        m->FineOperazione(2);
-        return true;
-    }
-    bool ok = true;
-    if (General::MCom == 0) {
-        // Hundredths of a percent, as the device holds the curve.
-        const double scaled = std::nearbyint(static_cast<double>(GetValPunto(index)) * 100.0);
-        m->SendChar(HexWord(121 + index) + QLatin1Char('1') + HexWord(static_cast<int32_t>(scaled)));
-    } else {
-        ok = false; // the curve goes over HART with its own command
-    }
-    if (index == 20) {
-        LbDialog->setText(QStringLiteral("OK"));
-        m->FineOperazione(2);
-    }
-    return ok;
+    m_logoY.Draw();
+    m_logoX.Draw();
 }
+
+void FrmTable::Form_Activate()
+{
+    LbDialog->clear();
+    PuntoSelezionato = PuntoRetta1 = PuntoRetta2 = -1;
+    auto* m = frmMain::instance();
+    CorrenteMin = IsNumericText(m->TInpRangeL->text()) ? ValSingle(m->TInpRangeL->text()) : 4.0f;
+    CorrenteMax = IsNumericText(m->TInpRangeH->text()) ? ValSingle(m->TInpRangeH->text()) : 20.0f;
+    if (m->Cmb0Position->currentIndex() == 0)
+        LabelAsseY = kAsseYStemIn;
+    else if (m->Cmb0Position->currentIndex() == 1)
+        LabelAsseY = kAsseYStemOut;
+    if (!LabelAsseY.isEmpty()) {
+        m_logoY.SetCaption(LabelAsseY);
+        m_logoY.SetDirVer();
+        m_logoY.Draw();
+    }
+    DisegnaTabella();
+}
+
+// ---- Drawing ----
 
 void FrmTable::DisegnaTabella()
 {
-    update();
+    PicCrv->clear();
+    const QSize px = PicCrv->size();
+    const Curva c = Punti();
+    PicCrv->draw([&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::NoBrush);
+        DisegnaAssi(p, px);
+        const QColor fore = PicCrv->foreColor();
+        p.setPen(QPen(fore, 1));
+        const double r = 0.4 * kScala.pixelX(px);
+        for (int i = 0; i <= 10; ++i) {
+            const QPointF a = kScala.aPixel(c.x[i], c.y[i], px);
+            if (i < 10)
+                p.drawLine(a, kScala.aPixel(c.x[i + 1], c.y[i + 1], px));
+            p.drawEllipse(a, r, r);
+        }
+        p.setPen(QPen(kBlu, 1));
+        for (int i = 0; i + 1 < NumTeorici; ++i)
+            p.drawLine(kScala.aPixel(TeoricaX[i], TeoricaY[i], px),
+                       kScala.aPixel(TeoricaX[i + 1], TeoricaY[i + 1], px));
+        DisegnaLimiti(p, px);
+    });
+}
+
+void FrmTable::DisegnaAssi(QPainter& p, const QSize& px)
+{
+    const QFontMetricsF fm(p.font());
+    const double ux = 1.0 / kScala.pixelX(px); // user units per pixel
+    const double uy = 1.0 / kScala.pixelY(px);
+    const double mezzo = fm.horizontalAdvance(QStringLiteral("1.00")) * ux / 2;
+    const double altezza = fm.height() * uy;
+
+    p.setPen(QPen(kGriglia, 1));
+    for (int k = 0; k <= 10; ++k) {
+        p.drawLine(kScala.aPixel(k * 10, 0, px), kScala.aPixel(k * 10, 100, px));
+        p.drawLine(kScala.aPixel(0, k * 10, px), kScala.aPixel(100, k * 10, px));
+    }
+    p.setPen(PicCrv->foreColor());
+    // Text with its top-left corner at a point in user units.
+    auto testo = [&](double x, double top, const QString& t) {
+        const QPointF a = kScala.aPixel(x, top, px);
+        p.drawText(QPointF(a.x(), a.y() + fm.ascent()), t);
+    };
+    const double fondo = kScala.top + kScala.height; // -8
+    const double topX = altezza > 0 - fondo ? fondo + altezza : 0;
+    for (int k = 0; k <= 10; ++k)
+        testo(k * 10 - mezzo, topX, Fixed(k * 10, 1) + QLatin1Char('%'));
+
+    auto* m = frmMain::instance();
+    const bool stesso = m->Cmb0CtrlSignal->currentIndex() == m->Cmb0Position->currentIndex();
+    const float sinistra = stesso ? CorrenteMin : CorrenteMax;
+    const float destra = stesso ? CorrenteMax : CorrenteMin;
+    testo(-mezzo, -4, Fixed(sinistra, 1) + QStringLiteral("mA"));
+    testo(100 - mezzo, -4, Fixed(destra, 1) + QStringLiteral("mA"));
+
+    const double largo = fm.horizontalAdvance(QStringLiteral("100.00% ")) * ux;
+    const double xY = largo > 0 - kScala.left ? kScala.left + fm.horizontalAdvance(QLatin1Char(' ')) * ux : -largo;
+    for (int k = 0; k <= 10; ++k)
+        testo(xY, k * 10 + altezza, Fixed(k * 10, 1) + QLatin1Char('%'));
+}
+
+void FrmTable::DisegnaLimiti(QPainter& p, const QSize& px)
+{
+    auto* m = frmMain::instance();
+    CurveGeometry::Limite basso{m->CmbOpzLim[0]->currentIndex(), IsNumericText(m->TSoftLimInf->text()),
+                                ValDouble(m->TSoftLimInf->text())};
+    CurveGeometry::Limite alto{m->CmbOpzLim[1]->currentIndex(), IsNumericText(m->TSoftLimSup->text()),
+                               ValDouble(m->TSoftLimSup->text())};
+    const QFontMetricsF fm(p.font());
+    const double mezzo = fm.horizontalAdvance(QStringLiteral("1.00")) / kScala.pixelX(px) / 2;
+    const double altezza = fm.height() / kScala.pixelY(px);
+    auto linea = [&](const CurveGeometry::Limite& l) {
+        if (!l.disegnato())
+            return;
+        QPen pen(kBlu, 1, Qt::DotLine);
+        p.setPen(pen);
+        p.drawLine(kScala.aPixel(0, l.valore, px), kScala.aPixel(100, l.valore, px));
+        const QPointF a = kScala.aPixel(103 - mezzo, l.valore + altezza * 0.75, px);
+        p.drawText(QPointF(a.x(), a.y() + fm.ascent()), l.modo == 1 ? QStringLiteral("Limit") : QStringLiteral("CutOff"));
+    };
+    linea(basso);
+    linea(alto);
+
+    Limitata = CurveGeometry::CalcolaLimiti(Punti(), basso, alto);
+    if (!Limitata.disegnata || Limitata.fallito)
+        return;
+    p.setPen(QPen(kBlu, 2, Qt::SolidLine));
+    for (size_t i = 1; i < Limitata.punti.size(); ++i)
+        p.drawLine(kScala.aPixel(Limitata.punti[i - 1].x, Limitata.punti[i - 1].y, px),
+                   kScala.aPixel(Limitata.punti[i].x, Limitata.punti[i].y, px));
+    // The curve points that the clipped curve passes through, inside the limits.
+    const Curva c = Punti();
+    const double r = 0.4 * kScala.pixelX(px);
+    p.setPen(QPen(kBlu, 1));
+    for (const auto& e : Limitata.punti)
+        for (int i = 1; i <= 10; ++i)
+            if (c.x[i] == e.x && c.y[i] == e.y && c.y[i] >= Limitata.limInf && c.y[i] <= Limitata.limSup) {
+                p.drawEllipse(kScala.aPixel(c.x[i], c.y[i], px), r, r);
+                break;
+            }
+}
+
+// ---- Mouse and typing ----
+
+bool FrmTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PicCrv && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPointF u = kScala.daPixel(me->position(), PicCrv->size());
+        if (event->type() == QEvent::MouseButtonPress)
+            SelezionaPunto(u.x(), u.y(), me->modifiers());
+        else
+            MuoviMouse(u.x(), u.y(), me->buttons());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmTable::SelezionaPunto(double x, double y, Qt::KeyboardModifiers modifiers)
+{
+    PuntoSelezionato = -1;
+    if (!MfyPoint.value_or(false))
+        return;
+    const Curva c = Punti();
+    const bool soloShift = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier;
+    for (int i = 0; i <= 10; ++i) {
+        const double dx = x - c.x[i], dy = y - c.y[i];
+        if (dx * dx + dy * dy >= 5)
+            continue;
+        if (!soloShift) {
+            PuntoSelezionato = i;
+            PuntoRetta1 = PuntoRetta2 = -1;
+        } else if (PuntoRetta1 == -1) {
+            PuntoRetta1 = i;
+        } else {
+            PuntoRetta2 = i;
+            GeneraRetta(PuntoRetta1, PuntoRetta2);
+            DisegnaTabella();
+        }
+    }
+}
+
+void FrmTable::MuoviMouse(double x, double y, Qt::MouseButtons buttons)
+{
+    x = std::clamp(x, 0.0, 100.0);
+    y = std::clamp(y, 0.0, 100.0);
+    if ((buttons & Qt::LeftButton) && PuntoSelezionato >= 0 && PuntoSelezionato <= 10) {
+        const Curva c = Punti();
+        x = CurveGeometry::LimitaX(c, PuntoSelezionato, x);
+        y = CurveGeometry::LimitaY(c, PuntoSelezionato, y);
+        TX[PuntoSelezionato]->setText(Fixed(x, 2));
+        TY[PuntoSelezionato]->setText(Fixed(y, 2));
+        DisegnaTabella();
+    }
+    LbX->setText(QLatin1Char('X') + Fixed(x, 2));
+    LbY->setText(QLatin1Char('Y') + Fixed(y, 2));
+}
+
+void FrmTable::TX_LostFocus(int i)
+{
+    TX[i]->setText(Fixed(CurveGeometry::LimitaX(Punti(), i, ValSingle(TX[i]->text())), 2));
+    DisegnaTabella();
+}
+
+void FrmTable::TY_LostFocus(int i)
+{
+    TY[i]->setText(Fixed(CurveGeometry::LimitaY(Punti(), i, ValSingle(TY[i]->text())), 2));
+    DisegnaTabella();
+}
+
+void FrmTable::GeneraRetta(int& first, int& last)
+{
+    Curva c = Punti();
+    const int primo = first, ultimo = last;
+    int f = primo, l = ultimo;
+    const bool fatto = CurveGeometry::GeneraRetta(c, f, l);
+    first = f;
+    last = l;
+    // Equal points leave the marks for another try.
+    if (f == l)
+        return;
+    if (fatto)
+        for (int i = f + 1; i < l; ++i) {
+            TX[i]->setText(DisplayFormat::Plain(c.x[i]));
+            TY[i]->setText(DisplayFormat::Plain(c.y[i]));
+        }
+    PuntoRetta1 = PuntoRetta2 = -1;
 }

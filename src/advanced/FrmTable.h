@@ -1,46 +1,124 @@
 #pragma once
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDialog>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
-#include <QWidget>
-#include <array>
-#include "platform/ShapeLamp.h"
+#include "advanced/CurveGeometry.h"
+#include "common/cLogo.h"
+#include "platform/PictureBox.h"
 
-// The characterization curve editor.
-class FrmTable : public QWidget {
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+// The characterization curve editor "Customer Table": 11 points (X the input
+// signal in %, Y the requested position in %) typed into two rows of boxes or
+// dragged on the drawing, a straight line between two Shift-clicked points,
+// the travel-control limits of the main window and the curve as they clip
+// it, the curve files, and the send to the device on either link. The boxes
+// are the only store of the curve. Definition split over FrmTable.cpp (window,
+// drawing, mouse), FrmTableSend.cpp (device values and send) and
+// FrmTableFiles.cpp (curve files).
+class FrmTable : public QDialog {
     Q_OBJECT
 public:
     static FrmTable* instance();
 
     // ---- Controls ----
-    // x
-    std::array<QLineEdit*, 10> TX{};
+    PictureBox* PicCrv = nullptr;   // the drawing, user scale in %
+    PictureBox* PicAsseX = nullptr; // caption bar under the drawing
+    PictureBox* picAsseY = nullptr; // caption bar left of it
+    std::array<QLineEdit*, 11> TX{};
     std::array<QLineEdit*, 11> TY{};
+    QLabel* LbX = nullptr;
+    QLabel* LbY = nullptr;
     QLabel* LbDialog = nullptr;
-    QPushButton* CmdSend = nullptr;
+    QPushButton* CmdInvia = nullptr; // "Send"
+    QPushButton* CmdEsc = nullptr;   // "Close"
+    QMenu* MnuFile = nullptr;
+    QAction* MnuLoad = nullptr;
+    QAction* MnuSave = nullptr;
+    QAction* MnuTCurve = nullptr;
     // ---- end of controls ----
 
-    // Curve value at device index 0..20: 0..8 the X of points 1..9, 9..19
-    // the Y of points 0..10; any other index 0.
-    float GetValPunto(int index) const;
-    // Shows a curve value ("0.00") at its device index and redraws.
-    void SetValPunto(int index, float value);
-    // Sends the curve value of `index` (0..20); index 20 and any index
-    // above end the table send (activity 2).
-    bool InviaValore(int index);
-    void DisegnaTabella();
+    // Mouse editing allowed; set by the main window's locking routine, not
+    // set counts as not allowed.
+    std::optional<bool> MfyPoint;
+    QString LabelAsseY;
+    int PuntoSelezionato = -1;
+    int PuntoRetta1 = -1;
+    int PuntoRetta2 = -1;
+    std::array<float, 101> TeoricaX{};
+    std::array<float, 101> TeoricaY{};
+    int16_t NumTeorici = 0;
+    CurveGeometry::CurvaLimitata Limitata; // the last clipped curve drawn
+    float CorrenteMin = 4;
+    float CorrenteMax = 20;
 
+    // Enables editing and sending (the locking routine's rule: service state
+    // not "In Service" and a password level above 0).
+    void AbilitaModifica(bool enabled);
+
+    // ---- Device values (FrmTableSend.cpp) ----
+    // Device index 0..8: X of points 1..9; 9..19: Y of points 0..10; any
+    // other index 0 (20 is the end marker).
+    float GetValPunto(int index) const;
+    // Shows a device value ("0.00") at its index, then redraws.
+    void SetValPunto(int index, float value);
+    // Sends the value of index 0..20. Over HART the result is the request's
+    // success. On the high-speed link the reply of each value sends the next;
+    // index 21 is the acknowledgement of the last one: "OK" and the end of
+    // the send (nothing is sent, the result is false).
+    bool InviaValore(int index);
+    // "Send": checks the curve, then sends it.
+    void CmdInvia_Click();
+    // The reason the curve may not be sent, empty when it may: every value
+    // from 0 to 100 % and X increasing from point 0 to point 10.
+    QString VerificaCurva() const;
+
+    // ---- Editing ----
+    void GeneraRetta(int& first, int& last);
+    void DisegnaTabella();
+    // Every activation: labels, currents and marks from the main window.
+    void Form_Activate();
+    // Mouse on the drawing, in user units (% of both axes).
+    void SelezionaPunto(double x, double y, Qt::KeyboardModifiers modifiers);
+    void MuoviMouse(double x, double y, Qt::MouseButtons buttons);
+    // A box of row X or Y lost the focus.
+    void TX_LostFocus(int i);
+    void TY_LostFocus(int i);
+    // The curve as the boxes hold it.
+    CurveGeometry::Curva Punti() const;
+
+    // ---- Curve files (FrmTableFiles.cpp) ----
+    void SalvaCurvaWX(const QString& path);
+    void CaricaCurvaWX(const QString& path);
+    void CaricaCurvaTeorica(const QString& path);
+    void MnuLoad_Click();
+    void MnuSave_Click();
+    void MnuTCurve_Click();
+    // Replaces the file dialog (tests): gets the save flag and the filter,
+    // returns the chosen path (empty for cancel).
+    static inline std::function<QString(bool, const QString&)> SceltaFilePerTest;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     explicit FrmTable(QWidget* parent = nullptr);
     void CreaControlli();
+    void DisegnaAssi(QPainter& p, const QSize& px);
+    void DisegnaLimiti(QPainter& p, const QSize& px);
+    void DipingiAssi();
+    QString ScegliFile(bool save, const QString& filter);
+
+    int m_inviato = -1; // high-speed link: the index whose reply the send waits for
+    cLogo m_logoY;
+    cLogo m_logoX;
 };

@@ -30,6 +30,7 @@ void Reset()
     PasswordDispositivo = {};
     PasswordDispositivoTxt = QStringLiteral("        ");
     PasswordDispositivoLetta = false;
+    PasswordPrimaMetaLetta = false;
     DataOraDispositivo = 0;
     StatoDispositivoNoto = true;
     NumWarningDispositivo = 0;

@@ -49,6 +49,9 @@ inline int32_t Temperatura = kNonRicevuto;
 inline std::array<int32_t, 8> PasswordDispositivo{};
 inline QString PasswordDispositivoTxt = QStringLiteral("        ");
 inline bool PasswordDispositivoLetta = false;
+// Device password: the first half (bytes 0..3) has arrived since the last
+// reset, so the second half completes the password.
+inline bool PasswordPrimaMetaLetta = false;
 inline double DataOraDispositivo = 0;
 inline bool StatoDispositivoNoto = true;
 inline int32_t NumWarningDispositivo = 0;

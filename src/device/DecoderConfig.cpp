@@ -83,10 +83,11 @@ void UscitaDigitale(int index, int32_t v)
         if (catena != frmMain::CatenaPassword) {
             m->FineOperazione(7);
             m->CatenaInCorso = frmMain::CatenaNessuna;
+            FrmDigOutCfg::FineInvio();
         }
     } else if (nostra) {
         m->CatenaInCorso = frmMain::CatenaUsciteDigitali;
-        m->SendChar(HexWord(109 + index) + QLatin1Char('1') + HexLong(General::OpzDigitalOut[index + 1]));
+        m->SendChar(HexWord(109 + index) + QLatin1Char('1') + HexLong(FrmDigOutCfg::ParolaDaInviare(index + 1)));
         return;
     }
     FrmDigOutCfg::instance()->Data2Form();

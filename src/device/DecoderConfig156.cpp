@@ -41,6 +41,7 @@ void PrimaMetaPassword(const HSReply& r)
     auto* m = frmMain::instance();
     BytePassword(r, 0);
     General::PasswordDispositivoTxt = QStringLiteral("        ");
+    PasswordPrimaMeta();
     if (m->SendingParameters && m->CatenaAttiva() != frmMain::CatenaUsciteDigitali) {
         m->CatenaInCorso = frmMain::CatenaPassword;
         // The second half: bytes 7, 6, 5 and 4, two digits each.
@@ -63,7 +64,7 @@ void SecondaMetaPassword(const HSReply& r)
     }
     BytePassword(r, 4);
     PasswordDaBytes();
-    General::PasswordDispositivoLetta = true;
+    PasswordSecondaMeta();
     SegnaLetto(157);
 }
 

@@ -515,6 +515,20 @@ public:
     // ---- end of configuration ----
 
     // =====================================================================
+    // Buttons of the curve, SOV and digital-output windows
+    // (frmMainAdvancedButtons.cpp)
+    // =====================================================================
+    void CmdTable_Click();
+    void CmdEVConfig_Click();
+    void CmdDOSetting_Click();
+    // Before the SOV window opens: over HART the SOV count and words when
+    // the count is not known, the service state when none is shown; then
+    // whether the user may change the settings.
+    void PreparaConfigEV();
+
+    // ---- end of advanced buttons ----
+
+    // =====================================================================
     // Upload of the shown parameter set (frmMainUpload.cpp)
     // =====================================================================
     QAction* mnuUpload = nullptr;         // "&Upload Param"
@@ -585,4 +599,5 @@ private:
     void CreaDisplay();
     void CreaConfig();
     void CreaDiagnostica();
+    void CreaPulsantiAvanzati();
 };

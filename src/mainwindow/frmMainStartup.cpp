@@ -584,6 +584,9 @@ void frmMain::MostraWarning()
         return;
     FrmWarMsg* w = FrmWarMsg::instance();
     w->NumWarning = General::NumWarningDispositivo;
+    // Shown once: a later reply that carries no new number must not bring
+    // the same warning back.
+    General::NumWarningDispositivo = 0;
     w->exec();
 }
 

@@ -162,8 +162,15 @@ TEST_F(ConfigChains, CurveValuesShownAtTheirPoints)
 TEST_F(ConfigChains, CurveSendEndsAfterTheLastIndex)
 {
     M()->IniziaOperazione(2);
+    FrmTable::instance()->InviaValore(0); // what "Send" does first
+    Decode(141, W(0)); // a late reply of an earlier send ends nothing
+    EXPECT_TRUE(M()->SendingTable);
+    for (int k = 0; k < 20; ++k)
+        Decode(121 + k, W(k < 9 ? (k + 1) * 1000 : (k - 9) * 1000));
+    EXPECT_TRUE(M()->SendingTable);
     Decode(141, W(0));
     EXPECT_FALSE(M()->SendingTable);
+    EXPECT_EQ(FrmTable::instance()->LbDialog->text(), "OK");
 }
 
 TEST_F(ConfigChains, WarningDialogOpensAfterTheReplyIsDecoded)

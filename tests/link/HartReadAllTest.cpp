@@ -335,8 +335,10 @@ TEST_F(HartReadAll, LeavesNoBoxThatTheHartLinkFillsEmpty)
         EXPECT_EQ(m->TPosTrip[3]->text(), "30");
         EXPECT_EQ(FrmAdvanced::instance()->TCaliPress[7]->text(), "2000");
         EXPECT_EQ(m->txtDate->text(), "12/14/2026 ");
-        EXPECT_EQ(General::PasswordDispositivoTxt, "SIMPASS1");
-        EXPECT_EQ(General::OpzSafetySd, 1 + 2 * 8 + 4 * 64);
+        // The SOV words and the password come from the table the device
+        // shares with its high-speed link.
+        EXPECT_EQ(General::PasswordDispositivoTxt, "KORBANE1");
+        EXPECT_EQ(General::OpzSafetySd, sim->word(251) & 0x0FFF);
         EXPECT_EQ(m->txtDeviceIdentifier->text(), "123456");
         TearDown();
         SetUp();

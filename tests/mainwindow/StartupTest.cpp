@@ -471,7 +471,18 @@ TEST_F(Startup, DeviceWarningShownOnlyForANumber)
     });
     m->MostraWarning();
     EXPECT_EQ(shownWith, 3);
-    EXPECT_EQ(General::NumWarningDispositivo, 3);
+    // A warning once shown is gone: the next call shows nothing.
+    EXPECT_EQ(General::NumWarningDispositivo, 0);
+    shownWith = -1;
+    QTimer::singleShot(50, w, [w, &shownWith] {
+        if (w->isVisible()) {
+            shownWith = w->NumWarning;
+            w->reject();
+        }
+    });
+    m->MostraWarning();
+    Pump(100);
+    EXPECT_EQ(shownWith, -1);
 }
 
 // ---- Selection dialog ----------------------------------------------------

@@ -1,4 +1,5 @@
 #include "SimActuator.h"
+#include "SimAdvanced.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -290,6 +291,11 @@ void SimActuator::handleRequest(const QByteArray& text)
     const QByteArray record = m_eventLog->highSpeed(var, op, values);
     if (!record.isEmpty()) {
         queueReply(record);
+        return;
+    }
+    // The advanced configuration: pressure calibration and its live blocks.
+    if (QByteArray reply; SimAdvanced::Richiesta(*this, var, op, values, reply)) {
+        queueReply(reply);
         return;
     }
     if (op == '1' && m_writeHandler) {

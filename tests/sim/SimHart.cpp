@@ -1,4 +1,5 @@
 #include "SimHart.h"
+#include "SimAdvanced.h"
 #include "SimEventLog.h"
 
 #include <cstring>
@@ -147,9 +148,11 @@ QByteArray SimHart::answer(const Request& r, bool& silent)
         return {};
     }
     int rc = 0;
-    QByteArray body = payload(r.command, r.data, rc);
     auto ref = m_refuse.find(r.command);
-    if (ref != m_refuse.end() && ref->second.second != 0) {
+    // A refused command changes nothing in the device.
+    const bool refused = ref != m_refuse.end() && ref->second.second != 0;
+    QByteArray body = refused ? QByteArray() : payload(r.command, r.data, rc);
+    if (refused) {
         rc = ref->second.first;
         body.clear();
         if (ref->second.second > 0)
@@ -298,6 +301,9 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
+        // A handler a test installed goes first, then the device's own
+        // advanced configuration (one table with the high-speed link), then
+        // the rest of the device.
         if (m_commandHandler && m_commandHandler(command, data, p, rc)) {
             // A write taken by the handler is kept by the device too, and
             // its reply carries the values as the read's reply does.
@@ -305,8 +311,12 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
             int deviceRc = 0;
             if (rc == 0 && p.isEmpty() && m_device.answer(command, data, echo, deviceRc) && deviceRc == 0)
                 p = echo;
-        } else if (!m_device.answer(command, data, p, rc))
+        } else if (m_device.refusesItem(command, data, rc)) {
+            // A refusal of one item that a test asked for.
+        } else if (!SimAdvanced::Hart(m_sim, command, data, p, rc) &&
+                   !m_device.answer(command, data, p, rc)) {
             rc = 64; // Command Not Implemented
+        }
         break;
     }
     return p;

@@ -271,6 +271,17 @@ int SimHartDevice::samplesSent() const
     return m_samplesSent;
 }
 
+bool SimHartDevice::refusesItem(int command, const QByteArray& data, int& rc) const
+{
+    std::lock_guard l(m_mutex);
+    const int item = data.isEmpty() ? -1 : static_cast<uint8_t>(data[0]);
+    auto r = m_refuseItem.find({command, item});
+    if (r == m_refuseItem.end() || r->second == 0)
+        return false;
+    rc = r->second;
+    return true;
+}
+
 void SimHartDevice::refuseItem(int command, int item, int responseCode)
 {
     std::lock_guard l(m_mutex);

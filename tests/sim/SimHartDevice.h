@@ -28,6 +28,9 @@ public:
     // Requests to `command` whose first data byte is `item` (a trip, a
     // sensor, a curve point) are refused with `responseCode`; 0 lifts it.
     void refuseItem(int command, int item, int responseCode);
+    // True, with its response code, when a test told the device to refuse
+    // this item of this command.
+    bool refusesItem(int command, const QByteArray& data, int& rc) const;
 
     // ---- State, for the tests ----
     // The stored payload of a read command (as the reply carries it after

@@ -1,0 +1,153 @@
+// The curve files: the curve ".tbl" (11 lines, X and Y of each point) and the
+// theoretical curve (up to 101 lines of X and Y), drawn beside the curve.
+#include "advanced/FrmTable.h"
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "common/LeggiChiave.h"
+#include "common/Messages.h"
+#include "device/DisplayFormat.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTextStream>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kCampi = 11; // fields a line of either file may hold
+
+const QString kFiltroTbl = QStringLiteral("Formato TBL (*.tbl) |*.tbl");
+const QString kFiltroTxt = QStringLiteral("Formato TXT (*.txt) |*.txt");
+
+struct ErroreFile {};
+
+// The first two blank-separated fields of a line (a line that starts with a
+// blank has an empty first field).
+std::pair<QString, QString> DueCampi(QString line)
+{
+    line.remove(QLatin1Char('\r'));
+    QStringList fields;
+    for (int i = 0; i < kCampi; ++i)
+        fields << QString();
+    int16_t count = 0;
+    try {
+        DividiCampi(line, fields, count);
+    } catch (const std::out_of_range&) {
+        throw ErroreFile{};
+    }
+    return {fields[0], count > 1 ? fields[1] : QString()};
+}
+
+// A single-precision value in general form: its 7 significant digits, not
+// the binary tail a double would show.
+QString TestoSingle(float v)
+{
+    return DisplayFormat::Plain(QString::number(v, 'g', 7).toDouble());
+}
+
+void Errore(const QString& routine)
+{
+    AggiornaLog(QStringLiteral("Error in Sub '") + routine + QStringLiteral("'\r\n4"), true);
+}
+
+// The file dialog's filter as Qt writes it: "Formato TBL (*.tbl)".
+QString FiltroQt(const QString& filter)
+{
+    return filter.section(QLatin1Char('|'), 0, 0).trimmed();
+}
+
+} // namespace
+
+void FrmTable::SalvaCurvaWX(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QByteArray out;
+    for (int i = 0; i <= 10; ++i) {
+        const QString x = FormatPunto(TX[i]->text(), QStringLiteral("0.0"));
+        const QString y = FormatPunto(TY[i]->text(), QString());
+        // Y starts at the next print zone of 14 columns.
+        const int zona = (static_cast<int>(x.size()) / 14 + 1) * 14;
+        out += x.leftJustified(zona, QLatin1Char(' ')).toLatin1() + y.toLatin1() + "\r\n";
+    }
+    f.write(out);
+}
+
+void FrmTable::CaricaCurvaWX(const QString& path)
+{
+    General::AggiornamentoInCorso = true;
+    QFile f(path);
+    try {
+        if (!f.open(QIODevice::ReadOnly))
+            throw ErroreFile{};
+        for (int i = 0; i <= 10 && !f.atEnd(); ++i) {
+            const auto [x, y] = DueCampi(QString::fromLatin1(f.readLine()).remove(QLatin1Char('\n')));
+            TX[i]->setText(TestoSingle(ValSingle(x)));
+            TY[i]->setText(TestoSingle(ValSingle(y)));
+        }
+    } catch (const ErroreFile&) {
+        Errore(QStringLiteral("CaricaCurvaWX"));
+    }
+    General::AggiornamentoInCorso = false;
+}
+
+void FrmTable::CaricaCurvaTeorica(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Errore(QStringLiteral("CaricaCurvaTeorica"));
+        return;
+    }
+    NumTeorici = 0;
+    try {
+        while (!f.atEnd() && NumTeorici <= 100) {
+            const auto [x, y] = DueCampi(QString::fromLatin1(f.readLine()).remove(QLatin1Char('\n')));
+            TeoricaX[NumTeorici] = ValSingle(x);
+            TeoricaY[NumTeorici] = ValSingle(y);
+            ++NumTeorici;
+        }
+    } catch (const ErroreFile&) {
+        Errore(QStringLiteral("CaricaCurvaTeorica"));
+    }
+}
+
+QString FrmTable::ScegliFile(bool save, const QString& filter)
+{
+    if (SceltaFilePerTest)
+        return SceltaFilePerTest(save, filter);
+    return save ? QFileDialog::getSaveFileName(this, QString(), QString(), FiltroQt(filter), nullptr,
+                                               QFileDialog::DontConfirmOverwrite)
+                : QFileDialog::getOpenFileName(this, QString(), QString(), FiltroQt(filter));
+}
+
+void FrmTable::MnuLoad_Click()
+{
+    PuntoSelezionato = -1;
+    const QString path = ScegliFile(false, kFiltroTbl);
+    if (path.isEmpty())
+        return;
+    CaricaCurvaWX(path);
+    DisegnaTabella();
+}
+
+void FrmTable::MnuSave_Click()
+{
+    PuntoSelezionato = -1;
+    const QString path = ScegliFile(true, kFiltroTbl);
+    if (path.isEmpty())
+        return;
+    SalvaCurvaWX(path);
+}
+
+void FrmTable::MnuTCurve_Click()
+{
+    PuntoSelezionato = -1;
+    const QString path = ScegliFile(false, kFiltroTxt);
+    if (path.isEmpty())
+        return;
+    CaricaCurvaTeorica(path);
+    DisegnaTabella();
+}

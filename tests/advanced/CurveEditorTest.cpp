@@ -1,0 +1,265 @@
+// The curve editor's window: mouse editing, the check before a send, the
+// device values and the curve files.
+#include "TestSupport.h"
+#include "advanced/FrmTable.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "mainwindow/frmMain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CurveEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        General::Reset();
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        frmMain::instance();
+        for (int i = 0; i <= 10; ++i) {
+            t->TX[i]->setText(QString::number(i * 10));
+            t->TY[i]->setText(QString::number(i * 10));
+        }
+        t->MfyPoint = true;
+        t->PuntoSelezionato = t->PuntoRetta1 = t->PuntoRetta2 = -1;
+        t->NumTeorici = 0;
+        t->LbDialog->clear();
+        FrmTable::SceltaFilePerTest = nullptr;
+    }
+    void TearDown() override
+    {
+        FrmTable::SceltaFilePerTest = nullptr;
+        MsgBoxTest::Clear();
+        MsgBoxTest::Enable(false);
+        General::Reset();
+    }
+
+    QString Write(const QString& name, const QByteArray& content)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return path;
+    }
+
+    FrmTable* t = FrmTable::instance();
+    QTemporaryDir dir;
+};
+
+TEST_F(CurveEditor, ClickWithinReachOfTwoPointsTakesTheLast)
+{
+    t->TX[4]->setText("31");
+    t->TY[4]->setText("31");
+    t->SelezionaPunto(30.5, 30.5, Qt::NoModifier);
+    EXPECT_EQ(t->PuntoSelezionato, 4);
+    t->SelezionaPunto(60, 20, Qt::NoModifier); // far from every point
+    EXPECT_EQ(t->PuntoSelezionato, -1);
+    t->MfyPoint.reset(); // editing not yet allowed by the locking
+    t->SelezionaPunto(50, 50, Qt::NoModifier);
+    EXPECT_EQ(t->PuntoSelezionato, -1);
+}
+
+TEST_F(CurveEditor, DraggingKeepsToTheNeighboursAndTheEnds)
+{
+    t->SelezionaPunto(30, 30, Qt::NoModifier);
+    t->MuoviMouse(5, 5, Qt::LeftButton);
+    EXPECT_EQ(t->TX[3]->text(), "20.10");
+    EXPECT_EQ(t->TY[3]->text(), "20.00");
+    EXPECT_EQ(t->LbX->text(), "X20.10");
+
+    t->SelezionaPunto(0, 0, Qt::NoModifier);
+    t->MuoviMouse(40, 120, Qt::LeftButton); // beyond the drawing: clamped to 100
+    EXPECT_EQ(t->TX[0]->text(), "0.00");
+    EXPECT_EQ(t->TY[0]->text(), "100.00");
+    EXPECT_EQ(t->LbY->text(), "Y100.00");
+
+    // Moving without the button only shows the pointer.
+    t->MuoviMouse(55, 44, Qt::NoButton);
+    EXPECT_EQ(t->TX[5]->text(), "50");
+    EXPECT_EQ(t->LbX->text(), "X55.00");
+}
+
+TEST_F(CurveEditor, ShiftClicksLayAStraightLine)
+{
+    t->TY[2]->setText("10");
+    t->TY[6]->setText("50");
+    t->SelezionaPunto(20, 10, Qt::ShiftModifier);
+    EXPECT_EQ(t->PuntoRetta1, 2);
+    t->SelezionaPunto(60, 50, Qt::ShiftModifier);
+    EXPECT_EQ(t->TY[4]->text(), "30");
+    EXPECT_EQ(t->TY[3]->text(), "20");
+    EXPECT_EQ(t->PuntoRetta1, -1);
+    EXPECT_EQ(t->PuntoRetta2, -1);
+    // Shift with Ctrl is an ordinary click.
+    t->SelezionaPunto(70, 70, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(t->PuntoSelezionato, 7);
+    EXPECT_EQ(t->PuntoRetta1, -1);
+}
+
+TEST_F(CurveEditor, DeviceIndexesOfTheValues)
+{
+    t->SetValPunto(0, 12.5f);
+    t->SetValPunto(19, 99.999f);
+    t->SetValPunto(20, 55); // the end marker has no box
+    EXPECT_EQ(t->TX[1]->text(), "12.50");
+    EXPECT_EQ(t->TY[10]->text(), "100.00");
+    EXPECT_EQ(t->TX[0]->text(), "0");
+    EXPECT_FLOAT_EQ(t->GetValPunto(8), 90);
+    EXPECT_FLOAT_EQ(t->GetValPunto(9), 0);
+    EXPECT_FLOAT_EQ(t->GetValPunto(20), 0);
+    t->TY[3]->setText("abc");
+    EXPECT_FLOAT_EQ(t->GetValPunto(12), 0);
+}
+
+TEST_F(CurveEditor, CurveIsCheckedBeforeItIsSent)
+{
+    General::MCom = 0;
+    struct Case {
+        QLineEdit* box;
+        QString text;
+        bool ok;
+    } cases[] = {
+        {t->TY[5], "100", true},
+        {t->TY[5], "100.5", false},
+        {t->TY[0], "-1", false},
+        {t->TX[4], "50", false}, // equal to point 5
+        {t->TX[4], "29", false}, // below point 3
+        {t->TX[10], "95", true},
+        {t->TX[10], "90", false},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        k.box->setText(k.text);
+        EXPECT_EQ(t->VerificaCurva().isEmpty(), k.ok) << k.text.toStdString();
+    }
+    SetUp();
+    t->TX[2]->setText("5");
+    t->CmdInvia_Click();
+    EXPECT_TRUE(t->LbDialog->text().startsWith("Not sent"));
+    EXPECT_FALSE(frmMain::instance()->SendingTable);
+}
+
+TEST_F(CurveEditor, ActivationLabelsTheCurrentEnds)
+{
+    auto* m = frmMain::instance();
+    m->TInpRangeL->setText("x");
+    m->TInpRangeH->setText("");
+    t->Form_Activate();
+    EXPECT_FLOAT_EQ(t->CorrenteMin, 4);
+    EXPECT_FLOAT_EQ(t->CorrenteMax, 20);
+    m->TInpRangeL->setText("3.5");
+    t->Form_Activate();
+    EXPECT_FLOAT_EQ(t->CorrenteMin, 3.5f);
+}
+
+// ---- Curve files ----
+
+TEST_F(CurveEditor, SavedCurveHasElevenLinesInPrintZones)
+{
+    t->TX[3]->setText("30.00");
+    t->TY[3]->setText("27.25");
+    t->TX[5]->setText("n/a");
+    t->TY[6]->setText("");
+    const QString path = dir.filePath("c.tbl");
+    t->SalvaCurvaWX(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 12); // 11 lines and the empty rest after the last CR LF
+    EXPECT_EQ(lines[3], "30.0          27.25\r");
+    EXPECT_EQ(lines[5], QByteArray(14, ' ') + "50\r");
+    EXPECT_EQ(lines[6], "60.0          \r");
+    EXPECT_EQ(lines[10], "100.0         100\r");
+}
+
+TEST_F(CurveEditor, CurveFileRoundTrip)
+{
+    t->TX[2]->setText("21.5");
+    t->TY[2]->setText("18.125");
+    t->TX[0]->setText("1"); // a file may carry other ends
+    const QString path = dir.filePath("r.tbl");
+    t->SalvaCurvaWX(path);
+    SetUp();
+    t->CaricaCurvaWX(path);
+    EXPECT_EQ(t->TX[2]->text(), "21.5");
+    EXPECT_EQ(t->TY[2]->text(), "18.125");
+    EXPECT_EQ(t->TX[0]->text(), "1");
+    EXPECT_EQ(t->TY[10]->text(), "100");
+    EXPECT_FALSE(General::AggiornamentoInCorso);
+}
+
+TEST_F(CurveEditor, HandWrittenCurveFiles)
+{
+    // Commas, several blanks and a short file: points 0..4 only.
+    t->CaricaCurvaWX(Write("h.tbl", "0 0\r\n12,5     7,25\r\n 33\r\n30\r\n40 41\r\n"));
+    EXPECT_EQ(t->TX[1]->text(), "12.5");
+    EXPECT_EQ(t->TY[1]->text(), "7.25");
+    EXPECT_EQ(t->TX[2]->text(), "0"); // a leading blank: empty first field
+    EXPECT_EQ(t->TY[2]->text(), "33");
+    EXPECT_EQ(t->TY[3]->text(), "0");
+    EXPECT_EQ(t->TY[4]->text(), "41");
+    EXPECT_EQ(t->TX[5]->text(), "50");
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+
+    // A line of twelve fields stops the load with the routine's error.
+    QByteArray bad = "1 1\r\n";
+    for (int k = 0; k < 12; ++k)
+        bad += "9 ";
+    t->CaricaCurvaWX(Write("b.tbl", bad + "\r\n5 5\r\n"));
+    EXPECT_EQ(t->TX[0]->text(), "1");
+    EXPECT_EQ(t->TX[2]->text(), "0");
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_EQ(MsgBoxTest::Log()[0].text, "Error in Sub 'CaricaCurvaWX'\r\n4");
+    EXPECT_FALSE(General::AggiornamentoInCorso);
+}
+
+TEST_F(CurveEditor, TheoreticalCurveReadsAtMost101Points)
+{
+    QByteArray content;
+    for (int k = 0; k < 150; ++k)
+        content += QByteArray::number(k) + " " + QByteArray::number(k / 2.0) + "\r\n";
+    t->CaricaCurvaTeorica(Write("t.txt", content));
+    EXPECT_EQ(t->NumTeorici, 101);
+    EXPECT_FLOAT_EQ(t->TeoricaX[100], 100);
+    EXPECT_FLOAT_EQ(t->TeoricaY[7], 3.5f);
+
+    t->CaricaCurvaTeorica(dir.filePath("missing.txt"));
+    EXPECT_EQ(t->NumTeorici, 101); // the previous curve stays
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_EQ(MsgBoxTest::Log()[0].text, "Error in Sub 'CaricaCurvaTeorica'\r\n4");
+}
+
+TEST_F(CurveEditor, MenuCommandsUseTheChosenFileAndCancelChangesNothing)
+{
+    QStringList filters;
+    QString chosen;
+    FrmTable::SceltaFilePerTest = [&](bool, const QString& filter) {
+        filters << filter;
+        return chosen;
+    };
+    t->PuntoSelezionato = 3;
+    t->MnuLoad->trigger();
+    t->MnuTCurve->trigger();
+    EXPECT_EQ(t->PuntoSelezionato, -1);
+    EXPECT_EQ(t->TX[1]->text(), "10");
+    EXPECT_EQ(t->NumTeorici, 0);
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+
+    chosen = Write("m.tbl", "0 5\r\n");
+    t->MnuLoad->trigger();
+    EXPECT_EQ(t->TY[0]->text(), "5");
+    EXPECT_EQ(filters.first(), "Formato TBL (*.tbl) |*.tbl");
+    EXPECT_EQ(filters[1], "Formato TXT (*.txt) |*.txt");
+}
+
+} // namespace
