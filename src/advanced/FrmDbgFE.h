@@ -1,38 +1,41 @@
 #pragma once
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
 #include <QWidget>
 #include <array>
-#include "platform/ShapeLamp.h"
 
-// Service panel of the fugitive-emission function.
+// "Debug Eugitive Emission ": the service panel of the fugitive-emission
+// function. It lives for the run as the target of the decoder's values;
+// closing it only hides it.
 class FrmDbgFE : public QWidget {
     Q_OBJECT
 public:
     static FrmDbgFE* instance();
 
     // ---- Controls ----
-    // x
     QLineEdit* TxtFEMode = nullptr;
+    QComboBox* CmbFEEndErrMode = nullptr;
     QLineEdit* TConvFE4mA = nullptr;
     QLineEdit* TConvFE20mA = nullptr;
+    QLabel* LbConv4ma = nullptr;
+    QLabel* LbConv20ma = nullptr;
     QLineEdit* TGasInstPerc = nullptr;
     QLineEdit* TGasVal = nullptr;
     QLineEdit* TGasInstVal = nullptr;
     std::array<QLineEdit*, 2> TTemp{};
-    QComboBox* CmbFEEndErrMode = nullptr;
+    QPushButton* CmdForceFE = nullptr;
     // ---- end of controls ----
 
+    void CmdForceFE_Click();
+    void CmbFEEndErrMode_Click();
+    // Conversion-value editors (high-speed link only).
+    void TConvFE_DblClick(QLineEdit* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     explicit FrmDbgFE(QWidget* parent = nullptr);

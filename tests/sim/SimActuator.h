@@ -99,9 +99,19 @@ public:
     using WriteHandler = std::function<QByteArray(SimActuator&, int var, const QByteArray& values)>;
     void setWriteHandler(WriteHandler h);
 
+    // Hook for reads ("0"): called before the device answers, with the
+    // table locked, so that a read the device takes as a command can act.
+    using ReadHandler = std::function<void(SimActuator&, int var)>;
+    void setReadHandler(ReadHandler h);
+    // The hooks in place, so that a further behaviour can chain onto them.
+    TickHandler tickHandler() const;
+    WriteHandler writeHandler() const;
+
     // Unlocked table access for hooks (they already hold the lock).
     QByteArray& rawData(int var) { return m_table[var]; }
     std::map<int, QByteArray>& table() { return m_table; }
+    // Keeps a value a hook set from being replaced by the live record.
+    void pinUnlocked(int var) { m_pinned.insert(var); }
 
     // Frame helpers of the high-speed link, for tests and hooks.
     static QByteArray Hex(qint64 value, int digits);
@@ -158,4 +168,5 @@ private:
     RawHandler m_rawHandler;
     TickHandler m_tickHandler;
     WriteHandler m_writeHandler;
+    ReadHandler m_readHandler;
 };

@@ -297,10 +297,18 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
+        if (m_extension && m_extension(command, data, p, rc))
+            break;
         rc = 64; // Command Not Implemented
         break;
     }
     return p;
+}
+
+void SimHart::setExtension(Extension e)
+{
+    std::lock_guard lock(m_mutex);
+    m_extension = std::move(e);
 }
 
 void SimHart::setPollingAddress(int address)

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -52,6 +53,12 @@ public:
     void setVersions(float hc12, float dsp, int typeHc12, int typeDsp, const QString& pld);
     void setDeviceStatus(int status);
     void setErrors(int current, int last, int warnings);
+
+    // Hook for commands not answered here: returns true when it takes the
+    // command, with its payload (response code 0 unless it sets another).
+    // Runs on the simulator's thread, with this object locked.
+    using Extension = std::function<bool(int command, const QByteArray& data, QByteArray& payload, int& rc)>;
+    void setExtension(Extension e);
 
     // ---- Faults ----
     void setSilent(bool silent);                 // no reply at all
@@ -108,4 +115,5 @@ private:
     int m_overlong = 0;
     std::map<int, int> m_truncate;
     std::vector<Request> m_log;
+    Extension m_extension;
 };

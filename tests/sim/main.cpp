@@ -3,6 +3,8 @@
 // Registers the terminal as port N in the settings, prints "N path" and
 // answers until it is ended.
 #include "SimActuator.h"
+#include "SimAdvanced.h"
+#include "SimConfig.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ylvane-sim: cannot open a pseudo-terminal\n");
         return 1;
     }
+    LoadConfigVariables(sim);
+    LoadAdvancedBehaviour(sim);
     std::printf("%d %s\n", port, qPrintable(sim.devicePath()));
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
