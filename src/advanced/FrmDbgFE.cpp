@@ -1,6 +1,7 @@
 #include "advanced/FrmDbgFE.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "mainwindow/ErrModes.h"
 #include "mainwindow/FrmSendPar.h"
 #include "mainwindow/frmMain.h"
 
@@ -67,6 +68,7 @@ void FrmDbgFE::CreaControlli()
 
     connect(CmdForceFE, &QPushButton::clicked, this, &FrmDbgFE::CmdForceFE_Click);
     connect(CmbFEEndErrMode, &QComboBox::currentIndexChanged, this, &FrmDbgFE::CmbFEEndErrMode_Click);
+    TxtFEMode->installEventFilter(this);
     TConvFE4mA->installEventFilter(this);
     TConvFE20mA->installEventFilter(this);
 }
@@ -80,6 +82,10 @@ void FrmDbgFE::closeEvent(QCloseEvent* e)
 
 bool FrmDbgFE::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonDblClick && watched == TxtFEMode) {
+        TxtFEMode_DblClick();
+        return true;
+    }
     if (e->type() == QEvent::MouseButtonDblClick && (watched == TConvFE4mA || watched == TConvFE20mA)) {
         TConvFE_DblClick(static_cast<QLineEdit*>(watched));
         return true;
@@ -123,4 +129,33 @@ void FrmDbgFE::TConvFE_DblClick(QLineEdit* box)
     FrmSendPar* after = FrmSendPar::instance();
     if (General::OrigineDati == 2 && after->Ok == -1)
         box->setText(after->TParGen->text());
+}
+
+void FrmDbgFE::TxtFEMode_DblClick()
+{
+    if (General::MCom != 0 || !ScegliModoFE)
+        return;
+    const int mode = ScegliModoFE(General::FEMode);
+    if (mode < 0)
+        return;
+    if (General::OrigineDati == 2) {
+        // A loaded file is edited without a device.
+        General::FEMode = mode;
+        TxtFEMode->setText(TestoErrMode(mode, 8, true));
+        return;
+    }
+    m_modoInAttesa = mode;
+    frmMain::instance()->SendChar(HexWord(801) + QStringLiteral("1") + HexWord(mode));
+}
+
+void FrmDbgFE::ModoAccettato(int32_t numPar, const QString& frame)
+{
+    if (m_modoInAttesa < 0 || numPar != 0)
+        return;
+    bool ok = false;
+    if (frame.mid(5, 4).toUInt(&ok, 16) != 801 || !ok)
+        return;
+    General::FEMode = m_modoInAttesa;
+    TxtFEMode->setText(TestoErrMode(m_modoInAttesa, 8, true));
+    m_modoInAttesa = -1;
 }

@@ -96,4 +96,41 @@ TEST_F(ServicePanels, FugitiveEmissionPanelSendsOnlyWhatTheUserChanges)
     EXPECT_EQ(FrmDbgFE::instance(), fe);
 }
 
+TEST_F(ServicePanels, ErrorModeIsShownOnlyAfterTheDeviceAcceptedIt)
+{
+    FrmDbgFE* fe = FrmDbgFE::instance();
+    int answer = 8; // "Warning"
+    int offered = 0;
+    FrmDbgFE::ScegliModoFE = [&](int) {
+        ++offered;
+        return answer;
+    };
+    General::FEMode = 2;
+    fe->TxtFEMode->setText(QStringLiteral("Off"));
+    sim.setReplyDelay(300);
+    fe->TxtFEMode_DblClick();
+    EXPECT_EQ(fe->TxtFEMode->text(), QStringLiteral("Off"));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Requests(), QStringList{QStringLiteral("032110008")});
+    EXPECT_EQ(General::FEMode, 8);
+    EXPECT_EQ(fe->TxtFEMode->text(), QStringLiteral("Warning"));
+
+    // Aborted: nothing sent, nothing changed.
+    sim.clearLog();
+    answer = -1;
+    fe->TxtFEMode_DblClick();
+    Pump(100);
+    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_EQ(General::FEMode, 8);
+
+    // Not offered over HART.
+    General::MCom = 1;
+    answer = 2;
+    fe->TxtFEMode_DblClick();
+    General::MCom = 0;
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(General::FEMode, 8);
+    FrmDbgFE::ScegliModoFE = nullptr;
+}
+
 } // namespace
