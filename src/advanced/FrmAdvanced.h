@@ -337,7 +337,11 @@ public:
     // =====================================================================
     // Mode words (FrmAdvancedModes.cpp)
     // =====================================================================
+    // The word keeps the bits that no box shows: bit 3 through the hidden
+    // box CkCutoffMode(3), which follows "Advanced:" when the user clicks it,
+    // and bits 6 to 15 as last spread.
     int32_t GetValCutOffMode() const;
+    int32_t m_bitCutOffNascosti = 0;
     int32_t GetValFullSpeed() const;
 
     // ---- end of mode words ----

@@ -276,6 +276,10 @@ void FrmAdvanced::CmbOnMode_Click()
 
 void FrmAdvanced::CmbHARTMode_Click()
 {
+    // Filling the list moves its selection by itself: that is not a choice,
+    // and must not overwrite the stored mode before the start-up reads it.
+    if (General::AggiornamentoInCorso || CmbHARTMode->currentIndex() < 0)
+        return;
     SaveSetting(QStringLiteral("HART"), QStringLiteral("SendReceiveMode"),
                 QString::number(CmbHARTMode->currentIndex()));
 }

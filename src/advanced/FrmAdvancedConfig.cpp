@@ -76,6 +76,8 @@ void FrmAdvanced::SetValCutOffMode(int32_t word)
     auto* m = frmMain::instance();
     m->CkCutoffMode[4]->setChecked(word & (1 << 4));
     m->CkCutoffMode[5]->setChecked(word & (1 << 5));
+    // Bits no box shows are kept for the next time the word is built.
+    m_bitCutOffNascosti = word & ~0x3F;
 }
 
 void FrmAdvanced::WaveType(int i, int32_t type)

@@ -15,11 +15,10 @@ void FrmAdvanced::CreaDisplay()
 void FrmAdvanced::SetUsrPosition()
 {
     const float received = frmMain::instance()->ActUsrPosition;
-    // Nothing is shown before the device's user position has arrived.
-    if (received == General::kNonRicevuto) {
-        LbUsrPos->clear();
+    // Before the device's user position has arrived the label is left as
+    // it is.
+    if (received == General::kNonRicevuto)
         return;
-    }
     const double p = received / 100.0;
     const double r = std::nearbyint(ValDouble(TPosPerc2->text()) * ValDouble(TUsrGain->text()) +
                                     ValDouble(TUsrOffset->text()));

@@ -214,11 +214,15 @@ TEST_F(AdvancedCommands, CardCpuAndSelectionCommandsSendTheirTexts)
     EXPECT_TRUE(sim.requests().empty());
 }
 
-TEST_F(AdvancedCommands, HartTimingModeIsStoredWhateverSelectsIt)
+TEST_F(AdvancedCommands, HartTimingModeIsStoredWhenSelectedButNotWhenTheListIsFilled)
 {
+    SaveSetting(QStringLiteral("HART"), QStringLiteral("SendReceiveMode"), QStringLiteral("7"));
     auto* mode = adv->CmbHARTMode;
+    General::AggiornamentoInCorso = true;
     mode->clear();
     mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});
+    General::AggiornamentoInCorso = false;
+    EXPECT_EQ(GetSetting(QStringLiteral("HART"), QStringLiteral("SendReceiveMode"), QString()), QStringLiteral("7"));
     mode->setCurrentIndex(1);
     EXPECT_EQ(GetSetting(QStringLiteral("HART"), QStringLiteral("SendReceiveMode"), QString()), QStringLiteral("1"));
     mode->setCurrentIndex(0);
@@ -234,7 +238,7 @@ TEST_F(AdvancedCommands, ModeWordsAreBuiltFromTheirBoxesAndSpreadBack)
     const std::vector<Case> cases{
         {{false, false, true, false, false, false}, 12},
         {{true, false, false, false, false, true}, 33},
-        {{false, false, false, true, false, false}, 0}, // the hidden box is never read
+        {{false, false, false, true, false, false}, 8}, // the hidden bit is kept
         {{true, true, true, false, true, true}, 63},
     };
     General::AggiornamentoInCorso = true;
@@ -245,13 +249,14 @@ TEST_F(AdvancedCommands, ModeWordsAreBuiltFromTheirBoxesAndSpreadBack)
         w->CkCutoffMode[5]->setChecked(c.boxes[5]);
         EXPECT_EQ(adv->GetValCutOffMode(), c.word);
     }
-    // Spreading 8 ticks only the hidden box; building gives 0 again.
+    // Bits that no box shows survive a rebuild.
+    for (int32_t word : {8, 0x3F, 0x1CD, 0x7FC8}) {
+        adv->SetValCutOffMode(word);
+        EXPECT_EQ(adv->GetValCutOffMode(), word) << word;
+    }
     adv->SetValCutOffMode(8);
     EXPECT_TRUE(adv->CkCutoffMode[3]->isChecked());
     EXPECT_FALSE(adv->CkCutoffMode[2]->isChecked());
-    EXPECT_EQ(adv->GetValCutOffMode(), 0);
-    adv->SetValCutOffMode(0x3F);
-    EXPECT_EQ(adv->GetValCutOffMode(), 63);
     adv->SetValFullSpeed(6);
     EXPECT_FALSE(adv->CkFullSpeed[0]->isChecked());
     EXPECT_TRUE(adv->CkFullSpeed[1]->isChecked());
@@ -262,13 +267,18 @@ TEST_F(AdvancedCommands, ModeWordsAreBuiltFromTheirBoxesAndSpreadBack)
     Pump(50);
     EXPECT_TRUE(sim.requests().empty());
 
-    // A click sends the rebuilt word.
+    // A click sends the rebuilt word; "Advanced:" takes bit 3 with it.
+    General::AggiornamentoInCorso = true;
+    adv->SetValCutOffMode(0x208);
+    General::AggiornamentoInCorso = false;
     adv->CkCutoffMode[2]->setChecked(true);
+    ASSERT_TRUE(Settled());
+    adv->CkCutoffMode[2]->setChecked(false);
     ASSERT_TRUE(Settled());
     adv->CkFullSpeed[1]->setChecked(true);
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(Requests(), (QStringList{"005A1000C", "003710002"}));
-    EXPECT_EQ(sim.word(90), 12);
+    EXPECT_EQ(Requests(), (QStringList{"005A1020C", "005A10200", "003710002"}));
+    EXPECT_EQ(sim.word(90), 0x200);
 }
 
 TEST_F(AdvancedCommands, UserPositionShowsTheDeviceValueOrStarsWhenSignsDisagree)
@@ -291,7 +301,7 @@ TEST_F(AdvancedCommands, UserPositionShowsTheDeviceValueOrStarsWhenSignsDisagree
     }
     w->ActUsrPosition = General::kNonRicevuto;
     adv->SetUsrPosition();
-    EXPECT_TRUE(adv->LbUsrPos->text().isEmpty());
+    EXPECT_EQ(adv->LbUsrPos->text(), QStringLiteral("45.37"));
 }
 
 TEST_F(AdvancedCommands, ProbeTypeListOffersFourToMilliampsOnlyWhenForcedOrFromFirmware434)

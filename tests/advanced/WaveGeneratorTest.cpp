@@ -30,7 +30,8 @@ protected:
 
 TEST_F(WaveGenerator, StartStopTypeAndEnableWriteTheDeviceWhichRunsAndCountsTime)
 {
-    adv->CmdStartStop->click();
+    // (Its enabling follows the device's status: see the refresh tests.)
+    adv->CmdStartStop_Click();
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Requests(), QStringList{QStringLiteral("012B10001")});
     // The caption follows the device's reply, as does the elapsed time.
@@ -43,7 +44,7 @@ TEST_F(WaveGenerator, StartStopTypeAndEnableWriteTheDeviceWhichRunsAndCountsTime
     }));
     EXPECT_TRUE(adv->LbElapsedTime->text().startsWith(QStringLiteral("0h  00m ")));
     sim.clearLog();
-    adv->CmdStartStop->click();
+    adv->CmdStartStop_Click();
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Requests(), QStringList{QStringLiteral("012B10000")});
 
