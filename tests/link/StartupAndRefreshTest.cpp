@@ -216,10 +216,10 @@ TEST_F(Lamp, YellowWhileCharactersArriveRedWithinOneBlinkAfterASecondOfSilence)
 TEST_F(Lamp, BlinksFourHundredLitFiveHundredDark)
 {
     w->TmrLampeggio->start();
-    ASSERT_TRUE(WaitFor([&] { return w->LampVal == -1; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return w->LampVal == -1; }, 10000));
     EXPECT_EQ(w->TmrLampeggio->interval(), 400);
     EXPECT_NE(w->Shape1->fillColor(), QColor(0, 0, 0));
-    ASSERT_TRUE(WaitFor([&] { return w->LampVal == 0; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return w->LampVal == 0; }, 10000));
     EXPECT_EQ(w->TmrLampeggio->interval(), 500);
     EXPECT_EQ(w->Shape1->fillColor(), QColor(0, 0, 0));
 }

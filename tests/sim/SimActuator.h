@@ -98,14 +98,14 @@ public:
     // acknowledgement (the hook stores what it needs itself).
     using WriteHandler = std::function<QByteArray(SimActuator&, int var, const QByteArray& values)>;
     void setWriteHandler(WriteHandler h);
+    WriteHandler writeHandler() const; // so that a hook can chain onto the one in place
 
     // Hook for reads ("0"): called before the device answers, with the
     // table locked, so that a read the device takes as a command can act.
     using ReadHandler = std::function<void(SimActuator&, int var)>;
     void setReadHandler(ReadHandler h);
-    // The hooks in place, so that a further behaviour can chain onto them.
+    // The tick hook in place, so that a further behaviour can chain onto it.
     TickHandler tickHandler() const;
-    WriteHandler writeHandler() const;
 
     // Unlocked table access for hooks (they already hold the lock).
     QByteArray& rawData(int var) { return m_table[var]; }

@@ -297,18 +297,11 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
-        if (m_extension && m_extension(command, data, p, rc))
-            break;
-        rc = 64; // Command Not Implemented
+        if (!(m_commandHandler && m_commandHandler(command, data, p, rc)))
+            rc = 64; // Command Not Implemented
         break;
     }
     return p;
-}
-
-void SimHart::setExtension(Extension e)
-{
-    std::lock_guard lock(m_mutex);
-    m_extension = std::move(e);
 }
 
 void SimHart::setPollingAddress(int address)
@@ -438,4 +431,10 @@ void SimHart::clearLog()
 {
     std::lock_guard l(m_mutex);
     m_log.clear();
+}
+
+void SimHart::setCommandHandler(CommandHandler h)
+{
+    std::lock_guard l(m_mutex);
+    m_commandHandler = std::move(h);
 }

@@ -54,12 +54,6 @@ public:
     void setDeviceStatus(int status);
     void setErrors(int current, int last, int warnings);
 
-    // Hook for commands not answered here: returns true when it takes the
-    // command, with its payload (response code 0 unless it sets another).
-    // Runs on the simulator's thread, with this object locked.
-    using Extension = std::function<bool(int command, const QByteArray& data, QByteArray& payload, int& rc)>;
-    void setExtension(Extension e);
-
     // ---- Faults ----
     void setSilent(bool silent);                 // no reply at all
     void refuse(int command, int responseCode, int times = -1); // -1: always
@@ -67,6 +61,11 @@ public:
     void setReplyPreambles(int count, int replies = 1); // preambles of the next replies
     void sendOverlongByteCount(int byteCount);   // the next reply claims this byte count
     void truncateNextReply(int command, int byteCount); // next reply to `command` carries fewer bytes
+
+    // Hook for commands this responder does not answer itself: returns true
+    // when it answered (payload and response code set). Runs locked.
+    using CommandHandler = std::function<bool(int command, const QByteArray& data, QByteArray& payload, int& rc)>;
+    void setCommandHandler(CommandHandler h);
 
     // ---- What the device has seen ----
     std::vector<Request> requests() const;
@@ -115,5 +114,5 @@ private:
     int m_overlong = 0;
     std::map<int, int> m_truncate;
     std::vector<Request> m_log;
-    Extension m_extension;
+    CommandHandler m_commandHandler;
 };

@@ -24,7 +24,7 @@ int ByteAt(const QByteArray& d, int at)
 std::shared_ptr<SimHartAdvancedState> LoadHartAdvanced(SimHart& hart)
 {
     auto st = std::make_shared<SimHartAdvancedState>();
-    hart.setExtension([st](int command, const QByteArray& data, QByteArray& p, int&) {
+    hart.setCommandHandler([st](int command, const QByteArray& data, QByteArray& p, int&) {
         auto probe = [&] {
             p += static_cast<char>(st->probeType);
             p += SimHart::Float(st->probeConst);

@@ -5,6 +5,7 @@
 #include "SimActuator.h"
 #include "SimAdvanced.h"
 #include "SimConfig.h"
+#include "SimUpload.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
         return 1;
     }
     LoadConfigVariables(sim);
+    SimUpload upload(sim);
+    upload.install();
     LoadAdvancedBehaviour(sim);
     std::printf("%d %s\n", port, qPrintable(sim.devicePath()));
     std::fflush(stdout);
