@@ -1,12 +1,68 @@
 #include "advanced/FrmAdvanced.h"
-#include "platform/ControlPlacer.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kColumns = 3;
+
+// A parameter box: locked, changed only through its double-click editor.
+QLineEdit* Box(QWidget* parent, int width = 70)
+{
+    auto* b = new QLineEdit(parent);
+    b->setReadOnly(true);
+    b->setFixedWidth(width);
+    return b;
 }
+
+// A value shown by the device: a sunken label.
+QLabel* Value(QWidget* parent, int width = 70)
+{
+    auto* l = new QLabel(parent);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumWidth(width);
+    return l;
+}
+
+// One row of a frame: caption, control, unit.
+QLabel* Row(QGridLayout* g, const QString& caption, QWidget* w, const QString& unit = QString())
+{
+    const int r = g->rowCount();
+    auto* label = new QLabel(caption);
+    g->addWidget(label, r, 0);
+    g->addWidget(w, r, 1);
+    if (!unit.isEmpty())
+        g->addWidget(new QLabel(unit), r, 2);
+    return label;
+}
+
+QGroupBox* Frame(const QString& title, QGridLayout*& grid)
+{
+    auto* f = new QGroupBox(title);
+    grid = new QGridLayout(f);
+    return f;
+}
+
+// The staircase of the wave tab's caption and legend.
+QPixmap Staircase()
+{
+    QPixmap pm(40, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::darkBlue, 2));
+    QPainterPath path;
+    path.moveTo(2, 18);
+    for (int k = 0; k < 3; ++k) {
+        path.lineTo(2 + 12 * (k + 1), 18 - 5 * k);
+        path.lineTo(2 + 12 * (k + 1), 18 - 5 * (k + 1));
+    }
+    p.drawPath(path);
+    return pm;
+}
+
+} // namespace
 
 FrmAdvanced* FrmAdvanced::instance()
 {
@@ -16,323 +72,531 @@ FrmAdvanced* FrmAdvanced::instance()
 
 FrmAdvanced::FrmAdvanced(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Korbane"));
     auto* layout = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
     layout->addWidget(SSTab1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    CmdRefresh2 = new QPushButton(QStringLiteral("Refresh"), this);
+    CmdChiudi = new QPushButton(QStringLiteral("Close"), this);
+    bottom->addWidget(CmdRefresh2);
+    bottom->addWidget(CmdChiudi);
+    layout->addLayout(bottom);
     TmrAdvancedRefresh = new QTimer(this);
+    TmrAdvancedRefresh->setInterval(250);
     CreaControlli();
     CreaStartup();
     CreaHart();
     CreaDisplay();
     CreaConfig();
+    CollegaComandi();
+    ApplicaVisibilita();
 }
 
 void FrmAdvanced::CreaControlli()
 {
-    QWidget* page = nullptr;
-    ControlPlacer placer(kColumns);
-    page = new QWidget;
+    QGridLayout* g = nullptr;
+
+    // ---- 0 "Probe" ----
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    {
+        auto* f = Frame(QStringLiteral("PROBE PARAMETERS"), g);
+        CmbProbeType = new QComboBox;
+        Row(g, QStringLiteral("Probe Type"), CmbProbeType);
+        TProbeConst = Box(f);
+        Row(g, QStringLiteral("Probe Const"), TProbeConst);
+        for (int i = 0; i < 4; ++i) {
+            TDSPSParam[i] = Box(f);
+            TDSPSParam[i]->setVisible(false);
+        }
+        LDSPSParam0 = Row(g, QStringLiteral("Probe FB Lev."), TDSPSParam[0]);
+        TDSPSParam[0]->setVisible(true);
+        grid->addWidget(f, 0, 0);
+
+        f = Frame(QStringLiteral("PROBE  CALIBRATION"), g);
+        TActLImInf = Box(f);
+        Row(g, QStringLiteral("Act. Lim. Inf."), TActLImInf);
+        TActLimSup = Box(f);
+        Row(g, QStringLiteral("Act. Lim. Sup."), TActLimSup);
+        grid->addWidget(f, 1, 0);
+
+        FrameProbeValues = Frame(QStringLiteral("PROBE  VALUES"), g);
+        TBalluff = Value(FrameProbeValues);
+        Row(g, QStringLiteral("MicroPulse"), TBalluff);
+        TFBLvdt = Value(FrameProbeValues);
+        LbProbeFB = Row(g, QStringLiteral("Probe FB"), TFBLvdt);
+        grid->addWidget(FrameProbeValues, 0, 1);
+
+        f = Frame(QStringLiteral("ACTUAL  VALUES"), g);
+        TPosPerc = Value(f);
+        Row(g, QStringLiteral("Position"), TPosPerc, QStringLiteral("[%]"));
+        grid->addWidget(f, 1, 1);
+
+        FrameUsrPos = Frame(QStringLiteral("User Position"), g);
+        TPosPerc2 = Box(FrameUsrPos);
+        Row(g, QStringLiteral("Actual Pos."), TPosPerc2, QStringLiteral("[%]"));
+        TUsrGain = Box(FrameUsrPos);
+        Row(g, QStringLiteral("Gain"), TUsrGain);
+        TUsrOffset = Box(FrameUsrPos);
+        Row(g, QStringLiteral("Offset"), TUsrOffset);
+        LbUsrPos = Value(FrameUsrPos);
+        Row(g, QStringLiteral("User Pos."), LbUsrPos, QStringLiteral("[%]"));
+        grid->addWidget(FrameUsrPos, 2, 0, 1, 2);
+    }
+    grid->setRowStretch(3, 1);
     SSTab1->addTab(page, QStringLiteral("Probe"));
-    placer.begin(page);
-    CmbProbeType = new QComboBox(page);
-    placer.place(CmbProbeType, QStringLiteral("CmbProbeType"));
-    CmbCalibType = new QComboBox(page);
-    placer.place(CmbCalibType, QStringLiteral("CmbCalibType"));
-    TProbeConst = new QLineEdit(page);
-    placer.place(TProbeConst, QStringLiteral("TProbeConst"));
-    TSpoolRangeCali = new QLineEdit(page);
-    placer.place(TSpoolRangeCali, QStringLiteral("TSpoolRangeCali"));
-    TPosIndex = new QLineEdit(page);
-    placer.place(TPosIndex, QStringLiteral("TPosIndex"));
-    TPosIndexOri = new QLineEdit(page);
-    placer.place(TPosIndexOri, QStringLiteral("TPosIndexOri"));
-    TActLImInf = new QLineEdit(page);
-    placer.place(TActLImInf, QStringLiteral("TActLImInf"));
-    TActLimSup = new QLineEdit(page);
-    placer.place(TActLimSup, QStringLiteral("TActLimSup"));
-    TxtSpoolRange = new QLineEdit(page);
-    placer.place(TxtSpoolRange, QStringLiteral("TxtSpoolRange"));
-    txtMinSpolaMis = new QLineEdit(page);
-    placer.place(txtMinSpolaMis, QStringLiteral("txtMinSpolaMis"));
-    txtMaxSpolaMis = new QLineEdit(page);
-    placer.place(txtMaxSpolaMis, QStringLiteral("txtMaxSpolaMis"));
-    LbSpoolRange = new QLabel(QStringLiteral("Spool Range"), page);
-    placer.place(LbSpoolRange, QStringLiteral("LbSpoolRange"));
-    LbMinSpolaMis = new QLabel(QString(), page);
-    placer.place(LbMinSpolaMis, QStringLiteral("LbMinSpolaMis"));
-    LbMaxSpolaMis = new QLabel(QString(), page);
-    placer.place(LbMaxSpolaMis, QStringLiteral("LbMaxSpolaMis"));
-    TmA = new QLabel(QString(), page);
-    placer.place(TmA, QStringLiteral("TmA"));
-    TPosPerc = new QLabel(QString(), page);
-    placer.place(TPosPerc, QStringLiteral("TPosPerc"));
-    TFBLvdt = new QLabel(QString(), page);
-    placer.place(TFBLvdt, QStringLiteral("TFBLvdt"));
-    TBalluff = new QLabel(QString(), page);
-    placer.place(TBalluff, QStringLiteral("TBalluff"));
-    LbSensPosVal = new QLabel(QString(), page);
-    placer.place(LbSensPosVal, QStringLiteral("LbSensPosVal"));
-    TCalibStatus = new QLabel(QString(), page);
-    placer.place(TCalibStatus, QStringLiteral("TCalibStatus"));
-    TSPIFailCnt = new QLabel(QString(), page);
-    placer.place(TSPIFailCnt, QStringLiteral("TSPIFailCnt"));
-    placer.end();
+
+    // ---- 1 "Motor" ----
     page = new QWidget;
+    grid = new QGridLayout(page);
+    {
+        auto* f = Frame(QStringLiteral("CALIBRATION DATA"), g);
+        TStep0 = Box(f);
+        Row(g, QStringLiteral(" Step0"), TStep0);
+        TStep0N = Box(f);
+        Row(g, QStringLiteral(" Step0N"), TStep0N);
+        TStep0P = Box(f);
+        Row(g, QStringLiteral(" Step0P"), TStep0P);
+        TPosIndex = Box(f);
+        Row(g, QStringLiteral(" PosIndex0"), TPosIndex);
+        TPosIndexOri = Box(f);
+        Row(g, QStringLiteral(" PosIndex Orig."), TPosIndexOri);
+        TSpoolRangeCali = Box(f);
+        Row(g, QStringLiteral("Spool Range"), TSpoolRangeCali);
+        grid->addWidget(f, 0, 0);
+
+        f = Frame(QStringLiteral("DIAGNOSTIC"), g);
+        TKStepsM = Box(f, 90);
+        Row(g, QStringLiteral("K Steps (M)"), TKStepsM);
+        TKSteps = Box(f, 90);
+        Row(g, QStringLiteral("K Steps"), TKSteps);
+        TErrStep = Box(f);
+        LbErrStep = Row(g, QStringLiteral("Max Step Error"), TErrStep);
+        TLastStepErr = Box(f);
+        LbLastStepErr = Row(g, QStringLiteral("Last Step Error"), TLastStepErr);
+        TxtSpoolRange = Box(f);
+        LbSpoolRange = Row(g, QStringLiteral("Spool Range"), TxtSpoolRange);
+        txtMinSpolaMis = Box(f);
+        LbMinSpolaMis = Row(g, QStringLiteral("Spool Min"), txtMinSpolaMis);
+        txtMaxSpolaMis = Box(f);
+        LbMaxSpolaMis = Row(g, QStringLiteral("Spool Max"), txtMaxSpolaMis);
+        grid->addWidget(f, 0, 1, 2, 1);
+
+        FrameMechPar = Frame(QStringLiteral("MECH.  PARAMETERS"), g);
+        T0Geom = Box(FrameMechPar);
+        Row(g, QStringLiteral("Geometric Zero"), T0Geom);
+        TMinSpola = Box(FrameMechPar);
+        Row(g, QStringLiteral("Spool Min Limit"), TMinSpola);
+        TMaxSpola = Box(FrameMechPar);
+        Row(g, QStringLiteral("Spool Max Limit"), TMaxSpola);
+        grid->addWidget(FrameMechPar, 1, 0);
+
+        f = Frame(QStringLiteral("POSITION"), g);
+        TEncoder = Value(f);
+        LbEncoder = Row(g, QStringLiteral("Encoder"), TEncoder);
+        TStepMotor = Value(f);
+        LbStepMotor = Row(g, QStringLiteral("Step Motor"), TStepMotor);
+        grid->addWidget(f, 2, 0);
+
+        FrmCtrlMan = Frame(QStringLiteral("MANUAL CONTROL"), g);
+        TPassi = new QLineEdit(FrmCtrlMan);
+        TPassi->setFixedWidth(70);
+        LbDoSteps = Row(g, QStringLiteral("Do Steps"), TPassi);
+        CmdPassi[0] = new QPushButton(QStringLiteral("+"), FrmCtrlMan);
+        CmdPassi[1] = new QPushButton(QStringLiteral("-"), FrmCtrlMan);
+        g->addWidget(CmdPassi[0], 1, 0);
+        g->addWidget(CmdPassi[1], 1, 1);
+        CmdResetEncoder = new QPushButton(QStringLiteral("Enc. Reset"), FrmCtrlMan);
+        CmdAllinea = new QPushButton(QStringLiteral("Enc. Align"), FrmCtrlMan);
+        g->addWidget(CmdResetEncoder, 2, 0);
+        g->addWidget(CmdAllinea, 2, 1);
+        grid->addWidget(FrmCtrlMan, 2, 1);
+
+        f = Frame(QStringLiteral("SPEED  PARAMETERS"), g);
+        TStepIniziale = Box(f);
+        Row(g, QStringLiteral("Initial Step Delay"), TStepIniziale);
+        TStepRegime = Box(f);
+        Row(g, QStringLiteral("Final Step Delay"), TStepRegime);
+        TRampa = Box(f);
+        Row(g, QStringLiteral("Acceleration Time"), TRampa, QStringLiteral("[msec]"));
+        grid->addWidget(f, 3, 0);
+    }
+    grid->setRowStretch(4, 1);
     SSTab1->addTab(page, QStringLiteral("Motor"));
-    placer.begin(page);
-    TStep0 = new QLineEdit(page);
-    placer.place(TStep0, QStringLiteral("TStep0"));
-    TStep0N = new QLineEdit(page);
-    placer.place(TStep0N, QStringLiteral("TStep0N"));
-    TStep0P = new QLineEdit(page);
-    placer.place(TStep0P, QStringLiteral("TStep0P"));
-    TStepIniziale = new QLineEdit(page);
-    placer.place(TStepIniziale, QStringLiteral("TStepIniziale"));
-    TStepRegime = new QLineEdit(page);
-    placer.place(TStepRegime, QStringLiteral("TStepRegime"));
-    TRampa = new QLineEdit(page);
-    placer.place(TRampa, QStringLiteral("TRampa"));
-    TLastStepErr = new QLineEdit(page);
-    placer.place(TLastStepErr, QStringLiteral("TLastStepErr"));
-    TErrStep = new QLineEdit(page);
-    placer.place(TErrStep, QStringLiteral("TErrStep"));
-    TKStepsM = new QLineEdit(page);
-    placer.place(TKStepsM, QStringLiteral("TKStepsM"));
-    TKSteps = new QLineEdit(page);
-    placer.place(TKSteps, QStringLiteral("TKSteps"));
-    T0Geom = new QLineEdit(page);
-    placer.place(T0Geom, QStringLiteral("T0Geom"));
-    LbEncoder = new QLabel(QStringLiteral("Encoder"), page);
-    placer.place(LbEncoder, QStringLiteral("LbEncoder"));
-    LbStepMotor = new QLabel(QStringLiteral("Step Motor"), page);
-    placer.place(LbStepMotor, QStringLiteral("LbStepMotor"));
-    TEncoder = new QLabel(QString(), page);
-    placer.place(TEncoder, QStringLiteral("TEncoder"));
-    TStepMotor = new QLabel(QString(), page);
-    placer.place(TStepMotor, QStringLiteral("TStepMotor"));
-    LbErrStep = new QLabel(QString(), page);
-    placer.place(LbErrStep, QStringLiteral("LbErrStep"));
-    LbLastStepErr = new QLabel(QString(), page);
-    placer.place(LbLastStepErr, QStringLiteral("LbLastStepErr"));
-    CmdStartStop = new QPushButton(QStringLiteral("Start"), page);
-    placer.place(CmdStartStop, QStringLiteral("CmdStartStop"));
-    FrmCtrlMan = new QGroupBox(QStringLiteral("MANUAL CONTROL"), page);
-    placer.place(FrmCtrlMan, QStringLiteral("FrmCtrlMan"));
-    placer.end();
+
+    // ---- 2 "P. VALVE" ----
     page = new QWidget;
+    grid = new QGridLayout(page);
+    {
+        FrmCtrlManPV = Frame(QStringLiteral("MANUAL CONTROL"), g);
+        CmdMovePValve = new QPushButton(QStringLiteral("Move Valve"), FrmCtrlManPV);
+        TMoveValve = new QLineEdit(FrmCtrlManPV);
+        TMoveValve->setFixedWidth(70);
+        g->addWidget(CmdMovePValve, 0, 0);
+        g->addWidget(TMoveValve, 0, 1);
+        grid->addWidget(FrmCtrlManPV, 0, 0);
+
+        auto* f = Frame(QStringLiteral("CONTROL VALUES"), g);
+        TPwmPVa = Value(f);
+        Row(g, QStringLiteral("PWM"), TPwmPVa);
+        TPercPVa = Value(f);
+        Row(g, QStringLiteral("Perc."), TPercPVa, QStringLiteral("[%]"));
+        grid->addWidget(f, 1, 0);
+
+        f = Frame(QStringLiteral("FB CURRENT VALUE"), g);
+        TCurrEVP1 = Value(f);
+        Row(g, QStringLiteral("Valve 1"), TCurrEVP1, QStringLiteral("[A]"));
+        TCurrEVP2 = Value(f);
+        Row(g, QStringLiteral("Valve 2"), TCurrEVP2, QStringLiteral("[A]"));
+        grid->addWidget(f, 2, 0);
+
+        f = Frame(QStringLiteral("CALIBRATION  DATA"), g);
+        TPVM1min = Box(f);
+        Row(g, QStringLiteral(" PWM_min"), TPVM1min);
+        TPVM1max = Box(f);
+        Row(g, QStringLiteral(" PWM_Max"), TPVM1max);
+        TPV1_1A = Value(f);
+        Row(g, QStringLiteral(" PWM 1A"), TPV1_1A);
+        TPVM2min = Box(f);
+        Row(g, QStringLiteral(" PWM_min"), TPVM2min);
+        TPVM2max = Box(f);
+        Row(g, QStringLiteral(" PWM_Max"), TPVM2max);
+        TPV2_1A = Value(f);
+        Row(g, QStringLiteral(" PWM 1A"), TPV2_1A);
+        grid->addWidget(f, 0, 1, 3, 1);
+
+        auto* types = new QGridLayout;
+        CmbCalibType = new QComboBox(page);
+        Row(types, QStringLiteral("Calibration Type"), CmbCalibType);
+        CmbPropValveType = new QComboBox(page);
+        Row(types, QStringLiteral(" Prop. Valve Type"), CmbPropValveType);
+        grid->addLayout(types, 3, 0, 1, 2);
+    }
+    grid->setRowStretch(4, 1);
     SSTab1->addTab(page, QStringLiteral("P. VALVE"));
-    placer.begin(page);
-    CmbPropValveType = new QComboBox(page);
-    placer.place(CmbPropValveType, QStringLiteral("CmbPropValveType"));
-    CmbCamMode = new QComboBox(page);
-    placer.place(CmbCamMode, QStringLiteral("CmbCamMode"));
-    TPVM1min = new QLineEdit(page);
-    placer.place(TPVM1min, QStringLiteral("TPVM1min"));
-    TPVM1max = new QLineEdit(page);
-    placer.place(TPVM1max, QStringLiteral("TPVM1max"));
-    TPVM2min = new QLineEdit(page);
-    placer.place(TPVM2min, QStringLiteral("TPVM2min"));
-    TPVM2max = new QLineEdit(page);
-    placer.place(TPVM2max, QStringLiteral("TPVM2max"));
-    TMinSpola = new QLineEdit(page);
-    placer.place(TMinSpola, QStringLiteral("TMinSpola"));
-    TMaxSpola = new QLineEdit(page);
-    placer.place(TMaxSpola, QStringLiteral("TMaxSpola"));
-    TPwmPVa = new QLabel(QString(), page);
-    placer.place(TPwmPVa, QStringLiteral("TPwmPVa"));
-    TPercPVa = new QLabel(QString(), page);
-    placer.place(TPercPVa, QStringLiteral("TPercPVa"));
-    TPV1_1A = new QLabel(QString(), page);
-    placer.place(TPV1_1A, QStringLiteral("TPV1_1A"));
-    TPV2_1A = new QLabel(QString(), page);
-    placer.place(TPV2_1A, QStringLiteral("TPV2_1A"));
-    placer.end();
+
+    // ---- 3 "SOV" ----
     page = new QWidget;
+    grid = new QGridLayout(page);
+    {
+        FrmCtrlManEV = Frame(QStringLiteral("MANUAL CONTROL"), g);
+        for (int i = 0; i < 3; ++i) {
+            ForceEVSt[i] = new QCheckBox(QStringLiteral("Force EV%1").arg(i + 1), FrmCtrlManEV);
+            g->addWidget(ForceEVSt[i], i, 0);
+        }
+        g->addWidget(new QLabel(QStringLiteral("(Only if system is not calibrated)")), 3, 0);
+        grid->addWidget(FrmCtrlManEV, 0, 0);
+
+        CkFeedBackEV = new QCheckBox(QStringLiteral("SOV Feedback Control"), page);
+        grid->addWidget(CkFeedBackEV, 1, 0);
+
+        FrameFeedback = Frame(QStringLiteral("FEEDBACK"), g);
+        g->addWidget(new QLabel(QStringLiteral("Set")), 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Feedback")), 0, 2);
+        for (int i = 0; i < 3; ++i) {
+            g->addWidget(new QLabel(QStringLiteral("SOV %1").arg(i + 1)), i + 1, 0);
+            ShEvState[i] = new ShapeLamp(FrameFeedback);
+            ShEvFb[i] = new ShapeLamp(FrameFeedback);
+            g->addWidget(ShEvState[i], i + 1, 1);
+            g->addWidget(ShEvFb[i], i + 1, 2);
+            TCurrEv[i] = new QLabel(FrameFeedback);
+            TCurrEv[i]->setVisible(false);
+        }
+        grid->addWidget(FrameFeedback, 0, 1, 2, 1);
+    }
+    grid->setRowStretch(2, 1);
     SSTab1->addTab(page, QStringLiteral("SOV"));
-    placer.begin(page);
-    CkFeedBackEV = new QCheckBox(QStringLiteral("SOV Feedback Control"), page);
-    placer.place(CkFeedBackEV, QStringLiteral("CkFeedBackEV"));
-    for (int i = 0; i <= 2; ++i) {
-        ForceEVSt[i] = new QCheckBox(QString(), page);
-        placer.place(ForceEVSt[i], QStringLiteral("ForceEVSt(%1)").arg(i));
-    }
-    for (int i = 0; i <= 2; ++i) {
-        ShEvState[i] = new ShapeLamp(page);
-        placer.place(ShEvState[i], QStringLiteral("ShEvState(%1)").arg(i));
-    }
-    for (int i = 0; i <= 2; ++i) {
-        ShEvFb[i] = new ShapeLamp(page);
-        placer.place(ShEvFb[i], QStringLiteral("ShEvFb(%1)").arg(i));
-    }
-    TCurrEVP1 = new QLabel(QString(), page);
-    placer.place(TCurrEVP1, QStringLiteral("TCurrEVP1"));
-    TCurrEVP2 = new QLabel(QString(), page);
-    placer.place(TCurrEVP2, QStringLiteral("TCurrEVP2"));
-    for (int i = 0; i <= 2; ++i) {
-        TCurrEv[i] = new QLabel(QString(), page);
-        placer.place(TCurrEv[i], QStringLiteral("TCurrEv(%1)").arg(i));
-    }
-    placer.end();
+
+    // ---- 4 "4-20mA" ----
     page = new QWidget;
+    grid = new QGridLayout(page);
+    {
+        QGridLayout* in = nullptr;
+        Frame420In = Frame(QStringLiteral("4-20 mA INPUT"), in);
+        auto* f = Frame(QStringLiteral("CALIBRATION  DATA"), g);
+        TConv4mA = Box(f);
+        Row(g, QStringLiteral(" Conv4mA"), TConv4mA);
+        TConv20mA = Box(f);
+        Row(g, QStringLiteral(" Conv20mA"), TConv20mA);
+        in->addWidget(f, 0, 0);
+        f = Frame(QStringLiteral("ACTUAL  VALUES"), g);
+        TConvmA = Value(f);
+        LbADConverter = Row(g, QStringLiteral("A/D Converter"), TConvmA);
+        TmA = Value(f);
+        Row(g, QStringLiteral("Input"), TmA, QStringLiteral("[mA]"));
+        in->addWidget(f, 0, 1);
+        auto* filter = new QGridLayout;
+        TNCampFilter = Box(Frame420In);
+        LbInputFilter = Row(filter, QStringLiteral("Input Filter nr."), TNCampFilter);
+        in->addLayout(filter, 1, 0, 1, 2);
+        grid->addWidget(Frame420In, 0, 0);
+
+        QGridLayout* out = nullptr;
+        Frame420Out = Frame(QStringLiteral("4-20 mA OUTPUT"), out);
+        for (int i = 0; i < 2; ++i) {
+            auto* b = Frame(QStringLiteral("CALIBRATION  DATA %1").arg(i + 1), g);
+            TConv4mAOut[i] = Box(b);
+            Row(g, QStringLiteral(" Conv4mA"), TConv4mAOut[i]);
+            CmdCalStart4[i] = new QPushButton(QStringLiteral("Start Calibration"), b);
+            g->addWidget(CmdCalStart4[i], 0, 2);
+            TConv20mAOut[i] = Box(b);
+            Row(g, QStringLiteral(" Conv20mA"), TConv20mAOut[i]);
+            CmdCalStart20[i] = new QPushButton(QStringLiteral("Start Calibration"), b);
+            g->addWidget(CmdCalStart20[i], 1, 2);
+            auto* steps = new QHBoxLayout;
+            CmdCalMeno[i] = new QPushButton(QStringLiteral("-"), b);
+            CmdCalPiu[i] = new QPushButton(QStringLiteral("+"), b);
+            CmdCalConferma[i] = new QPushButton(QStringLiteral("Confirm"), b);
+            CmdCalAnnulla[i] = new QPushButton(QStringLiteral("Cancel"), b);
+            for (QPushButton* p : {CmdCalMeno[i], CmdCalPiu[i], CmdCalConferma[i], CmdCalAnnulla[i]}) {
+                p->setVisible(false);
+                steps->addWidget(p);
+            }
+            g->addLayout(steps, 2, 0, 1, 3);
+            LbOut[i] = Value(b);
+            Row(g, QStringLiteral("Actual Value"), LbOut[i]);
+            out->addWidget(b, 0, i);
+        }
+        grid->addWidget(Frame420Out, 1, 0);
+    }
+    grid->setRowStretch(2, 1);
     SSTab1->addTab(page, QStringLiteral("4-20mA"));
-    placer.begin(page);
-    TConv4mA = new QLineEdit(page);
-    placer.place(TConv4mA, QStringLiteral("TConv4mA"));
-    TConv20mA = new QLineEdit(page);
-    placer.place(TConv20mA, QStringLiteral("TConv20mA"));
-    for (int i = 0; i <= 1; ++i) {
-        TConv4mAOut[i] = new QLineEdit(page);
-        placer.place(TConv4mAOut[i], QStringLiteral("TConv4mAOut(%1)").arg(i));
-    }
-    for (int i = 0; i <= 1; ++i) {
-        TConv20mAOut[i] = new QLineEdit(page);
-        placer.place(TConv20mAOut[i], QStringLiteral("TConv20mAOut(%1)").arg(i));
-    }
-    TConvmA = new QLabel(QString(), page);
-    placer.place(TConvmA, QStringLiteral("TConvmA"));
-    for (int i = 0; i <= 1; ++i) {
-        LbOut[i] = new QLabel(QString(), page);
-        placer.place(LbOut[i], QStringLiteral("LbOut(%1)").arg(i));
-    }
-    for (int i = 0; i <= 2; ++i) {
-        LTConv[i] = new QLabel(QStringLiteral("AD - Conv"), page);
-        placer.place(LTConv[i], QStringLiteral("LTConv(%1)").arg(i));
-    }
-    for (int i = 0; i <= 2; ++i) {
-        TConv[i] = new QLabel(QString(), page);
-        placer.place(TConv[i], QStringLiteral("TConv(%1)").arg(i));
-    }
-    placer.end();
+
+    // ---- 5 "Pressure" ----
     page = new QWidget;
+    grid = new QGridLayout(page);
+    {
+        static const char* kSensori[] = {"PI", "PA", "PB"};
+        std::array<QLabel**, 3> units{&LbPI, &LbPA, &LbPB};
+        std::array<QLabel**, 3> scales{&LCaliPress5, &LCaliPress10, &LCaliPress15};
+        for (int s = 0; s < 3; ++s) {
+            const QString name = QString::fromLatin1(kSensori[s]);
+            auto* f = Frame(name + QStringLiteral(" - Actual Value"), g);
+            TConv[s] = Value(f);
+            LTConv[s] = Row(g, QStringLiteral("AD - Conv"), TConv[s]);
+            TPress[s] = Value(f);
+            *units[s] = Row(g, QStringLiteral("Press. [bar]"), TPress[s]);
+            grid->addWidget(f, 0, s);
+
+            f = Frame(name + QStringLiteral(" - Calibration"), g);
+            g->addWidget(new QLabel(QStringLiteral("Src")), 0, 1);
+            g->addWidget(new QLabel(QStringLiteral("Trg")), 0, 2);
+            for (int p = 0; p < 3; ++p) {
+                g->addWidget(new QLabel(QStringLiteral("P%1").arg(p + 1)), p + 1, 0);
+                for (int k = 0; k < 2; ++k) {
+                    const int i = 6 * s + 3 * k + p;
+                    TCaliPress[i] = Box(f, 60);
+                    TCaliPress[i]->setToolTip(QStringLiteral("%1 - %2 P%3")
+                                                  .arg(name, k == 0 ? QStringLiteral("Src")
+                                                                    : QStringLiteral("Trg"))
+                                                  .arg(p + 1));
+                    g->addWidget(TCaliPress[i], p + 1, 1 + k);
+                }
+            }
+            *scales[s] = new QLabel(QStringLiteral("bar x 100"), f);
+            g->addWidget(*scales[s], 4, 2);
+            grid->addWidget(f, 1, s);
+        }
+        CmdDataCalib = new QPushButton(QStringLiteral("Press. Calib."), page);
+        grid->addWidget(CmdDataCalib, 2, 0);
+        auto* pos = new QGridLayout;
+        LbSensPosVal = Value(page);
+        Row(pos, QStringLiteral("Sensor Position"), LbSensPosVal);
+        grid->addLayout(pos, 2, 1);
+    }
+    grid->setRowStretch(3, 1);
     SSTab1->addTab(page, QStringLiteral("Pressure"));
-    placer.begin(page);
-    for (int i = 0; i <= 17; ++i) {
-        TCaliPress[i] = new QLineEdit(page);
-        placer.place(TCaliPress[i], QStringLiteral("TCaliPress(%1)").arg(i));
-    }
-    LCaliPress5 = new QLabel(QStringLiteral("bar x 100"), page);
-    placer.place(LCaliPress5, QStringLiteral("LCaliPress5"));
-    LCaliPress10 = new QLabel(QStringLiteral("bar x 100"), page);
-    placer.place(LCaliPress10, QStringLiteral("LCaliPress10"));
-    LCaliPress15 = new QLabel(QStringLiteral("bar x 100"), page);
-    placer.place(LCaliPress15, QStringLiteral("LCaliPress15"));
-    for (int i = 0; i <= 2; ++i) {
-        TPress[i] = new QLabel(QString(), page);
-        placer.place(TPress[i], QStringLiteral("TPress(%1)").arg(i));
-    }
-    placer.end();
+
+    // ---- 6 "General" ----
     page = new QWidget;
+    grid = new QGridLayout(page);
+    {
+        auto* left = new QGridLayout;
+        TPartNumber = Box(page);
+        Row(left, QStringLiteral(" Part Number (Dev. ID)"), TPartNumber);
+        TPassword = Box(page);
+        TPassword->setEchoMode(QLineEdit::Password);
+        TPassword->setText(QStringLiteral("********"));
+        Row(left, QStringLiteral(" Password"), TPassword);
+        CmbCamMode = new QComboBox(page);
+        CmbCamMode->setEnabled(false);
+        Row(left, QStringLiteral(" Cham. Mode"), CmbCamMode);
+        CmbHARTMode = new QComboBox(page);
+        Row(left, QStringLiteral("HART Mode"), CmbHARTMode);
+        CmbOnMode = new QComboBox(page);
+        LbOnMode = Row(left, QStringLiteral("On Status"), CmbOnMode);
+        TTripDelay = Box(page);
+        const int r = left->rowCount();
+        LbTripDelay = new QLabel(QStringLiteral(" Trips Detection Time"), page);
+        LbUmTripDelay = new QLabel(QStringLiteral("[mSec]"), page);
+        left->addWidget(LbTripDelay, r, 0);
+        left->addWidget(TTripDelay, r, 1);
+        left->addWidget(LbUmTripDelay, r, 2);
+        TSPIFailCnt = Value(page);
+        LbSPIFailCnt = Row(left, QStringLiteral("SPI Fail Cnt"), TSPIFailCnt);
+        TCalibStatus = Value(page);
+        LbCalStatus = Row(left, QStringLiteral("Cal. Status"), TCalibStatus);
+        LbBestDeadB = Value(page);
+        Row(left, QStringLiteral("Best Dead B."), LbBestDeadB, QStringLiteral("[%]"));
+        grid->addLayout(left, 0, 0);
+
+        auto* buttons = new QVBoxLayout;
+        CmdSetDefault = new QPushButton(QStringLiteral("SET AS DEFAULT"), page);
+        CmdResetDefault = new QPushButton(QStringLiteral("RESET TO DEFAULT"), page);
+        CmdEraseCalib = new QPushButton(QStringLiteral("ERASE CALIBRATION"), page);
+        TestHartCmd38 = new QPushButton(QStringLiteral("Test Hart Cmd38"), page);
+        for (QPushButton* b : {CmdSetDefault, CmdResetDefault, CmdEraseCalib, TestHartCmd38})
+            buttons->addWidget(b);
+        // Created hidden: nothing makes them visible.
+        CmdGenCmd = new QPushButton(QStringLiteral("General Cmd"), page);
+        CkNoise = new QCheckBox(QStringLiteral("Noise"), page);
+        CmdDebugFE = new QPushButton(QStringLiteral("Fugitive Emission"), page);
+        for (QWidget* w : std::initializer_list<QWidget*>{CmdGenCmd, CkNoise, CmdDebugFE}) {
+            buttons->addWidget(w);
+            w->setVisible(false);
+        }
+        buttons->addStretch();
+        grid->addLayout(buttons, 0, 1);
+
+        FrameSD = Frame(QStringLiteral("SD Status"), g);
+        TSDStatus = Box(FrameSD);
+        Row(g, QStringLiteral("Status"), TSDStatus);
+        TSDLastRec = Box(FrameSD);
+        Row(g, QStringLiteral("Last Record"), TSDLastRec);
+        TSdErr = Box(FrameSD);
+        Row(g, QStringLiteral("Error"), TSdErr);
+        CmdWriteSD = new QPushButton(QStringLiteral("Write Record"), FrameSD);
+        CmdWriteSnapShot = new QPushButton(QStringLiteral("Write SnapShot"), FrameSD);
+        CmdDebugSD = new QPushButton(QStringLiteral("SD"), FrameSD);
+        g->addWidget(CmdWriteSD, 3, 0);
+        g->addWidget(CmdWriteSnapShot, 3, 1);
+        g->addWidget(CmdDebugSD, 4, 0);
+        grid->addWidget(FrameSD, 1, 0);
+
+        FrameCPU = Frame(QStringLiteral("CPU"), g);
+        LbMainTime = Value(FrameCPU);
+        Row(g, QStringLiteral("Main Time"), LbMainTime);
+        LbWDogErrCnt = Value(FrameCPU);
+        Row(g, QStringLiteral("WDog Err. Cnt"), LbWDogErrCnt);
+        LbMaxIRQTime = Value(FrameCPU);
+        Row(g, QStringLiteral("Max IRQ Time"), LbMaxIRQTime);
+        LbMinIRQTime = Value(FrameCPU);
+        Row(g, QStringLiteral("Min IRQ Time"), LbMinIRQTime);
+        LbCountPulse = Value(FrameCPU);
+        Row(g, QStringLiteral("Count Pulse"), LbCountPulse);
+        CndResetWD = new QPushButton(QStringLiteral("Reset"), FrameCPU);
+        g->addWidget(CndResetWD, g->rowCount(), 0);
+        grid->addWidget(FrameCPU, 1, 1);
+
+        FrameIntegrale = Frame(QStringLiteral("Integrale"), g);
+        for (int i = 0; i < 13; ++i) {
+            TDbgInteg[i] = Box(FrameIntegrale, 50);
+            g->addWidget(new QLabel(QString::number(i)), 2 * (i / 7), i % 7);
+            g->addWidget(TDbgInteg[i], 2 * (i / 7) + 1, i % 7);
+        }
+        grid->addWidget(FrameIntegrale, 2, 0, 1, 2);
+    }
+    grid->setRowStretch(3, 1);
     SSTab1->addTab(page, QStringLiteral("General"));
-    placer.begin(page);
-    CmbOnMode = new QComboBox(page);
-    placer.place(CmbOnMode, QStringLiteral("CmbOnMode"));
-    CmbHARTMode = new QComboBox(page);
-    placer.place(CmbHARTMode, QStringLiteral("CmbHARTMode"));
-    LbOnMode = new QLabel(QString(), page);
-    placer.place(LbOnMode, QStringLiteral("LbOnMode"));
-    TPartNumber = new QLineEdit(page);
-    placer.place(TPartNumber, QStringLiteral("TPartNumber"));
-    TTripDelay = new QLineEdit(page);
-    placer.place(TTripDelay, QStringLiteral("TTripDelay"));
-    TUsrGain = new QLineEdit(page);
-    placer.place(TUsrGain, QStringLiteral("TUsrGain"));
-    TUsrOffset = new QLineEdit(page);
-    placer.place(TUsrOffset, QStringLiteral("TUsrOffset"));
-    TSftCutoffFactor = new QLineEdit(page);
-    placer.place(TSftCutoffFactor, QStringLiteral("TSftCutoffFactor"));
-    TNCampFilter = new QLineEdit(page);
-    LbInputFilter = placer.place(TNCampFilter, QStringLiteral("TNCampFilter"),
-                                 QStringLiteral("Input Filter nr."));
-    for (int i = 0; i <= 3; ++i) {
-        TDSPSParam[i] = new QLineEdit(page);
-        placer.place(TDSPSParam[i], QStringLiteral("TDSPSParam(%1)").arg(i));
-    }
-    TSDStatus = new QLineEdit(page);
-    placer.place(TSDStatus, QStringLiteral("TSDStatus"));
-    TSdErr = new QLineEdit(page);
-    placer.place(TSdErr, QStringLiteral("TSdErr"));
-    TSDLastRec = new QLineEdit(page);
-    placer.place(TSDLastRec, QStringLiteral("TSDLastRec"));
-    for (int i = 0; i <= 12; ++i) {
-        TDbgInteg[i] = new QLineEdit(page);
-        placer.place(TDbgInteg[i], QStringLiteral("TDbgInteg(%1)").arg(i));
-    }
-    LbTripDelay = new QLabel(QStringLiteral(" Trips Detection Time"), page);
-    placer.place(LbTripDelay, QStringLiteral("LbTripDelay"));
-    LbUmTripDelay = new QLabel(QStringLiteral("[mSec]"), page);
-    placer.place(LbUmTripDelay, QStringLiteral("LbUmTripDelay"));
-    LbBestDeadB = new QLabel(QString(), page);
-    placer.place(LbBestDeadB, QStringLiteral("LbBestDeadB"));
-    LbElapsedTime = new QLabel(QString(), page);
-    placer.place(LbElapsedTime, QStringLiteral("LbElapsedTime"));
-    LbMainTime = new QLabel(QString(), page);
-    placer.place(LbMainTime, QStringLiteral("LbMainTime"));
-    LbWDogErrCnt = new QLabel(QString(), page);
-    placer.place(LbWDogErrCnt, QStringLiteral("LbWDogErrCnt"));
-    LbMaxIRQTime = new QLabel(QString(), page);
-    placer.place(LbMaxIRQTime, QStringLiteral("LbMaxIRQTime"));
-    LbMinIRQTime = new QLabel(QString(), page);
-    placer.place(LbMinIRQTime, QStringLiteral("LbMinIRQTime"));
-    LbCountPulse = new QLabel(QString(), page);
-    placer.place(LbCountPulse, QStringLiteral("LbCountPulse"));
-    for (int i = 0; i <= 1; ++i) {
-        CkFullSpeed[i] = new QCheckBox(QString(), page);
-        placer.place(CkFullSpeed[i], QStringLiteral("CkFullSpeed(%1)").arg(i));
-    }
-    for (int i = 0; i <= 3; ++i) {
-        CkCutoffMode[i] = new QCheckBox(QString(), page);
-        placer.place(CkCutoffMode[i], QStringLiteral("CkCutoffMode(%1)").arg(i));
-    }
-    FrameSD = new QGroupBox(QStringLiteral("SD Status"), page);
-    placer.place(FrameSD, QStringLiteral("FrameSD"));
-    FrameUsrPos = new QGroupBox(QStringLiteral("User Position"), page);
-    placer.place(FrameUsrPos, QStringLiteral("FrameUsrPos"));
-    FrameFullSpeed = new QGroupBox(QStringLiteral("Full Speed"), page);
-    placer.place(FrameFullSpeed, QStringLiteral("FrameFullSpeed"));
-    FrameCutOff = new QGroupBox(QStringLiteral("CutOff"), page);
-    placer.place(FrameCutOff, QStringLiteral("FrameCutOff"));
-    CmdGenCmd = new QPushButton(QStringLiteral("General Cmd"), page);
-    placer.place(CmdGenCmd, QStringLiteral("CmdGenCmd"));
-    placer.end();
+
+    // ---- 7 " M.Control" ----
     page = new QWidget;
+    grid = new QGridLayout(page);
+    {
+        FrameFullSpeed = Frame(QStringLiteral("Full Speed"), g);
+        CkFullSpeed[0] = new QCheckBox(QStringLiteral("Stem In"), FrameFullSpeed);
+        CkFullSpeed[1] = new QCheckBox(QStringLiteral("Stem Out"), FrameFullSpeed);
+        CkFullSpeed[0]->setToolTip(QStringLiteral("Use Full Speed moving in Stem In"));
+        CkFullSpeed[1]->setToolTip(QStringLiteral("Use Full Speed moving in Stem Out"));
+        g->addWidget(CkFullSpeed[0], 0, 0);
+        g->addWidget(CkFullSpeed[1], 1, 0);
+        grid->addWidget(FrameFullSpeed, 0, 0);
+
+        FrameCutOff = Frame(QStringLiteral("CutOff"), g);
+        LbCutoffSpeed = new QLabel(QStringLiteral("Speed Ctrl:"), FrameCutOff);
+        CkCutoffMode[0] = new QCheckBox(QStringLiteral(" Low"), FrameCutOff);
+        CkCutoffMode[1] = new QCheckBox(QStringLiteral(" High"), FrameCutOff);
+        LbCutoffAdvanced = new QLabel(QStringLiteral("Advanced:"), FrameCutOff);
+        CkCutoffMode[2] = new QCheckBox(FrameCutOff);
+        CkCutoffMode[3] = new QCheckBox(FrameCutOff);
+        CkCutoffMode[3]->setVisible(false);
+        CkCutoffMode[0]->setToolTip(QStringLiteral("Move to Low Cutoff using stroke time"));
+        CkCutoffMode[1]->setToolTip(QStringLiteral("Move to High Cutoff using stroke time"));
+        CkCutoffMode[2]->setToolTip(QStringLiteral("Optimize spool position during Cutoff"));
+        g->addWidget(LbCutoffSpeed, 0, 0);
+        g->addWidget(CkCutoffMode[0], 0, 1);
+        g->addWidget(CkCutoffMode[1], 0, 2);
+        g->addWidget(LbCutoffAdvanced, 1, 0);
+        g->addWidget(CkCutoffMode[2], 1, 1);
+        TSftCutoffFactor = Box(FrameCutOff);
+        g->addWidget(new QLabel(QStringLiteral("SfCutOff Factor")), 2, 0);
+        g->addWidget(TSftCutoffFactor, 2, 1);
+        grid->addWidget(FrameCutOff, 0, 1);
+    }
+    grid->setRowStretch(1, 1);
     SSTab1->addTab(page, QStringLiteral(" M.Control"));
-    placer.begin(page);
-    placer.end();
+
+    // ---- 8 the wave generator (a picture for caption) ----
     page = new QWidget;
-    SSTab1->addTab(page, QStringLiteral("Wave"));
-    placer.begin(page);
-    for (int i = 0; i <= 3; ++i) {
-        TAmplitude[i] = new QLineEdit(page);
-        placer.place(TAmplitude[i], QStringLiteral("TAmplitude(%1)").arg(i));
+    grid = new QGridLayout(page);
+    {
+        const QStringList rows{QStringLiteral("Enable"),        QStringLiteral("Wave Type"),
+                               QStringLiteral("Amplitude (1)"), QStringLiteral("Frequency (2)"),
+                               QStringLiteral("Offset"),        QStringLiteral("Cycle Nr"),
+                               QStringLiteral("Time (s)")};
+        for (int r = 0; r < rows.size(); ++r)
+            grid->addWidget(new QLabel(rows[r]), r + 1, 0);
+        for (int c = 0; c < 4; ++c) {
+            grid->addWidget(new QLabel(QStringLiteral("Channel %1").arg(c + 1)), 0, c + 1);
+            WCkEn[c] = new QCheckBox(page);
+            WImage[c] = new QLabel(page);
+            WImage[c]->setFixedSize(56, 23);
+            WImage[c]->setFrameStyle(QFrame::Box);
+            WImage[c]->setCursor(Qt::PointingHandCursor);
+            TAmplitude[c] = Box(page);
+            TNrSteps[c] = Box(page);
+            TFrequency[c] = Box(page);
+            TStepDuration[c] = Box(page);
+            TOffset[c] = Box(page);
+            TNrCicli[c] = Box(page);
+            LbCalcTime[c] = Value(page);
+            grid->addWidget(WCkEn[c], 1, c + 1);
+            grid->addWidget(WImage[c], 2, c + 1);
+            // The step boxes share the places of amplitude and frequency.
+            grid->addWidget(TAmplitude[c], 3, c + 1);
+            grid->addWidget(TNrSteps[c], 3, c + 1);
+            grid->addWidget(TFrequency[c], 4, c + 1);
+            grid->addWidget(TStepDuration[c], 4, c + 1);
+            grid->addWidget(TOffset[c], 5, c + 1);
+            grid->addWidget(TNrCicli[c], 6, c + 1);
+            grid->addWidget(LbCalcTime[c], 7, c + 1);
+            TNrSteps[c]->setVisible(false);
+            TStepDuration[c]->setVisible(false);
+        }
+        auto* run = new QHBoxLayout;
+        CmdStartStop = new QPushButton(QStringLiteral("Start"), page);
+        run->addWidget(CmdStartStop);
+        run->addWidget(new QLabel(QStringLiteral("Elapsed Time:")));
+        LbElapsedTime = Value(page, 110);
+        run->addWidget(LbElapsedTime);
+        run->addStretch();
+        CmdLoadCfg = new QPushButton(QStringLiteral("Load Test Cfg"), page);
+        CmdSaveCfg = new QPushButton(QStringLiteral("Save Test Cfg"), page);
+        run->addWidget(CmdLoadCfg);
+        run->addWidget(CmdSaveCfg);
+        grid->addLayout(run, 8, 0, 1, 5);
+        auto* legend = new QHBoxLayout;
+        auto* stair = new QLabel(page);
+        stair->setPixmap(Staircase());
+        legend->addWidget(stair);
+        legend->addWidget(new QLabel(QStringLiteral("(1) Steps Number if")));
+        legend->addWidget(new QLabel(QStringLiteral("(2) Step Duration if")));
+        legend->addStretch();
+        grid->addLayout(legend, 9, 0, 1, 5);
     }
-    for (int i = 0; i <= 3; ++i) {
-        TFrequency[i] = new QLineEdit(page);
-        placer.place(TFrequency[i], QStringLiteral("TFrequency(%1)").arg(i));
-    }
-    for (int i = 0; i <= 3; ++i) {
-        TOffset[i] = new QLineEdit(page);
-        placer.place(TOffset[i], QStringLiteral("TOffset(%1)").arg(i));
-    }
-    for (int i = 0; i <= 3; ++i) {
-        TNrCicli[i] = new QLineEdit(page);
-        placer.place(TNrCicli[i], QStringLiteral("TNrCicli(%1)").arg(i));
-    }
-    for (int i = 0; i <= 3; ++i) {
-        TNrSteps[i] = new QLineEdit(page);
-        placer.place(TNrSteps[i], QStringLiteral("TNrSteps(%1)").arg(i));
-    }
-    for (int i = 0; i <= 3; ++i) {
-        TStepDuration[i] = new QLineEdit(page);
-        placer.place(TStepDuration[i], QStringLiteral("TStepDuration(%1)").arg(i));
-    }
-    for (int i = 0; i <= 3; ++i) {
-        WCkEn[i] = new QCheckBox(QString(), page);
-        placer.place(WCkEn[i], QStringLiteral("WCkEn(%1)").arg(i));
-    }
-    for (int i = 0; i <= 3; ++i) {
-        WImage[i] = new QLabel(QString(), page);
-        placer.place(WImage[i], QStringLiteral("WImage(%1)").arg(i));
-    }
-    placer.end();
+    grid->setRowStretch(10, 1);
+    SSTab1->addTab(page, QIcon(Staircase()), QString());
 }

@@ -12,7 +12,10 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
+#include <QList>
 #include <array>
+#include <functional>
+#include <optional>
 #include "platform/ShapeLamp.h"
 
 // The advanced configuration window. Tabs of SSTab1: 0 "Probe", 1 "Motor",
@@ -204,9 +207,6 @@ public:
     // Cut-off word: CkCutoffMode(0..3) here = bits 0..3, the main window's
     // CkCutoffMode(4), (5) = bits 4, 5.
     void SetValCutOffMode(int32_t word);
-    // The two words read back from the boxes (FrmAdvancedUpload.cpp).
-    int32_t GetValFullSpeed() const;
-    int32_t GetValCutOffMode() const;
     // Wave type of generator channel i (0..3; other indexes are ignored).
     void WaveType(int i, int32_t type);
     int32_t WaveType(int i) const;
@@ -219,6 +219,190 @@ public:
 
     // ---- end of configuration values ----
 
+    // =====================================================================
+    // Window, lifecycle and refresh cycle (FrmAdvanced.cpp, FrmAdvancedRefresh.cpp)
+    // =====================================================================
+    // Opens the window from the main window's advanced button: caption with
+    // the system type's name, full refresh of the shown tab, shown modal.
+    void Apri();
+    // When set, the next refresh of a tab also reads the tab's static list.
+    bool bAdvancedRefreshCompleto = false;
+    QPushButton* CmdRefresh2 = nullptr; // "Refresh"
+    QPushButton* CmdChiudi = nullptr;   // "Close"
+    QLineEdit* TPosPerc2 = nullptr;     // copy of TPosPerc for the user position
+    QLabel* LDSPSParam0 = nullptr;      // "Probe FB Lev."
+    QLabel* LbProbeFB = nullptr;        // "Probe FB"
+    QGroupBox* FrameCPU = nullptr;      // "CPU" (developer mode)
+    QGroupBox* FrameIntegrale = nullptr; // "Integrale" (developer mode)
+    QGroupBox* FrmCtrlManPV = nullptr;  // "MANUAL CONTROL" of the P. VALVE tab
+    QGroupBox* Frame420In = nullptr;    // "4-20 mA INPUT"
+    QLabel* LbCutoffAdvanced = nullptr; // "Advanced:"
+    QLabel* LbCutoffSpeed = nullptr;    // "Speed Ctrl:"
+
+    // Activation and deactivation of the window (also called by tests, as
+    // an offscreen window is never activated by the system).
+    void Form_Activate();
+    void Form_Deactivate();
+    void SSTab1_Click(int previousTab);
+    void TmrAdvancedRefresh_Timer();
+    void CmdRefresh2_Click();
+    void CmdChiudi_Click();
+    // The refresh of one tab: static list (when asked), live list, the
+    // tab's enabling rules, then the three status records.
+    void AggiornaTab(int tab);
+    // The variables read by one tick of `tab` (static list included when
+    // `full`), in the order they are queued. Developer mode and the
+    // "Integrale" frame add 620 to 632 on the General tab.
+    QList<int> ListaLetture(int tab, bool full) const;
+    // Enabling by the main window's service-state selection.
+    void AbilitazioneControlli();
+    // Empties the parameter boxes before a file or snapshot fills them.
+    void ClearFormData();
+    // The HART refresh chain of "Refresh".
+    void RefreshHart();
+    // Visibility that follows developer mode (applied at load) and the
+    // input filter (applied at every activation).
+    void ApplicaVisibilita();
+
+    // ---- end of window and refresh ----
+
+    // =====================================================================
+    // Device commands (FrmAdvancedCommands.cpp)
+    // =====================================================================
+    std::array<QPushButton*, 2> CmdPassi{}; // "+", "-"
+    QLineEdit* TPassi = nullptr;
+    QLabel* LbDoSteps = nullptr;            // "Do Steps"
+    QPushButton* CmdResetEncoder = nullptr; // "Enc. Reset"
+    QPushButton* CmdAllinea = nullptr;      // "Enc. Align"
+    QPushButton* CmdMovePValve = nullptr;   // "Move Valve"
+    QLineEdit* TMoveValve = nullptr;
+    // 4-20 mA output calibration of block i: the two "Start Calibration"
+    // buttons (4 mA, 20 mA rows) and "-", "+", "Confirm", "Cancel".
+    std::array<QPushButton*, 2> CmdCalStart4{};
+    std::array<QPushButton*, 2> CmdCalStart20{};
+    std::array<QPushButton*, 2> CmdCalMeno{};
+    std::array<QPushButton*, 2> CmdCalPiu{};
+    std::array<QPushButton*, 2> CmdCalConferma{};
+    std::array<QPushButton*, 2> CmdCalAnnulla{};
+    QPushButton* CmdDataCalib = nullptr;     // "Press. Calib."
+    QPushButton* CmdSetDefault = nullptr;    // "SET AS DEFAULT"
+    QPushButton* CmdResetDefault = nullptr;  // "RESET TO DEFAULT"
+    QPushButton* CmdEraseCalib = nullptr;    // "ERASE CALIBRATION"
+    QPushButton* CmdWriteSD = nullptr;       // "Write Record"
+    QPushButton* CmdWriteSnapShot = nullptr; // "Write SnapShot"
+    QPushButton* CndResetWD = nullptr;       // CPU "Reset"
+    QPushButton* CmdDebugSD = nullptr;       // "SD" (developer mode)
+    QPushButton* CmdDebugFE = nullptr;       // "Fugitive Emission" (never shown)
+    QCheckBox* CkNoise = nullptr;            // "Noise" (never shown)
+    QPushButton* TestHartCmd38 = nullptr;    // "Test Hart Cmd38"
+    QLineEdit* TPassword = nullptr;
+
+    void CmdPassi_Click(int index);
+    void CmdResetEncoder_Click();
+    void CmdAllinea_Click();
+    void CmdMovePValve_Click();
+    void CmbProbeType_Click();
+    void CmbPropValveType_Click();
+    void CmbCalibType_Click();
+    void CkFeedBackEV_Click();
+    void ForceEVSt_Click(int index);
+    // Output calibration of block i with code 0 (cancel), 1 (start 4 mA),
+    // 2 (start 20 mA), 3 (+), 4 (-) or 5 (confirm).
+    void CalibraUscita(int block, int code);
+    void CmbOnMode_Click();
+    void CmbHARTMode_Click();
+    void CmdSetDefault_Click();
+    void CmdResetDefault_Click();
+    void CmdEraseCalib_Click();
+    void CmdWriteSD_Click();
+    void CmdWriteSnapShot_Click();
+    void CndResetWD_Click();
+    void CmdDebugSD_Click();
+    void CmdDebugFE_Click();
+    void CkNoise_Click();
+    void CmdGenCmd_Click();
+    void CmdDataCalib_Click();
+    void TestHartCmd38_Click();
+    void CkCutoffMode_Click();
+    void CkFullSpeed_Click();
+    // The SOV force confirmation; true when the user confirmed. Replaced by
+    // tests; by default it asks through the program's question box.
+    static inline std::function<bool(int sov)> ConfermaForzaturaEV;
+    // Every checked reply of the high-speed link: the closing notice of
+    // RESET TO DEFAULT and ERASE CALIBRATION waits for the device's answer.
+    static void AvvisoDopoConferma(int32_t numPar, const QString& frame);
+
+    // ---- end of device commands ----
+
+    // =====================================================================
+    // Mode words (FrmAdvancedModes.cpp)
+    // =====================================================================
+    // The word keeps the bits that no box shows: bit 3 through the hidden
+    // box CkCutoffMode(3), which follows "Advanced:" when the user clicks it,
+    // and bits 6 to 15 as last spread.
+    int32_t GetValCutOffMode() const;
+    int32_t m_bitCutOffNascosti = 0;
+    int32_t GetValFullSpeed() const;
+
+    // ---- end of mode words ----
+
+    // =====================================================================
+    // Wave generator and its file (FrmAdvancedWave.cpp)
+    // =====================================================================
+    QPushButton* CmdLoadCfg = nullptr; // "Load Test Cfg"
+    QPushButton* CmdSaveCfg = nullptr; // "Save Test Cfg"
+    void WImage_Click(int channel);
+    void WCkEn_Click(int channel);
+    void CmdStartStop_Click();
+    void CmdSaveCfg_Click();
+    void CmdLoadCfg_Click();
+    // Writes the 40 lines of the four channels; false when the file could
+    // not be written.
+    bool SalvaTestCfg(const QString& path);
+    // Reads a wave file and sends it; false (nothing sent, nothing changed)
+    // when the file cannot be read or any line is refused.
+    bool CaricaTestCfg(const QString& path);
+    // The file dialog of the two file buttons: returns the chosen name, or
+    // an empty one when cancelled. Tests replace it.
+    static inline std::function<QString(bool save, const QString& filter)> SceltaFile;
+
+    // ---- end of wave generator ----
+
+    // =====================================================================
+    // Parameter editors (FrmAdvancedEditors.cpp)
+    // =====================================================================
+    // One editor: how the numeric edit dialog is set up for a box.
+    struct Editore {
+        QString caption;
+        int var = 0;
+        double limInf = 0, limSup = 0, fatMolt = 1;
+        bool setSlider = true; // false: slider factor and format not set
+        double fatSlider = 1;
+        QString formato = QStringLiteral("0");
+        bool setHart = false;  // false: HART command and parameter left alone
+        int hartCmd = 0, hartPar = 0;
+        QList<int> letturaHart; // reads first (command, or 135 with 1..3)
+        bool soloAltaVelocita = false;
+        bool copiaIndietro = true;
+    };
+    // The editor of a box as it stands now (limits that depend on other
+    // boxes, the probe type and developer mode included); nullopt when the
+    // box has no editor or it is not available on this link or mode.
+    std::optional<Editore> EditorePer(QWidget* box);
+    // The double-click handler of every parameter box.
+    void ApriEditore(QWidget* box);
+    void TPassword_DblClick();
+    // The device password dialog, shown modally with the password last
+    // read; returns the text its box holds when it closes.
+    static inline std::function<QString(const QString& current)> ApriPasswordDispositivo;
+
+    // ---- end of parameter editors ----
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     explicit FrmAdvanced(QWidget* parent = nullptr);
     void CreaControlli();
@@ -226,4 +410,7 @@ private:
     void CreaHart();
     void CreaDisplay();
     void CreaConfig();
+    void CollegaComandi();
+    void ApplicaAbilitazioneTab(int tab);
+    bool HartLegge(const QList<int>& commands);
 };

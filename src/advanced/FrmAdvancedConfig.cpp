@@ -60,17 +60,7 @@ QPixmap ImmagineOnda(int type)
 
 void FrmAdvanced::CreaConfig()
 {
-    // The duration labels stand on the wave generator's page under the
-    // channel boxes.
-    QWidget* page = SSTab1->widget(8);
-    auto* grid = page ? qobject_cast<QGridLayout*>(page->layout()) : nullptr;
-    const int row = grid ? grid->rowCount() : 0;
-    for (int i = 0; i < 4; ++i) {
-        LbCalcTime[i] = new QLabel(QString(), page);
-        LbCalcTime[i]->setObjectName(QStringLiteral("LbCalcTime(%1)").arg(i));
-        if (grid)
-            grid->addWidget(LbCalcTime[i], row, 2 * i + 1);
-    }
+    // The duration labels stand under the channel boxes (FrmAdvanced.cpp).
 }
 
 void FrmAdvanced::SetValFullSpeed(int32_t word)
@@ -86,6 +76,8 @@ void FrmAdvanced::SetValCutOffMode(int32_t word)
     auto* m = frmMain::instance();
     m->CkCutoffMode[4]->setChecked(word & (1 << 4));
     m->CkCutoffMode[5]->setChecked(word & (1 << 5));
+    // Bits no box shows are kept for the next time the word is built.
+    m_bitCutOffNascosti = word & ~0x3F;
 }
 
 void FrmAdvanced::WaveType(int i, int32_t type)

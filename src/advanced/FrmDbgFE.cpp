@@ -1,11 +1,14 @@
 #include "advanced/FrmDbgFE.h"
-#include "platform/ControlPlacer.h"
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "mainwindow/ErrModes.h"
+#include "mainwindow/FrmSendPar.h"
+#include "mainwindow/frmMain.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
-
-namespace {
-constexpr int kColumns = 3;
-}
+#include <QGroupBox>
+#include <QVBoxLayout>
 
 FrmDbgFE* FrmDbgFE::instance()
 {
@@ -13,35 +16,146 @@ FrmDbgFE* FrmDbgFE::instance()
     return window;
 }
 
-FrmDbgFE::FrmDbgFE(QWidget* parent) : QWidget(parent)
+FrmDbgFE::FrmDbgFE(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Fugitive Emission"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Debug Eugitive Emission "));
     CreaControlli();
 }
 
 void FrmDbgFE::CreaControlli()
 {
-    QWidget* page = this;
-    ControlPlacer placer(kColumns);
-    placer.begin(this);
-    TxtFEMode = new QLineEdit(page);
-    placer.place(TxtFEMode, QStringLiteral("TxtFEMode"));
-    TConvFE4mA = new QLineEdit(page);
-    placer.place(TConvFE4mA, QStringLiteral("TConvFE4mA"));
-    TConvFE20mA = new QLineEdit(page);
-    placer.place(TConvFE20mA, QStringLiteral("TConvFE20mA"));
-    TGasInstPerc = new QLineEdit(page);
-    placer.place(TGasInstPerc, QStringLiteral("TGasInstPerc"), QStringLiteral("gasinstperc"));
-    TGasVal = new QLineEdit(page);
-    placer.place(TGasVal, QStringLiteral("TGasVal"), QStringLiteral("gasval"));
-    TGasInstVal = new QLineEdit(page);
-    placer.place(TGasInstVal, QStringLiteral("TGasInstVal"), QStringLiteral("gasinstval"));
-    for (int i = 0; i <= 1; ++i) {
-        TTemp[i] = new QLineEdit(page);
-        placer.place(TTemp[i], QStringLiteral("TTemp(%1)").arg(i),
-                     i == 0 ? QStringLiteral("ErrCnt") : QStringLiteral("WarCnt"));
+    auto* layout = new QGridLayout(this);
+    auto locked = [this] {
+        auto* b = new QLineEdit(this);
+        b->setReadOnly(true);
+        b->setFixedWidth(80);
+        return b;
+    };
+    auto row = [](QGridLayout* g, const QString& caption, QWidget* w) {
+        const int r = g->rowCount();
+        auto* l = new QLabel(caption);
+        g->addWidget(l, r, 0);
+        g->addWidget(w, r, 1);
+        return l;
+    };
+    TxtFEMode = locked();
+    row(layout, QStringLiteral(" Mode"), TxtFEMode);
+    CmbFEEndErrMode = new QComboBox(this);
+    CmbFEEndErrMode->setPlaceholderText(QStringLiteral("Not Def."));
+    row(layout, QStringLiteral("Ack"), CmbFEEndErrMode);
+
+    auto* cal = new QGroupBox(QStringLiteral("CALIBRATION  DATA"), this);
+    auto* g = new QGridLayout(cal);
+    TConvFE4mA = locked();
+    LbConv4ma = row(g, QStringLiteral(" Conv4mA"), TConvFE4mA);
+    TConvFE20mA = locked();
+    LbConv20ma = row(g, QStringLiteral(" Conv20mA"), TConvFE20mA);
+    layout->addWidget(cal, layout->rowCount(), 0, 1, 2);
+
+    TGasInstPerc = new QLineEdit(this);
+    row(layout, QStringLiteral("gasinstperc"), TGasInstPerc);
+    TGasVal = new QLineEdit(this);
+    row(layout, QStringLiteral("gasval"), TGasVal);
+    TGasInstVal = new QLineEdit(this);
+    row(layout, QStringLiteral("gasinstval"), TGasInstVal);
+    TTemp[0] = new QLineEdit(this);
+    row(layout, QStringLiteral("ErrCnt"), TTemp[0]);
+    TTemp[1] = new QLineEdit(this);
+    row(layout, QStringLiteral("WarCnt"), TTemp[1]);
+    CmdForceFE = new QPushButton(QStringLiteral("Force FE"), this);
+    layout->addWidget(CmdForceFE, layout->rowCount(), 0, 1, 2);
+
+    connect(CmdForceFE, &QPushButton::clicked, this, &FrmDbgFE::CmdForceFE_Click);
+    connect(CmbFEEndErrMode, &QComboBox::currentIndexChanged, this, &FrmDbgFE::CmbFEEndErrMode_Click);
+    TxtFEMode->installEventFilter(this);
+    TConvFE4mA->installEventFilter(this);
+    TConvFE20mA->installEventFilter(this);
+}
+
+void FrmDbgFE::closeEvent(QCloseEvent* e)
+{
+    // The panel lives for the run: its close box hides it.
+    e->ignore();
+    hide();
+}
+
+bool FrmDbgFE::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && watched == TxtFEMode) {
+        TxtFEMode_DblClick();
+        return true;
     }
-    CmbFEEndErrMode = new QComboBox(page);
-    placer.place(CmbFEEndErrMode, QStringLiteral("CmbFEEndErrMode"));
-    placer.end();
+    if (e->type() == QEvent::MouseButtonDblClick && (watched == TConvFE4mA || watched == TConvFE20mA)) {
+        TConvFE_DblClick(static_cast<QLineEdit*>(watched));
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void FrmDbgFE::CmdForceFE_Click()
+{
+    if (General::FugitiveEmission == 1)
+        return;
+    General::FugitiveEmission = 1;
+    frmMain::instance()->SetFugitiveEmission();
+}
+
+void FrmDbgFE::CmbFEEndErrMode_Click()
+{
+    if (General::AggiornamentoInCorso || General::MCom != 0)
+        return;
+    frmMain::instance()->SendChar(HexWord(806) + QStringLiteral("1") + HexWord(CmbFEEndErrMode->currentIndex()));
+}
+
+void FrmDbgFE::TConvFE_DblClick(QLineEdit* box)
+{
+    if (General::MCom != 0)
+        return;
+    const bool low = box == TConvFE4mA;
+    FrmSendPar* d = FrmSendPar::instance();
+    d->LbErr->setVisible(false);
+    d->LbNomePar->setText((low ? LbConv4ma : LbConv20ma)->text());
+    d->LimInf = 0;
+    d->LimSup = 65535;
+    d->FatMolt = 1;
+    d->FatSlider = 1;
+    d->FormatStr = QStringLiteral("0");
+    d->lNumPar = low ? 807 : 808;
+    d->TParGen->setText(box->text());
+    d->HARTsetcmd = -1;
+    d->HARTparcmd = 0;
+    d->Mostra();
+    FrmSendPar* after = FrmSendPar::instance();
+    if (General::OrigineDati == 2 && after->Ok == -1)
+        box->setText(after->TParGen->text());
+}
+
+void FrmDbgFE::TxtFEMode_DblClick()
+{
+    if (General::MCom != 0 || !ScegliModoFE)
+        return;
+    const int mode = ScegliModoFE(General::FEMode);
+    if (mode < 0)
+        return;
+    if (General::OrigineDati == 2) {
+        // A loaded file is edited without a device.
+        General::FEMode = mode;
+        TxtFEMode->setText(TestoErrMode(mode, 8, true));
+        return;
+    }
+    m_modoInAttesa = mode;
+    frmMain::instance()->SendChar(HexWord(801) + QStringLiteral("1") + HexWord(mode));
+}
+
+void FrmDbgFE::ModoAccettato(int32_t numPar, const QString& frame)
+{
+    if (m_modoInAttesa < 0 || numPar != 0)
+        return;
+    bool ok = false;
+    if (frame.mid(5, 4).toUInt(&ok, 16) != 801 || !ok)
+        return;
+    General::FEMode = m_modoInAttesa;
+    TxtFEMode->setText(TestoErrMode(m_modoInAttesa, 8, true));
+    m_modoInAttesa = -1;
 }

@@ -1,40 +1,56 @@
 #pragma once
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
 #include <QWidget>
 #include <array>
-#include "platform/ShapeLamp.h"
+#include <functional>
 
-// Service panel of the fugitive-emission function.
+// "Debug Eugitive Emission ": the service panel of the fugitive-emission
+// function. It lives for the run as the target of the decoder's values;
+// closing it only hides it.
 class FrmDbgFE : public QWidget {
     Q_OBJECT
 public:
     static FrmDbgFE* instance();
 
     // ---- Controls ----
-    // x
     QLineEdit* TxtFEMode = nullptr;
+    QComboBox* CmbFEEndErrMode = nullptr;
     QLineEdit* TConvFE4mA = nullptr;
     QLineEdit* TConvFE20mA = nullptr;
+    QLabel* LbConv4ma = nullptr;
+    QLabel* LbConv20ma = nullptr;
     QLineEdit* TGasInstPerc = nullptr;
     QLineEdit* TGasVal = nullptr;
     QLineEdit* TGasInstVal = nullptr;
     std::array<QLineEdit*, 2> TTemp{};
-    QComboBox* CmbFEEndErrMode = nullptr;
+    QPushButton* CmdForceFE = nullptr;
     // ---- end of controls ----
 
+    void CmdForceFE_Click();
+    void CmbFEEndErrMode_Click();
+    // Conversion-value editors (high-speed link only).
+    void TConvFE_DblClick(QLineEdit* box);
+    // The error-mode editor: on the high-speed link the chooser offers the
+    // fugitive-emission modes and the chosen one is written to 801; the
+    // panel shows it once the device has acknowledged the write. HART has
+    // no write for this mode, so the editor is not offered there.
+    void TxtFEMode_DblClick();
+    // Every checked reply of the high-speed link (the acknowledgement of
+    // the mode write).
+    void ModoAccettato(int32_t numPar, const QString& frame);
+    // The error-mode chooser for kind 8: returns the chosen mode, or -1
+    // when aborted. Set by the main window's chooser.
+    static inline std::function<int(int current)> ScegliModoFE;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    int m_modoInAttesa = -1; // mode written, not yet acknowledged
     explicit FrmDbgFE(QWidget* parent = nullptr);
     void CreaControlli();
 };

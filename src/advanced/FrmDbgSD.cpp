@@ -1,11 +1,10 @@
 #include "advanced/FrmDbgSD.h"
-#include "platform/ControlPlacer.h"
+#include "mainwindow/frmMain.h"
 
+#include <QFrame>
 #include <QGridLayout>
-
-namespace {
-constexpr int kColumns = 3;
-}
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 FrmDbgSD* FrmDbgSD::instance()
 {
@@ -13,26 +12,57 @@ FrmDbgSD* FrmDbgSD::instance()
     return window;
 }
 
-FrmDbgSD::FrmDbgSD(QWidget* parent) : QWidget(parent)
+FrmDbgSD::FrmDbgSD(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("SD Card"));
+    setWindowTitle(QStringLiteral("Debug SD"));
     CreaControlli();
 }
 
 void FrmDbgSD::CreaControlli()
 {
-    QWidget* page = this;
-    ControlPlacer placer(kColumns);
-    placer.begin(this);
-    for (int i = 0; i <= 9; ++i) {
-        LbStati[i] = new QLabel(QString(), page);
-        placer.place(LbStati[i], QStringLiteral("LbStati(%1)").arg(i));
+    auto* layout = new QGridLayout(this);
+    CmdRefres = new QPushButton(QStringLiteral("Refresh"), this);
+    layout->addWidget(CmdRefres, 0, 0, 1, 4);
+    layout->addWidget(new QLabel(QStringLiteral("States")), 1, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Results")), 1, 2);
+    auto column = [this](std::array<QLabel*, 10>& labels) {
+        auto* box = new QFrame(this);
+        auto* g = new QVBoxLayout(box);
+        for (QLabel*& l : labels) {
+            l = new QLabel(QStringLiteral("0"), box);
+            l->setFrameStyle(QFrame::Box);
+            l->setAutoFillBackground(true);
+            l->setStyleSheet(QStringLiteral("background: white"));
+            l->setMinimumWidth(70);
+            g->addWidget(l);
+        }
+        return box;
+    };
+    layout->addWidget(column(LbStati), 2, 0);
+    // The scroll bars have no function.
+    layout->addWidget(new QScrollBar(Qt::Vertical, this), 2, 1);
+    layout->addWidget(column(LbStatoRes), 2, 2);
+    layout->addWidget(new QScrollBar(Qt::Vertical, this), 2, 3);
+    connect(CmdRefres, &QPushButton::clicked, this, &FrmDbgSD::CmdRefres_Click);
+}
+
+void FrmDbgSD::Apri()
+{
+    for (QLabel* l : LbStati)
+        l->setText(QStringLiteral("0"));
+    for (QLabel* l : LbStatoRes)
+        l->setText(QStringLiteral("0"));
+    if (InterazionePerTest) {
+        InterazionePerTest(*this);
+        return;
     }
-    for (int i = 0; i <= 9; ++i) {
-        LbStatoRes[i] = new QLabel(QString(), page);
-        placer.place(LbStatoRes[i], QStringLiteral("LbStatoRes(%1)").arg(i));
-    }
-    CmdRefres = new QPushButton(QStringLiteral("Refresh"), page);
-    placer.place(CmdRefres, QStringLiteral("CmdRefres"));
-    placer.end();
+    exec();
+}
+
+void FrmDbgSD::CmdRefres_Click()
+{
+    frmMain* m = frmMain::instance();
+    m->SendChar(QStringLiteral("02790"));
+    m->SendChar(QStringLiteral("027A0"));
 }

@@ -1,33 +1,29 @@
 #pragma once
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTimer>
-#include <QWidget>
 #include <array>
-#include "platform/ShapeLamp.h"
+#include <functional>
 
-// Service panel of the SD card.
-class FrmDbgSD : public QWidget {
+// "Debug SD": the states and state results that the device's SD-card
+// logic reports on request (variables 633 and 634), ten of each.
+class FrmDbgSD : public QDialog {
     Q_OBJECT
 public:
     static FrmDbgSD* instance();
 
     // ---- Controls ----
-    // x
     std::array<QLabel*, 10> LbStati{};
     std::array<QLabel*, 10> LbStatoRes{};
     QPushButton* CmdRefres = nullptr;
     // ---- end of controls ----
 
+    // Opens the panel modally with every row at "0", as a freshly loaded
+    // panel shows them.
+    void Apri();
+    void CmdRefres_Click();
+    // Replaces the modal loop in tests.
+    static inline std::function<void(FrmDbgSD&)> InterazionePerTest;
 
 private:
     explicit FrmDbgSD(QWidget* parent = nullptr);

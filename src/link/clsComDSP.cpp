@@ -76,7 +76,7 @@ int clsComDSP::Attese() const
     return n;
 }
 
-void clsComDSP::Nuovo_CmdOUT(const QString& text)
+void clsComDSP::Nuovo_CmdOUT(const QString& text, bool unaVolta)
 {
     for (const auto& s : m_slots)
         if (s.var > 0 && s.text == text)
@@ -88,6 +88,7 @@ void clsComDSP::Nuovo_CmdOUT(const QString& text)
         s.stamp = Adesso();
         s.var = VariabileDiTesto(text, 0);
         s.text = text;
+        s.unaVolta = unaVolta;
         return;
     }
     AggiornaLog(QStringLiteral("ERROR : CMD ") + text +
@@ -144,6 +145,15 @@ void clsComDSP::ControlloTimeout()
         return;
     m_owner->RiapriSeriale();
     ++m_resend;
+    if (m_slots[static_cast<size_t>(m_current)].unaVolta) {
+        // The device may have acted on it: never sent a second time.
+        const QString text = m_testoInVolo;
+        Finish(m_current, false, QStringLiteral("NO REPLY, NOT SENT AGAIN"));
+        MsgBoxMessage(QStringLiteral("The device did not answer the command ") + text +
+                          QStringLiteral(".\nIt was not sent again: check the device before repeating it."),
+                      48, General::TitoloApplicazione);
+        return;
+    }
     if (m_resend < kTransmissions)
         Invia(m_current);
     else

@@ -22,7 +22,10 @@ public:
     ~clsComDSP() override;
 
     // Queues a request text unless the same text is waiting or in flight.
-    void Nuovo_CmdOUT(const QString& text);
+    // A request sent once (`unaVolta`: a read that the device takes as a
+    // destructive command) is never transmitted again: a lost reply is
+    // reported instead.
+    void Nuovo_CmdOUT(const QString& text, bool unaVolta = false);
     // One step of the sender: supervises the request in flight or sends the
     // oldest waiting one.
     void Gestione_CmdOUT();
@@ -51,6 +54,7 @@ private:
         qint64 stamp = 0;
         int16_t var = 0;
         QString text;
+        bool unaVolta = false;
     };
 
     qint64 Adesso() const;

@@ -325,7 +325,9 @@ public:
     void CloseCOM();
 
     // Request queue.
-    void SendChar(const QString& text); // queues one request
+    // Queues one request; `unaVolta`: a command sent as a read, never sent
+    // again by the queue.
+    void SendChar(const QString& text, bool unaVolta = false);
     void SendNextVar();                 // asks again for ProssimaVar
     void TimerComDSP_Timer();
 

@@ -1,4 +1,5 @@
 #include "mainwindow/frmMain.h"
+#include "advanced/FrmAdvanced.h"
 #include "chart/FrmGraf.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -236,7 +237,7 @@ bool frmMain::VerificaComPortOK()
 // Request queue
 // ---------------------------------------------------------------------------
 
-void frmMain::SendChar(const QString& text)
+void frmMain::SendChar(const QString& text, bool unaVolta)
 {
     if (General::StatoPorta < 0 || General::OrigineDati == 2)
         return;
@@ -250,7 +251,7 @@ void frmMain::SendChar(const QString& text)
     }
     if (General::MCom != 0 || !m_ComDSP)
         return;
-    m_ComDSP->Nuovo_CmdOUT(text);
+    m_ComDSP->Nuovo_CmdOUT(text, unaVolta);
     // Enabling a running timer leaves its period alone.
     if (!m_comPortError && !TimerComDSP->isActive())
         TimerComDSP->start();
@@ -394,6 +395,7 @@ void frmMain::ConsegnaRispostaAllaCoda(int32_t numPar)
 {
     if (m_ComDSP)
         m_ComDSP->Gestione_CmdOUT_su_CmdIN(numPar, General::BufferRx);
+    FrmAdvanced::AvvisoDopoConferma(numPar, General::BufferRx);
     if (OsservaRisposta)
         OsservaRisposta(numPar, General::BufferRx);
 }

@@ -2,6 +2,7 @@
 // yet (the login's password level, the control locking, the slow trend), and
 // the reset of the stored error modes. Each grows with its own subsystem.
 #include "mainwindow/frmMain.h"
+#include "advanced/FrmAdvanced.h"
 #include "common/General.h"
 
 namespace {
@@ -13,6 +14,8 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
 {
     StatoControlli = stato;
     LivelloControlli = livello;
+    // The pass ends with the advanced window's own enabling.
+    FrmAdvanced::instance()->AbilitazioneControlli();
 }
 void frmMain::InitPassword() {}
 // Every stored error and trip mode becomes "not received" (the fugitive-

@@ -229,7 +229,7 @@ TEST_F(AdvancedHighSpeed, CalibrationPointAutoAndResetShowInTheLiveReading)
 
 // ---- HART ----
 
-class AdvancedHart : public ::testing::Test {
+class AdvancedSendsHart : public ::testing::Test {
 protected:
     static constexpr int kPort = 58;
 
@@ -280,7 +280,7 @@ protected:
     SimHart hart{sim};
 };
 
-TEST_F(AdvancedHart, CurveIsWrittenAndReadBack)
+TEST_F(AdvancedSendsHart, CurveIsWrittenAndReadBack)
 {
     auto* t = FrmTable::instance();
     CurvaConvessa(t);
@@ -300,7 +300,7 @@ TEST_F(AdvancedHart, CurveIsWrittenAndReadBack)
     EXPECT_EQ(t->TY[9]->text(), "81.00");
 }
 
-TEST_F(AdvancedHart, RefusedCurveValueTellsWhatWasWritten)
+TEST_F(AdvancedSendsHart, RefusedCurveValueTellsWhatWasWritten)
 {
     auto* t = FrmTable::instance();
     CurvaConvessa(t);
@@ -320,7 +320,7 @@ TEST_F(AdvancedHart, RefusedCurveValueTellsWhatWasWritten)
     EXPECT_FALSE(m->SendingTable);
 }
 
-TEST_F(AdvancedHart, PasswordIsReadWholeAndChanged)
+TEST_F(AdvancedSendsHart, PasswordIsReadWholeAndChanged)
 {
     ASSERT_TRUE(m->HARTRunRequest(238, 0));
     EXPECT_EQ(General::PasswordDispositivoTxt, "KORBANE1");
@@ -341,7 +341,7 @@ TEST_F(AdvancedHart, PasswordIsReadWholeAndChanged)
         EXPECT_FALSE(s.contains("xyz") || s.contains("KORB")) << s.toStdString();
 }
 
-TEST_F(AdvancedHart, SovSendSaysWhatHartCannotCarry)
+TEST_F(AdvancedSendsHart, SovSendSaysWhatHartCannotCarry)
 {
     auto* ev = FrmEVCfg::instance();
     sim.setWord(251, 0x4009); // the device's test-mode bit
@@ -372,7 +372,7 @@ TEST_F(AdvancedHart, SovSendSaysWhatHartCannotCarry)
     EXPECT_EQ(sim.word(251), 0x4029);
 }
 
-TEST_F(AdvancedHart, OutputMasksAndSovCountReachTheDevice)
+TEST_F(AdvancedSendsHart, OutputMasksAndSovCountReachTheDevice)
 {
     General::OpzDigitalOut = {0, 0, 0};
     ASSERT_TRUE(m->HARTRunRequest(167, 0));
@@ -395,7 +395,7 @@ TEST_F(AdvancedHart, OutputMasksAndSovCountReachTheDevice)
     EXPECT_EQ(FrmEVCfg::instance()->TxtEvNumber->text(), "1");
 }
 
-TEST_F(AdvancedHart, CalibrationPointIsStoredAndReadBack)
+TEST_F(AdvancedSendsHart, CalibrationPointIsStoredAndReadBack)
 {
     auto* c = FrmCaliPress::instance();
     c->OpzSens[2]->click(); // PB, live AD count 1800 in the device

@@ -307,6 +307,8 @@ void SimActuator::handleRequest(const QByteArray& text)
     }
     switch (op) {
     case '0':
+        if (m_readHandler)
+            m_readHandler(*this, var);
         if (var == 800 && !m_fePresent) {
             // No fugitive-emission function: the read is only acknowledged.
             queueReply(ReplyFrame(0, Hex(var, 4)));
@@ -575,6 +577,18 @@ void SimActuator::setWriteHandler(WriteHandler h)
 {
     std::lock_guard lock(m_mutex);
     m_writeHandler = std::move(h);
+}
+
+void SimActuator::setReadHandler(ReadHandler h)
+{
+    std::lock_guard lock(m_mutex);
+    m_readHandler = std::move(h);
+}
+
+SimActuator::TickHandler SimActuator::tickHandler() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tickHandler;
 }
 
 SimActuator::WriteHandler SimActuator::writeHandler() const

@@ -103,9 +103,18 @@ public:
     void setWriteHandler(WriteHandler h);
     WriteHandler writeHandler() const; // so that a hook can chain onto the one in place
 
+    // Hook for reads ("0"): called before the device answers, with the
+    // table locked, so that a read the device takes as a command can act.
+    using ReadHandler = std::function<void(SimActuator&, int var)>;
+    void setReadHandler(ReadHandler h);
+    // The tick hook in place, so that a further behaviour can chain onto it.
+    TickHandler tickHandler() const;
+
     // Unlocked table access for hooks (they already hold the lock).
     QByteArray& rawData(int var) { return m_table[var]; }
     std::map<int, QByteArray>& table() { return m_table; }
+    // Keeps a value a hook set from being replaced by the live record.
+    void pinUnlocked(int var) { m_pinned.insert(var); }
 
     // ---- The device's event log, counters and statistics ----
     SimEventLog& eventLog() { return *m_eventLog; }
@@ -166,4 +175,5 @@ private:
     TickHandler m_tickHandler;
     WriteHandler m_writeHandler;
     std::unique_ptr<SimEventLog> m_eventLog; // answers its variables before the table
+    ReadHandler m_readHandler;
 };

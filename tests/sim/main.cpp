@@ -3,6 +3,8 @@
 // answers until it is ended.
 #include "SimActuator.h"
 #include "SimHart.h"
+#include "SimAdvancedCommands.h"
+#include "SimConfig.h"
 #include "SimUpload.h"
 
 #include <QCoreApplication>
@@ -69,10 +71,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ylvane-sim: cannot open a pseudo-terminal\n");
         return 1;
     }
+    LoadConfigVariables(sim);
     SimUpload upload(sim);
     upload.install();
     if (hart)
         upload.installHart(*hart);
+    LoadAdvancedBehaviour(sim);
     std::printf("%d %s\n", port, qPrintable(sim.devicePath()));
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);

@@ -1,0 +1,65 @@
+#pragma once
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <cstdint>
+#include <functional>
+
+// "Parameter Send": the dialog through which one numeric device parameter
+// is edited and written. Callers fill the public fields, show it with
+// Mostra and read Ok and TParGen afterwards. A Send that passes the checks
+// hides it and keeps every field for the next caller; Cancel unloads it,
+// so that the next use finds a freshly loaded dialog.
+class FrmSendPar : public QDialog {
+    Q_OBJECT
+public:
+    static FrmSendPar* instance();
+
+    // ---- Controls ----
+    QLabel* LbNomePar = nullptr;
+    QLineEdit* TParGen = nullptr;
+    QLabel* LbErr = nullptr;
+    QSlider* SliderSendPar = nullptr;
+    QLabel* LbMin = nullptr;
+    QLabel* LbMax = nullptr;
+    QLineEdit* TNumPar = nullptr; // variable number of the general command
+    QPushButton* CmdInvia = nullptr;
+    QPushButton* CmdAnnulla = nullptr;
+    // ---- end of controls ----
+
+    int16_t Ok = 0; // -1 after a Send that passed the checks
+    double LimInf = 0;
+    double LimSup = 0;
+    double FatMolt = 0;
+    double FatSlider = 0; // slider steps per display unit; 0 or less: no slider
+    QString FormatStr;    // "0", "0.0", "0.00"
+    int32_t lNumPar = 0;  // 0: general command (variable typed in TNumPar)
+    int32_t lNumPar2 = 0; // second variable written with the same value
+    int16_t HARTsetcmd = 0;
+    int16_t HARTparcmd = 0;
+
+    // Shows the dialog modally (activation first).
+    void Mostra();
+    void CmdInvia_Click();
+    void CmdAnnulla_Click();
+    void InitSliderSendVar();
+    void SetSliderSendVar(double value);
+
+    // Replaces the modal loop in tests: called with the activated dialog,
+    // it plays the user's part (types, presses Send or Cancel).
+    static inline std::function<void(FrmSendPar&)> InterazionePerTest;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+
+private:
+    explicit FrmSendPar(QWidget* parent = nullptr);
+    void Attiva();
+    void Scarica();
+    QString Formatta(double value) const;
+    bool m_modoGenerale = false;
+    bool m_impostaSlider = false;
+};

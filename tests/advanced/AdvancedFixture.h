@@ -1,0 +1,86 @@
+#pragma once
+// The advanced window on the high-speed link, talking to the simulated
+// actuator with its configuration and its advanced commands.
+#include "../link/LinkFixture.h"
+#include "SimAdvancedCommands.h"
+#include "SimConfig.h"
+#include "advanced/FrmAdvanced.h"
+#include "common/Conversions.h"
+
+#include <QLocale>
+#include <QStringList>
+
+class AdvancedLink : public LinkTest {
+protected:
+    explicit AdvancedLink(int systemType = 1) : LinkTest(systemType) {}
+
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        LinkTest::SetUp();
+        LoadConfigVariables(sim);
+        LoadAdvancedBehaviour(sim);
+        adv = FrmAdvanced::instance();
+        General::AggiornamentoInCorso = true;
+        auto fill = [](QComboBox* list, const QStringList& items) {
+            list->clear();
+            list->addItems(items);
+        };
+        fill(w->CmbStatoServ, {"Out Of Service", "In Service", "Manual"});
+        w->CmbStatoServ->setCurrentIndex(0);
+        fill(w->CmbSistemaMisura, {"Metric", "Imperial"});
+        w->CmbSistemaMisura->setCurrentIndex(0);
+        fill(adv->CmbOnMode, {"Out Of Service", "In Service", "No Change"});
+        fill(adv->CmbPropValveType, {"12V 2.2A", "12V 2.6A", "18V 1.3A"});
+        fill(adv->CmbCalibType, {"Autosearch", "Manual"});
+        adv->FillProbeType(true);
+        General::AggiornamentoInCorso = false;
+        General::VersioneDSP = 527;
+        adv->ConfermaForzaturaEV = nullptr;
+        adv->SceltaFile = nullptr;
+        w->Stato = 256;
+    }
+
+    void TearDown() override
+    {
+        adv->TmrAdvancedRefresh->stop();
+        adv->ConfermaForzaturaEV = nullptr;
+        adv->SceltaFile = nullptr;
+        LinkTest::TearDown();
+    }
+
+    // Every request text the device received, in order.
+    QStringList Requests() const
+    {
+        QStringList l;
+        for (const auto& r : sim.requests())
+            l << QString::fromLatin1(r);
+        return l;
+    }
+
+    // The read requests among them, joined for readable failures.
+    std::string ReadsSeen() const
+    {
+        QStringList l;
+        for (const QString& r : Requests())
+            if (r.size() == 5 && r.endsWith(QLatin1Char('0')))
+                l << r;
+        return l.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // Waits until everything queued has been answered.
+    bool Settled(int timeoutMs = 10000)
+    {
+        return WaitFor([&] { return QueueIdle(); }, timeoutMs);
+    }
+
+    static std::string Reads(const QList<int>& vars)
+    {
+        QStringList l;
+        for (int v : vars)
+            l << HexWord(v) + QStringLiteral("0");
+        return l.join(QLatin1Char(' ')).toStdString();
+    }
+
+    FrmAdvanced* adv = nullptr;
+};

@@ -1,0 +1,211 @@
+// The advanced window over HART, against the simulated field device: the
+// commands that act there, the refresh chain and the editors' block writes.
+#include "SimHart.h"
+#include "SimHartAdvanced.h"
+#include "TestSupport.h"
+#include "advanced/FrmAdvanced.h"
+#include "advanced/FrmDbgFE.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "link/SerialWrapper.h"
+#include "link/clsPacket.h"
+#include "mainwindow/FrmSendPar.h"
+#include "mainwindow/frmMain.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPort = 43;
+
+class AdvancedHart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        General::Reset();
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        hart.install();
+        state = LoadHartAdvanced(hart);
+        ASSERT_TRUE(sim.start());
+        m = frmMain::instance();
+        General::MCom = 1;
+        General::ModCom = 2;
+        General::PortCom = kPort;
+        General::TipoAppli = 1;
+        m->m_Packet = new clsPacket;
+        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
+        ASSERT_EQ(General::StatoPorta, 0);
+        m->m_Packet->SetPortHandle(General::StatoPorta);
+        adv = FrmAdvanced::instance();
+        General::AggiornamentoInCorso = true;
+        auto fill = [](QComboBox* c, const QStringList& items) {
+            c->clear();
+            c->addItems(items);
+        };
+        fill(adv->CmbHARTMode, {"Time Management", "Time Management (Performance)"});
+        adv->CmbHARTMode->setCurrentIndex(0);
+        fill(adv->CmbPropValveType, {"12V 2.2A", "12V 2.6A", "18V 1.3A"});
+        fill(adv->CmbCalibType, {"Autosearch"});
+        adv->FillProbeType(true);
+        General::AggiornamentoInCorso = false;
+        m->txtLongAddress->clear();
+        m->txtPollingAddress->setText(QStringLiteral("0"));
+    }
+    void TearDown() override
+    {
+        FrmSendPar::InterazionePerTest = nullptr;
+        SerialWrapper::ChiudiPorta();
+        delete m->m_Packet;
+        m->m_Packet = nullptr;
+        m->txtLongAddress->clear();
+        m->IniziaOperazione(0);
+        sim.stop();
+        General::Reset();
+        MsgBoxTest::Clear();
+        MsgBoxTest::Enable(false);
+    }
+
+    // The commands the device received, command 0 (address) left out.
+    std::vector<int> Commands() const
+    {
+        std::vector<int> c;
+        for (const auto& r : hart.requests())
+            if (r.command != 0)
+                c.push_back(r.command);
+        return c;
+    }
+
+    SimActuator sim{kPort, 1};
+    SimHart hart{sim};
+    std::shared_ptr<SimHartAdvancedState> state;
+    frmMain* m = nullptr;
+    FrmAdvanced* adv = nullptr;
+};
+
+TEST_F(AdvancedHart, SelectionsAndSwitchesWriteTheDevice)
+{
+    // The probe block is read first while the constant is unknown; the
+    // user's choice survives the read and is written with the constant.
+    adv->TProbeConst->clear();
+    adv->CmbProbeType->setCurrentIndex(1);
+    EXPECT_EQ(Commands(), (std::vector<int>{132, 131}));
+    EXPECT_EQ(adv->CmbProbeType->currentIndex(), 1);
+    EXPECT_EQ(state->probeType, 1);
+    hart.clearLog();
+    adv->TProbeConst->setText(QStringLiteral("1500"));
+    adv->CmbProbeType->setCurrentIndex(2);
+    EXPECT_EQ(Commands(), std::vector<int>{131});
+    EXPECT_EQ(state->probeType, 2);
+    EXPECT_FLOAT_EQ(state->probeConst, 1500.0f);
+
+    hart.clearLog();
+    adv->CmbPropValveType->setCurrentIndex(2);
+    EXPECT_EQ(Commands(), std::vector<int>{153});
+    EXPECT_EQ(state->propValveType, 2);
+    const bool ticked = adv->CkFeedBackEV->isChecked();
+    hart.clearLog();
+    adv->CkFeedBackEV->setChecked(!ticked);
+    EXPECT_EQ(Commands(), (std::vector<int>{249, 189}));
+    EXPECT_EQ(state->feedbackEV, ticked ? 0 : 1);
+
+    // The high-speed-only controls do nothing here.
+    hart.clearLog();
+    adv->TPassi->setText(QStringLiteral("10"));
+    adv->CmdPassi[0]->click();
+    adv->CmdResetEncoder->click();
+    adv->ForceEVSt[0]->setChecked(true);
+    adv->CmdCalStart4[0]->click();
+    adv->CmbOnMode->setCurrentIndex(adv->CmbOnMode->count() - 1);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(adv->CmdCalMeno[0]->isHidden());
+}
+
+TEST_F(AdvancedHart, ConfirmedCommandsShowTheirNoticeOnlyAfterTheDeviceAccepted)
+{
+    MsgBoxTest::QueueAnswer(6);
+    adv->CmdSetDefault->click();
+    EXPECT_EQ(state->savedDefaults, 1);
+
+    MsgBoxTest::Clear();
+    MsgBoxTest::QueueAnswer(6);
+    adv->CmdResetDefault->click();
+    EXPECT_EQ(state->resetDefaults, 1);
+    ASSERT_EQ(MsgBoxTest::Log().size(), 2u);
+    EXPECT_TRUE(MsgBoxTest::Log()[1].text.startsWith(QStringLiteral("After reset wait 20 seconds")));
+
+    // Refused by the device: its error is shown, the notice is not.
+    hart.refuse(195, 16, 1);
+    MsgBoxTest::Clear();
+    MsgBoxTest::QueueAnswer(6);
+    adv->CmdEraseCalib->click();
+    EXPECT_EQ(hart.count(195), 1);
+    for (const auto& b : MsgBoxTest::Log())
+        EXPECT_FALSE(b.text.contains(QStringLiteral("TURN OFF/ON")));
+    MsgBoxTest::Clear();
+    MsgBoxTest::QueueAnswer(6);
+    adv->CmdEraseCalib->click();
+    EXPECT_FALSE(state->calibrated);
+    EXPECT_EQ(MsgBoxTest::Log().back().text, QStringLiteral("After 'Erase Calibration' TURN OFF/ON the controller."));
+
+    hart.clearLog();
+    adv->TestHartCmd38->click();
+    EXPECT_EQ(Commands(), std::vector<int>{38});
+}
+
+TEST_F(AdvancedHart, RefreshChainStopsAtTheFirstFailureAndEndsItsActivity)
+{
+    // The device refuses command 188.
+    hart.refuse(188, 64);
+    adv->CmdRefresh2->click();
+    EXPECT_EQ(Commands(), (std::vector<int>{132, 188}));
+    EXPECT_FALSE(m->AdvancedRefresh);
+    // No timer refresh on HART.
+    adv->Form_Activate();
+    EXPECT_FALSE(adv->TmrAdvancedRefresh->isActive());
+    EXPECT_TRUE(adv->FrmCtrlManPV->isHidden());
+}
+
+TEST_F(AdvancedHart, EditorsReadTheirBlockFirstAndSendTheHartWrite)
+{
+    std::vector<QString> captions;
+    FrmSendPar::InterazionePerTest = [&](FrmSendPar& d) {
+        captions.push_back(d.LbNomePar->text());
+        d.TParGen->setText(QStringLiteral("-100"));
+        d.CmdInvia_Click();
+    };
+    adv->TMinSpola->clear();
+    adv->TMaxSpola->setText(QStringLiteral("2000"));
+    adv->ApriEditore(adv->TMinSpola);
+    EXPECT_EQ(Commands(), (std::vector<int>{213, 252}));
+    const auto reqs = hart.requests();
+    ASSERT_FALSE(reqs.empty());
+    // The write carries the dialog's value and the other slot's box, as
+    // the read before it left it (the device's value, not the stale text).
+    const QByteArray data = reqs.back().data;
+    ASSERT_EQ(data.size(), 8);
+    EXPECT_EQ(data.left(4), SimHart::Float(-100.0f));
+    EXPECT_NE(adv->TMaxSpola->text(), QStringLiteral("2000"));
+    EXPECT_EQ(data.mid(4), SimHart::Float(adv->TMaxSpola->text().toFloat()));
+
+    // Developer mode: the integral debug editor opens and sends nothing.
+    General::ModoDebug = true;
+    hart.clearLog();
+    adv->ApriEditore(adv->TDbgInteg[3]);
+    EXPECT_EQ(captions.back(), QStringLiteral("Integral Debug"));
+    EXPECT_TRUE(Commands().empty());
+    General::ModoDebug = false;
+
+    // Editors of the high-speed link only, and the panel's converter
+    // values, do not open.
+    const size_t opened = captions.size();
+    General::OrigineDati = 2;
+    adv->ApriEditore(adv->TConv4mA);
+    FrmDbgFE::instance()->TConvFE_DblClick(FrmDbgFE::instance()->TConvFE4mA);
+    EXPECT_EQ(captions.size(), opened);
+    EXPECT_TRUE(Commands().empty());
+}
+
+} // namespace
