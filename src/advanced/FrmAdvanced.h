@@ -216,6 +216,16 @@ public:
 
     // ---- end of configuration values ----
 
+    // =====================================================================
+    // Locking (FrmAdvancedLocking.cpp)
+    // =====================================================================
+    // Calibration, mechanical, speed and 4-20 mA fields enabled unless the
+    // main window shows the state "In Service" (the level plays no part);
+    // the wave generator's start also needs the zero-spool origin.
+    void AbilitazioneControlli();
+
+    // ---- end of locking ----
+
 private:
     explicit FrmAdvanced(QWidget* parent = nullptr);
     void CreaControlli();

@@ -40,6 +40,19 @@ public:
     bool InCaricamento = false;
 
 
+    // =====================================================================
+    // SOV count (FrmEVCfgNumEV.cpp)
+    // =====================================================================
+    // True lets the user change and send the SOV configuration; false shows
+    // it only (set by the main window before it opens the window).
+    bool ReadWrite = false;
+    // Double click on the SOV-count box: over HART the count is read first
+    // when the box holds none; only a window that allows writing opens the
+    // SOV-count chooser.
+    void TxtEvNumber_DblClick();
+
+    // ---- end of SOV count ----
+
 private:
     explicit FrmEVCfg(QWidget* parent = nullptr);
     void CreaControlli();

@@ -36,9 +36,17 @@ void Reset()
     FugitiveEmission = 0;
     FEMode = 0;
     BufferRx.clear();
+    ResetLogin();
 }
 
 // ---- Start-up of the main window and firmware versions ----
+void ResetLogin()
+{
+    UserPassword.clear();
+    PasswordServizio.clear();
+    PasswordDispositivoPrimaMetaLetta = false;
+}
+
 void ResetAvvio()
 {
     GestioneErrori = false;

@@ -83,4 +83,15 @@ void ResetAvvio();
 // sample frame (for code and tests that run without the start-up).
 void ResetDecoder();
 
+// ---- Login ----
+// The user password and the privileged password in their protected form
+// (salted digests); empty until the start-up loads them.
+inline QString UserPassword;
+inline QString PasswordServizio;
+// The first half of the device password (variable 156) has been read in
+// this run; the device password counts only with both halves.
+inline bool PasswordDispositivoPrimaMetaLetta = false;
+// Restores the start values of this block.
+void ResetLogin();
+
 } // namespace General

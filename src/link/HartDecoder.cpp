@@ -71,7 +71,7 @@ void clsPacket::DecodeReply()
     const int cmd = m_replyCommand;
     if (cmd == 202)
         Decodifica202();
-    else
+    else if (!DecodificaServizio(cmd))
         DecodificaUniversali(cmd);
 }
 

@@ -89,6 +89,9 @@ private:
     // Decoder helpers.
     void DecodificaUniversali(int cmd);
     void Decodifica202();
+    // Service state, error and trip modes, SOV count and configuration
+    // (HartDecoderServizio.cpp); false for a command it does not decode.
+    bool DecodificaServizio(int cmd);
     float LeggiFloat(int k) const;
     static void Fallisci(int numero) { throw Fallimento{numero}; }
     static int ByteDaTesto(const QString& text);

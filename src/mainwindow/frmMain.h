@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <map>
 #include "platform/ShapeLamp.h"
 
 class clsDNetCom;
@@ -21,6 +22,7 @@ class ClsSlowRef;
 class QAction;
 class QLockFile;
 class QMenu;
+class QToolBar;
 
 // The main window: it lives for the whole run and owns the link objects.
 // Its definition is split over several source files by concern
@@ -411,20 +413,9 @@ public:
 
     // =====================================================================
     // Start-up needs of subsystems not built yet (frmMainStartupNeeds.cpp):
-    // the least that the start-up and the decoders call of the login, the
-    // control locking, the error-mode reset and the slow trend; each grows
-    // with its own subsystem.
+    // the least that the start-up and the decoders call of the slow trend;
+    // it grows with its own subsystem.
     // =====================================================================
-    void ShowStatus();
-    // Locks or enables the controls for a service state and password level;
-    // for now it only keeps what the controls were last set for.
-    void BloccaAttivaControlli(int16_t stato, int16_t livello);
-    int16_t StatoControlli = -1;   // service state of the last locking
-    int16_t LivelloControlli = -1; // password level of the last locking
-    void InitPassword();
-    void ResetErrModes();
-    static int16_t PasswordLevel();            // frmLogin.PasswordLevel
-    static void SetPasswordLevel(int16_t level);
     static void InitNomiImmagine();
     static void AvviaSlowGraph();
     static void AggiungiPuntoSlow();
@@ -432,6 +423,103 @@ public:
     static void GraficoSlowDisegnaCurve();
 
     // ---- end of start-up needs of subsystems not built yet ----
+
+    // =====================================================================
+    // Login, control locking and service state (frmMainLocking.cpp,
+    // frmMainServizio.cpp, frmMainErrModes.cpp, frmMainClear.cpp)
+    // =====================================================================
+    // Controls the locking and the navigation act on; created by
+    // CreaBloccoControlli in the window's containers.
+    QToolBar* Toolbar = nullptr;
+    QPushButton* CmdDownload = nullptr;   // tooltip "Download"
+    QPushButton* CmdGraph = nullptr;      // tooltip "Graph"
+    QPushButton* CmdLogin = nullptr;      // tooltip "Login"
+    QPushButton* CmdAdvanced = nullptr;   // "Korbane", tooltip "Reserved Parameters"
+    QPushButton* CmdVS = nullptr;         // tooltip "Valve Signature Test"
+    QPushButton* CmdStepTest = nullptr;   // tooltip "Step Response Test"
+    QPushButton* CmdTestFreq = nullptr;   // tooltip "Frequency Response Test"
+    QPushButton* CmdEVConfig = nullptr;   // frame "SOV", tooltip "SOV Settings"
+    QPushButton* CmdDOSetting = nullptr;  // frame "DIG.  OUT", tooltip "Digital Outputs Settings"
+    QPushButton* CmdDiagnostic = nullptr; // frame "ERRORS", "History And Diagnostic"
+    QPushButton* CmdTable = nullptr;      // frame "INPUT CHAR", "Table"
+    QPushButton* CmdAck = nullptr;        // "Ack"
+    QPushButton* CmdPos = nullptr;        // "Set", with TPos
+    QPushButton* CmdCalib4mA = nullptr;
+    QPushButton* CmdCalib20mA = nullptr;
+    QPushButton* CmdCalibration = nullptr; // "Start Calibration" / "Stop Calibration"
+    QLabel* LbWarning = nullptr;           // warning line at the bottom
+    QGroupBox* FrameFECutOff = nullptr;    // fast-exit cut-off
+    std::array<QLabel*, 84> VettLabel{};   // 80, 81 signal-fail time; 82, 83 pressure-fail time
+    QMenu* MnuPassword = nullptr;          // "&Password"
+    QAction* MnuLogin = nullptr;           // "&Login"
+    QAction* MnuCambio = nullptr;          // "&Change"
+    QAction* mnuUpload = nullptr;          // "&Upload Param"
+    QAction* mnuUploadCompleto = nullptr;  // "U&pload Param+CalibData"
+
+    // Enables, shows or hides the parameter controls for a service state
+    // (-1 unknown, 0 out of service, 1 in service, 2 manual) and a password
+    // level, by firmware version, link and data origin. Sends nothing.
+    void BloccaAttivaControlli(int16_t stato, int16_t livello);
+    // The same for the state shown and the level in force.
+    void BloccaControlliCorrenti();
+    int16_t StatoControlli = -1;   // service state of the last locking
+    int16_t LivelloControlli = -1; // password level of the last locking
+    // The look of live data or of data loaded from a file.
+    void ShowStatus();
+    // Colours the actual-error box by the actual error.
+    void SistemaColori();
+
+    // Login (frmLogin) and password change (frmChPwd).
+    void InitPassword();
+    static int16_t PasswordLevel();            // frmLogin.PasswordLevel
+    static void SetPasswordLevel(int16_t level);
+    void MnuLogin_Click();
+    void MnuCambio_Click();
+
+    // Service state and navigation.
+    void SetStatoServizio(int16_t stato);
+    void CmbStatoServ_Click();
+    void PreparaConfigEV();
+    void CmdDownload_Click();
+    void CmdGraph_Click();
+    void CmdAdvanced_Click();
+    void CmdEVConfig_Click();
+    void CmdDOSetting_Click();
+    void CmdDiagnostic_Click();
+    void CmdTable_Click();
+    void CmdShowDbg_Click();
+    // Replaces the modal showing of a window opened by a button (tests).
+    std::function<void(QWidget*)> MostraModale;
+
+    // Error and trip modes: the mode boxes' double clicks.
+    void ResetErrModes();
+    void TxtPosErrMode_DblClick();
+    void TxtSignErrMode_DblClick();
+    void TxtPressErrMode_DblClick();
+    void TxtPowerErrMode_DblClick();
+    void TxtTripErrMode_DblClick(int trip);
+    void TxtProbeErrMode_DblClick();
+    void TxtFrictionErrMode_DblClick();
+
+    // A high-speed write whose effect on the window waits for the device's
+    // acknowledgement: `fatto` runs when the write of `var` is acknowledged,
+    // and is forgotten when the queue gives the write up.
+    void AttendiConferma(int32_t var, std::function<void()> fatto);
+    // Whether a high-speed write asked for now goes to the request queue
+    // (port set up, high-speed mode, data from the device, no graph).
+    bool ScritturaInviabile() const;
+    void ConfermaScrittura(int32_t numPar, const QString& frame);
+    void AnnullaConferma(int32_t var);
+
+    // Empties the parameter fields before a file is loaded.
+    void ClearFormData();
+
+private:
+    void CreaBloccoControlli();
+    std::map<int32_t, std::function<void()>> m_conferme;
+
+public:
+    // ---- end of login, control locking and service state ----
 
     // =====================================================================
     // Configuration (frmMainConfig.cpp)

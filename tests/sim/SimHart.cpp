@@ -1,4 +1,5 @@
 #include "SimHart.h"
+#include "SimHartConfig.h"
 
 #include <cstring>
 
@@ -145,13 +146,15 @@ QByteArray SimHart::answer(const Request& r, bool& silent)
         return {};
     }
     int rc = 0;
-    QByteArray body = payload(r.command, r.data, rc);
+    QByteArray body;
     auto ref = m_refuse.find(r.command);
     if (ref != m_refuse.end() && ref->second.second != 0) {
+        // A refused command changes nothing in the device.
         rc = ref->second.first;
-        body.clear();
         if (ref->second.second > 0)
             --ref->second.second;
+    } else {
+        body = payload(r.command, r.data, rc);
     }
     QByteArray data;
     data += static_cast<char>(rc);
@@ -297,7 +300,10 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
-        rc = 64; // Command Not Implemented
+        // Service state, error and trip modes, SOV count: shared with the
+        // high-speed link's table.
+        if (!SimHartConfig(m_sim, command, data, p, rc))
+            rc = 64; // Command Not Implemented
         break;
     }
     return p;
