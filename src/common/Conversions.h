@@ -30,8 +30,10 @@ T RoundTo(double value)
 {
     static_assert(std::numeric_limits<T>::is_integer);
     const double r = RoundHalfEven(value);
+    // The upper bound is exclusive at 2^digits: the type's maximum of a
+    // 64-bit type is not a double, and rounds up to that power of two.
     if (!(r >= static_cast<double>(std::numeric_limits<T>::min())
-          && r <= static_cast<double>(std::numeric_limits<T>::max())))
+          && r < std::ldexp(1.0, std::numeric_limits<T>::digits)))
         throw ConversionOverflow();
     return static_cast<T>(r);
 }

@@ -69,6 +69,7 @@ void frmMain::DecodificaRisposta(int32_t numPar)
         return;
 
     GuardiaAggiornamento guardia;
+    const int32_t varRisposta = numPar;
     try {
         const HSReply reply(General::BufferRx);
         General::AggiornamentoInCorso = true;
@@ -148,6 +149,11 @@ void frmMain::DecodificaRisposta(int32_t numPar)
     } catch (...) {
         // Any failure of a branch ends this reply; the counter shows it.
         FrmDbgCom::Increment(FrmDbgCom::instance()->TErrCnt);
+        // A read-back would otherwise wait for good for a variable whose
+        // reply cannot be decoded: it is skipped and named at the end, like
+        // one the device never answers.
+        if (RefreshAllParameters && !UploadParameters && varRisposta > 0)
+            RichiestaFallita(varRisposta);
     }
 }
 

@@ -8,14 +8,16 @@
 namespace {
 
 // A raw value of 1000 or more carries a revision in its last digit: the
-// version is the value without it, the letter the character 96 + digit.
+// version is the value without it, the letter the character 96 + digit
+// (a digit of 0 is no revision: it shows no letter).
 void DividiVersione(int32_t& versione, QString& lettera)
 {
     lettera.clear();
     if (versione >= 1000) {
         const int cifra = versione % 10;
         versione /= 10;
-        lettera = QChar(96 + cifra);
+        if (cifra != 0)
+            lettera = QChar(96 + cifra);
     }
 }
 

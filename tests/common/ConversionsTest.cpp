@@ -61,6 +61,17 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour)
     EXPECT_THROW(RoundTo<int8_t>(128.0), ConversionOverflow);
 }
 
+TEST(Rounding, SixtyFourBitTypesOverflowAtTheirTop)
+{
+    // 2^63 and 2^64 are doubles; the types' maxima are not and round up to
+    // them, so an inclusive bound would let these through.
+    EXPECT_THROW(RoundTo<int64_t>(9223372036854775808.0), ConversionOverflow);
+    EXPECT_THROW(RoundTo<uint64_t>(18446744073709551616.0), ConversionOverflow);
+    EXPECT_EQ(RoundTo<int64_t>(-9223372036854775808.0), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(RoundTo<int64_t>(9223372036854774784.0), 9223372036854774784LL);
+    EXPECT_THROW(RoundTo<uint64_t>(-1.0), ConversionOverflow);
+}
+
 // Readings and writings whose result must not depend on the user's decimal
 // separator.
 class UnderBothSeparators : public ::testing::TestWithParam<bool> {

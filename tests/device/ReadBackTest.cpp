@@ -179,6 +179,36 @@ TEST_F(ReadBackTest, AnUnansweredVariableIsSkippedNamedAtTheEndAndTheReadBackEnd
     EXPECT_FALSE(General::StatoDispositivoNoto);
 }
 
+TEST_F(ReadBackTest, AReplyThatFailsToDecodeIsSkippedAndNamedAtTheEnd)
+{
+    Start();
+    std::vector<int> asked;
+    for (int i = 0; i < 400 && w->RefreshAllParameters && !requests.isEmpty(); ++i) {
+        const int var = VarOf(requests.last());
+        if (asked.empty() || asked.back() != var)
+            asked.push_back(var);
+        if (var == 108) {
+            // Four digits where the digital-output word needs eight.
+            const qsizetype before = requests.size();
+            Feed(Fields(108, {0}));
+            ASSERT_TRUE(WaitFor([&] { return requests.size() > before; }));
+        } else if (var >= 109 && var <= 110) {
+            Feed(Fields(var, {0, 0}));
+        } else {
+            Feed(Fields(var, {Valore(var)}));
+        }
+    }
+    EXPECT_FALSE(w->RefreshAllParameters);
+    auto it = std::find(asked.begin(), asked.end(), 108);
+    ASSERT_NE(it, asked.end());
+    EXPECT_EQ(*(it + 1), 109);
+    EXPECT_EQ(asked.back(), 194);
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.contains(QStringLiteral("108")));
+    EXPECT_FALSE(General::StatoDispositivoNoto);
+}
+
 TEST_F(ReadBackTest, TheLastUnansweredVariableEndsTheReadBack)
 {
     Start();
