@@ -29,7 +29,8 @@ bool KeyMatches(const QString& line, const QString& key, QString* value = nullpt
 bool LeggiChiaveTesto(const QString& line, const QString& key, QLineEdit* box);
 // When the value is numeric ("," or "." as decimal separator), stores it
 // rounded (halves to even) and gives true; otherwise false and the variable
-// is left as it was.
+// is left as it was. A number outside the variable's range throws
+// ConversionOverflow (the file readers report it as a bad line).
 bool LeggiChiaveLong(const QString& line, const QString& key, int32_t& value);
 // As LeggiChiaveLong, narrowed to 16 bits.
 bool LeggiChiaveInt(const QString& line, const QString& key, int16_t& value);

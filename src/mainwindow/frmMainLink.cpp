@@ -267,6 +267,11 @@ void frmMain::TimerComDSP_Timer()
     if (m_ComDSP->VariabileInVolo() != 0)
         MSComDSP->m_Timer_Timer();
     m_ComDSP->Gestione_CmdOUT();
+    // With nothing waiting and nothing in flight there is nothing to send or
+    // supervise: the sender sleeps until SendChar queues the next request,
+    // instead of waking the program a hundred times a second for nothing.
+    if (m_ComDSP->Attese() == 0)
+        TimerComDSP->stop();
 }
 
 // ---------------------------------------------------------------------------

@@ -141,6 +141,11 @@ int EReadPortB(unsigned char* buffer, int& count)
     return kOk;
 }
 
+void InjectReceivedForTest(const QByteArray& bytes)
+{
+    g_pending += bytes;
+}
+
 int EClosePort()
 {
     if (g_port) {

@@ -49,5 +49,9 @@ int ESendReceiveComHart(const unsigned char* request, uint8_t requestLength,
 // their count.
 int EPortList(unsigned char* buffer, int16_t& count);
 
+// Test and fuzzing seam: the bytes are handed over by the following
+// EReadPortB calls as if the open port had received them.
+void InjectReceivedForTest(const QByteArray& bytes);
+
 // True while a port is open (for the port object and tests).
 bool EPortIsOpen();
