@@ -204,6 +204,9 @@ public:
     // Cut-off word: CkCutoffMode(0..3) here = bits 0..3, the main window's
     // CkCutoffMode(4), (5) = bits 4, 5.
     void SetValCutOffMode(int32_t word);
+    // The two words read back from the boxes (FrmAdvancedUpload.cpp).
+    int32_t GetValFullSpeed() const;
+    int32_t GetValCutOffMode() const;
     // Wave type of generator channel i (0..3; other indexes are ignored).
     void WaveType(int i, int32_t type);
     int32_t WaveType(int i) const;

@@ -37,6 +37,9 @@ public:
     // Shows OpzSafetySd, OpzSSDSpool and EvCfg2 in the boxes; the columns
     // open by the SOV count in TxtEvNumber.
     void Data2Form();
+    // Recomputes OpzSafetySd, OpzSSDSpool and EvCfg2 from the boxes
+    // (FrmEVCfgUpload.cpp).
+    void Form2Data();
     bool InCaricamento = false;
 
 

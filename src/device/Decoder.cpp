@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "device/DecoderBranches.h"
 #include "device/Download.h"
+#include "device/UploadVars.h"
 #include "records/ArchivioEventi.h"
 #include "link/ClsIniPar.h"
 #include "link/FrmDbgCom.h"
@@ -208,6 +209,10 @@ void frmMain::RichiestaFallita(int32_t var)
 
 void frmMain::SaltaRichiestaFallita(int32_t var)
 {
+    if (UploadParameters) {
+        UploadRichiestaFallita(var);
+        return;
+    }
     if (!RefreshAllParameters || UploadParameters)
         return;
     int16_t percent = -1;

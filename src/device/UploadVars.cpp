@@ -1,20 +1,281 @@
+// The paced writing of the upload list over the high-speed link. Each write
+// waits for the device's answer to the previous one; every answer is matched
+// to its write, so that "Upload ok" means that the device took every value.
 #include "device/UploadVars.h"
+
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmOK.h"
+
+#include <QTimer>
 
 namespace UploadVars {
 
+namespace {
+
+// Ticks of the pacing timer after the last entry before the upload ends.
+constexpr int kTickChiusura = 12;
+
+// Entries whose answer came damaged; the queue sends them again, and a good
+// answer to the repeat still counts.
+std::array<bool, kMaxUpload> g_danneggiato{};
+
+uint16_t Numero16(const QString& text, int from)
+{
+    bool ok = false;
+    const uint v = text.mid(from, 4).toUInt(&ok, 16);
+    return ok ? static_cast<uint16_t>(v & 0xFFFF) : 0xFFFF;
+}
+
+QString Descrizione(Esito e)
+{
+    switch (e) {
+    case Esito::Rifiutato: return QStringLiteral("refused by the device");
+    case Esito::Corrotto: return QStringLiteral("acknowledgement damaged");
+    case Esito::SenzaRisposta: return QStringLiteral("no answer from the device");
+    case Esito::InAttesa: return QStringLiteral("no answer from the device");
+    default: return QString();
+    }
+}
+
+} // namespace
+
 void Reset()
 {
-    ListaUpload.clear();
+    ListaUpload.fill(ElementoUpload{});
+    NomiUpload.fill(QString());
+    EsitoUpload.fill(Esito::NonInviato);
+    g_danneggiato.fill(false);
+    NumUpload = 0;
+    NumParNonCaricati = 0;
+    UploadCompleto = false;
     IndiceUpload = 0;
+    InAttesaDi = -1;
+    ChiusuraInviata = false;
+}
+
+QString RichiestaDi(const ElementoUpload& e)
+{
+    const QString testa = HexWord(e.NumPar) + QLatin1Char('1');
+    switch (e.Tipo) {
+    case 1: return testa + HexWord(e.Valore);
+    case 2: return testa + HexLong(e.Valore);
+    case 3:
+        try {
+            return testa + HexDouble(e.ValoreReale);
+        } catch (const ConversionOverflow&) {
+            return QString();
+        }
+    default: return QString();
+    }
+}
+
+QStringList ScrittureNonConfermate()
+{
+    QStringList righe;
+    for (int i = 0; i < NumUpload; ++i) {
+        const QString cosa = Descrizione(EsitoUpload[static_cast<size_t>(i)]);
+        if (cosa.isEmpty())
+            continue;
+        const QString& nome = NomiUpload[static_cast<size_t>(i)];
+        righe << QStringLiteral("%1 (%2): %3")
+                     .arg(nome.isEmpty() ? QStringLiteral("Variable") : nome)
+                     .arg(ListaUpload[static_cast<size_t>(i)].NumPar)
+                     .arg(cosa);
+    }
+    return righe;
 }
 
 } // namespace UploadVars
 
+namespace {
+
+using namespace UploadVars;
+
+int NonInviati()
+{
+    int n = 0;
+    for (int i = 0; i < NumUpload; ++i)
+        n += EsitoUpload[static_cast<size_t>(i)] == Esito::NonInviato;
+    return n;
+}
+
+void InviaChiusura()
+{
+    frmMain::instance()->SendChar(kRichiestaChiusura);
+    ChiusuraInviata = true;
+}
+
+// The notice that replaces the wait window; modal unless tests run.
+void MostraNotizia(const QString& stato, bool modale)
+{
+    frmOK* ok = frmOK::instance();
+    FrmWait* wait = FrmWait::instance();
+    try {
+        ok->UscitaATempo = false;
+        ok->LblStato->setText(stato);
+        ok->setGeometry(wait->geometry());
+        wait->hide();
+        if (modale && !MsgBoxTest::Enabled())
+            ok->exec();
+        else
+            ok->show();
+    } catch (...) {
+        // The window steps are a courtesy: the upload state is reset already.
+    }
+}
+
+// End of an upload whose every entry has gone (or that a missing answer
+// stopped): the outcome is what the device answered.
+void ConcludiUpload(bool modale)
+{
+    frmMain* m = frmMain::instance();
+    m->FineOperazione(5);
+    IndiceUpload = 0;
+    InAttesaDi = -1;
+    const QStringList mancate = ScrittureNonConfermate();
+    const int nonInviati = NonInviati();
+    const bool ok = mancate.isEmpty() && nonInviati == 0;
+    if (ok) {
+        General::OrigineDati = 1;
+        m->ShowStatus();
+    } else {
+        QString testo = QStringLiteral("The device did not take every value of the upload:\n") +
+                        mancate.join(QLatin1Char('\n'));
+        if (nonInviati > 0)
+            testo += QStringLiteral("\nThe upload stopped there: %1 values were not written.").arg(nonInviati);
+        MsgBoxMessage(testo, kMsgCritical, General::TitoloApplicazione);
+    }
+    MostraNotizia(ok ? QStringLiteral("Upload ok") : QStringLiteral("Upload failed"), modale);
+    if (ok && UploadCompleto)
+        MsgBoxMessage(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. "), kMsgExclamation,
+                      General::TitoloApplicazione);
+}
+
+} // namespace
+
+void AvviaUpload()
+{
+    frmMain* m = frmMain::instance();
+    m->IniziaOperazione(5);
+    IndiceUpload = 0;
+    InAttesaDi = -1;
+    ChiusuraInviata = false;
+    EsitoUpload.fill(Esito::NonInviato);
+    g_danneggiato.fill(false);
+    InviaProssimaVarUpload();
+}
+
 void InviaProssimaVarUpload()
 {
-    using namespace UploadVars;
-    if (IndiceUpload < 0 || IndiceUpload >= ListaUpload.size())
+    frmMain* m = frmMain::instance();
+    if (!m->UploadParameters)
+        return; // a late tick of an upload that has ended
+    if (!m->RefreshAllParameters) {
+        // "Abort": once every entry has gone the upload is complete and ends
+        // as such; otherwise the device leaves its upload mode at once.
+        if (IndiceUpload >= NumUpload && ChiusuraInviata) {
+            ConcludiUpload(true);
+            return;
+        }
+        InviaChiusura();
+        m->FineOperazione(5);
+        IndiceUpload = 0;
+        InAttesaDi = -1;
+        MostraNotizia(QStringLiteral("Upload aborted"), true);
         return;
-    frmMain::instance()->SendChar(ListaUpload[IndiceUpload++]);
+    }
+
+    bool inviato = false;
+    if (IndiceUpload < NumUpload) {
+        const auto i = static_cast<size_t>(IndiceUpload);
+        const QString richiesta = RichiestaDi(ListaUpload[i]);
+        if (!richiesta.isEmpty()) {
+            inviato = true;
+            EsitoUpload[i] = Esito::InAttesa;
+            InAttesaDi = IndiceUpload;
+            m->SendChar(richiesta);
+            if (ListaUpload[i].NumPar == kMarcatoreChiusura)
+                ChiusuraInviata = true;
+        }
+    }
+    ++IndiceUpload;
+    const double percento = IndiceUpload * 100.0 / (NumUpload + kTickChiusura);
+    FrmWait::instance()->ProgressBarWait->setValue(static_cast<int>(percento));
+    if (IndiceUpload >= NumUpload && IndiceUpload < NumUpload + kTickChiusura)
+        m->TimerUpload->start();
+    if (IndiceUpload < NumUpload + kTickChiusura) {
+        // An entry that sends nothing awaits no answer: the next goes at once.
+        if (!inviato && IndiceUpload < NumUpload)
+            m->TimerUpload->start();
+        return;
+    }
+    ConcludiUpload(true);
+}
+
+bool RispostaUpload(const QString& frame, bool checksumOk)
+{
+    if (InAttesaDi < 0)
+        return false;
+    const auto i = static_cast<size_t>(InAttesaDi);
+    if (EsitoUpload[i] != Esito::InAttesa)
+        return false;
+    if (!checksumOk) {
+        // The queue sends the write again; its answer decides.
+        g_danneggiato[i] = true;
+        return false;
+    }
+    const ElementoUpload& e = ListaUpload[i];
+    const uint16_t var = static_cast<uint16_t>(e.NumPar & 0xFFFF);
+    const uint16_t numPar = Numero16(frame, 1);
+    if (numPar == 0 && Numero16(frame, 5) == var) {
+        EsitoUpload[i] = Esito::Confermato;
+    } else if (numPar == var) {
+        // Some writes are answered with the variable itself: the device
+        // took the value when it echoes the one written.
+        const QString scritto = RichiestaDi(e).mid(5);
+        const QString dati = frame.mid(5, frame.size() - 8);
+        EsitoUpload[i] = dati.startsWith(scritto, Qt::CaseInsensitive) ? Esito::Confermato : Esito::Rifiutato;
+    } else {
+        return false; // an answer to some other request
+    }
+    if (e.NumPar == kMarcatoreChiusura)
+        InAttesaDi = -1;
+    // During the closing ticks the timer runs by itself.
+    return IndiceUpload < NumUpload;
+}
+
+void UploadRichiestaFallita(int32_t var)
+{
+    if (InAttesaDi < 0)
+        return;
+    const auto i = static_cast<size_t>(InAttesaDi);
+    if (EsitoUpload[i] != Esito::InAttesa || (ListaUpload[i].NumPar & 0xFFFF) != (var & 0xFFFF))
+        return;
+    EsitoUpload[i] = g_danneggiato[i] ? Esito::Corrotto : Esito::SenzaRisposta;
+    InAttesaDi = -1;
+    // A device that does not answer ends the upload; it is still asked to
+    // leave its upload mode.
+    if (ListaUpload[i].NumPar != kMarcatoreChiusura)
+        InviaChiusura();
+    ConcludiUpload(true);
+}
+
+void InterrompiUpload()
+{
+    frmMain* m = frmMain::instance();
+    if (!m->UploadParameters)
+        return;
+    const bool completo = IndiceUpload >= NumUpload && ChiusuraInviata;
+    if (!completo)
+        InviaChiusura();
+    IndiceUpload = 0;
+    InAttesaDi = -1;
+    const bool ok = completo && ScrittureNonConfermate().isEmpty();
+    if (ok)
+        General::OrigineDati = 1;
+    MostraNotizia(ok ? QStringLiteral("Upload ok") : QStringLiteral("Upload aborted"), false);
 }

@@ -1,16 +1,105 @@
 #pragma once
+#include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 
-// The upload list of the high-speed link: the requests of a parameter
-// upload in the order they go out. The list is built by the upload's
-// verification, which comes with the upload's own work.
+class QComboBox;
+class QLineEdit;
+
+// The upload of a whole parameter set: the validation that builds the upload
+// list and the error list of the verification dialog, and the paced writing
+// of the list over the high-speed link between its two markers.
 namespace UploadVars {
-inline QStringList ListaUpload; // request texts as SendChar takes them
-inline int32_t IndiceUpload = 0; // the next entry to send
+
+// One queued write.
+struct ElementoUpload {
+    int32_t NumPar = 0;      // variable number of the high-speed link
+    int16_t Tipo = 0;        // 1 word, 2 long, 3 real
+    int32_t Valore = 0;      // value for Tipo 1 and 2
+    double ValoreReale = 0;  // value for Tipo 3
+};
+
+constexpr int kMaxUpload = 256;
+constexpr int32_t kMarcatoreApertura = 6000;
+constexpr int32_t kMarcatoreChiusura = 6001;
+// The closing marker as it goes on the wire.
+inline const QString kRichiestaChiusura = QStringLiteral("177111771");
+
+inline std::array<ElementoUpload, kMaxUpload> ListaUpload{};
+inline int16_t NumUpload = 0;
+inline int16_t NumParNonCaricati = 0; // lines of the error list that are notices
+inline bool UploadCompleto = false;   // bCompleto of the last validation
+inline int16_t IndiceUpload = 0;      // the next entry to send
+// The label of each entry, so that an end report can name a write the
+// device did not take.
+inline std::array<QString, kMaxUpload> NomiUpload{};
+
+// What the device answered to each entry sent.
+enum class Esito : int16_t {
+    NonInviato = 0,
+    InAttesa,      // sent, no answer yet
+    Confermato,    // acknowledged (or echoed with the value written)
+    Rifiutato,     // answered with another value: not taken
+    Corrotto,      // its answer arrived damaged
+    SenzaRisposta, // the request queue gave up on it
+};
+inline std::array<Esito, kMaxUpload> EsitoUpload{};
+// The entry whose answer the pacing waits for; -1 none.
+inline int16_t InAttesaDi = -1;
+// The closing marker has gone out for the running upload.
+inline bool ChiusuraInviata = false;
+
 void Reset();
+
+// Appends one entry (nothing once the list is full). Tipo 3 keeps the value
+// as it is; any other Tipo rounds it to a whole number, halves to even.
+void AggiungiVarUpload(int32_t NumPar, int16_t Tipo, double value, const QString& nome = QString());
+
+// A combo box whose index must lie in min..max. With force an invalid index
+// becomes `def` and passes. A passing index is appended; a failing one lists
+// the label. Returns whether it passed.
+bool VerificaComboUpload(QComboBox* combo, int16_t min, int16_t max, int16_t def, bool force,
+                         int32_t NumPar, int16_t Tipo, const QString& label);
+// A numeric text box whose value must lie in min..max (32-bit floats). With
+// force an invalid text becomes `def` and passes. A passing value is
+// appended times `scale`; a failing one lists the label followed by
+// " - NOT VALID" (not a number) or " - OUT OF RANGE". Returns whether it
+// passed.
+bool VerificaTestoUpload(QLineEdit* box, float min, float max, float def, bool force, int32_t NumPar,
+                         int16_t Tipo, float scale, const QString& label);
+// Lists `label` + " Not Uploaded Using Hart" as a notice.
+void SegnalaNonUploadHart(const QString& label);
+
+// Builds the upload list and the error list of FrmVfyUpload from the shown
+// parameter set; bCompleto adds the calibration data, bForza writes the
+// defaults of the failing values back into the windows.
+void VerificaParametriUpload(bool bCompleto, bool bForza);
+
+// The labels of the calibration values that fail their check, from the
+// shown windows; changes nothing (neither the lists nor the windows).
+QStringList ErroriDatiCalibrazione();
+
+// The write request of an entry ("" for an unknown Tipo).
+QString RichiestaDi(const ElementoUpload& e);
+
+// The writes of the last upload that the device did not take, each as
+// "<name> (<variable>): <what happened>".
+QStringList ScrittureNonConfermate();
+
 } // namespace UploadVars
 
-// One step of the high-speed upload: sends the next entry of the upload
-// list; nothing once every entry has gone.
+// Starts the high-speed upload of the list: the upload becomes the one long
+// operation and the opening marker goes out at once.
+void AvviaUpload();
+// One step of the high-speed upload: sends the next entry, or ends the
+// upload, or aborts it.
 void InviaProssimaVarUpload();
+// The receiver completed a reply frame while an upload runs; returns whether
+// it answers the entry the pacing waits for (which arms the next step).
+bool RispostaUpload(const QString& frame, bool checksumOk);
+// The request queue gave up on a request while an upload runs.
+void UploadRichiestaFallita(int32_t var);
+// Another long operation cuts the running upload off: the closing marker
+// goes out so that the device leaves its upload mode.
+void InterrompiUpload();

@@ -25,6 +25,10 @@ bool clsPacket::DecodificaServizio(int cmd)
         stored = value;
         box->setText(TestoErrMode(value, kind, true));
     };
+    // A write answered with its status alone has nothing to show.
+    const bool scrittura = cmd == 239 || cmd == 240 || cmd == 241 || cmd == 242 || cmd == 243 || cmd == 176;
+    if (scrittura && m_replyByteCount <= 2)
+        return true;
     switch (cmd) {
     case 129:
     case 130:

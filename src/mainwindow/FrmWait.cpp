@@ -1,6 +1,8 @@
 #include "mainwindow/FrmWait.h"
 #include "platform/ControlPlacer.h"
 #include "mainwindow/frmMain.h"
+#include "common/General.h"
+#include "device/UploadVars.h"
 
 #include <QGridLayout>
 
@@ -33,6 +35,10 @@ void FrmWait::CmdAbort_Click()
     m->RefreshAllParameters = false;
     m->CommandAborted = true;
     hide();
+    // A high-speed upload acts on the abort at once, without waiting for
+    // the device's next answer.
+    if (m->UploadParameters && General::MCom == 0)
+        QTimer::singleShot(0, m, [] { InviaProssimaVarUpload(); });
 }
 
 void FrmWait::CreaControlli()

@@ -17,6 +17,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaStartup();
     CreaDisplay();
     CreaConfig();
+    CreaUpload();
     CreaBloccoControlli();
 }
 

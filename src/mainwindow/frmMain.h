@@ -453,8 +453,6 @@ public:
     QMenu* MnuPassword = nullptr;          // "&Password"
     QAction* MnuLogin = nullptr;           // "&Login"
     QAction* MnuCambio = nullptr;          // "&Change"
-    QAction* mnuUpload = nullptr;          // "&Upload Param"
-    QAction* mnuUploadCompleto = nullptr;  // "U&pload Param+CalibData"
 
     // Enables, shows or hides the parameter controls for a service state
     // (-1 unknown, 0 out of service, 1 in service, 2 manual) and a password
@@ -536,6 +534,26 @@ public:
     CatenaScrittura CatenaAttiva();
 
     // ---- end of configuration ----
+
+    // =====================================================================
+    // Upload of the shown parameter set (frmMainUpload.cpp)
+    // =====================================================================
+    QAction* mnuUpload = nullptr;         // "&Upload Param"
+    QAction* mnuUploadCompleto = nullptr; // "U&pload Param+CalibData"
+    // The whole interactive upload: validation, verification dialog,
+    // confirmation, writing. bCompleto adds the calibration data.
+    void ValutaUpload(bool bCompleto);
+    // Shows the wait window and starts the writing on the link in use.
+    void UploadParametri(bool bCompleto);
+    // The HART write-all, opened by 140 and closed by 142; true when 142
+    // passed.
+    bool UploadParametriHART(bool bCompleto);
+
+private:
+    void CreaUpload();
+
+public:
+    // ---- end of upload ----
 
     // =====================================================================
     // Reply decoder of the high-speed link (src/device)

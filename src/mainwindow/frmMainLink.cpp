@@ -345,8 +345,11 @@ void frmMain::Ciclo()
     try {
         StatoRicezione = 30;
         rx.append(QLatin1Char('#'));
-        if (UploadParameters)
-            TimerUpload->start();
+        // During an upload each frame is matched to the write it answers;
+        // the answer to the awaited write arms the next step.
+        const bool inUpload = UploadParameters;
+        const QString frame = rx;
+        bool integro = false;
         if (rx.size() < 4) {
             AggiornaLog(QStringLiteral("ERROR : CMD ") + rx +
                         QStringLiteral(" FALLITO IN INP [ Lenght Not OK ]"));
@@ -355,12 +358,15 @@ void frmMain::Ciclo()
             const qsizetype n = rx.size();
             const uint32_t somma = CrcRx - rx.at(n - 3).unicode() - rx.at(n - 2).unicode();
             if (static_cast<int>(somma & 0xFF) == static_cast<int>(LeggiHex(rx, static_cast<int>(n - 3), 2))) {
+                integro = true;
                 GestioneCmdIN();
             } else {
                 FrmDbgCom::Increment(FrmDbgCom::instance()->TErrCrc);
                 SendNextVar();
             }
         }
+        if (inUpload && UploadParameters && RispostaUpload(frame, integro))
+            TimerUpload->start();
     } catch (...) {
         // A failure inside the pass drops the frame being assembled.
     }

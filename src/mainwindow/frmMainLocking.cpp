@@ -141,18 +141,13 @@ void frmMain::CreaBloccoControlli()
             gFails->addWidget(VettLabel[i], rigaFails + (i - 80) / 2, i % 2);
     }
 
-    // Menus: the password entries and the two upload entries.
+    // Menus: the password entries.
     MnuPassword = menuBar()->addMenu(QStringLiteral("&Password"));
     MnuPassword->setObjectName(QStringLiteral("MnuPassword"));
     MnuLogin = MnuPassword->addAction(QStringLiteral("&Login"));
     MnuCambio = MnuPassword->addAction(QStringLiteral("&Change"));
     connect(MnuLogin, &QAction::triggered, this, &frmMain::MnuLogin_Click);
     connect(MnuCambio, &QAction::triggered, this, &frmMain::MnuCambio_Click);
-    if (MnuDevice) {
-        MnuDevice->addSeparator();
-        mnuUpload = MnuDevice->addAction(QStringLiteral("&Upload Param"));
-        mnuUploadCompleto = MnuDevice->addAction(QStringLiteral("U&pload Param+CalibData"));
-    }
 
     // The mode boxes are locked: a double click opens the chooser.
     for (QLineEdit* box : {TxtPosErrMode, TxtSignErrMode, TxtPressErrMode, TxtPowerErrMode, TxtProbeErrMode,

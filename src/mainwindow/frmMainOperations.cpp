@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 #include "common/General.h"
+#include "device/UploadVars.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
 #include "records/ArchivioEventi.h"
@@ -26,6 +27,10 @@ void frmMain::CreaOperazioni()
 
 void frmMain::IniziaOperazione(int kind)
 {
+    // A high-speed upload cut off here still closes the device's upload mode.
+    if (General::MCom == 0 && UploadParameters)
+        InterrompiUpload();
+
     // A HART read-back or upload runs inside one handler; cutting it off is
     // told to the user where its wait window stood.
     if (General::MCom == 1 && RefreshAllParameters) {

@@ -95,16 +95,21 @@ TEST_F(Receiver, RejectedFrameAsksForTheChainsVariableAndTheRequestIsResent)
     EXPECT_EQ(handedVars.front(), 0xE8);
 }
 
-TEST_F(Receiver, UploadArmsTheUploadTimerForEveryCompleteFrameGoodOrBad)
+TEST_F(Receiver, UploadStepsOnTheAnswerToItsWriteNotOnADamagedFrame)
 {
-    // Two entries: the bad frame sends the first one only.
-    UploadVars::ListaUpload = {QStringLiteral("00E90"), QStringLiteral("00EA0")};
-    w->IniziaOperazione(5);
+    // Two writes: the damaged acknowledgement of the first moves nothing on;
+    // the queue repeats the write and its good acknowledgement sends the
+    // second.
+    UploadVars::AggiungiVarUpload(0xE9, 1, 5);
+    UploadVars::AggiungiVarUpload(0xEA, 1, 6);
     sim.corruptReplies(1);
-    w->SendChar(QStringLiteral("00E80"));
-    ASSERT_TRUE(WaitFor([&] { return UploadVars::IndiceUpload == 1; }));
-    EXPECT_EQ(CrcErrors(), 1);
-    EXPECT_FALSE(w->TimerUpload->isActive()) << "the upload timer fires once per frame";
+    AvviaUpload();
+    ASSERT_TRUE(WaitFor([&] { return CrcErrors() == 1; }));
+    Pump(200);
+    EXPECT_EQ(sim.requestCount("00EA10006"), 0) << "a damaged frame answers no write";
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00EA10006") == 1; }, 5000));
+    EXPECT_EQ(sim.requestCount("00E910005"), 2);
+    EXPECT_EQ(UploadVars::EsitoUpload[0], UploadVars::Esito::Confermato);
     w->FineOperazione(5);
 }
 

@@ -563,3 +563,9 @@ void SimActuator::setWriteHandler(WriteHandler h)
     std::lock_guard lock(m_mutex);
     m_writeHandler = std::move(h);
 }
+
+SimActuator::WriteHandler SimActuator::writeHandler() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_writeHandler;
+}

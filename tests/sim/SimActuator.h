@@ -98,6 +98,7 @@ public:
     // acknowledgement (the hook stores what it needs itself).
     using WriteHandler = std::function<QByteArray(SimActuator&, int var, const QByteArray& values)>;
     void setWriteHandler(WriteHandler h);
+    WriteHandler writeHandler() const; // so that a hook can chain onto the one in place
 
     // Unlocked table access for hooks (they already hold the lock).
     QByteArray& rawData(int var) { return m_table[var]; }

@@ -300,9 +300,10 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     }
     default:
-        // Service state, error and trip modes, SOV count: shared with the
-        // high-speed link's table.
-        if (!SimHartConfig(m_sim, command, data, p, rc))
+        // A test's own handler first; then the service state, error and
+        // trip modes and SOV count, shared with the high-speed link's table.
+        if (!(m_commandHandler && m_commandHandler(command, data, p, rc)) &&
+            !SimHartConfig(m_sim, command, data, p, rc))
             rc = 64; // Command Not Implemented
         break;
     }
@@ -436,4 +437,10 @@ void SimHart::clearLog()
 {
     std::lock_guard l(m_mutex);
     m_log.clear();
+}
+
+void SimHart::setCommandHandler(CommandHandler h)
+{
+    std::lock_guard l(m_mutex);
+    m_commandHandler = std::move(h);
 }

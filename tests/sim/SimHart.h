@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -61,6 +62,11 @@ public:
     void sendOverlongByteCount(int byteCount);   // the next reply claims this byte count
     void truncateNextReply(int command, int byteCount); // next reply to `command` carries fewer bytes
 
+    // Hook for commands this responder does not answer itself: returns true
+    // when it answered (payload and response code set). Runs locked.
+    using CommandHandler = std::function<bool(int command, const QByteArray& data, QByteArray& payload, int& rc)>;
+    void setCommandHandler(CommandHandler h);
+
     // ---- What the device has seen ----
     std::vector<Request> requests() const;
     int count(int command) const;
@@ -108,4 +114,5 @@ private:
     int m_overlong = 0;
     std::map<int, int> m_truncate;
     std::vector<Request> m_log;
+    CommandHandler m_commandHandler;
 };

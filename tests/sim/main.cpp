@@ -3,6 +3,7 @@
 // Registers the terminal as port N in the settings, prints "N path" and
 // answers until it is ended.
 #include "SimActuator.h"
+#include "SimUpload.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ylvane-sim: cannot open a pseudo-terminal\n");
         return 1;
     }
+    SimUpload upload(sim);
+    upload.install();
     std::printf("%d %s\n", port, qPrintable(sim.devicePath()));
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);

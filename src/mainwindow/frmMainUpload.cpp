@@ -1,0 +1,287 @@
+// The upload of the shown parameter set: the two Device menu entries, the
+// interactive sequence (validation, verification, confirmation) and the
+// writing, paced over the high-speed link or as the HART write-all.
+#include "mainwindow/frmMain.h"
+
+#include "common/General.h"
+#include "common/Messages.h"
+#include "device/UploadVars.h"
+#include "mainwindow/FrmAlertCal.h"
+#include "mainwindow/FrmVfyUpload.h"
+#include "mainwindow/FrmWait.h"
+#include "mainwindow/frmOK.h"
+#include "advanced/FrmEVCfg.h"
+#include "advanced/FrmAdvanced.h"
+#include "common/Conversions.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace {
+
+const QString kProtezioneScrittura =
+    QStringLiteral("DISABLE WRITE PROTECT FAILED! It's necessary to reset the controller!");
+
+void Avanzamento(int valore)
+{
+    FrmWait* wait = FrmWait::instance();
+    wait->ProgressBarWait->setValue(valore);
+    if (wait->isVisible())
+        wait->setFocus();
+}
+
+} // namespace
+
+void frmMain::CreaUpload()
+{
+    MnuDevice->addSeparator();
+    mnuUpload = MnuDevice->addAction(QStringLiteral("&Upload Param"));
+    mnuUpload->setObjectName(QStringLiteral("mnuUpload"));
+    mnuUploadCompleto = MnuDevice->addAction(QStringLiteral("U&pload Param+CalibData"));
+    mnuUploadCompleto->setObjectName(QStringLiteral("mnuUploadCompleto"));
+    connect(mnuUpload, &QAction::triggered, this, [this] { ValutaUpload(false); });
+    connect(mnuUploadCompleto, &QAction::triggered, this, [this] { ValutaUpload(true); });
+}
+
+void frmMain::ValutaUpload(bool bCompleto)
+{
+    if (General::PortCom == -1)
+        return;
+
+    FrmAlertCal* conferma = FrmAlertCal::instance();
+    conferma->LbCalibration->setText(bCompleto ? QStringLiteral("Upload Param with Calibration Data ?")
+                                               : QStringLiteral("Upload Parameters ?"));
+    conferma->CmdCalibration->setText(QStringLiteral("Start Upload"));
+    conferma->LbWarning->setVisible(true);
+    conferma->bUpload = -1;
+    conferma->bSignalCalibration = 0;
+
+    UploadVars::VerificaParametriUpload(bCompleto, false);
+    FrmVfyUpload* verifica = FrmVfyUpload::instance();
+    const int scelta = verifica->ListPar->count() > 0 ? verifica->Mostra() : 1;
+    if (scelta == 2) {
+        // The defaults go into the windows; the user starts the upload again.
+        UploadVars::VerificaParametriUpload(bCompleto, true);
+        return;
+    }
+    if (scelta != 1)
+        return;
+
+    conferma->Mostra();
+    if (conferma->bUpload == -1)
+        UploadParametri(bCompleto);
+}
+
+void frmMain::UploadParametri(bool bCompleto)
+{
+    FrmWait* wait = FrmWait::instance();
+    wait->adjustSize();
+    wait->move(x() + width() / 2 - wait->width() / 2, y() + height() / 2 - wait->height() / 2);
+    wait->ProgressBarWait->setValue(0);
+
+    if (General::MCom == 1) {
+        wait->lblAttivita->setText(QStringLiteral("Uploading"));
+        wait->show();
+        QCoreApplication::processEvents();
+        UploadParametriHART(bCompleto);
+        return;
+    }
+
+    // No change handler sends while the upload runs, and a set loaded from
+    // a file goes out like any other.
+    General::AggiornamentoInCorso = true;
+    General::OrigineDati = 1;
+    AvviaUpload();
+    wait->lblAttivita->setText(QStringLiteral("Uploading"));
+    if (MsgBoxTest::Enabled())
+        wait->show();
+    else if (UploadParameters)
+        wait->exec();
+}
+
+bool frmMain::UploadParametriHART(bool bCompleto)
+{
+    frmOK* ok = frmOK::instance();
+    FrmWait* wait = FrmWait::instance();
+    bool risultato = false;
+    bool apertoOk = false;  // 140 passed: an abort cancels with 141
+    bool cancellata = false; // 195 passed: the device's calibration is erased
+
+    // One request of the sequence; false ends it.
+    auto invia = [this](int command, int parameter = 0) {
+        const bool passed = HARTRunRequest(command, parameter);
+        return passed && RefreshAllParameters;
+    };
+
+    auto sequenza = [&]() -> bool {
+        if (General::AggiornamentoInCorso) {
+            MsgBoxMessage(QStringLiteral("Upload is NOT possible during data receiving"), kMsgExclamation,
+                          General::TitoloApplicazione);
+            return false;
+        }
+        if (General::MCom != 1)
+            return false;
+        if (bCompleto) {
+            // The calibration is erased before it is rewritten: never with
+            // values that the device would not take.
+            const QStringList errori = UploadVars::ErroriDatiCalibrazione();
+            if (!errori.isEmpty()) {
+                MsgBoxMessage(QStringLiteral("The calibration data are not valid:\n") + errori.join(QLatin1Char('\n')) +
+                                  QStringLiteral("\nNothing was written: the device keeps its calibration."),
+                              kMsgCritical, General::TitoloApplicazione);
+                return false;
+            }
+        }
+        IniziaOperazione(5);
+
+        Avanzamento(0);
+        apertoOk = HARTRunRequest(140);
+        if (!apertoOk || !RefreshAllParameters)
+            return false;
+        if (!invia(171, CmbSistemaMisura->currentIndex()) || !invia(173, CmbLanguage->currentIndex()))
+            return false;
+        Avanzamento(3);
+        if (!invia(176, IntDaTesto(FrmEVCfg::instance()->TxtEvNumber->text())) ||
+            !invia(189, static_cast<int>(FrmAdvanced::instance()->CkFeedBackEV->checkState())))
+            return false;
+        Avanzamento(6);
+        if (!invia(149) || !invia(242))
+            return false;
+        Avanzamento(9);
+        for (int n = 1; n <= 4; ++n)
+            if (!invia(243, n))
+                return false;
+        Avanzamento(12);
+        if (!invia(247) || !invia(223, CmbInput->currentIndex()))
+            return false;
+        if (General::TipoAppli == 1 && !invia(203))
+            return false;
+        Avanzamento(15);
+        int bits = 0;
+        for (int n = 1; n <= 4; ++n)
+            if (CmbTripOnStatus[static_cast<size_t>(n)]->currentIndex() == 1)
+                bits |= 1 << (n - 1);
+        if (!invia(227, bits))
+            return false;
+        Avanzamento(18);
+        if (!invia(245) || !invia(166))
+            return false;
+        Avanzamento(21);
+        if (!invia(220))
+            return false;
+        Avanzamento(23);
+        bool passed = true;
+        for (int k = 0; k <= 20 && passed && RefreshAllParameters; ++k) {
+            passed = HARTRunRequest(225, k);
+            Avanzamento(27 + k);
+        }
+        if (!passed || !RefreshAllParameters)
+            return false;
+        Avanzamento(48);
+        if (!invia(240))
+            return false;
+        Avanzamento(50);
+        if (!invia(241))
+            return false;
+        Avanzamento(53);
+        if (!invia(248))
+            return false;
+        Avanzamento(56);
+        if (!invia(239))
+            return false;
+        Avanzamento(60);
+        Avanzamento(62);
+        if (!invia(181))
+            return false;
+        Avanzamento(64);
+        if (!invia(182))
+            return false;
+        Avanzamento(66);
+        Avanzamento(72);
+        if (!invia(246))
+            return false;
+        Avanzamento(76);
+        if (!invia(233))
+            return false;
+        if (General::TipoAppli == 1 && !invia(231))
+            return false;
+        Avanzamento(80);
+        Avanzamento(81);
+        if (!invia(250))
+            return false;
+        Avanzamento(86);
+        if (!invia(251))
+            return false;
+        Avanzamento(89);
+        if (General::TipoAppli == 1 && !invia(252))
+            return false;
+        if (!invia(199, FrmAdvanced::instance()->CmbCamMode->currentIndex()))
+            return false;
+        if (bCompleto) {
+            Avanzamento(92);
+            cancellata = HARTRunRequest(195);
+            if (!cancellata || !RefreshAllParameters)
+                return false;
+            if (!invia(131))
+                return false;
+            if (General::TipoAppli == 2 && !invia(153, FrmAdvanced::instance()->CmbPropValveType->currentIndex()))
+                return false;
+            if (!invia(144))
+                return false;
+            Avanzamento(94);
+            if (!invia(163) || !invia(186))
+                return false;
+            Avanzamento(96);
+            for (int s = 1; s <= 3; ++s)
+                if (!invia(137, s))
+                    return false;
+            if (Stato & 1) {
+                Avanzamento(97);
+                if (!invia(175))
+                    return false;
+            }
+        }
+        Avanzamento(99);
+        if (!HARTRunRequest(142)) {
+            MsgBoxMessage(kProtezioneScrittura, kMsgCritical, General::TitoloApplicazione);
+            return false;
+        }
+        Avanzamento(100);
+        ok->UscitaATempo = false;
+        ok->LblStato->setText(QStringLiteral("Upload ok"));
+        General::OrigineDati = 1;
+        ShowStatus();
+        return true;
+    };
+
+    risultato = sequenza();
+    if (!risultato) {
+        ok->UscitaATempo = false;
+        ok->LblStato->setText(QStringLiteral("Upload aborted"));
+        if (apertoOk && !HARTRunRequest(141))
+            MsgBoxMessage(kProtezioneScrittura, kMsgCritical, General::TitoloApplicazione);
+        if (cancellata)
+            MsgBoxMessage(QStringLiteral("The device's calibration was erased and the new calibration data were not "
+                                         "all written: the controller is NOT calibrated now. Repeat 'Upload "
+                                         "Param+CalibData' or calibrate the controller again."),
+                          kMsgCritical, General::TitoloApplicazione);
+    }
+
+    FineOperazione(5);
+    try {
+        ok->setGeometry(wait->geometry());
+        wait->hide();
+        if (MsgBoxTest::Enabled())
+            ok->show();
+        else
+            ok->exec();
+    } catch (...) {
+    }
+    if (risultato && bCompleto) {
+        IniziaOperazione(0);
+        MsgBoxMessage(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller."), kMsgExclamation,
+                      General::TitoloApplicazione);
+    }
+    return risultato;
+}

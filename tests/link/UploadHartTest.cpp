@@ -1,0 +1,234 @@
+// The HART write-all against the simulated field device: its sequence
+// between 140 and 142, the calibration group, and every way it ends.
+#include "SimHart.h"
+#include "SimUpload.h"
+#include "TestSupport.h"
+#include "UploadSet.h"
+#include "advanced/FrmAdvanced.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "device/UploadVars.h"
+#include "link/SerialWrapper.h"
+#include "link/clsPacket.h"
+#include "mainwindow/FrmWait.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmOK.h"
+
+#include <QLocale>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPort = 43;
+
+// The write-all of a pneumatic system without calibration data.
+std::vector<int> SequenzaBase()
+{
+    std::vector<int> s = {140, 171, 173, 176, 189, 149, 242, 243, 243, 243, 243, 247, 223, 203, 227, 245, 166, 220};
+    for (int k = 0; k <= 20; ++k)
+        s.push_back(225);
+    for (int c : {240, 241, 248, 239, 181, 182, 246, 233, 231, 250, 251, 252, 199})
+        s.push_back(c);
+    return s;
+}
+
+class UploadHart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        General::Reset();
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        hart.install();
+        up.installHart(hart);
+        ASSERT_TRUE(sim.start());
+        m = frmMain::instance();
+        UploadSet::Valido();
+        General::MCom = 1;
+        General::ModCom = 2;
+        General::PortCom = kPort;
+        m->m_Packet = new clsPacket;
+        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
+        ASSERT_EQ(General::StatoPorta, 0);
+        m->m_Packet->SetPortHandle(General::StatoPorta);
+        auto* mode = FrmAdvanced::instance()->CmbHARTMode;
+        if (mode->count() == 0)
+            mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});
+        mode->setCurrentIndex(0);
+        m->txtLongAddress->clear();
+        m->txtPollingAddress->setText(QStringLiteral("0"));
+        m->Stato = 0;
+        frmOK::instance()->LblStato->clear();
+    }
+    void TearDown() override
+    {
+        m->IniziaOperazione(0);
+        FrmWait::instance()->hide();
+        frmOK::instance()->hide();
+        SerialWrapper::ChiudiPorta();
+        delete m->m_Packet;
+        m->m_Packet = nullptr;
+        m->txtLongAddress->clear();
+        sim.stop();
+        UploadVars::Reset();
+        General::Reset();
+        MsgBoxTest::Clear();
+    }
+
+    // The commands the device received, without the address request 0.
+    std::vector<int> Commands() const
+    {
+        std::vector<int> c;
+        for (const auto& r : hart.requests())
+            if (r.command != 0)
+                c.push_back(r.command);
+        return c;
+    }
+    QStringList Shown() const
+    {
+        QStringList s;
+        for (const auto& b : MsgBoxTest::Log())
+            s << b.text;
+        return s;
+    }
+    QString Notice() const { return frmOK::instance()->LblStato->text(); }
+
+    SimActuator sim{kPort, 1};
+    SimHart hart{sim};
+    SimUpload up{sim};
+    frmMain* m = nullptr;
+};
+
+TEST_F(UploadHart, WriteAllSendsItsSequenceAfterTheSameDialogs)
+{
+    // The notices of what HART does not carry make the verification dialog
+    // appear; "Upload", then "Start Upload".
+    MsgBoxTest::QueueAnswer(1);
+    MsgBoxTest::QueueAnswer(1);
+    m->ValutaUpload(false);
+    std::vector<int> expected = SequenzaBase();
+    expected.push_back(142);
+    EXPECT_EQ(Commands(), expected);
+    EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
+    EXPECT_EQ(up.hartCommits(), 1);
+    EXPECT_EQ(up.hartCancels(), 0);
+    EXPECT_FALSE(up.hartWriteAllOpen());
+    EXPECT_EQ(up.hartHeld(227), QByteArray(1, 2)) << "trip 2 on status";
+    EXPECT_FALSE(Shown().contains(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller.")));
+    EXPECT_FALSE(m->UploadParameters);
+}
+
+TEST_F(UploadHart, CalibrationGroupFollowsTheSystemAndTheCalibratedBit)
+{
+    struct Case {
+        int type;
+        int stato;
+        std::vector<int> tail; // after 199
+    };
+    const Case cases[] = {
+        {1, 0, {195, 131, 144, 163, 186, 137, 137, 137, 142}},
+        {1, 1, {195, 131, 144, 163, 186, 137, 137, 137, 175, 142}},
+        {2, 1, {195, 131, 153, 144, 163, 186, 137, 137, 137, 175, 142}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type * 10 + c.stato);
+        hart.clearLog();
+        MsgBoxTest::Clear();
+        General::TipoAppli = static_cast<int16_t>(c.type);
+        m->Stato = static_cast<int16_t>(c.stato);
+        EXPECT_TRUE(m->UploadParametriHART(true));
+        std::vector<int> expected = SequenzaBase();
+        if (c.type == 2)
+            for (int skipped : {203, 231, 252})
+                expected.erase(std::find(expected.begin(), expected.end(), skipped));
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(Commands(), expected);
+        EXPECT_EQ(Shown(), QStringList{QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller.")});
+    }
+}
+
+TEST_F(UploadHart, AFailedRequestCancelsTheWriteAll)
+{
+    struct Case {
+        const char* name;
+        int command;
+        bool complete;
+        std::vector<int> tail; // the last commands sent
+        bool cancelled;        // 141 sent
+        const char* message;   // a box besides the device's answer, or none
+    };
+    const Case cases[] = {
+        {"140 refused", 140, false, {140}, false, nullptr},
+        {"243 refused", 243, false, {242, 243, 141}, true, nullptr},
+        {"142 refused", 142, false, {199, 142, 141}, true,
+         "DISABLE WRITE PROTECT FAILED! It's necessary to reset the controller!"},
+        {"137 refused after the erase", 137, true, {186, 137, 141}, true, "the controller is NOT calibrated now"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hart.clearLog();
+        up.clear();
+        MsgBoxTest::Clear();
+        up.refuseHart(c.command, 7);
+        EXPECT_FALSE(m->UploadParametriHART(c.complete));
+        const std::vector<int> sent = Commands();
+        ASSERT_GE(sent.size(), c.tail.size());
+        EXPECT_EQ(std::vector<int>(sent.end() - static_cast<long>(c.tail.size()), sent.end()), c.tail);
+        EXPECT_EQ(up.hartCancels(), c.cancelled ? 1 : 0);
+        EXPECT_EQ(up.hartCommits(), 0);
+        EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
+        if (c.message) {
+            EXPECT_EQ(Shown().filter(QLatin1String(c.message)).size(), 1) << Shown().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_FALSE(m->UploadParameters);
+    }
+}
+
+TEST_F(UploadHart, NothingIsSentWhenItCannotStartSoundly)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"data being received", [] { General::AggiornamentoInCorso = true; },
+         "Upload is NOT possible during data receiving"},
+        {"calibration not valid", [] { FrmAdvanced::instance()->TCaliPress[0]->setText(QStringLiteral("9000")); },
+         "PI Calibration P1 AD Conv - OUT OF RANGE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UploadSet::Valido();
+        General::AggiornamentoInCorso = false;
+        MsgBoxTest::Clear();
+        c.setup();
+        EXPECT_FALSE(m->UploadParametriHART(true));
+        EXPECT_TRUE(Commands().empty());
+        EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
+        ASSERT_EQ(Shown().size(), 1);
+        EXPECT_TRUE(Shown().front().contains(QLatin1String(c.message))) << Shown().front().toStdString();
+    }
+    General::AggiornamentoInCorso = false;
+}
+
+TEST_F(UploadHart, AbortDuringTheCurveStopsAndCancels)
+{
+    QTimer abort;
+    QObject::connect(&abort, &QTimer::timeout, [&] {
+        if (hart.count(225) >= 3 && FrmWait::instance()->isVisible())
+            FrmWait::instance()->CmdAbort->click();
+    });
+    abort.start(1);
+    FrmWait::instance()->show();
+    EXPECT_FALSE(m->UploadParametriHART(false));
+    abort.stop();
+    EXPECT_LT(hart.count(225), 21);
+    EXPECT_EQ(Commands().back(), 141);
+    EXPECT_EQ(up.hartCommits(), 0);
+    EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
+}
+
+} // namespace
