@@ -26,7 +26,7 @@ bool clsPacket::DecodificaServizio(int cmd)
         box->setText(TestoErrMode(value, kind, true));
     };
     // A write answered with its status alone has nothing to show.
-    const bool scrittura = cmd == 239 || cmd == 240 || cmd == 241 || cmd == 242 || cmd == 243 || cmd == 176;
+    const bool scrittura = cmd == 239 || cmd == 240 || cmd == 241 || cmd == 242 || cmd == 243 || cmd == 176 || cmd == 189;
     if (scrittura && m_replyByteCount <= 2)
         return true;
     switch (cmd) {

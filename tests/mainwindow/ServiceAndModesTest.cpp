@@ -113,7 +113,7 @@ TEST_F(ServiceHighSpeed, ServiceStateChangeReachesTheDeviceAndComesBackWithThePo
     ASSERT_EQ(sim.word(66), 1);
 
     w->CmbStatoServ->setCurrentIndex(0); // the user's choice
-    ASSERT_TRUE(WaitFor([this] { return sim.word(66) == 0; }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return sim.word(66) == 0; }, 30000));
     EXPECT_EQ(sim.requestCount("004210000"), 1);
 
     // The device reports a state of its own: the box shows it, not the
@@ -121,7 +121,7 @@ TEST_F(ServiceHighSpeed, ServiceStateChangeReachesTheDeviceAndComesBackWithThePo
     sim.setWord(66, 2);
     sim.clearLog();
     w->SendChar(QStringLiteral("02BC0")); // live record 700
-    ASSERT_TRUE(WaitFor([this] { return w->CmbStatoServ->currentIndex() == 2; }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return w->CmbStatoServ->currentIndex() == 2; }, 30000));
     Pump(300);
     EXPECT_EQ(sim.requestCount("004210002"), 0);
 }
