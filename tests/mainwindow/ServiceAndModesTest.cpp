@@ -120,7 +120,7 @@ TEST_F(ServiceHighSpeed, ServiceStateChangeReachesTheDeviceAndComesBackWithThePo
     // last choice, and sends nothing back.
     sim.setWord(66, 2);
     sim.clearLog();
-    w->SendChar(QStringLiteral("02BC0")); // live record 700
+    w->SendChar(QStringLiteral("00420")); // the service state read back
     ASSERT_TRUE(WaitFor([this] { return w->CmbStatoServ->currentIndex() == 2; }, 30000));
     Pump(300);
     EXPECT_EQ(sim.requestCount("004210002"), 0);
