@@ -64,6 +64,16 @@ public:
     // boxes, the frame shown from DSP version 5.10 on or for file data.
     void AbilitaZeroBleed(bool abilitato);
 
+    // =====================================================================
+    // SOV count (FrmEVCfgNumEV.cpp)
+    // =====================================================================
+    // Double click on the SOV-count box: over HART the count is read first
+    // when the box holds none; only a window that allows writing opens the
+    // SOV-count chooser.
+    void TxtEvNumber_DblClick();
+
+    // ---- end of SOV count ----
+
 protected:
     void showEvent(QShowEvent* event) override;
 

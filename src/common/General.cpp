@@ -38,9 +38,17 @@ void Reset()
     FEMode = 0;
     BufferRx.clear();
     UltimoPuntoGrafHart = 0;
+    ResetLogin();
 }
 
 // ---- Start-up of the main window and firmware versions ----
+void ResetLogin()
+{
+    UserPassword.clear();
+    PasswordServizio.clear();
+    PasswordDispositivoPrimaMetaLetta = false;
+}
+
 void ResetAvvio()
 {
     GestioneErrori = false;

@@ -89,5 +89,15 @@ void ResetDecoder();
 // ---- HART trend stream ----
 // Number of the last trend sample the device sent (0 until one came).
 inline int16_t UltimoPuntoGrafHart = 0;
+// ---- Login ----
+// The user password and the privileged password in their protected form
+// (salted digests); empty until the start-up loads them.
+inline QString UserPassword;
+inline QString PasswordServizio;
+// The first half of the device password (variable 156) has been read in
+// this run; the device password counts only with both halves.
+inline bool PasswordDispositivoPrimaMetaLetta = false;
+// Restores the start values of this block.
+void ResetLogin();
 
 } // namespace General

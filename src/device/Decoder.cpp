@@ -205,6 +205,7 @@ void frmMain::ConcludiDownload()
 
 void frmMain::RichiestaFallita(int32_t var)
 {
+    AnnullaConferma(var); // a write given up changes no box
     // The queue calls this from inside its sender step; the end notice of
     // the read-back may be modal, so nothing runs until that step is over.
     QTimer::singleShot(0, this, [this, var] { SaltaRichiestaFallita(var); });

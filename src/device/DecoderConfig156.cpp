@@ -42,6 +42,7 @@ void PrimaMetaPassword(const HSReply& r)
     BytePassword(r, 0);
     General::PasswordDispositivoTxt = QStringLiteral("        ");
     PasswordPrimaMeta();
+    General::PasswordDispositivoPrimaMetaLetta = true;
     if (m->SendingParameters && m->CatenaAttiva() != frmMain::CatenaUsciteDigitali) {
         m->CatenaInCorso = frmMain::CatenaPassword;
         // The second half: bytes 7, 6, 5 and 4, two digits each.

@@ -17,3 +17,10 @@ QString TestoErrMode(int32_t mode, int kind, bool check);
 
 // Writes the text of every stored mode into its box of the main window.
 void AggiornaErrModes();
+
+class QLineEdit;
+// The chooser of a fault's mode. The caller sets FrmOpzErrMode's DSPsetcmd,
+// HARTsetcmd and HARTparcmd first. The stored mode and the box change once
+// the device has taken the write (HART success, high-speed acknowledgement);
+// with data loaded from a file at once; after Abort or a failed write never.
+void ScegliErrMode(int32_t& modo, QLineEdit* box, int kind);

@@ -10,7 +10,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Ylvane"));
     CreaControlli();
-    CreaPulsantiAvanzati();
     CreaOperazioni();
     CreaLink();
     CreaHart();
@@ -18,7 +17,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaDisplay();
     CreaConfig();
     CreaUpload();
-    CreaDiagnostica();
+    CreaBloccoControlli();
     // Fits a 1280 x 800 screen with its taskbar, never below what its first
     // pages need.
     resize(QSize(1260, 740).expandedTo(minimumSizeHint()));

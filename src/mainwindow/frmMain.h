@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <map>
 #include "platform/ShapeLamp.h"
 
 class clsDNetCom;
@@ -204,6 +205,7 @@ public:
     QPushButton* CmdTestFreq = nullptr;
     QPushButton* CmdEVConfig = nullptr;
     QPushButton* CmdDOSetting = nullptr;
+    QPushButton* CmdDiagnostic = nullptr; // "History And Diagnostic", in the errors frame
     QPushButton* CmdTable = nullptr;
     // Row of the HART tab that holds its buttons.
     QHBoxLayout* RigaPulsantiHart = nullptr;
@@ -478,20 +480,9 @@ public:
 
     // =====================================================================
     // Start-up needs of subsystems not built yet (frmMainStartupNeeds.cpp):
-    // the least that the start-up and the decoders call of the login, the
-    // control locking, the error-mode reset and the slow trend; each grows
-    // with its own subsystem.
+    // the least that the start-up and the decoders call of the slow trend;
+    // it grows with its own subsystem.
     // =====================================================================
-    void ShowStatus();
-    // Locks or enables the controls for a service state and password level;
-    // for now it only keeps what the controls were last set for.
-    void BloccaAttivaControlli(int16_t stato, int16_t livello);
-    int16_t StatoControlli = -1;   // service state of the last locking
-    int16_t LivelloControlli = -1; // password level of the last locking
-    void InitPassword();
-    void ResetErrModes();
-    static int16_t PasswordLevel();            // frmLogin.PasswordLevel
-    static void SetPasswordLevel(int16_t level);
     static void InitNomiImmagine();
     static void AvviaSlowGraph();
     static void AggiungiPuntoSlow();
@@ -499,6 +490,88 @@ public:
     static void GraficoSlowDisegnaCurve();
 
     // ---- end of start-up needs of subsystems not built yet ----
+
+    // =====================================================================
+    // Login, control locking and service state (frmMainLocking.cpp,
+    // frmMainServizio.cpp, frmMainErrModes.cpp, frmMainClear.cpp)
+    // =====================================================================
+    // Controls the locking and the navigation act on; created by
+    // CreaBloccoControlli in the window's containers.
+    QPushButton* CmdAck = nullptr;        // "Ack"
+    QPushButton* CmdPos = nullptr;        // "Set", with TPos
+    QPushButton* CmdCalib4mA = nullptr;
+    QPushButton* CmdCalib20mA = nullptr;
+    QPushButton* CmdCalibration = nullptr; // "Start Calibration" / "Stop Calibration"
+    QLabel* LbWarning = nullptr;           // warning line at the bottom
+    std::array<QLabel*, 84> VettLabel{};   // 80, 81 signal-fail time; 82, 83 pressure-fail time
+    QMenu* MnuPassword = nullptr;          // "&Password"
+    QAction* MnuLogin = nullptr;           // "&Login"
+    QAction* MnuCambio = nullptr;          // "&Change"
+
+    // Enables, shows or hides the parameter controls for a service state
+    // (-1 unknown, 0 out of service, 1 in service, 2 manual) and a password
+    // level, by firmware version, link and data origin. Sends nothing.
+    void BloccaAttivaControlli(int16_t stato, int16_t livello);
+    // The same for the state shown and the level in force.
+    void BloccaControlliCorrenti();
+    int16_t StatoControlli = -1;   // service state of the last locking
+    int16_t LivelloControlli = -1; // password level of the last locking
+    // The look of live data or of data loaded from a file.
+    void ShowStatus();
+    // Colours the actual-error box by the actual error.
+    void SistemaColori();
+
+    // Login (frmLogin) and password change (frmChPwd).
+    void InitPassword();
+    static int16_t PasswordLevel();            // frmLogin.PasswordLevel
+    static void SetPasswordLevel(int16_t level);
+    void MnuLogin_Click();
+    void MnuCambio_Click();
+
+    // Service state and navigation.
+    void SetStatoServizio(int16_t stato);
+    void CmbStatoServ_Click();
+    void PreparaConfigEV();
+    void CmdDownload_Click();
+    void CmdGraph_Click();
+    void CmdAdvanced_Click();
+    void CmdEVConfig_Click();
+    void CmdDOSetting_Click();
+    void CmdDiagnostic_Click();
+    void CmdTable_Click();
+    void CmdShowDbg_Click();
+    // Replaces the modal showing of a window opened by a button (tests).
+    std::function<void(QWidget*)> MostraModale;
+
+    // Error and trip modes: the mode boxes' double clicks.
+    void ResetErrModes();
+    void TxtPosErrMode_DblClick();
+    void TxtSignErrMode_DblClick();
+    void TxtPressErrMode_DblClick();
+    void TxtPowerErrMode_DblClick();
+    void TxtTripErrMode_DblClick(int trip);
+    void TxtProbeErrMode_DblClick();
+    void TxtFrictionErrMode_DblClick();
+
+    // A high-speed write whose effect on the window waits for the device's
+    // acknowledgement: `fatto` runs when the write of `var` is acknowledged,
+    // and is forgotten when the queue gives the write up.
+    void AttendiConferma(int32_t var, std::function<void()> fatto);
+    // Whether a high-speed write asked for now goes to the request queue
+    // (port set up, high-speed mode, data from the device, no graph).
+    bool ScritturaInviabile() const;
+    void ConfermaScrittura(int32_t numPar, const QString& frame);
+    void AnnullaConferma(int32_t var);
+
+    // Empties the parameter fields before a file is loaded.
+    void ClearFormData();
+
+private:
+    void CreaBloccoControlli();
+    std::map<int32_t, std::function<void()>> m_conferme;
+
+public:
+    // ---- end of login, control locking and service state ----
 
     // =====================================================================
     // Configuration (frmMainConfig.cpp)
@@ -516,19 +589,6 @@ public:
 
     // ---- end of configuration ----
 
-    // =====================================================================
-    // Buttons of the curve, SOV and digital-output windows
-    // (frmMainAdvancedButtons.cpp)
-    // =====================================================================
-    void CmdTable_Click();
-    void CmdEVConfig_Click();
-    void CmdDOSetting_Click();
-    // Before the SOV window opens: over HART the SOV count and words when
-    // the count is not known, the service state when none is shown; then
-    // whether the user may change the settings.
-    void PreparaConfigEV();
-
-    // ---- end of advanced buttons ----
 
     // =====================================================================
     // Upload of the shown parameter set (frmMainUpload.cpp)
@@ -573,11 +633,10 @@ public:
     // ---- end of reply decoder ----
 
     // =====================================================================
-    // Diagnostic window and its downloads on the high-speed link
-    // (frmMainDiagno.cpp, src/device/DecoderRecords.cpp)
+    // Diagnostic window's downloads on the high-speed link
+    // (src/device/DecoderRecords.cpp)
     // =====================================================================
-    QPushButton* CmdDiagnostic = nullptr; // "History And Diagnostic", in the errors frame
-    void CmdDiagnostic_Click();
+
     // Date serial of the alarm counter whose date was read last, and that
     // counter (0 when none): a count is shown only with its own date.
     double DataSerialeAllarme = 0;
@@ -600,6 +659,4 @@ private:
     void CreaControlli();
     void CreaDisplay();
     void CreaConfig();
-    void CreaDiagnostica();
-    void CreaPulsantiAvanzati();
 };

@@ -396,6 +396,7 @@ void frmMain::ConsegnaRispostaAllaCoda(int32_t numPar)
     if (m_ComDSP)
         m_ComDSP->Gestione_CmdOUT_su_CmdIN(numPar, General::BufferRx);
     FrmAdvanced::AvvisoDopoConferma(numPar, General::BufferRx);
+    ConfermaScrittura(numPar, General::BufferRx);
     if (OsservaRisposta)
         OsservaRisposta(numPar, General::BufferRx);
 }

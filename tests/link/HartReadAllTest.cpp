@@ -333,7 +333,9 @@ TEST_F(HartReadAll, LeavesNoBoxThatTheHartLinkFillsEmpty)
         // A few values as the device holds them.
         EXPECT_EQ(m->TSecCorsaP->text(), "12.5");
         EXPECT_EQ(General::SecCorsaN, 110);
-        EXPECT_EQ(m->TPosTrip[3]->text(), "30");
+        // The trips come from the table the device shares with its
+        // high-speed link.
+        EXPECT_EQ(m->TPosTrip[3]->text(), "50");
         EXPECT_EQ(FrmAdvanced::instance()->TCaliPress[7]->text(), "2000");
         EXPECT_EQ(m->txtDate->text(), "12/14/2026 ");
         // The SOV words and the password come from the table the device

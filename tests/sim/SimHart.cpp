@@ -1,6 +1,7 @@
 #include "SimHart.h"
 #include "SimAdvanced.h"
 #include "SimEventLog.h"
+#include "SimHartConfig.h"
 
 #include <cstring>
 
@@ -154,7 +155,6 @@ QByteArray SimHart::answer(const Request& r, bool& silent)
     QByteArray body = refused ? QByteArray() : payload(r.command, r.data, rc);
     if (refused) {
         rc = ref->second.first;
-        body.clear();
         if (ref->second.second > 0)
             --ref->second.second;
     }
@@ -302,8 +302,8 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
     }
     default:
         // A handler a test installed goes first, then the device's own
-        // advanced configuration (one table with the high-speed link), then
-        // the rest of the device.
+        // advanced configuration and its service state, modes and SOV count
+        // (one table with the high-speed link), then the rest of the device.
         if (m_commandHandler && m_commandHandler(command, data, p, rc)) {
             // A write taken by the handler is kept by the device too, and
             // its reply carries the values as the read's reply does.
@@ -314,6 +314,7 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         } else if (m_device.refusesItem(command, data, rc)) {
             // A refusal of one item that a test asked for.
         } else if (!SimAdvanced::Hart(m_sim, command, data, p, rc) &&
+                   !SimHartConfig(m_sim, command, data, p, rc) &&
                    !m_device.answer(command, data, p, rc)) {
             rc = 64; // Command Not Implemented
         }

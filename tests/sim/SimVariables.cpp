@@ -57,8 +57,10 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(69, 50);     // dead band, hundredths of %
     set(70, 0);      // probe type "LVDT"
     set(71, 0);      // trip error bits
+    // Trip modes a device takes: freeze, warning, off, spool.
+    const int tripModes[5] = {0, 0, 8, 2, 1};
     for (int n = 1; n <= 4; ++n) {
-        set(71 + n, 0);              // trip mode
+        set(71 + n, tripModes[n]);   // trip mode
         set(75 + n, 2500 * (n - 1)); // trip position, hundredths of %
         set(112 + n, 0);             // trip acknowledge mode
     }
@@ -67,7 +69,7 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(82, 3800);   // signal-fail limit low, thousandths of mA
     set(83, 20500);  // signal-fail limit high
     set(84, 0);      // signal-fail position
-    set(85, 1);      // position-excess mode
+    set(85, 3);      // position-excess mode: shut down through SOV 1
     set(86, 500);    // position-excess tolerance, hundredths of %
     set(87, 5);      // position-excess time, s
     set(88, 1800);   // power-fail limit low, hundredths of V
@@ -76,8 +78,8 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(91, 0);
     set(92, 0);
     set(93, 0);
-    set(94, 1);      // power-fail mode
-    set(95, 1);      // pressure-fail mode
+    set(94, 8);      // power-fail mode: warning
+    set(95, 8);      // pressure-fail mode: warning
     set(96, 0);      // language
     set(97, 0);      // "Metric"
     set(98, 50);     // display contrast
@@ -105,7 +107,7 @@ std::map<int, QByteArray> Defaults(int systemType)
     for (int k = 0; k <= 10; ++k)
         set(130 + k, 1000 * k);
     set(141, 0);
-    set(142, 0);     // trip on-status bits
+    set(142, 0x5);   // trips 1 and 3 act when energized
     set(143, 312);   // HC12 firmware 3.12
     set(144, 100);
     set(145, 1234);  // part number
@@ -143,7 +145,7 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(186, 60);    // SD-card log time, min
     set(187, 500);   // pre-trigger, hundredths of s
     set(188, 100);   // trips detection time, ms
-    set(189, 1);     // probe-fail mode
+    set(189, 3);     // probe-fail mode: shut down through SOV 1
     set(190, 0);
     set(191, 0);
     set(192, 100);   // user-position gain, hundredths
@@ -166,7 +168,7 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(264, 30);    // best dead band
     set(265, 200);   // slow-down bands
     set(266, 200);
-    set(267, 1);     // friction-fail mode
+    set(267, 8);     // friction-fail mode: warning
     set(268, 150);   // soft cut-off factor
     set(269, 100);   // fast-exit cut-off targets
     set(270, 9900);

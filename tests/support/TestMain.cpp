@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", base + "/cache");
     qputenv("XDG_RUNTIME_DIR", base + "/runtime");
     qputenv("YLVANE_TEST_HOME", base);
+    // The installation's configuration (passwords) of the tests' own.
+    qputenv("YLVANE_INSTALL_CONFIG", base + "/install/Installation.conf");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

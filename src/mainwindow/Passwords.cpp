@@ -1,0 +1,93 @@
+#include "mainwindow/Passwords.h"
+
+#include <QByteArray>
+#include <QSettings>
+#include <sodium.h>
+
+namespace Passwords {
+
+namespace {
+constexpr const char* kPercorsoPredefinito = "/etc/xdg/Ylvane/Installation.conf";
+}
+
+bool Pronto()
+{
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+
+QString Digest(const QString& password)
+{
+    if (!Pronto())
+        return {};
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+bool EDigest(const QString& stored)
+{
+    return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
+}
+
+bool Corrisponde(const QString& typed, const QString& stored)
+{
+    if (Vuota(typed) || stored.isEmpty() || !EDigest(stored) || !Pronto())
+        return false;
+    const QByteArray digest = stored.toLatin1();
+    const QByteArray utf8 = typed.toUtf8();
+    return crypto_pwhash_str_verify(digest.constData(), utf8.constData(),
+                                    static_cast<unsigned long long>(utf8.size())) == 0;
+}
+
+bool StessoTesto(const QString& a, const QString& b)
+{
+    if (!Pronto())
+        return false;
+    // Both texts are reduced to digests of one length first, so that the
+    // comparison neither stops at the first difference nor at a length.
+    unsigned char ha[crypto_generichash_BYTES];
+    unsigned char hb[crypto_generichash_BYTES];
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    crypto_generichash(ha, sizeof ha, reinterpret_cast<const unsigned char*>(ua.constData()),
+                       static_cast<unsigned long long>(ua.size()), nullptr, 0);
+    crypto_generichash(hb, sizeof hb, reinterpret_cast<const unsigned char*>(ub.constData()),
+                       static_cast<unsigned long long>(ub.size()), nullptr, 0);
+    return sodium_memcmp(ha, hb, sizeof ha) == 0;
+}
+
+bool Vuota(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+QString CifreCasuali(int digits)
+{
+    QString s;
+    if (!Pronto())
+        return s;
+    for (int i = 0; i < digits; ++i)
+        s += QChar(u'0' + static_cast<char16_t>(randombytes_uniform(10)));
+    return s;
+}
+
+QString FileInstallazione()
+{
+    const QString env = qEnvironmentVariable("YLVANE_INSTALL_CONFIG");
+    return env.isEmpty() ? QString::fromLatin1(kPercorsoPredefinito) : env;
+}
+
+QString LeggiInstallazione(const char* key)
+{
+    QSettings s(FileInstallazione(), QSettings::IniFormat);
+    const QString value =
+        s.value(QLatin1String(kGruppo) + QLatin1Char('/') + QLatin1String(key)).toString();
+    // Only a digest counts: the file never holds a password in the clear.
+    return EDigest(value) ? value : QString();
+}
+
+} // namespace Passwords

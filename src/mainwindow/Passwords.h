@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+
+// The stored passwords and the installation's configuration.
+//
+// Every password the program keeps (the user password in the per-user
+// settings, the privileged and the default user password in the
+// installation's configuration) is a salted slow digest (Argon2id through
+// libsodium's crypto_pwhash_str), never the text itself.
+namespace Passwords {
+
+// libsodium is ready; false when it cannot be initialised (nothing matches).
+bool Pronto();
+
+// The protected form of a password; empty when the digest could not be made.
+QString Digest(const QString& password);
+// Whether a stored value is a digest made by Digest (and not a clear text
+// left by an earlier installation).
+bool EDigest(const QString& stored);
+// Whether `typed` is the password whose digest is `stored`. An empty or
+// blank typed text, and an empty stored value, never match.
+bool Corrisponde(const QString& typed, const QString& stored);
+// Exact comparison of two texts whose time does not depend on where they
+// differ or on their lengths.
+bool StessoTesto(const QString& a, const QString& b);
+// Empty, or made of white space only.
+bool Vuota(const QString& text);
+// `digits` random decimal digits.
+QString CifreCasuali(int digits);
+
+// The installation's configuration: a system-wide settings file of Ylvane
+// (YLVANE_INSTALL_CONFIG names another file, for tests and packaging).
+QString FileInstallazione();
+// Group and keys inside it; both values are digests.
+inline constexpr const char* kGruppo = "Passwords";
+inline constexpr const char* kPrivilegiata = "Privileged";
+inline constexpr const char* kUtentePredefinita = "DefaultUser";
+// The stored digest of a key, or empty when the file or the key is missing.
+QString LeggiInstallazione(const char* key);
+
+} // namespace Passwords

@@ -1,0 +1,335 @@
+// The locking of the main window's controls by service state, password
+// level, firmware version, link and data origin; the look of live and of
+// loaded data; the login and password-change entries.
+#include "advanced/FrmAdvanced.h"
+#include "advanced/FrmEVCfg.h"
+#include "advanced/FrmTable.h"
+#include "common/General.h"
+#include "mainwindow/frmChPwd.h"
+#include "mainwindow/frmLogin.h"
+#include "mainwindow/frmMain.h"
+#include "platform/DoppioClic.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLayout>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+const QString kNonDisponibile = QStringLiteral("n.d.");
+
+void Abilita(QWidget* w, bool on)
+{
+    if (w)
+        w->setEnabled(on);
+}
+
+void Mostra(QWidget* w, bool on)
+{
+    if (w)
+        w->setVisible(on);
+}
+
+// A field the firmware lacks: disabled and showing "n.d.".
+void NonDisponibile(QWidget* w)
+{
+    if (!w)
+        return;
+    w->setEnabled(false);
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        box->setText(kNonDisponibile);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(kNonDisponibile);
+}
+
+void Sfondo(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QPushButton* Pulsante(const QString& caption, const QString& tip, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    return b;
+}
+
+} // namespace
+
+void frmMain::CreaBloccoControlli()
+{
+    // The toolbar and frame buttons stand in the window's layout.
+    connect(CmdDownload, &QPushButton::clicked, this, &frmMain::CmdDownload_Click);
+    connect(CmdGraph, &QPushButton::clicked, this, &frmMain::CmdGraph_Click);
+    connect(CmdLogin, &QPushButton::clicked, this, &frmMain::MnuLogin_Click);
+    connect(CmdAdvanced, &QPushButton::clicked, this, &frmMain::CmdAdvanced_Click);
+    connect(CmdEVConfig, &QPushButton::clicked, this, &frmMain::CmdEVConfig_Click);
+    connect(CmdDOSetting, &QPushButton::clicked, this, &frmMain::CmdDOSetting_Click);
+    connect(CmdDiagnostic, &QPushButton::clicked, this, &frmMain::CmdDiagnostic_Click);
+    connect(CmdTable, &QPushButton::clicked, this, &frmMain::CmdTable_Click);
+    if (CmdShowDbg)
+        connect(CmdShowDbg, &QPushButton::clicked, this, &frmMain::CmdShowDbg_Click);
+
+    // Live panel: acknowledge, manual move and calibration buttons.
+    auto* grid = qobject_cast<QGridLayout*>(LivePanel->layout());
+    CmdAck = Pulsante(QStringLiteral("Ack"), QString(), QStringLiteral("CmdAck"), LivePanel);
+    CmdPos = Pulsante(QStringLiteral("Set"), QString(), QStringLiteral("CmdPos"), LivePanel);
+    CmdCalib4mA = Pulsante(QStringLiteral("Calib. 4 mA"), QString(), QStringLiteral("CmdCalib4mA"), LivePanel);
+    CmdCalib20mA = Pulsante(QStringLiteral("Calib. 20 mA"), QString(), QStringLiteral("CmdCalib20mA"), LivePanel);
+    CmdCalibration = Pulsante(QStringLiteral("Start Calibration"), QString(), QStringLiteral("CmdCalibration"), LivePanel);
+    if (grid) {
+        // Two to a row, so that the live panel keeps its width.
+        const int row = grid->rowCount();
+        int i = 0;
+        for (QPushButton* b : {CmdAck, CmdPos, CmdCalib4mA, CmdCalib20mA, CmdCalibration}) {
+            grid->addWidget(b, row + i / 2, (i % 2) * 2, 1, 2);
+            ++i;
+        }
+    }
+
+    // The warning line at the bottom of the window.
+    LbWarning = new QLabel(centralWidget());
+    LbWarning->setObjectName(QStringLiteral("LbWarning"));
+    if (QLayout* l = centralWidget()->layout())
+        l->addWidget(LbWarning);
+
+    // The time labels of the signal and pressure fails, on the page of
+    // their boxes.
+    QWidget* pagFails = TSerrTime->parentWidget();
+    auto* gFails = qobject_cast<QGridLayout*>(pagFails->layout());
+    const int rigaFails = gFails ? gFails->rowCount() : 0;
+    for (int i = 80; i <= 83; ++i) {
+        VettLabel[i] = new QLabel(i % 2 == 0 ? QStringLiteral("Time") : QStringLiteral("[ms]"), pagFails);
+        VettLabel[i]->setObjectName(QStringLiteral("VettLabel(%1)").arg(i));
+        if (gFails)
+            gFails->addWidget(VettLabel[i], rigaFails + (i - 80) / 2, i % 2);
+    }
+
+    // Menus: the password entries.
+    MnuPassword = menuBar()->addMenu(QStringLiteral("&Password"));
+    MnuPassword->setObjectName(QStringLiteral("MnuPassword"));
+    MnuLogin = MnuPassword->addAction(QStringLiteral("&Login"));
+    MnuCambio = MnuPassword->addAction(QStringLiteral("&Change"));
+    connect(MnuLogin, &QAction::triggered, this, &frmMain::MnuLogin_Click);
+    connect(MnuCambio, &QAction::triggered, this, &frmMain::MnuCambio_Click);
+
+    // The mode boxes are locked: a double click opens the chooser.
+    for (QLineEdit* box : {TxtPosErrMode, TxtSignErrMode, TxtPressErrMode, TxtPowerErrMode, TxtProbeErrMode,
+                           TxtFrictionErrMode})
+        box->setReadOnly(true);
+    SuDoppioClic(TxtPosErrMode, [this] { TxtPosErrMode_DblClick(); });
+    SuDoppioClic(TxtSignErrMode, [this] { TxtSignErrMode_DblClick(); });
+    SuDoppioClic(TxtPressErrMode, [this] { TxtPressErrMode_DblClick(); });
+    SuDoppioClic(TxtPowerErrMode, [this] { TxtPowerErrMode_DblClick(); });
+    SuDoppioClic(TxtProbeErrMode, [this] { TxtProbeErrMode_DblClick(); });
+    SuDoppioClic(TxtFrictionErrMode, [this] { TxtFrictionErrMode_DblClick(); });
+    for (int i = 1; i <= 4; ++i) {
+        TxtTripErrMode[i]->setReadOnly(true);
+        SuDoppioClic(TxtTripErrMode[i], [this, i] { TxtTripErrMode_DblClick(i); });
+    }
+    FrmEVCfg* ev = FrmEVCfg::instance();
+    SuDoppioClic(ev->TxtEvNumber, [ev] { ev->TxtEvNumber_DblClick(); });
+
+    connect(CmbStatoServ, &QComboBox::currentIndexChanged, this, [this] { CmbStatoServ_Click(); });
+    connect(TActErr, &QLineEdit::textChanged, this, [this] { SistemaColori(); });
+}
+
+void frmMain::BloccaControlliCorrenti()
+{
+    BloccaAttivaControlli(static_cast<int16_t>(CmbStatoServ->currentIndex()), PasswordLevel());
+}
+
+void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
+{
+    StatoControlli = stato;
+    LivelloControlli = livello;
+    const bool edit = stato != 1 && livello > 0;
+    const bool manuale = stato == 2 && livello > 0;
+    const bool file = General::OrigineDati == 2;
+    const int32_t dsp = General::VersioneDSP;
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    FrmEVCfg* ev = FrmEVCfg::instance();
+    FrmTable* table = FrmTable::instance();
+
+    // 1. Warning line.
+    if (stato == 1)
+        LbWarning->setText(QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE"));
+    else if (stato == 0 || stato == 2)
+        LbWarning->setText(QStringLiteral("Changing Parameters The System Can MOVE!"));
+
+    // 2. The developer's "CPU" frame of the advanced window has no place
+    //    yet; nothing else of the developer mode is locked here.
+
+    // 3. Trend window button.
+    Abilita(CmdGraph, livello > 0);
+
+    // 4. Upload entries: only a parameter set loaded from a file goes back.
+    if (mnuUpload) {
+        mnuUpload->setEnabled(edit && file);
+        mnuUpload->setVisible(true);
+    }
+    if (mnuUploadCompleto) {
+        mnuUploadCompleto->setEnabled(edit && file);
+        mnuUploadCompleto->setVisible(livello > 1);
+    }
+
+    // 5. Parameter controls: enabled exactly when edit holds.
+    const bool mono = CckTuningMONO->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Cmb0CtrlSignal, Cmb0Position, CmbOpzLim[0], CmbOpzLim[1], TSoftLimInf, TSoftLimSup,
+             TKp2P, CckTuningMONO, TFattVP, TSecCorsaP, TBandaMorta,
+             TInpRangeL, TInpRangeH, CmdCalib4mA, CmdCalib20mA, CmbInput,
+             TxtPosErrMode, TPosErrToll, TPosErrTime, TPosWarnToll, TPosWarnTime,
+             TxtPowerErrMode, CmbPowerErrEndMode, TPowerLimInf, TPowerLimSup,
+             TxtProbeErrMode, CmbProbeErrEndMode, TxtFrictionErrMode,
+             TSogliaRall, TSogliaRallCF, TFattIntegrale,
+             TxtSignErrMode, CmbSignErrEndMode, TSerrLimInf, TSerrLimSup, TSerrPos, TSerrTime,
+             TxtPressErrMode, CmbPressErrEndMode, TPressLimInf, TPressErrTime,
+             FrameFECutOff, adv->CkCutoffMode[2], CmdCalibration,
+             table->CmdInvia, txtHARTTag, txtHARTDate, txtHARTDesc, txtHARTMessage, txtPollingAddress})
+        Abilita(w, edit);
+    for (QWidget* w : std::initializer_list<QWidget*>{TKp2N, TFattVN, TSecCorsaN})
+        Abilita(w, edit && !mono);
+    for (QLineEdit* box : table->TX)
+        Abilita(box, edit);
+    for (QLineEdit* box : table->TY)
+        Abilita(box, edit);
+    // The SOV window's zero-bleed boxes stand for their frame.
+    const bool zeroBleed = edit;
+
+    for (int i = 1; i <= 4; ++i) {
+        for (QWidget* w : std::initializer_list<QWidget*>{TxtTripErrMode[i], TPosTrip[i], CmbTripEndMode[i],
+                                                          CmbTripOnStatus[i]})
+            Abilita(w, edit);
+        // 6. A trip's position box shows only for the modes that use it.
+        const int32_t modo = General::TripsMode[static_cast<size_t>(i)];
+        Mostra(TPosTrip[i], modo == 1 || modo == 10 || modo == 11);
+    }
+
+    // 7. Controls that follow their frame.
+    for (QWidget* w : std::initializer_list<QWidget*>{CkCutoffMode[4], CkCutoffMode[5], TTargetFECTInf,
+                                                      TTargetFECTSup})
+        Abilita(w, FrameFECutOff->isEnabled());
+    for (QCheckBox* box : ev->CkZB)
+        Abilita(box, zeroBleed);
+    Abilita(ev->txtZBLTime, zeroBleed);
+    if (!ev->CkZB[0]->isChecked())
+        for (int i = 1; i <= 3; ++i)
+            Abilita(ev->CkZB[static_cast<size_t>(i)], false);
+    if (!ev->CkZB[4]->isChecked())
+        for (int i = 5; i <= 7; ++i)
+            Abilita(ev->CkZB[static_cast<size_t>(i)], false);
+    if (!ev->CkZB[0]->isChecked() && !ev->CkZB[4]->isChecked())
+        Abilita(ev->txtZBLTime, false);
+
+    // 8. Controls that need only a login.
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbStatoServ, CmbOpzAnalogOut[0], CmbOpzAnalogOut[1], CmdAck})
+        Abilita(w, livello > 0);
+
+    // 9. Manual moves.
+    Abilita(CmdPos, manuale);
+    Abilita(TPos, manuale);
+
+    // 10. Calibration button caption.
+    CmdCalibration->setText(CalibrazioneInCorso() ? QStringLiteral("Stop Calibration")
+                                                  : QStringLiteral("Start Calibration"));
+
+    // 11. Advanced window button from level 2.
+    Mostra(CmdAdvanced, livello > 1);
+
+    // 12. Alarm acknowledge not on HART.
+    Mostra(CmdAck, General::MCom != 1);
+
+    // 13. Firmware gates; a parameter set from a file shows every field.
+    if (dsp > 409 || file) {
+        Abilita(adv->LbSensPosVal, true);
+        Abilita(adv->LbBestDeadB, true);
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{TSogliaRall, TSogliaRallCF, TFattIntegrale,
+                                                          adv->LbSensPosVal, adv->LbBestDeadB})
+            NonDisponibile(w);
+        Abilita(adv->CkCutoffMode[2], false);
+    }
+    if (dsp < 420 && !file)
+        NonDisponibile(TxtFrictionErrMode);
+    Mostra(adv->CkFeedBackEV, dsp < 420);
+    const bool zb = dsp > 509 || file;
+    Mostra(FrameFECutOff, zb);
+    for (QCheckBox* box : ev->CkZB)
+        Mostra(box, zb);
+    Mostra(ev->txtZBLTime, zb);
+    const bool tempoSegnale = dsp > 524 || file;
+    for (QWidget* w : std::initializer_list<QWidget*>{TSerrTime, VettLabel[80], VettLabel[81]})
+        Mostra(w, tempoSegnale);
+    const bool tempoPressione = dsp > 527 || file;
+    for (QWidget* w : std::initializer_list<QWidget*>{TPressErrTime, VettLabel[82], VettLabel[83]})
+        Mostra(w, tempoPressione);
+
+    // 14. The advanced window's own rule comes last.
+    adv->AbilitazioneControlli();
+}
+
+void frmMain::ShowStatus()
+{
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    if (General::OrigineDati == 2) {
+        for (QLineEdit* box : {TPI, TPA, TPB, TPosPerc, TPosReq, TmA, TTE, TVI})
+            box->clear();
+        adv->LbUsrPos->clear();
+        Sfondo(this, QColor(255, 128, 128));
+        Sfondo(adv, QColor(255, 128, 128));
+    } else {
+        const QColor faccia = QApplication::palette().color(QPalette::Button);
+        Sfondo(this, faccia);
+        Sfondo(adv, faccia);
+    }
+}
+
+void frmMain::SistemaColori()
+{
+    QPalette p = TActErr->palette();
+    p.setColor(QPalette::Base, ActualErr != 0 ? QColor(255, 20, 20) : QColor(64, 64, 192));
+    TActErr->setPalette(p);
+}
+
+void frmMain::InitPassword()
+{
+    frmChPwd::instance()->InitPassword();
+}
+
+int16_t frmMain::PasswordLevel()
+{
+    return frmLogin::instance()->PasswordLevel;
+}
+
+void frmMain::SetPasswordLevel(int16_t level)
+{
+    frmLogin::instance()->PasswordLevel = level;
+}
+
+void frmMain::MnuLogin_Click()
+{
+    frmLogin* login = frmLogin::instance();
+    if (MostraModale)
+        MostraModale(login);
+    else
+        login->exec();
+    TitoloForm();
+    BloccaControlliCorrenti();
+}
+
+void frmMain::MnuCambio_Click()
+{
+    frmChPwd* cambio = frmChPwd::instance();
+    if (MostraModale)
+        MostraModale(cambio);
+    else
+        cambio->exec();
+}

@@ -1,0 +1,119 @@
+// The service state sent to the device, and the buttons of the main window
+// that open other windows.
+#include "advanced/FrmAdvanced.h"
+#include "advanced/FrmDbgFE.h"
+#include "advanced/FrmDigOutCfg.h"
+#include "advanced/FrmEVCfg.h"
+#include "advanced/FrmTable.h"
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "common/MainWindowDisplay.h"
+#include "mainwindow/frmLogin.h"
+#include "mainwindow/frmMain.h"
+#include "records/FrmDiagno.h"
+
+#include <QDialog>
+
+namespace {
+
+// HART commands that set the service state 0, 1 and 2.
+constexpr int kComandoStato[3] = {129, 130, 145};
+constexpr int kVarStatoServizio = 66;
+
+void MostraFinestra(frmMain* m, QWidget* w)
+{
+    if (m->MostraModale) {
+        m->MostraModale(w);
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(w)) {
+        dialog->exec();
+        return;
+    }
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+}
+
+} // namespace
+
+void frmMain::SetStatoServizio(int16_t stato)
+{
+    if (stato < 0 || stato > 2)
+        return;
+    if (General::MCom == 1) {
+        HARTRunRequest(kComandoStato[stato], 0);
+        // Read back whatever the write did: the box shows the device's state.
+        HARTRunRequest(201, 0);
+        return;
+    }
+    SendChar(HexWord(kVarStatoServizio) + QLatin1Char('1') + HexWord(stato));
+}
+
+void frmMain::CmbStatoServ_Click()
+{
+    if (General::AggiornamentoInCorso)
+        return;
+    const int stato = CmbStatoServ->currentIndex();
+    if (stato < 0)
+        return;
+    SetStatoServizio(static_cast<int16_t>(stato));
+}
+
+void frmMain::PreparaConfigEV()
+{
+    FrmEVCfg* ev = FrmEVCfg::instance();
+    if (General::MCom == 1) {
+        bool numero = false;
+        ev->TxtEvNumber->text().trimmed().toInt(&numero);
+        if (!numero && HARTRunRequest(177, 0))
+            HARTRunRequest(249, 0);
+        if (CmbStatoServ->currentIndex() == -1)
+            HARTRunRequest(201, 0);
+    }
+    ev->ReadWrite = PasswordLevel() > 0 && CmbStatoServ->currentIndex() != 1;
+}
+
+void frmMain::CmdDownload_Click()
+{
+    if (MnuDownload)
+        MnuDownload->trigger();
+}
+
+void frmMain::CmdGraph_Click()
+{
+    MostraGrafico();
+}
+
+void frmMain::CmdAdvanced_Click()
+{
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    adv->setWindowTitle(QStringLiteral("Korbane (") + General::NomeTipoAppli + QLatin1Char(')'));
+    MostraFinestra(this, adv);
+}
+
+void frmMain::CmdEVConfig_Click()
+{
+    PreparaConfigEV();
+    MostraFinestra(this, FrmEVCfg::instance());
+}
+
+void frmMain::CmdDOSetting_Click()
+{
+    SendChar(HexWord(108) + QLatin1Char('0'));
+    MostraFinestra(this, FrmDigOutCfg::instance());
+}
+
+void frmMain::CmdDiagnostic_Click()
+{
+    MostraFinestra(this, FrmDiagno::instance());
+}
+
+void frmMain::CmdTable_Click()
+{
+    MostraFinestra(this, FrmTable::instance());
+}
+
+void frmMain::CmdShowDbg_Click()
+{
+    FrmDbgFE::instance()->show();
+}
