@@ -2,6 +2,7 @@
 // in-place editor and the keyboard.
 #include "common/ucGrid.h"
 #include "common/ucGridFormat.h"
+#include "platform/MouseCodes.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -15,32 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// Mouse buttons and shift state as the grid's events report them:
-// 1 left, 2 right, 4 middle; 1 Shift, 2 Ctrl, 4 Alt.
-int VbButtons(Qt::MouseButtons b)
-{
-    int v = 0;
-    if (b & Qt::LeftButton)
-        v |= 1;
-    if (b & Qt::RightButton)
-        v |= 2;
-    if (b & Qt::MiddleButton)
-        v |= 4;
-    return v;
-}
-
-int VbShift(Qt::KeyboardModifiers m)
-{
-    int v = 0;
-    if (m & Qt::ShiftModifier)
-        v |= 1;
-    if (m & Qt::ControlModifier)
-        v |= 2;
-    if (m & Qt::AltModifier)
-        v |= 4;
-    return v;
-}
 
 // Pointer positions are compared as whole pixels, halves to the even one.
 double Whole(double v)
@@ -499,7 +474,7 @@ void ucGrid::mousePressEvent(QMouseEvent* e)
         m_dragging = true;
     const int r = CellRowAt(e->position().y());
     const int c = CellColAt(e->position().x());
-    emit MouseDown(VbButtons(e->button()), VbShift(e->modifiers()), static_cast<float>(c),
+    emit MouseDown(CodiceBottoni(e->button()), CodiceShift(e->modifiers()), static_cast<float>(c),
                    static_cast<float>(r));
 }
 
@@ -535,14 +510,14 @@ void ucGrid::mouseMoveEvent(QMouseEvent* e)
         if (y - m_dragTop > 10)
             Cell(m_dragRow, 0).Height = static_cast<int32_t>(Whole(y - m_dragTop));
     }
-    emit MouseMove(VbButtons(e->buttons()), VbShift(e->modifiers()), static_cast<float>(x),
+    emit MouseMove(CodiceBottoni(e->buttons()), CodiceShift(e->modifiers()), static_cast<float>(x),
                    static_cast<float>(y));
 }
 
 void ucGrid::mouseReleaseEvent(QMouseEvent* e)
 {
-    const int button = VbButtons(e->button());
-    const int shift = VbShift(e->modifiers());
+    const int button = CodiceBottoni(e->button());
+    const int shift = CodiceShift(e->modifiers());
     const double x = e->position().x();
     const double y = e->position().y();
     if (m_dragging) {

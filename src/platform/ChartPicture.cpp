@@ -1,4 +1,5 @@
 #include "platform/ChartPicture.h"
+#include "platform/MouseCodes.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -8,33 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-namespace {
-int Bottone(Qt::MouseButtons b)
-{
-    int v = 0;
-    if (b & Qt::LeftButton)
-        v |= 1;
-    if (b & Qt::RightButton)
-        v |= 2;
-    if (b & Qt::MiddleButton)
-        v |= 4;
-    return v;
-}
-
-int StatoShift(Qt::KeyboardModifiers m)
-{
-    int v = 0;
-    if (m & Qt::ShiftModifier)
-        v |= 1;
-    if (m & Qt::ControlModifier)
-        v |= 2;
-    if (m & Qt::AltModifier)
-        v |= 4;
-    return v;
-}
-
-} // namespace
 
 ChartPicture::ChartPicture(QWidget* parent)
     : QWidget(parent)
@@ -343,19 +317,19 @@ void ChartPicture::resizeEvent(QResizeEvent* event)
 void ChartPicture::mousePressEvent(QMouseEvent* event)
 {
     const QPointF s = InScala(event->position());
-    emit MouseDown(Bottone(event->button()), StatoShift(event->modifiers()), s.x(), s.y());
+    emit MouseDown(CodiceBottoni(event->button()), CodiceShift(event->modifiers()), s.x(), s.y());
 }
 
 void ChartPicture::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF s = InScala(event->position());
-    emit MouseMove(Bottone(event->buttons()), StatoShift(event->modifiers()), s.x(), s.y());
+    emit MouseMove(CodiceBottoni(event->buttons()), CodiceShift(event->modifiers()), s.x(), s.y());
 }
 
 void ChartPicture::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF s = InScala(event->position());
-    emit MouseUp(Bottone(event->button()), StatoShift(event->modifiers()), s.x(), s.y());
+    emit MouseUp(CodiceBottoni(event->button()), CodiceShift(event->modifiers()), s.x(), s.y());
 }
 
 void ChartPicture::mouseDoubleClickEvent(QMouseEvent* event)
@@ -390,5 +364,5 @@ void ChartPicture::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    emit KeyDown(code, StatoShift(event->modifiers()));
+    emit KeyDown(code, CodiceShift(event->modifiers()));
 }
