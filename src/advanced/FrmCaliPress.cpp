@@ -396,7 +396,10 @@ void FrmCaliPress::DisegnaCurva()
         x[p] = Numero(TX[p]->text());
         y[p] = Numero(TY[p]->text());
     }
-    const auto [liveX, liveY] = PuntoLive();
+    // Plain copies: a lambda cannot capture structured bindings everywhere.
+    const std::pair<double, double> live = PuntoLive();
+    const double liveX = live.first;
+    const double liveY = live.second;
     PicCrv->draw([&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(Qt::NoBrush);

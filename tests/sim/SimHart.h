@@ -108,7 +108,6 @@ private:
     QByteArray m_message;
     QByteArray m_tagDescDate;
     QByteArray m_dynamicVars{"\x00\x01\x02\x03", 4}; // PV, SV, TV, QV assignments
-    int m_unitSystem = 0;
 
     bool m_silent = false;
     std::map<int, std::pair<int, int>> m_refuse; // command -> (code, times)
