@@ -392,8 +392,8 @@ public:
     // The double-click handler of every parameter box.
     void ApriEditore(QWidget* box);
     void TPassword_DblClick();
-    // The device password dialog, shown modally with the password last
-    // read; returns the text its box holds when it closes.
+    // Replaces the device password dialog (tests): shown with the password
+    // last read, it returns the text its box holds when it closes.
     static inline std::function<QString(const QString& current)> ApriPasswordDispositivo;
 
     // ---- end of parameter editors ----

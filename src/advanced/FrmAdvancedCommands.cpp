@@ -1,4 +1,5 @@
 #include "advanced/FrmAdvanced.h"
+#include "advanced/FrmAlertSetEv.h"
 #include "advanced/FrmCaliPress.h"
 #include "advanced/FrmDbgFE.h"
 #include "advanced/FrmDbgSD.h"
@@ -44,14 +45,13 @@ std::optional<double> Numero(const QLineEdit* box)
     return ValDouble(box->text());
 }
 
-// Asks before forcing SOV `sov` (1..3). The SOV-force confirmation dialog
-// takes this place once it exists.
+// Asks before forcing SOV `sov` (1..3), in the SOV-force confirmation
+// dialog (tests answer through the hook).
 bool ConfermaForzatura(int sov)
 {
     if (FrmAdvanced::ConfermaForzaturaEV)
         return FrmAdvanced::ConfermaForzaturaEV(sov);
-    return MsgBoxMessage(QStringLiteral("Do you really want to force SOV %1 ?").arg(sov), 4 + 48,
-                         General::TitoloApplicazione) == 6;
+    return FrmAlertSetEv::Conferma();
 }
 
 } // namespace

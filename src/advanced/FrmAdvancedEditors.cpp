@@ -1,4 +1,5 @@
 #include "advanced/FrmAdvanced.h"
+#include "advanced/FrmSendPwd.h"
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "mainwindow/FrmSendPar.h"
@@ -254,8 +255,10 @@ void FrmAdvanced::ApriEditore(QWidget* box)
 
 void FrmAdvanced::TPassword_DblClick()
 {
-    if (!ApriPasswordDispositivo)
+    if (!ApriPasswordDispositivo) {
+        FrmSendPwd::Apri();
         return;
+    }
     const QString typed = ApriPasswordDispositivo(General::PasswordDispositivoTxt);
     if (General::OrigineDati == 2)
         TPassword->setText(typed);
