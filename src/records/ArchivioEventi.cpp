@@ -1,4 +1,5 @@
 #include "records/ArchivioEventi.h"
+#include "device/StringaParametro.h"
 #include "mainwindow/frmMain.h"
 #include "platform/diruv400.h"
 #include "records/FrmDiagno.h"
@@ -37,11 +38,9 @@ QString TestoDataOra(double serial)
            QLatin1Char(':') + Due(minute) + QLatin1Char(':') + Due(second);
 }
 
-QString TestoParametro(int32_t codice, int32_t /*par1*/, int32_t /*par2*/)
+QString TestoParametro(int32_t codice, int32_t par1, int32_t par2)
 {
-    // Without a name and a format for the parameter its values are not
-    // shown: a raw number would read as a value in display units.
-    return QStringLiteral("PRM: Parameter ") + QString::number(codice & 0xFFF);
+    return StringaParametro(codice, par1, par2, true);
 }
 
 void AzzeraEventi()

@@ -1,5 +1,6 @@
 #pragma once
 #include "SimActuator.h"
+#include "device/StringaParametro.h"
 #include "SimEventLog.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
@@ -27,10 +28,16 @@ inline QString Data(uint32_t serial)
         .toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
 }
 
-inline QString Riga(const SimEventLog::Event& e)
+// The line of one event. The high-speed link reads a change's values
+// unsigned; HART reads them signed unless bits 13 or 14 mark them unsigned.
+inline QString Riga(const SimEventLog::Event& e, bool hart = false)
 {
+    auto valore = [&e, hart](uint16_t v) {
+        return hart && (e.code & 0x6000) == 0 ? static_cast<int32_t>(static_cast<int16_t>(v))
+                                                : static_cast<int32_t>(v);
+    };
     const QString testo = (e.code & 0xF000) != 0
-                              ? QStringLiteral("PRM: Parameter %1").arg(e.code & 0xFFF)
+                              ? StringaParametro(e.code, valore(e.par1), valore(e.par2), true)
                               : frmMain::instance()->StringaErrore(e.code, false);
     return Data(e.date) + QLatin1Char(' ') + testo;
 }
@@ -48,7 +55,7 @@ inline bool Passa(uint16_t code, int filtro)
 }
 
 // The device's log newest first, empty slots left out.
-inline QStringList Log(const SimEventLog& log, int filtro = 0)
+inline QStringList Log(const SimEventLog& log, int filtro = 0, bool hart = false)
 {
     QStringList righe;
     int slot = log.newest();
@@ -57,7 +64,7 @@ inline QStringList Log(const SimEventLog& log, int filtro = 0)
         if (e.code == 0xFFFF && e.date == 0xFFFFFFFF)
             continue;
         if (Passa(e.code, filtro))
-            righe << Riga(e);
+            righe << Riga(e, hart);
     }
     return righe;
 }

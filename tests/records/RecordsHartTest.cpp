@@ -76,7 +76,7 @@ protected:
 TEST_P(RecordsHart, ReReadAllListsTheDeviceLogNewestFirstWithItsValues)
 {
     diagno->CmdStartReReadEvents->click();
-    EXPECT_EQ(Lines(), Atteso::Log(log));
+    EXPECT_EQ(Lines(), Atteso::Log(log, 0, true));
     EXPECT_GE(ArchivioEventi::NumEventiVuoti, 3);
     ExpectEnded();
     EXPECT_TRUE(Shown().isEmpty());
@@ -116,8 +116,8 @@ TEST_P(RecordsHart, StartReadStopsAtTheFirstEventAlreadyHeld)
     diagno->CmdStartReadEvents->click();
     // The first block, then one block that meets the event held before.
     EXPECT_EQ(Blocks(), (std::vector<int>{1, log.newest() + 1}));
-    EXPECT_EQ(Lines(), Atteso::Log(log));
-    EXPECT_EQ(Lines().first(), Atteso::Riga(fresh));
+    EXPECT_EQ(Lines(), Atteso::Log(log, 0, true));
+    EXPECT_EQ(Lines().first(), Atteso::Riga(fresh, true));
     ExpectEnded();
 }
 
@@ -129,7 +129,7 @@ TEST_P(RecordsHart, AFullLogEndsAfterFiveHundredAndOneEvents)
         log.setEvent(s, {static_cast<uint16_t>(100 + s % 11), 200000000u + static_cast<uint32_t>((s + 200) % 501) * 11, 0, 0});
     diagno->CmdStartReReadEvents->click();
     EXPECT_EQ(Blocks().size(), 1u + 167u);
-    EXPECT_EQ(Lines(), Atteso::Log(log));
+    EXPECT_EQ(Lines(), Atteso::Log(log, 0, true));
     ExpectEnded();
 }
 
