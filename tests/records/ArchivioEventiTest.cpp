@@ -1,4 +1,5 @@
 #include "RecordsFixture.h"
+#include "device/StringaParametro.h"
 #include "ReplyFrames.h"
 #include "records/ArchivioEventi.h"
 #include "records/FrmDiagno.h"
@@ -80,9 +81,10 @@ TEST_F(EventStore, EachFilterListsItsClassNewestFirstAcrossTheWrap)
     IndiceEventoDispositivo = 1;
     const QString e99 = Data(t + 5) + QStringLiteral(" E99 ");
     const QString i100 = Data(t + 4) + QStringLiteral(" E100 Calibration completed successfully");
-    const QString p1 = Data(t + 3) + QStringLiteral(" PRM: Parameter 1");
+    // Parameter changes show their parameter-change texts.
+    const QString p1 = Data(t + 3) + QLatin1Char(' ') + StringaParametro(0x1001, 3, -4, true);
     // A date that did not arrive shows as the first moment of the serial.
-    const QString pAll = Data(0) + QStringLiteral(" PRM: Parameter 4095");
+    const QString pAll = Data(0) + QLatin1Char(' ') + StringaParametro(65535, 65535, 65535, true);
     const QString e7 = Data(t + 1) + QStringLiteral(" E07 High Signal Limit Error");
     struct Case {
         int filter;
