@@ -2,6 +2,18 @@
 // name or stands without the caption it needs, dialogs look like dialogs and
 // the main window fits the screen it is made for.
 #include "common/FrmAlertAct.h"
+#include "advanced/FrmTable.h"
+#include "advanced/FrmCaliPress.h"
+#include "advanced/FrmWarMsg.h"
+#include "advanced/FrmAlertSetEv.h"
+#include "advanced/FrmSendPwd.h"
+#include "advanced/FrmDbgFE.h"
+#include "advanced/FrmDbgSD.h"
+#include "mainwindow/FrmOpzErrMode.h"
+#include "mainwindow/FrmOpzEV.h"
+#include "mainwindow/frmLogin.h"
+#include "mainwindow/frmChPwd.h"
+#include "mainwindow/FrmSendPar.h"
 #include "common/frmAbout.h"
 #include "link/FrmDbgCom.h"
 #include "link/FrmSelezione.h"
@@ -134,6 +146,18 @@ const Finestra kFinestre[] = {
     {"FrmAlertAct", [] { return static_cast<QWidget*>(FrmAlertAct::instance()); }},
     {"FrmAlertCal", [] { return static_cast<QWidget*>(FrmAlertCal::instance()); }},
     {"FrmVfyUpload", [] { return static_cast<QWidget*>(FrmVfyUpload::instance()); }},
+    {"FrmTable", [] { return static_cast<QWidget*>(FrmTable::instance()); }},
+    {"FrmCaliPress", [] { return static_cast<QWidget*>(FrmCaliPress::instance()); }},
+    {"FrmWarMsg", [] { return static_cast<QWidget*>(FrmWarMsg::instance()); }},
+    {"FrmAlertSetEv", [] { return static_cast<QWidget*>(FrmAlertSetEv::instance()); }},
+    {"FrmSendPwd", [] { return static_cast<QWidget*>(FrmSendPwd::instance()); }},
+    {"FrmDbgFE", [] { return static_cast<QWidget*>(FrmDbgFE::instance()); }},
+    {"FrmDbgSD", [] { return static_cast<QWidget*>(FrmDbgSD::instance()); }},
+    {"FrmOpzErrMode", [] { return static_cast<QWidget*>(FrmOpzErrMode::instance()); }},
+    {"FrmOpzEV", [] { return static_cast<QWidget*>(FrmOpzEV::instance()); }},
+    {"frmLogin", [] { return static_cast<QWidget*>(frmLogin::instance()); }},
+    {"frmChPwd", [] { return static_cast<QWidget*>(frmChPwd::instance()); }},
+    {"FrmSendPar", [] { return static_cast<QWidget*>(FrmSendPar::instance()); }},
     {"FrmWaitMsg",
      [] {
          auto* d = new FrmWaitMsg;
