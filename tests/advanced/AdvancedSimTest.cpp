@@ -1,6 +1,7 @@
 // The curve, password, SOV, digital-output and pressure-calibration sends
 // against the simulated actuator, on the high-speed link and over HART:
 // each reaches the device and comes back from it.
+#include "HartSupport.h"
 #include "SimActuator.h"
 #include "SimConfig.h"
 #include "SimHart.h"
@@ -242,16 +243,7 @@ protected:
         General::MCom = 1;
         General::ModCom = 2;
         General::PortCom = kPort;
-        m->m_Packet = new clsPacket;
-        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
-        ASSERT_EQ(General::StatoPorta, 0);
-        m->m_Packet->SetPortHandle(General::StatoPorta);
-        auto* mode = FrmAdvanced::instance()->CmbHARTMode;
-        if (mode->count() == 0)
-            mode->addItems({"Time Management", "Time Management (Performance)"});
-        mode->setCurrentIndex(0);
-        m->txtLongAddress->clear();
-        m->txtPollingAddress->setText("0");
+        ASSERT_TRUE(ApriLinkHart(kPort));
     }
     void TearDown() override
     {

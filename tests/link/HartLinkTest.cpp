@@ -1,5 +1,6 @@
 // The HART link against the simulated field device over a pseudo-terminal:
 // polling, long address, type identification, live refresh, retries.
+#include "HartSupport.h"
 #include "SimHart.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
@@ -32,16 +33,7 @@ protected:
         General::MCom = 1;
         General::ModCom = 2;
         General::PortCom = kPort;
-        m->m_Packet = new clsPacket;
-        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
-        ASSERT_EQ(General::StatoPorta, 0);
-        m->m_Packet->SetPortHandle(General::StatoPorta);
-        auto* mode = FrmAdvanced::instance()->CmbHARTMode;
-        if (mode->count() == 0)
-            mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});
-        mode->setCurrentIndex(0);
-        m->txtLongAddress->clear();
-        m->txtPollingAddress->setText(QStringLiteral("0"));
+        ASSERT_TRUE(ApriLinkHart(kPort));
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 // The HART write-all against the simulated field device: its sequence
 // between 140 and 142, the calibration group, and every way it ends.
+#include "HartSupport.h"
 #include "SimHart.h"
 #include "SimUpload.h"
 #include "TestSupport.h"
@@ -49,16 +50,7 @@ protected:
         General::MCom = 1;
         General::ModCom = 2;
         General::PortCom = kPort;
-        m->m_Packet = new clsPacket;
-        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
-        ASSERT_EQ(General::StatoPorta, 0);
-        m->m_Packet->SetPortHandle(General::StatoPorta);
-        auto* mode = FrmAdvanced::instance()->CmbHARTMode;
-        if (mode->count() == 0)
-            mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});
-        mode->setCurrentIndex(0);
-        m->txtLongAddress->clear();
-        m->txtPollingAddress->setText(QStringLiteral("0"));
+        ASSERT_TRUE(ApriLinkHart(kPort));
         m->Stato = 0;
         frmOK::instance()->LblStato->clear();
     }

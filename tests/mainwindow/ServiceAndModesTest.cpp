@@ -1,6 +1,7 @@
 // The service state, the error and trip modes and the SOV count reach the
 // simulated actuator on both links and read back; a box changes only once
 // the device has taken the write.
+#include "HartSupport.h"
 #include "SimActuator.h"
 #include "SimConfig.h"
 #include "SimHart.h"
@@ -229,16 +230,7 @@ protected:
         General::PortCom = kPort;
         General::TipoAppli = 1;
         General::VersioneDSP = 527;
-        m->m_Packet = new clsPacket;
-        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
-        ASSERT_EQ(General::StatoPorta, 0);
-        m->m_Packet->SetPortHandle(General::StatoPorta);
-        auto* mode = FrmAdvanced::instance()->CmbHARTMode;
-        if (mode->count() == 0)
-            mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});
-        mode->setCurrentIndex(0);
-        m->txtLongAddress->clear();
-        m->txtPollingAddress->setText(QStringLiteral("0"));
+        ASSERT_TRUE(ApriLinkHart(kPort));
         if (m->CmbStatoServ->count() == 0)
             m->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});
         for (int i = 1; i <= 4; ++i)

@@ -1,5 +1,6 @@
 // The event-log and counter downloads of the diagnostic window over HART,
 // against the simulated field device through the real packet object.
+#include "HartSupport.h"
 #include "RecordsFixture.h"
 #include "SimHart.h"
 #include "link/SerialWrapper.h"
@@ -23,16 +24,7 @@ protected:
         General::ModCom = 2;
         General::PortCom = kPort;
         General::TipoAppli = static_cast<int16_t>(GetParam());
-        m->m_Packet = new clsPacket;
-        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
-        ASSERT_EQ(General::StatoPorta, 0);
-        m->m_Packet->SetPortHandle(General::StatoPorta);
-        auto* mode = FrmAdvanced::instance()->CmbHARTMode;
-        if (mode->count() == 0)
-            mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});
-        mode->setCurrentIndex(0);
-        m->txtLongAddress->clear();
-        m->txtPollingAddress->setText(QStringLiteral("0"));
+        ASSERT_TRUE(ApriLinkHart(kPort));
     }
 
     void TearDown() override

@@ -1,0 +1,29 @@
+#pragma once
+#include "advanced/FrmAdvanced.h"
+#include "common/General.h"
+#include "link/SerialWrapper.h"
+#include "link/clsPacket.h"
+#include "mainwindow/frmMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+// Opens the main window's HART link on `port` as the start-up does: a new
+// packet object on the opened port, the default timing mode, no long
+// address yet and polling address 0. True when the port opened.
+inline bool ApriLinkHart(int port)
+{
+    frmMain* m = frmMain::instance();
+    m->m_Packet = new clsPacket;
+    General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(port));
+    if (General::StatoPorta != 0)
+        return false;
+    m->m_Packet->SetPortHandle(General::StatoPorta);
+    QComboBox* mode = FrmAdvanced::instance()->CmbHARTMode;
+    if (mode->count() == 0)
+        mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});
+    mode->setCurrentIndex(0);
+    m->txtLongAddress->clear();
+    m->txtPollingAddress->setText(QStringLiteral("0"));
+    return true;
+}
