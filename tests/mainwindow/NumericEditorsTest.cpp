@@ -19,6 +19,7 @@
 #include "mainwindow/frmMain.h"
 
 #include <QLocale>
+#include <QTest>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -394,6 +395,37 @@ TEST_F(EditorsHighSpeed, EveryEditorRefusesOutOfRangeThenWritesReadsBackAndShows
         EXPECT_EQ(Scritture(), QStringList{QString::fromLatin1(r.richiesta)}) << "the refused value sent nothing";
         EXPECT_DOUBLE_EQ(ValDouble(r.box->text()), ValDouble(QString::fromLatin1(r.valore))) << r.box->text().toStdString();
     }
+}
+
+TEST_F(EditorsHighSpeed, DoubleClickOpensTheEditorEnterSendsEscapeCancels)
+{
+    w->TBandaMorta->setEnabled(true);
+    w->TBandaMorta->setText(QStringLiteral("0.50"));
+    QString nome;
+    FrmSendPar::InterazionePerTest = [&nome](FrmSendPar& d) {
+        nome = d.LbNomePar->text();
+        d.TParGen->setText(QStringLiteral("2"));
+        QTest::keyClick(d.TParGen, Qt::Key_Return);
+    };
+    QTest::mouseDClick(w->TBandaMorta, Qt::LeftButton);
+    EXPECT_EQ(nome, QStringLiteral("Dead Band"));
+    EXPECT_EQ(FrmSendPar::instance()->Ok, -1);
+    ASSERT_TRUE(WaitFor([&] { return w->TBandaMorta->text() == QStringLiteral("2.00") && Quieto(); }, 20000));
+    EXPECT_EQ(Scritture(), QStringList{"0045100C8"});
+
+    sim.clearLog();
+    nome.clear();
+    FrmSendPar::InterazionePerTest = [&nome](FrmSendPar& d) {
+        nome = d.LbNomePar->text();
+        d.TParGen->setText(QStringLiteral("3"));
+        QTest::keyClick(d.TParGen, Qt::Key_Escape);
+    };
+    QTest::mouseDClick(w->TPosTrip[2], Qt::LeftButton);
+    EXPECT_TRUE(nome.endsWith(QStringLiteral("configured as 'Spool'"))) << nome.toStdString();
+    EXPECT_EQ(FrmSendPar::instance()->Ok, 0);
+    Pump(200);
+    EXPECT_TRUE(sim.requests().empty());
+    FrmSendPar::InterazionePerTest = nullptr;
 }
 
 TEST_F(EditorsHighSpeed, MonoWritesBothStemsWithOneValue)
