@@ -141,6 +141,9 @@ void ImpostaSlowGraph()
     m->PicCrv->SetScale(0, 10500, 60000, -11000);
     g.SetPicture(m->PicCrv);
     g.SetNumCurve(10, 0);
+    // Set 1 stays empty; with its X column alone it draws nothing and keeps
+    // no full redraw pending, which would redraw set 0 whole on every tick.
+    g.SetNumCurve(0, 1);
     g.SetScorrimento(m->CkAllinea->isChecked());
 
     g.SetCoordPicture(m->PicAsseX, m->picAsseY, 1);

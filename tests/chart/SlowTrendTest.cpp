@@ -358,6 +358,42 @@ TEST_F(SlowTrend, TheDrawingTimerDrawsOnlyOnTheGraphTab)
     EXPECT_GT(blue(), 0) << "the actual position drawn in its colour";
 }
 
+TEST_F(SlowTrend, DrawnHistoryStaysAsPointsArriveAndLinesChange)
+{
+    m->PicCrv->resize(1000, 200);
+    AvviaSlowGraph();
+    auto red = [&] {
+        const QImage img = m->PicCrv->image();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += (img.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+        return n;
+    };
+    // A rising requested position, a sample every 0.9 s, drawn as the
+    // 200 ms timer does.
+    auto campioni = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            m->PosReq += 50;
+            m->PuntoGrafSlowDisponibile = true;
+            m->TimerGraf1_Timer();
+            m->TimerGraf_Timer();
+            g_tick += 900;
+        }
+    };
+    m->PosReq = 2000;
+    campioni(10);
+    const int dieci = red();
+    campioni(30);
+    const int quaranta = red();
+    EXPECT_GT(quaranta, dieci * 3) << "the earlier segments are still on the picture";
+    // A new reference line redraws the grid, and the curves with it.
+    m->CmbOpzLim[0]->setCurrentIndex(1);
+    m->TSoftLimInf->setText("1");
+    m->TimerGraf_Timer();
+    EXPECT_GE(red(), quaranta - 10);
+}
+
 // ---- Reference lines ----
 
 struct Lato {
