@@ -10,6 +10,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Ylvane"));
     CreaControlli();
+    CreaSlowTrend();
     CreaOperazioni();
     CreaLink();
     CreaHart();

@@ -25,6 +25,7 @@ class QMenu;
 class QToolBar;
 class QHBoxLayout;
 class PictureBox;
+class ChartPicture;
 
 // The main window: it lives for the whole run and owns the link objects.
 // Its definition is split over several source files by concern
@@ -184,7 +185,7 @@ public:
     QGroupBox* FrDigOut = nullptr;
     QGroupBox* FrSOV = nullptr;
     // GRAPH: the slow trend and its switches.
-    PictureBox* PicCrv = nullptr;
+    ChartPicture* PicCrv = nullptr;
     std::array<QCheckBox*, 9> CkDraw{};  // curves 1 to 8
     std::array<QLabel*, 9> PicColor{};   // their colours, 1 to 8 (background)
     QCheckBox* CkAllinea = nullptr;      // "Roll"
@@ -490,6 +491,37 @@ public:
     static void GraficoSlowDisegnaCurve();
 
     // ---- end of start-up needs of subsystems not built yet ----
+
+    // =====================================================================
+    // Slow trend of the "GRAPH" tab (frmMainSlowTrend.cpp): the chart's axis
+    // captions and readouts around PicCrv, its controls' handlers and the
+    // travel-limit reference lines.
+    // =====================================================================
+    PictureBox* PicAsseX = nullptr;  // time-axis caption under PicCrv
+    PictureBox* picAsseY = nullptr;  // left-axis caption beside it
+    QLabel* LbDateTime = nullptr;    // date and time under the pointer
+    QLabel* LbDebugGraf = nullptr;   // hidden drawing debug line
+    QLineEdit* txtToolTip = nullptr; // event text under the pointer, hidden
+    std::array<QLineEdit*, 4> txtTrip{}; // "T1" to "T4" beside the trip lanes
+
+    // The travel-limit and cut-off reference lines of the slow trend from
+    // CmbOpzLim, TSoftLimInf, TSoftLimSup and TBandaMorta.
+    void AggiornaCutOffSuGrafici();
+    void CkAllinea_Click();
+    void CkDraw_Click();
+    void CkT_Click();
+    void CmbUmGraph_Click();
+    void CmdRefresh_Click();
+    void CmdZall_Click();
+    void CmdZallVert_Click();
+    void cmdZoomIn_Click();
+    void cmdZoomOut_Click();
+
+private:
+    void CreaSlowTrend();
+
+public:
+    // ---- end of slow trend ----
 
     // =====================================================================
     // Login, control locking and service state (frmMainLocking.cpp,
