@@ -659,6 +659,35 @@ public:
     // ---- end of upload ----
 
     // =====================================================================
+    // Menu bar, parameter files and the Info dialog (frmMainMenus.cpp)
+    // =====================================================================
+    QAction* MnuLoad = nullptr;   // "&Load"
+    QAction* MnuSave = nullptr;   // "&Save"
+    QAction* mnuReport = nullptr; // "&Report"
+    QMenu* MnuAbout = nullptr;    // "&?"
+    QAction* MnuInfo = nullptr;   // "&Info"
+
+    void MnuLoad_Click();
+    void MnuSave_Click();
+    void mnuReport_Click();
+    void MnuStatusRec_Click();
+    void MnuInfo_Click();
+    // After a parameter file or a snapshot has been loaded: the upload
+    // entries by password level and service state, the slow refresh
+    // stopped, the SOV and digital-output windows and the locks brought
+    // into line with the loaded data.
+    void MenuDaFile();
+    // Asks for the parameter file to load (salva false) or to save to;
+    // empty when cancelled. Tests replace the file dialog with it.
+    std::function<QString(bool salva)> ScegliFileParametri;
+
+private:
+    void CreaMenu();
+
+public:
+    // ---- end of menu bar ----
+
+    // =====================================================================
     // Reply decoder of the high-speed link (src/device)
     // =====================================================================
 
