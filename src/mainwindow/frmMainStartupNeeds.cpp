@@ -2,7 +2,6 @@
 // yet (the slow trend). Each grows with its own subsystem.
 #include "mainwindow/frmMain.h"
 
-void frmMain::InitNomiImmagine() {}
 void frmMain::AvviaSlowGraph() {}
 void frmMain::AggiungiPuntoSlow() {}
 void frmMain::GraficoSlowRefreshView() {}
