@@ -491,6 +491,9 @@ public:
 
     // ---- end of start-up needs of subsystems not built yet ----
 
+    // ---- Data recording menu (frmMainRecording.cpp) ----
+    void CreaRegistrazione();
+
     // =====================================================================
     // Login, control locking and service state (frmMainLocking.cpp,
     // frmMainServizio.cpp, frmMainErrModes.cpp, frmMainClear.cpp)
