@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     clsGraph graph;
     graph.SetPicture(pic);
     clsDataGraph& set = graph.CurveSet(0);
-    set.SetNumCurve(11);
+    set.SetNumCurve(10); // sample values 1 to 10
     clock.restart();
     QByteArray dati;
     HistoryFile::LeggiFile(bin, dati, err);

@@ -184,18 +184,26 @@ template <typename F>
 int64_t PerGiorno(const QByteArray& dati, int giorno, int mese, int anno, F&& f)
 {
     const bool tutti = giorno + mese + anno == 0;
+    // The day's number, compared with each record's (dates that do not
+    // exist match no record).
+    int64_t chiave = -1;
+    if (!tutti) {
+        double s = 0;
+        DT2DTSerial(giorno, mese, anno, 0, 0, 0, s);
+        const DataOra verifica = DaSeriale(static_cast<int32_t>(static_cast<uint32_t>(s)));
+        if (verifica.giorno == giorno && verifica.mese == mese && verifica.anno == anno)
+            chiave = static_cast<int64_t>(s) / 86400;
+        else
+            return 0;
+    }
     Lettore l(reinterpret_cast<const uchar*>(dati.constData()), dati.size());
     Record r;
-    CacheGiorno cache;
     int64_t n = 0;
     for (TipoRecord t; (t = l.Prossimo(r)) != kFine;) {
         if (t != kDati)
             continue;
-        if (!tutti) {
-            const DataOra d = DaSerialeCache(r.seriale, cache);
-            if (d.giorno != giorno || d.mese != mese || d.anno != anno)
-                continue;
-        }
+        if (!tutti && ChiaveGiorno(r.seriale) != chiave)
+            continue;
         ++n;
         f(r);
     }
