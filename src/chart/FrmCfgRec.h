@@ -1,9 +1,19 @@
 #pragma once
+#include <QDateTime>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
 
-// The data-recording window ("Data Recording"). Its recording controls and
-// timer come with the recording's own work; the decoders already raise the
-// flag that tells it a fresh live record has arrived.
+// The data-recording window ("Data Recording"): writes the live status into
+// a history file, one data record per period while fresh live records come
+// from the device, for as long as the user lets it run. Hiding the window
+// leaves the recording running.
 class FrmCfgRec : public QDialog {
     Q_OBJECT
 public:
@@ -13,6 +23,45 @@ public:
     // set by the decoders, cleared by each record written.
     bool PuntoRecDisponibile = false;
 
+    // ---- Controls ----
+    QLabel* LbNomeFile = nullptr;
+    QLineEdit* TFreqRec = nullptr;
+    QGroupBox* FrStatus = nullptr;
+    QLabel* LbDescStatusRec = nullptr;
+    QLabel* LbTimeRec = nullptr;
+    QLabel* LbNumRec = nullptr;
+    QPushButton* CmdSS = nullptr;
+    QPushButton* CmdHide = nullptr;
+    QTimer* TimerRec = nullptr;
+
+    // ---- State ----
+    int16_t StatoRec = 1; // 1 idle, 2 recording, 3 stopped
+    QString NomeFileRec;
+    QDateTime InizioRec;
+    int64_t UltimoRecord = 0; // tick of the last record, 0 none since the start
+
+    // ---- Handlers ----
+    void CmdSS_Click();
+    void CmdHide_Click();
+    void TimerRec_Timer();
+
+    // The data words of the record written now, from the live values.
+    std::array<int16_t, 18> DatiCorrenti() const;
+
+    // Test hook: replaces the save dialog (given the proposed name).
+    static inline std::function<QString(const QString&)> SceltaFilePerTest;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     explicit FrmCfgRec(QWidget* parent = nullptr);
+    void CreaControlli();
+    void StartRec();
+    void StopRec();
+    void ScriviRecord();
+    void AggiornaStato();
+    void AggiornaFinestra();
+    QString ScegliFile(const QString& proposto);
+    int32_t m_NumRecord = 0;
 };

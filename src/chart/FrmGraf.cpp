@@ -17,6 +17,7 @@ FrmGraf::FrmGraf(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Position Graph"));
     CreaControlli();
+    CreaVociFile();
 }
 
 void FrmGraf::CreaControlli()

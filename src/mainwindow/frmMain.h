@@ -492,6 +492,9 @@ public:
 
     // ---- end of start-up needs of subsystems not built yet ----
 
+    // ---- Data recording menu (frmMainRecording.cpp) ----
+    void CreaRegistrazione();
+
     // =====================================================================
     // Slow trend of the "GRAPH" tab (frmMainSlowTrend.cpp): the chart's axis
     // captions and readouts around PicCrv, its controls' handlers and the

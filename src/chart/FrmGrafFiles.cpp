@@ -1,0 +1,344 @@
+// The trend window's snapshot and history files: saving and loading
+// snapshots, loading history files whole or a day at a time, and the CSV
+// conversions of both. A file that cannot be read is reported and leaves the
+// chart as it was: it is read whole before the chart is cleared.
+#include "chart/FrmGraf.h"
+#include "chart/ImmagineParametri.h"
+#include "chart/SnapShotFile.h"
+#include "chart/clsGraph.h"
+#include "common/Conversions.h"
+#include "common/FileMng.h"
+#include "common/FileSicuro.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ChartPicture.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+constexpr int32_t kMaxPuntiGraph = 20000;
+
+// The CSV file beside a converted file: its name without the last four
+// characters, then ".csv". Empty when that would be the file itself.
+QString PercorsoCsv(const QString& path)
+{
+    const QString csv = path.left(path.size() - 4) + QStringLiteral(".csv");
+    return csv.compare(path, Qt::CaseInsensitive) == 0 ? QString() : csv;
+}
+
+struct Clessidra {
+    Clessidra()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+    }
+    ~Clessidra() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void FrmGraf::CreaVociFile()
+{
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("MnuFile"));
+    auto voce = [&](const QString& caption, const QString& name, void (FrmGraf::*slot)()) {
+        QAction* a = file->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    MnuSaveValues = voce(QStringLiteral("Save SnapShot File"), QStringLiteral("MnuSaveValues"), &FrmGraf::SalvaSnapShot);
+    MnuLoadSnapShot = voce(QStringLiteral("Load SnapShot File"), QStringLiteral("MnuLoadSnapShot"),
+                           &FrmGraf::MnuLoadSnapShot_Click);
+    MnuConvertSnFile = voce(QStringLiteral("Convert SnapShot File"), QStringLiteral("MnuConvertSnFile"),
+                            &FrmGraf::ConvertiFileSnapShot);
+    file->addSeparator();
+    MnuLoadHistory = voce(QStringLiteral("Load History File"), QStringLiteral("MnuLoadHistory"),
+                          &FrmGraf::MnuLoadHistory_Click);
+    MnuConvertHFile = voce(QStringLiteral("Convert History File"), QStringLiteral("MnuConvertHFile"),
+                           &FrmGraf::ConvertiFileStorico);
+    if (layout())
+        layout()->setMenuBar(bar);
+
+    CmbDate = new QComboBox(this);
+    CmbDate->setObjectName(QStringLiteral("CmbDate"));
+    CmbDate->setToolTip(QStringLiteral("Day of the history file"));
+    CmdLoadHis = new QPushButton(QStringLiteral("Load"), this);
+    CmdLoadHis->setObjectName(QStringLiteral("CmdLoadHis"));
+    connect(CmdLoadHis, &QPushButton::clicked, this, &FrmGraf::CmdLoadHis_Click);
+    if (layout()) {
+        layout()->addWidget(CmbDate);
+        layout()->addWidget(CmdLoadHis);
+    }
+    CmbDate->hide();
+    CmdLoadHis->hide();
+}
+
+clsGraph& FrmGraf::AssicuraGrafico()
+{
+    if (!Grafico) {
+        Grafico = new clsGraph(this);
+        auto* pic = new ChartPicture(this);
+        pic->hide();
+        Grafico->SetPicture(pic);
+        for (int s = 0; s <= 1; ++s)
+            Grafico->CurveSet(s).SetNumCurve(10); // sample values 1 to 10
+    }
+    return *Grafico;
+}
+
+QString FrmGraf::DialogoFile(bool save, const QString& filter, const QString& proposto)
+{
+    if (SceltaFilePerTest)
+        return SceltaFilePerTest(save, filter, proposto);
+    QFileDialog d(this, QString(), QString(), filter);
+    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setOption(QFileDialog::DontConfirmOverwrite); // asked once, by the program
+    if (!proposto.isEmpty())
+        d.selectFile(proposto);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    return d.selectedFiles().constFirst();
+}
+
+void FrmGraf::CopiaParametriGrafico()
+{
+    if (General::AggiornamentoInCorso)
+        return;
+    frmMain* m = frmMain::instance();
+    m_GrafDeadBand[0] = ValDouble(m->TBandaMorta->text()) * 100;
+    m_optionInf = static_cast<int16_t>(m->CmbOpzLim[0]->currentIndex());
+    m_optionSup = static_cast<int16_t>(m->CmbOpzLim[1]->currentIndex());
+    m_LimInf = static_cast<float>(ValDouble(m->TSoftLimInf->text()) * 100);
+    m_LimSup = static_cast<float>(ValDouble(m->TSoftLimSup->text()) * 100);
+    AssicuraGrafico().SetCurveDeadBand(2, m_GrafDeadBand[0], 0);
+}
+
+void FrmGraf::ImpostaParametriImmagine(const std::vector<int16_t>& immagine)
+{
+    const auto p = ImmagineParametri::DaImmagine(immagine);
+    if (!p)
+        return;
+    m_optionInf = p->optionInf;
+    m_optionSup = p->optionSup;
+    m_LimInf = p->limInf;
+    m_LimSup = p->limSup;
+    m_GrafDeadBand[0] = p->bandaMorta;
+    AssicuraGrafico().SetCurveDeadBand(2, p->bandaMorta, 0);
+    for (size_t i = 1; i <= 4; ++i)
+        if (CkT[i])
+            CkT[i]->setChecked(!p->tripSpento[i]);
+}
+
+// ---- Snapshots ----------------------------------------------------------------
+
+void FrmGraf::SalvaSnapShot()
+{
+    const QString proposto = QDateTime::currentDateTime().toString(QStringLiteral("ddhhmmss")) + QStringLiteral(".E00");
+    const QString path = DialogoFile(true, QStringLiteral("Bin Format (*.E00)"), proposto);
+    if (path.isEmpty() || !VerificaFileSalvataggio(path))
+        return;
+    Clessidra c;
+    clsGraph& g = AssicuraGrafico();
+    QString errore;
+    if (!SnapShotFile::Scrivi(path, General::TipoAppli, static_cast<int32_t>(g.GetStartTime()), g.CurveSet(0),
+                              errore))
+        MsgBoxMessage(QStringLiteral("Error writing ") + path + QStringLiteral(": ") + errore, kMsgCritical,
+                      General::TitoloApplicazione);
+}
+
+bool FrmGraf::CaricaSnapShot(const QString& path, int16_t nSet)
+{
+    SnapShotFile::SnapShot s;
+    QString errore;
+    {
+        Clessidra c;
+        if (!SnapShotFile::LeggiFile(path, s, errore)) {
+            MsgBoxMessage(errore, kMsgExclamation, QString());
+            return false;
+        }
+    }
+    Clessidra c;
+    clsGraph& g = AssicuraGrafico();
+    clsDataGraph& set = g.CurveSet(nSet);
+    if (s.versione >= 2)
+        g.SetStartTime(s.inizio);
+    if (s.versione >= 1) {
+        set.SetBreakTime(100);
+        ImpostaParametriImmagine(s.immagine);
+    }
+    SnapShotFile::AggiungiASet(s, set);
+    set.SetBreakTime(100);
+    g.ZoomAll(30000);
+    return true;
+}
+
+void FrmGraf::MnuLoadSnapShot_Click()
+{
+    const QString path = DialogoFile(false, QStringLiteral("Snapshot (*.e*);;*.*"), QString());
+    if (path.size() < 5 || !path.right(4).toLower().startsWith(QStringLiteral(".e")))
+        return;
+    SnapShotFile::SnapShot s;
+    QString errore;
+    if (!SnapShotFile::LeggiFile(path, s, errore)) {
+        MsgBoxMessage(errore, kMsgExclamation, QString());
+        return;
+    }
+    clsGraph& g = AssicuraGrafico();
+    g.Clear();
+    g.CurveSet(1).Clear();
+    CmbDate->hide();
+    CmdLoadHis->hide();
+    g.SetScaleTime(0.001f);
+    g.SetTimeType(2);
+    g.SetStartTime(0);
+    g.SetMaxPunti(kMaxPuntiGraph);
+    CaricaSnapShot(path, 0);
+}
+
+void FrmGraf::ConvertiFileSnapShot()
+{
+    const QString path = DialogoFile(false, QStringLiteral("Formato BIN (*.e?\?)"), QString());
+    if (path.isEmpty())
+        return;
+    const QString csv = PercorsoCsv(path);
+    if (csv.isEmpty()) {
+        MsgBoxMessage(QStringLiteral("The CSV file would take the place of ") + path
+                          + QStringLiteral(": choose a snapshot file."),
+                      kMsgExclamation, General::TitoloApplicazione);
+        return;
+    }
+    SnapShotFile::SnapShot s;
+    QString errore;
+    if (!SnapShotFile::LeggiFile(path, s, errore)) {
+        MsgBoxMessage(QStringLiteral("Error ") + errore, kMsgCritical, General::TitoloApplicazione);
+        return;
+    }
+    if (FileEsiste(csv) && !VerificaFileSalvataggio(csv))
+        return;
+    Clessidra c;
+    if (s.immagine.size() > 24)
+        m_GrafDeadBand[0] = s.immagine[ImmagineParametri::kBandaMorta];
+    FileSicuro f(csv);
+    if (!f.Apri() || !f.Scrivi(SnapShotFile::Csv(s)) || !f.Conferma())
+        MsgBoxMessage(QStringLiteral("Error ") + f.Errore(), kMsgCritical, General::TitoloApplicazione);
+}
+
+// ---- History files ---------------------------------------------------------------
+
+void FrmGraf::MnuLoadHistory_Click()
+{
+    const QString path = DialogoFile(false, QStringLiteral("History format (*.bin)"), QString());
+    if (path.isEmpty())
+        return;
+    m_FileStorico = path;
+    CaricaFileStorico(path);
+}
+
+bool FrmGraf::CaricaFileStorico(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QByteArray dati;
+    HistoryFile::Indice ix;
+    QString errore;
+    {
+        Clessidra c;
+        if (!HistoryFile::LeggiFile(path, dati, errore) || !HistoryFile::Scansiona(dati, ix, errore)) {
+            MsgBoxMessage(errore, kMsgExclamation, QString());
+            return false;
+        }
+    }
+    if (ix.numDati == 0) {
+        MsgBoxMessage(QStringLiteral("The file ") + path + QStringLiteral(" holds no history records."),
+                      kMsgExclamation, QString());
+        return false;
+    }
+    m_GiorniStorico = ix.giorni;
+    clsGraph& g = AssicuraGrafico();
+    CmbDate->clear();
+    g.SetScaleTime(1);
+    g.SetTimeType(0);
+    if (ix.numDati <= HistoryFile::kMaxRecordInteri) {
+        CmbDate->hide();
+        CmdLoadHis->hide();
+        g.Clear();
+        g.SetMaxPunti(static_cast<int32_t>(ix.numDati) + 5);
+        return CaricaStoricoGiorno(path, 0, 0, 0, 0);
+    }
+    for (const auto& giorno : m_GiorniStorico)
+        CmbDate->addItem(HistoryFile::RigaGiorno(giorno));
+    CmbDate->setCurrentIndex(0);
+    CmbDate->show();
+    CmdLoadHis->show();
+    return true;
+}
+
+bool FrmGraf::CaricaStoricoGiorno(const QString& path, int giorno, int mese, int anno, int16_t nSet)
+{
+    Clessidra c;
+    QByteArray dati;
+    QString errore;
+    if (!HistoryFile::LeggiFile(path, dati, errore)) {
+        MsgBoxMessage(errore, kMsgExclamation, QString());
+        return false;
+    }
+    const int64_t n = HistoryFile::ContaGiorno(dati, giorno, mese, anno);
+    if (n > HistoryFile::kMaxPuntiCaricati) {
+        MsgBoxMessage(QStringLiteral("The day holds %1 records, more than the chart takes (%2).")
+                          .arg(n)
+                          .arg(HistoryFile::kMaxPuntiCaricati),
+                      kMsgExclamation, QString());
+        return false;
+    }
+    clsGraph& g = AssicuraGrafico();
+    if (g.CurveSet(0).MaxPunti() < n + 5)
+        g.SetMaxPunti(static_cast<int32_t>(n) + 5);
+    g.SetStartTime(0);
+    HistoryFile::CaricaGiorno(dati, giorno, mese, anno, g.CurveSet(0));
+    g.CurveSet(nSet).SetBreakTime(36000);
+    g.SetMaxQuality(1);
+    g.ZoomAll(30000);
+    return true;
+}
+
+void FrmGraf::CmdLoadHis_Click()
+{
+    if (m_FileStorico.isEmpty())
+        return;
+    const int i = CmbDate->currentIndex();
+    if (i < 0 || i >= static_cast<int>(m_GiorniStorico.size()))
+        return;
+    const HistoryFile::GiornoStorico g = m_GiorniStorico[static_cast<size_t>(i)];
+    AssicuraGrafico().Clear();
+    AssicuraGrafico().SetMaxPunti(g.NumRecord + 5);
+    CaricaStoricoGiorno(m_FileStorico, g.Giorno, g.Mese, g.Anno, 0);
+}
+
+void FrmGraf::ConvertiFileStorico()
+{
+    const QString path = DialogoFile(false, QStringLiteral("Formato BIN (D*.bin)"), QString());
+    if (path.isEmpty())
+        return;
+    const QString csv = PercorsoCsv(path);
+    if (csv.isEmpty()) {
+        MsgBoxMessage(QStringLiteral("The CSV file would take the place of ") + path
+                          + QStringLiteral(": choose a history file."),
+                      kMsgExclamation, General::TitoloApplicazione);
+        return;
+    }
+    if (FileEsiste(csv) && !VerificaFileSalvataggio(csv))
+        return;
+    Clessidra c;
+    QString errore;
+    if (!HistoryFile::ConvertiFile(path, csv, errore))
+        MsgBoxMessage(QStringLiteral("Error ") + errore, kMsgCritical, General::TitoloApplicazione);
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class clsDataGraph;
+
+// The snapshot file (".E" and two characters): 16-bit words, low byte first.
+// A header word (high byte system type, low byte format version), from
+// version 2 the start time in two words (high half first), from version 1 the
+// parameter image with its word count, then records of 11 words to the end.
+namespace SnapShotFile {
+
+// Graph sample: 11 values, 0 time, 1 to 8 as the record's words 1 to 8,
+// 9 error code, 10 input signal.
+using Campione = std::array<int32_t, 11>;
+
+struct SnapShot {
+    int sistema = 0;  // 1 pneumatic, 2 hydraulic
+    int versione = 0;
+    int32_t inizio = 0; // start time (a device date serial), version 2 or more
+    std::vector<int16_t> immagine;
+    std::vector<Campione> campioni;
+    // The last record held only 9 or 10 words (its missing words read 0).
+    bool ultimoIncompleto = false;
+};
+
+// Larger files are refused rather than read.
+constexpr qint64 kMaxByte = 64LL * 1024 * 1024;
+
+// Reads a snapshot from its bytes. False with a message (errore) for what is
+// no snapshot: a system type other than 1 or 2, a format newer than 2, a
+// negative image count or one longer than the file. A last record of fewer
+// than 9 words is dropped.
+bool Leggi(const QByteArray& dati, SnapShot& s, QString& errore);
+// The same from a file; a missing or unreadable file gives "File <path> Not
+// exists".
+bool LeggiFile(const QString& path, SnapShot& s, QString& errore);
+
+// Adds the samples to a curve set (its curves set up beforehand).
+void AggiungiASet(const SnapShot& s, clsDataGraph& set);
+
+// The record words written for a curve set's points, in file order. Times
+// are relative to a base; when a point lies more than 10000 past the base
+// the base moves so that the loader, which joins a time that goes back onto
+// the largest one so far, puts the point at its real distance from the one
+// before (up to 32767 between two points).
+std::vector<std::array<int16_t, 11>> Record(clsDataGraph& set);
+// The whole file: header 0x0102 for system type 1, else 0x0202, the start
+// time, the image count 0 and the records.
+QByteArray Componi(int tipoAppli, int32_t inizio, clsDataGraph& set);
+// Writes Componi under a temporary name renamed over `path`; false with the
+// failure's text.
+bool Scrivi(const QString& path, int tipoAppli, int32_t inizio, clsDataGraph& set, QString& errore);
+
+// The CSV text of a snapshot: the title line and one line per complete
+// record, values divided as the device scales them, in the user's number
+// format; lines end in CR LF.
+QByteArray Csv(const SnapShot& s);
+
+// A number v / divisore (10 or 100) with the given decimal separator, no
+// grouping, no trailing zeros ("12.5", "-0.05", "3").
+QByteArray Decimale(int32_t v, int divisore, const QByteArray& separatore);
+
+} // namespace SnapShotFile

@@ -1,0 +1,158 @@
+#include "ChartFixture.h"
+#include "TrendFilesFixture.h"
+#include "chart/FrmGraf.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "device/NomiImmagine.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TrendWindowFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        DataDef::InitNomiImmagine();
+        FrmGraf::SceltaFilePerTest = [this](bool, const QString&, const QString&) { return scelto; };
+        // A loaded chart that a bad file must leave alone.
+        g->CurveSet(0).Clear();
+        g->SetMaxPunti(100);
+        g->CurveSet(0).AddPoint(std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    }
+    void TearDown() override
+    {
+        FrmGraf::SceltaFilePerTest = nullptr;
+        MsgBoxTest::Clear();
+    }
+    QString Scrivi(const QString& name, const QByteArray& b)
+    {
+        const QString p = dir.filePath(name);
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(b);
+        return p;
+    }
+
+    FrmGraf* w = FrmGraf::instance();
+    clsGraph* g = (w->CopiaParametriGrafico(), w->Grafico);
+    QTemporaryDir dir;
+    QString scelto;
+};
+
+TEST_F(TrendWindowFiles, HostileFilesGiveTheirMessageAndLeaveTheChart)
+{
+    Parole cento;
+    cento.w(0x0101);
+    for (int d = 0; d < 101; ++d)
+        Dati(cento, Seriale(1, 1, 2024) + 86400u * static_cast<uint32_t>(d));
+    const std::vector<std::pair<QString, QByteArray>> storici{
+        {QStringLiteral("days.bin"), cento.b},
+        {QStringLiteral("text.csv"), QByteArray("Date;Time;ActPos\r\n01/03/2024;10:00:00;5\r\n")},
+        {QStringLiteral("empty.bin"), QByteArray()},
+    };
+    for (const auto& [name, bytes] : storici) {
+        MsgBoxTest::Clear();
+        scelto = Scrivi(name, bytes);
+        w->MnuLoadHistory_Click();
+        EXPECT_EQ(MsgBoxTest::Log().size(), 1u) << name.toStdString();
+        EXPECT_EQ(g->NumPunti(), 1) << name.toStdString();
+    }
+    const std::vector<std::pair<QString, QByteArray>> snapshot{
+        {QStringLiteral("neg.E00"), Parole().ws({0x0102, 0, 0, -3, 1, 2}).b},
+        {QStringLiteral("huge.E01"), Parole().ws({0x0101, 0x7FFF}).b},
+        {QStringLiteral("text.E02"), QByteArray("Time;ActPos\r\n")},
+    };
+    for (const auto& [name, bytes] : snapshot) {
+        MsgBoxTest::Clear();
+        scelto = Scrivi(name, bytes);
+        w->MnuLoadSnapShot_Click();
+        EXPECT_EQ(MsgBoxTest::Log().size(), 1u) << name.toStdString();
+        EXPECT_EQ(g->NumPunti(), 1) << name.toStdString();
+    }
+}
+
+TEST_F(TrendWindowFiles, ConversionsNeverReplaceTheirInput)
+{
+    scelto = Scrivi(QStringLiteral("D.csv"), QByteArray("keep"));
+    w->ConvertiFileStorico();
+    w->ConvertiFileSnapShot();
+    ASSERT_EQ(MsgBoxTest::Log().size(), 2u);
+    QFile f(scelto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("keep"));
+
+    // An existing CSV file is replaced only after Yes.
+    Parole h;
+    h.w(0x0101);
+    Dati(h, Seriale(1, 3, 2024), 1);
+    scelto = Scrivi(QStringLiteral("D2.bin"), h.b);
+    Scrivi(QStringLiteral("D2.csv"), QByteArray("old"));
+    MsgBoxTest::Clear();
+    MsgBoxTest::QueueAnswer(kAnswerNo);
+    w->ConvertiFileStorico();
+    QFile c(dir.filePath(QStringLiteral("D2.csv")));
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), QByteArray("old"));
+    c.close();
+    MsgBoxTest::QueueAnswer(kAnswerYes);
+    w->ConvertiFileStorico();
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), HistoryFile::Csv(h.b));
+}
+
+TEST_F(TrendWindowFiles, LargeHistoryFileOffersItsDaysAndLoadsOne)
+{
+    Parole h;
+    h.w(0x0201);
+    for (int i = 0; i < 3; ++i)
+        Dati(h, Seriale(1, 3, 2024, 1, 0, i), 10);
+    for (int i = 0; i < 5000; ++i)
+        Dati(h, Seriale(2, 3, 2024) + static_cast<uint32_t>(i), 20);
+    scelto = Scrivi(QStringLiteral("big.bin"), h.b);
+    w->MnuLoadHistory_Click();
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    ASSERT_EQ(w->CmbDate->count(), 2);
+    EXPECT_EQ(w->CmbDate->itemText(0), QStringLiteral("01-03-2024   nrec=3"));
+    EXPECT_EQ(w->CmbDate->itemText(1), QStringLiteral("02-03-2024   nrec=5000"));
+    EXPECT_FALSE(w->CmbDate->isHidden());
+    EXPECT_FALSE(w->CmdLoadHis->isHidden());
+    w->CmbDate->setCurrentIndex(0);
+    w->CmdLoadHis_Click();
+    EXPECT_EQ(g->NumPunti(), 3);
+    EXPECT_EQ(g->CurveSet(0).BreakTime(), 36000);
+
+    // Without its last three records it holds 5000: loaded whole, no day list.
+    h.b.chop(3 * 44);
+    scelto = Scrivi(QStringLiteral("small.bin"), h.b);
+    w->MnuLoadHistory_Click();
+    EXPECT_TRUE(w->CmbDate->isHidden());
+    EXPECT_EQ(g->NumPunti(), 5000);
+}
+
+TEST_F(TrendWindowFiles, SnapshotImageSetsLimitsAndTrips)
+{
+    Parole s;
+    s.ws({0x0102, 0, 100, 25});
+    for (int i = 0; i < 25; ++i)
+        s.w(i == 14 ? 2 : i == 16 ? 500 : i == 18 ? 150 : i == 21 ? 2 : 0);
+    s.ws({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    scelto = Scrivi(QStringLiteral("a.E05"), s.b);
+    w->CkT[1]->setChecked(true);
+    w->CkT[2]->setChecked(false);
+    w->MnuLoadSnapShot_Click();
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    EXPECT_EQ(g->NumPunti(), 1);
+    EXPECT_EQ(g->GetStartTime(), 100);
+    EXPECT_EQ(w->m_optionInf, 2);
+    EXPECT_EQ(w->m_LimInf, 500);
+    EXPECT_EQ(w->m_GrafDeadBand[0], 150);
+    EXPECT_FALSE(w->CkT[1]->isChecked()) << "trip 1 off";
+    EXPECT_TRUE(w->CkT[2]->isChecked());
+}
+
+} // namespace

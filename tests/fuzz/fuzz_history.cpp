@@ -1,0 +1,40 @@
+// The history-file readers (".bin"): the day index, the load of one day
+// into a curve set and the CSV conversion; one input is a whole file.
+#include "FuzzSupport.h"
+
+#include "chart/HistoryFile.h"
+#include "chart/clsGraph.h"
+#include "device/NomiImmagine.h"
+#include "platform/ChartPicture.h"
+
+#include <QWidget>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool avviato = (FuzzSupport::Avvia(), DataDef::InitNomiImmagine(), true);
+    (void)avviato;
+    static QWidget* host = new QWidget;
+    static clsGraph* graph = [] {
+        auto* g = new clsGraph;
+        auto* pic = new ChartPicture(host);
+        pic->setGeometry(0, 0, 300, 200);
+        g->SetPicture(pic);
+        g->CurveSet(0).SetNumCurve(10);
+        g->CurveSet(0).SetMaxPunti(1000);
+        return g;
+    }();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    HistoryFile::Csv(bytes);
+    HistoryFile::Indice ix;
+    QString err;
+    if (!HistoryFile::Scansiona(bytes, ix, err))
+        return 0;
+    graph->CurveSet(0).Clear();
+    if (!ix.giorni.empty()) {
+        const auto& g = ix.giorni.front();
+        if (HistoryFile::CaricaGiorno(bytes, g.Giorno, g.Mese, g.Anno, graph->CurveSet(0)) != g.NumRecord
+            && g.NumRecord <= HistoryFile::kMaxPuntiCaricati)
+            __builtin_trap(); // the index and the load must agree
+    }
+    return 0;
+}
