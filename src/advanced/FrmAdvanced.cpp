@@ -170,9 +170,9 @@ void FrmAdvanced::CreaControlli()
 
         f = Frame(QStringLiteral("DIAGNOSTIC"), g);
         TKStepsM = Box(f, 90);
-        Row(g, QStringLiteral("K Steps (M)"), TKStepsM);
+        LbKStepsM = Row(g, QStringLiteral("K Steps (M)"), TKStepsM);
         TKSteps = Box(f, 90);
-        Row(g, QStringLiteral("K Steps"), TKSteps);
+        LbKSteps = Row(g, QStringLiteral("K Steps"), TKSteps);
         TErrStep = Box(f);
         LbErrStep = Row(g, QStringLiteral("Max Step Error"), TErrStep);
         TLastStepErr = Box(f);

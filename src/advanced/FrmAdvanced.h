@@ -231,6 +231,8 @@ public:
     QPushButton* CmdChiudi = nullptr;   // "Close"
     QLineEdit* TPosPerc2 = nullptr;     // copy of TPosPerc for the user position
     QLabel* LDSPSParam0 = nullptr;      // "Probe FB Lev."
+    QLabel* LbKStepsM = nullptr;        // captions of TKStepsM and TKSteps
+    QLabel* LbKSteps = nullptr;
     QLabel* LbProbeFB = nullptr;        // "Probe FB"
     QGroupBox* FrameCPU = nullptr;      // "CPU" (developer mode)
     QGroupBox* FrameIntegrale = nullptr; // "Integrale" (developer mode)

@@ -71,6 +71,10 @@ void FrmEVCfg::CreaControlli()
         g->addWidget(label, r + 1, 0);
         if (r == 4)
             LbTestMode = label;
+        else if (r == 0)
+            LbRunning = label;
+        else
+            LbSafetySdCfg[static_cast<size_t>(r - 1)] = label;
         for (int i = 1; i <= 3; ++i) {
             auto* box = new QCheckBox(uso);
             (*righe[r].boxes)[static_cast<size_t>(i)] = box;

@@ -32,6 +32,9 @@ public:
     QGroupBox* FrameZBL = nullptr;
     QLabel* LbSpool = nullptr;
     QLabel* LbTestMode = nullptr;
+    // Row captions the configuration report reads.
+    QLabel* LbRunning = nullptr;
+    std::array<QLabel*, 3> LbSafetySdCfg{};
     QPushButton* CmdInvia = nullptr;   // "Send"
     QPushButton* CmdAnnulla = nullptr; // "Abort"
     // ---- end of controls ----

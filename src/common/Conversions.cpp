@@ -342,8 +342,9 @@ QString FormatPuntoLargo(const QString& text, const QString& format, int16_t wid
         return QString();
     if (!IsNumericText(text))
         return QString(width, QLatin1Char(' '));
-    const QString s = FormatPunto(text, format);
-    return s.size() > width ? s.left(width) : s.rightJustified(width, QLatin1Char(' '));
+    // A number wider than its column is written whole: cutting it would
+    // show another number.
+    return FormatPunto(text, format).rightJustified(width, QLatin1Char(' '));
 }
 
 QString FormatDurata(double seconds)

@@ -84,9 +84,9 @@ int16_t IntDaTesto(const QString& text);
 // grouping) or, for an empty pattern, in general form (the decimals needed,
 // at most 15 significant digits). The decimal separator is always ".".
 QString FormatPunto(const QString& text, const QString& format);
-// Exactly `width` characters: FormatPunto right-aligned with blanks, cut to
-// its first `width` characters when longer; `width` blanks when the text is
-// not numeric.
+// At least `width` characters: FormatPunto right-aligned with blanks, whole
+// when it is wider (never cut, so no digit is lost); `width` blanks when the
+// text is not numeric.
 QString FormatPuntoLargo(const QString& text, const QString& format, int16_t width);
 
 // Whole hours, "h ", minutes "00", "m ", seconds "00", "s" (3725 -> 1h 02m 05s).

@@ -728,6 +728,27 @@ public:
 
     // ---- end of diagnostic window ----
 
+    // =====================================================================
+    // Reports of the File menu (frmMainReport.cpp, frmMainSShotReport.cpp)
+    // =====================================================================
+    // "&Report": the RTF report of the whole configuration.
+    void mnuReport_Click();
+    // "&ScreenShot Report": pictures of the program's windows as an RTF
+    // document the user names.
+    void MnuSShotReport_Click();
+    // Composes the screenshot report and saves it under `nome`, whole or
+    // not at all; false (with the reason in `errore`) when it was not saved.
+    bool GraphicReport(const QString& nome, QString* errore = nullptr);
+    // Shows the window, puts its picture in the report being composed,
+    // then hides it again.
+    void CatturaFormNelReport(QWidget* finestra);
+
+private:
+    class RtfWriter* m_reportImmagini = nullptr; // the report being composed
+
+public:
+    // ---- end of reports ----
+
 private:
     explicit frmMain(QWidget* parent = nullptr);
 

@@ -211,6 +211,7 @@ void FrmDiagno::CreaControlli()
     connect(CmdStopReadEvents, &QPushButton::clicked, this, &FrmDiagno::CmdStopReadEvents_Click);
     connect(CmdStartReReadEvents, &QPushButton::clicked, this, &FrmDiagno::CmdStartReReadEvents_Click);
     connect(CmdDownload, &QPushButton::clicked, this, &FrmDiagno::CmdDownload_Click);
+    connect(CmdReport, &QPushButton::clicked, this, &FrmDiagno::CmdReport_Click);
     connect(CmdChiudi, &QPushButton::clicked, this, &FrmDiagno::CmdChiudi_Click);
     // Enter starts nothing: every action is a deliberate click.
     for (QPushButton* b : {CmdStartReadEvents, CmdStopReadEvents, CmdStartReReadEvents, CmdReport,

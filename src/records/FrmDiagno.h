@@ -100,6 +100,13 @@ public:
     // block's title to the unit and returns the box text.
     QString FormatDiagUM(int kind, int unit, double value, bool convert);
 
+    // ---- Report (FrmDiagnoReport.cpp) ----
+    // "Report": the counters, statistics and event list as an RTF file the
+    // user names; written whole or not at all.
+    void CmdReport_Click();
+    // The document of the report, from what the window shows now.
+    QByteArray TestoReport() const;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override; // Esc acts as "Close"

@@ -169,7 +169,7 @@ TEST_P(UnderBothSeparators, FormatPuntoAlwaysWritesAPoint)
             << c.text << " with " << c.format;
 }
 
-TEST_P(UnderBothSeparators, FormatPuntoLargoHasExactlyTheWidth)
+TEST_P(UnderBothSeparators, FormatPuntoLargoFillsTheWidthAndKeepsEveryDigit)
 {
     struct Case {
         const char* text;
@@ -178,7 +178,7 @@ TEST_P(UnderBothSeparators, FormatPuntoLargoHasExactlyTheWidth)
         const char* want;
     };
     const Case cases[] = {
-        {"12", "0", 3, " 12"}, {"4096", "0", 3, "409"},     {"x", "0", 3, "   "},
+        {"12", "0", 3, " 12"}, {"4096", "0", 3, "4096"}, {"1234567", "0", 6, "1234567"},     {"x", "0", 3, "   "},
         {"2,5", "0.00", 6, "  2.50"}, {"123", "0", 3, "123"}, {"5", "0", 0, ""},
         {"5", "0", -2, ""},
     };
@@ -189,7 +189,7 @@ TEST_P(UnderBothSeparators, FormatPuntoLargoHasExactlyTheWidth)
 }
 
 // Any text, under either separator: the writers never fail, never write a
-// comma, and keep their width.
+// comma, and fill their width.
 TEST_P(UnderBothSeparators, WritersTakeAnyText)
 {
     QRandomGenerator rng(1214);
@@ -206,7 +206,9 @@ TEST_P(UnderBothSeparators, WritersTakeAnyText)
             ASSERT_NO_THROW(written = FormatPunto(text, format)) << qPrintable(text);
             EXPECT_FALSE(written.contains(QLatin1Char(','))) << qPrintable(text);
             EXPECT_EQ(written.isEmpty(), !IsNumericText(text)) << qPrintable(text);
-            EXPECT_EQ(FormatPuntoLargo(text, format, 9).size(), 9) << qPrintable(text);
+            const QString largo = FormatPuntoLargo(text, format, 9);
+            EXPECT_EQ(largo.size(), std::max<qsizetype>(9, written.size())) << qPrintable(text);
+            EXPECT_EQ(largo.trimmed(), written.trimmed()) << qPrintable(text);
         }
         EXPECT_TRUE(std::isfinite(ValDouble(text))) << qPrintable(text);
         EXPECT_TRUE(std::isfinite(ValSingle(text))) << qPrintable(text);

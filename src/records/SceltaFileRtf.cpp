@@ -1,0 +1,17 @@
+#include "records/SceltaFileRtf.h"
+#include "common/Messages.h"
+
+#include <QFileDialog>
+
+QString SceltaFileRtf(QWidget* parent)
+{
+    if (SceltaFileRtfTest::Risposta)
+        return SceltaFileRtfTest::Risposta();
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("Formato RTF (*.rtf)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+void ErroreReport(const QString& routine, int numero, const QString& descrizione)
+{
+    MsgBoxErrore(QStringLiteral("'%1'").arg(routine), numero, descrizione);
+}

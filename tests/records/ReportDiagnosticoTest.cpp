@@ -1,0 +1,198 @@
+// The RTF report of the whole configuration, from fixed window states:
+// compared with reviewed documents, read back by a real RTF reader, and its
+// failure paths.
+#include "ReportConfigFixture.h"
+#include "UnrtfReader.h"
+#include "mainwindow/frmOK.h"
+#include "records/ReportDiagnostico.h"
+#include "records/SceltaFileRtf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Leggi(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Caso {
+    int tipo;
+    const char* golden;
+    // Section titles in the order the report must show them.
+    std::vector<const char*> sezioni;
+    // Lines (as the reader shows them, blanks trimmed) that must be there.
+    std::vector<const char*> righe;
+    // Texts that must not be there.
+    std::vector<const char*> assenti;
+};
+
+const Caso kPneumatico{
+    1,
+    "report_pneumatic_530.rtf",
+    {"REPORT", "INFO", "SYSTEM INFO", "SOFTWARE VERSION", "SYSTEM SETUP", "TRAVEL CONTROL", "TUNING",
+     "ADV. TUNING", "INPUT CHAR.", "INPUTS", "ANALOG OUTPUTS", "DIGITAL OUTPUTS", "FAIL / TRIP SETTINGS",
+     "SOV CONFIGURATION", "SAFETY SHUT DOWN", "ZERO BLEED", "POSITION EXCESS", "POWER FAIL", "SIGNAL FAIL",
+     "PRESSURE FAIL", "PROBE FAIL", "FRICTION FAIL", "TRIP1", "TRIP2", "TRIP3", "TRIP4", "General", "Korbane",
+     "PROBE", "MOTOR", "4-20 mA", "Pressure", "General", "Motion Control"},
+    {"REPORT TIME : 07/03/2026 09:05", "SYSTEM TYPE : PNEUMATIC", "DSP  : 5.30",
+     "Low   :       -2.5  Cut Off", "Kp S.Out \xaf 1.3", "Kp S.In \xad 0.8", "Aligned Steps :",
+     "Low : Enabled    Target (%) :   1.5", "High: Disabled   Target (%) :   98.5",
+     "30.0 %          12345.6 %", "100.0 %                 %",
+     "Input Range H : 20", "Excess Friction Warning  On     On     Off",
+     "Fugitive Emission Error    On     Off    Off", "FE Signal Low              On     Off    On",
+     "Test  Mode                   On     Off    Off", "Safety Shut Down 2  Stem In",
+     "Low:  Enabled              On     Off    Off", "Power Lim. High : 30 (V)", "Time : 250",
+     "Limit : 2.5 [bar]", "Time  : 1500[ms]", "Position : 74.5", "Motor Steps : 1234568",
+     "Input Filter nr. : 8", "P3 bar (x10) :  285", "Stem in:    On", "SfCutOff Factor:    1.5"},
+    {"HART DYNAMIC", "Not Implemented", "SOV Feedback", "Prop. Valve"}};
+
+const Caso kIdraulico{
+    2,
+    "report_hydraulic_419.rtf",
+    {"REPORT", "INFO", "SYSTEM INFO", "SOFTWARE VERSION", "SYSTEM SETUP", "TRAVEL CONTROL", "TUNING",
+     "ADV. TUNING", "INPUT CHAR.", "INPUTS", "ANALOG OUTPUTS", "DIGITAL OUTPUTS", "FAIL / TRIP SETTINGS",
+     "SOV CONFIGURATION", "SAFETY SHUT DOWN", "POSITION EXCESS", "POWER FAIL", "SIGNAL FAIL", "PRESSURE FAIL",
+     "PROBE FAIL", "TRIP1", "TRIP2", "TRIP3", "TRIP4", "General", "HART", "Korbane", "PROBE"},
+    {"SYSTEM TYPE : HYDRAULIC", "DSP  : 4.19a", "Not Implemented", "Fugitive Emission Error On Off Off",
+     "Hardware Error Off Off Off", "Excess Friction Warning Off Off On", "Prop. Valve Type : 12V 2.6A",
+     "Waiting Ack                On     Off    Off", "HART DYNAMIC VARIABLES   : 7.0",
+     "Long Frame Address : 26 0A 01 E2 40", "Descriptor :                 Feed {valve} \\ 2",
+     "Tag        :                           FV-101", "Message    : Checked by J. M\xfcller",
+     "SOV Feedback Control : Enabled", "PB - Trg P3 : 729", "P3 : 13"},
+    {"ZERO BLEED", "FRICTION FAIL", "Test  Mode", "Spool", "Time : ", "MOTOR", "Motion Control",
+     "Encoder Warning", "Excess Friction Error", "Encoder Index Error"}};
+
+class ReportDiagnosticoTest : public ::testing::TestWithParam<Caso> {
+protected:
+    void SetUp() override
+    {
+        ConfigFissa::Imposta(GetParam().tipo);
+        path = dir.filePath(QStringLiteral("report.rtf"));
+        SceltaFileRtfTest::Risposta = [this] { return path; };
+    }
+    void TearDown() override
+    {
+        SceltaFileRtfTest::Risposta = nullptr;
+        frmOK::instance()->hide();
+        ConfigFissa::Ripristina();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_P(ReportDiagnosticoTest, MatchesTheReviewedDocumentAndReadsBackInTheSectionsOrder)
+{
+    frmMain::instance()->mnuReport_Click();
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    EXPECT_TRUE(frmOK::instance()->isVisible());
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Report ok"));
+    const QByteArray scritto = Leggi(path);
+    ASSERT_FALSE(scritto.isEmpty());
+
+    const QString golden = QStringLiteral(YLVANE_RECORDS_TESTS "/golden/") + QLatin1String(GetParam().golden);
+    if (qEnvironmentVariableIsSet("YLVANE_UPDATE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(golden).absolutePath());
+        QFile f(golden);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(scritto);
+    }
+    EXPECT_EQ(scritto, Leggi(golden)) << "differs from " << golden.toStdString();
+
+    const UnrtfLettura r = LeggiConUnrtf(path);
+    ASSERT_TRUE(r.ok);
+    // The reader's text output folds runs of blanks: the lines are compared
+    // so (the golden document holds the exact blanks).
+    QStringList righe;
+    for (const QString& riga : r.testo.split(QLatin1Char('\n')))
+        if (!riga.trimmed().isEmpty())
+            righe << riga.simplified();
+    // Each section title stands on a line of its own, in order.
+    qsizetype da = 0;
+    for (const char* sezione : GetParam().sezioni) {
+        const qsizetype i = righe.indexOf(QString::fromLatin1(sezione).simplified(), da);
+        ASSERT_GE(i, da) << "section " << sezione << " out of order\n" << r.testo.toStdString();
+        da = i + 1;
+    }
+    for (const char* riga : GetParam().righe)
+        EXPECT_TRUE(righe.contains(QString::fromLatin1(riga).simplified())) << riga << "\n" << r.testo.toStdString();
+    for (const char* assente : GetParam().assenti)
+        EXPECT_FALSE(righe.join(QLatin1Char('\n')).contains(QString::fromLatin1(assente).simplified())) << assente;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sistemi, ReportDiagnosticoTest, ::testing::Values(kPneumatico, kIdraulico),
+                         [](const auto& info) { return info.param.tipo == 1 ? "Pneumatic530" : "Hydraulic419"; });
+
+class ReportDiagnosticoFallito : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ConfigFissa::Imposta(1);
+        path = dir.filePath(QStringLiteral("old.rtf"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("previous");
+    }
+    void TearDown() override
+    {
+        SceltaFileRtfTest::Risposta = nullptr;
+        frmOK::instance()->hide();
+        ConfigFissa::Ripristina();
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(ReportDiagnosticoFallito, CancelOrRefusedOverwriteWritesNothingAndSaysNothing)
+{
+    SceltaFileRtfTest::Risposta = [] { return QString(); };
+    frmMain::instance()->mnuReport_Click();
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+
+    SceltaFileRtfTest::Risposta = [this] { return path; };
+    MsgBoxTest::QueueAnswer(kAnswerNo);
+    frmMain::instance()->mnuReport_Click();
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_EQ(MsgBoxTest::Log()[0].text, QStringLiteral("File already exists, overwrite?"));
+    EXPECT_EQ(Leggi(path), QByteArray("previous"));
+    EXPECT_FALSE(frmOK::instance()->isVisible());
+}
+
+TEST_F(ReportDiagnosticoFallito, AFailureLeavesNoPartialFileAndSaysWhyAndWhere)
+{
+    struct Guasto {
+        const char* nome;
+        std::function<void()> prepara;
+        QString percorso;
+        const char* messaggio;
+    };
+    const Guasto guasti[] = {
+        {"SOV count beyond 16 bits", [] { FrmEVCfg::instance()->TxtEvNumber->setText(QStringLiteral("99999")); }, path,
+         "Error 6 in Sub 'ScriviFileReport'\nOverflow step:8"},
+        {"folder that does not exist", [] {}, dir.filePath(QStringLiteral("none/report.rtf")),
+         "Error 75 in Sub 'ScriviFileReport'\nCannot write report.rtf"},
+    };
+    for (const Guasto& g : guasti) {
+        SCOPED_TRACE(g.nome);
+        ConfigFissa::Imposta(1);
+        g.prepara();
+        SceltaFileRtfTest::Risposta = [&g] { return g.percorso; };
+        if (QFile::exists(g.percorso))
+            MsgBoxTest::QueueAnswer(kAnswerYes);
+        frmMain::instance()->mnuReport_Click();
+        ASSERT_FALSE(MsgBoxTest::Log().empty());
+        EXPECT_TRUE(MsgBoxTest::Log().back().text.startsWith(QString::fromLatin1(g.messaggio)))
+            << MsgBoxTest::Log().back().text.toStdString();
+        EXPECT_EQ(MsgBoxTest::Log().back().type, kMsgExclamation);
+        EXPECT_FALSE(frmOK::instance()->isVisible());
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none/report.rtf"))));
+        EXPECT_EQ(Leggi(path), QByteArray("previous"));
+    }
+}
+
+} // namespace
