@@ -19,7 +19,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaConfig();
     CreaUpload();
     CreaBloccoControlli();
-    CreaRegistrazione();
     CreaEditoriNumerici();
     CreaMenu();
     // Fits a 1280 x 800 screen with its taskbar, never below what its first

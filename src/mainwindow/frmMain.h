@@ -492,9 +492,6 @@ public:
 
     // ---- end of start-up needs of subsystems not built yet ----
 
-    // ---- Data recording menu (frmMainRecording.cpp) ----
-    void CreaRegistrazione();
-
     // =====================================================================
     // Slow trend of the "GRAPH" tab (frmMainSlowTrend.cpp): the chart's axis
     // captions and readouts around PicCrv, its controls' handlers and the
@@ -672,7 +669,6 @@ public:
 
     void MnuLoad_Click();
     void MnuSave_Click();
-    void mnuReport_Click();
     void MnuStatusRec_Click();
     void MnuInfo_Click();
     // After a parameter file or a snapshot has been loaded: the upload

@@ -58,6 +58,7 @@ void frmMain::CreaMenu()
     connect(MnuLoad, &QAction::triggered, this, &frmMain::MnuLoad_Click);
     connect(MnuSave, &QAction::triggered, this, &frmMain::MnuSave_Click);
     connect(mnuReport, &QAction::triggered, this, &frmMain::mnuReport_Click);
+    connect(MnuSShotReport, &QAction::triggered, this, &frmMain::MnuSShotReport_Click);
     connect(MnuStatusRec, &QAction::triggered, this, &frmMain::MnuStatusRec_Click);
     MnuLogin->setObjectName(QStringLiteral("MnuLogin"));
     MnuCambio->setObjectName(QStringLiteral("MnuCambio"));
@@ -114,11 +115,6 @@ void frmMain::MnuSave_Click()
     if (path.isEmpty() || !ConfermaSovrascrittura(path))
         return;
     SalvaParametriWX(path);
-}
-
-void frmMain::mnuReport_Click()
-{
-    // The RTF diagnostic report is produced here once its writer exists.
 }
 
 void frmMain::MnuStatusRec_Click()
