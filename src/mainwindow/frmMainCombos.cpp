@@ -185,7 +185,8 @@ void frmMain::CreaComandiParametri()
 
     for (int i : {4, 5})
         connect(CkCutoffMode[static_cast<size_t>(i)], &QCheckBox::toggled, this, [this, i] { CkCutoffMode_Click(i); });
-    connect(CckTuningMONO, &QCheckBox::toggled, this, [this] { CckTuningMONO_Click(); });
+    // A click of the user (a fill or a test setting the box sends nothing).
+    connect(CckTuningMONO, &QCheckBox::clicked, this, [this] { CckTuningMONO_Click(); });
     for (QCheckBox* box : ChkStato)
         if (box)
             connect(box, &QCheckBox::clicked, this, [this] { ChkStato_Click(); });

@@ -248,12 +248,12 @@ TEST_F(ChoicesHighSpeed, MonoTuningWritesThePositiveDirectionForBoth)
     w->TKp2P->setText(QStringLiteral("2,5"));
     w->TSecCorsaP->setText(QStringLiteral("12.25"));
     w->TFattVP->setText(QStringLiteral("80.5"));
-    w->CckTuningMONO->setChecked(true);
+    w->CckTuningMONO->click();
     ASSERT_TRUE(WaitFor([&] { return sim.requestCount("009610050") == 1; }, 10000));
     EXPECT_EQ(sim.requestCount("003610019"), 1); // 25
     EXPECT_EQ(sim.requestCount("00981007A"), 1); // 122.5 -> 122, halves to even
     sim.clearLog();
-    w->CckTuningMONO->setChecked(false);
+    w->CckTuningMONO->click();
     Pump(300);
     EXPECT_TRUE(sim.requests().empty());
 }
