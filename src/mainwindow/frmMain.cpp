@@ -21,6 +21,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaBloccoControlli();
     CreaEditoriNumerici();
     CreaMenu();
+    CreaComandiParametri();
+    CreaEditoriTesto();
     // Fits a 1280 x 800 screen with its taskbar, never below what its first
     // pages need.
     resize(QSize(1260, 740).expandedTo(minimumSizeHint()));

@@ -745,6 +745,70 @@ private:
 public:
     // ---- end of reports ----
 
+    // =====================================================================
+    // Parameter choices and command buttons (frmMainCombos.cpp), the
+    // calibrations (frmMainCalibration.cpp) and the date, time and text
+    // editors (frmMainTextEditors.cpp)
+    // =====================================================================
+    // Change handlers of the list choices: a choice goes to the device at
+    // once and the box shows it when the device has taken it.
+    void Cmb0CtrlSignal_Click();
+    void Cmb0Position_Click();
+    void CmbDynVar_Click(int index);
+    void CmbInput_Click();
+    void CmbLanguage_Click();
+    void CmbOpzAnalogOut_Click(int index);
+    void CmbOpzLim_Click(int index);
+    void CmbSignErrEndMode_Click();
+    void CmbPowerErrEndMode_Click();
+    void CmbPressErrEndMode_Click();
+    void CmbProbeErrEndMode_Click();
+    void CmbTripEndMode_Click(int trip);
+    void CmbTripOnStatus_Click(int trip);
+    void CmbSistemaMisura_Click();
+    void CkCutoffMode_Click(int index);
+    void CckTuningMONO_Click();
+    void ChkStato_Click();
+    void CmdAck_Click();
+    void CmdPos_Click();
+    // The choice `box` shows: the device's (or a file's), never a user's
+    // choice the device has not taken; -1 when none.
+    int SceltaConfermata(QComboBox* box) const;
+    // Puts `index` in `box` as the device's (or a file's) choice.
+    void MostraScelta(QComboBox* box, int index);
+
+    // Stroke calibration (0 to 2 start it, 0 also stops a running one) and
+    // the three calibration buttons.
+    void ComandoCalibrazione(int32_t tipo);
+    void CmdCalibration_Click();
+    void CmdCalib4mA_Click();
+    void CmdCalib20mA_Click();
+
+    // Double clicks on the device clock and the HART identification boxes.
+    void TxtDate_DblClick();
+    void txtHARTTag_DblClick();
+    void txtHARTDesc_DblClick();
+    void txtHARTDate_DblClick();
+    void txtHARTMessage_DblClick();
+    void txtPollingAddress_DblClick();
+
+private:
+    void CreaComandiParametri();
+    void CreaEditoriTesto();
+    // What each list showed before its last change and shows now (a user's
+    // choice is written on `activated`, which follows the change).
+    struct SceltaLista {
+        int precedente = -1;
+        int attuale = -1;
+        bool cambiata = false; // changed since the user last chose
+    };
+    std::map<QComboBox*, SceltaLista> m_scelte;
+    // The choice to go back to when the user's choice in `box` is not taken.
+    int SceltaPrecedente(QComboBox* box);
+
+public:
+    // ---- end of parameter choices, calibrations and text editors ----
+
 private:
     explicit frmMain(QWidget* parent = nullptr);
 

@@ -596,3 +596,9 @@ SimActuator::WriteHandler SimActuator::writeHandler() const
     std::lock_guard lock(m_mutex);
     return m_writeHandler;
 }
+
+SimActuator::ReadHandler SimActuator::readHandler() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_readHandler;
+}

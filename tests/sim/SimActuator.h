@@ -107,6 +107,7 @@ public:
     // table locked, so that a read the device takes as a command can act.
     using ReadHandler = std::function<void(SimActuator&, int var)>;
     void setReadHandler(ReadHandler h);
+    ReadHandler readHandler() const; // so that a hook can chain onto the one in place
     // The tick hook in place, so that a further behaviour can chain onto it.
     TickHandler tickHandler() const;
 

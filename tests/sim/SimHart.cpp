@@ -457,3 +457,9 @@ void SimHart::setCommandHandler(CommandHandler h)
     std::lock_guard l(m_mutex);
     m_commandHandler = std::move(h);
 }
+
+SimHart::CommandHandler SimHart::commandHandler() const
+{
+    std::lock_guard l(m_mutex);
+    return m_commandHandler;
+}

@@ -70,6 +70,7 @@ public:
     // when it answered (payload and response code set). Runs locked.
     using CommandHandler = std::function<bool(int command, const QByteArray& data, QByteArray& payload, int& rc)>;
     void setCommandHandler(CommandHandler h);
+    CommandHandler commandHandler() const; // so that a hook can chain onto the one in place
 
     // ---- What the device has seen ----
     std::vector<Request> requests() const;

@@ -4,6 +4,7 @@
 #include "SimActuator.h"
 #include "SimHart.h"
 #include "SimAdvancedCommands.h"
+#include "SimCalibration.h"
 #include "SimConfig.h"
 #include "SimUpload.h"
 
@@ -77,6 +78,10 @@ int main(int argc, char** argv)
     if (hart)
         upload.installHart(*hart);
     LoadAdvancedBehaviour(sim);
+    SimCalibration calibration(sim);
+    calibration.install();
+    if (hart)
+        calibration.installHart(*hart);
     std::printf("%d %s\n", port, qPrintable(sim.devicePath()));
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);

@@ -1,0 +1,94 @@
+// The calibrations started from the main window: the stroke calibration and
+// the two ends (4 mA, 20 mA) of the input signal. Each moves the valve on its
+// own, so each asks first in FrmAlertCal; a running stroke calibration is
+// stopped at once, without a question.
+#include "advanced/FrmWarMsg.h"
+#include "common/Conversions.h"
+#include "common/General.h"
+#include "mainwindow/FrmAlertCal.h"
+#include "mainwindow/frmMain.h"
+
+namespace {
+
+constexpr int kVarCalibrazione = 223;
+constexpr int kVarCalib4mA = 231;
+constexpr int kVarCalib20mA = 232;
+
+// Prepares the confirmation and shows it; true when the user confirmed.
+bool Conferma(const QString& cosa, const QString& pulsante, bool avviso, bool segnale)
+{
+    FrmAlertCal* d = FrmAlertCal::instance();
+    d->LbCalibration->setText(cosa);
+    d->CmdCalibration->setText(pulsante);
+    d->LbWarning->setVisible(avviso);
+    d->bUpload = 0;
+    d->bSignalCalibration = segnale ? -1 : 0;
+    d->Mostra();
+    return d->Calibrazione == -1;
+}
+
+// Calibration of one end of the input signal.
+void CalibraSegnale(frmMain* m, bool venti)
+{
+    const QString fine = venti ? QStringLiteral("20mA") : QStringLiteral("4mA");
+    if (!Conferma(QStringLiteral("a calibration %1?").arg(fine), QStringLiteral("Start Calibration %1").arg(fine),
+                  false, true))
+        return;
+    if (General::MCom == 1) {
+        // The device's warning (e.g. the signal out of range) is read after
+        // the calibration; each step only when the one before passed.
+        if (!m->HARTRunRequest(venti ? 194 : 193, 0))
+            return;
+        if (!m->HARTRunRequest(200, 0))
+            return;
+        if (General::NumWarningDispositivo == 0)
+            return;
+        try {
+            FrmWarMsg* w = FrmWarMsg::instance();
+            w->NumWarning = General::NumWarningDispositivo;
+            if (m->MostraModale)
+                m->MostraModale(w);
+            else
+                w->exec();
+        } catch (...) {
+            // Not being able to show the warning does not undo the calibration.
+        }
+        return;
+    }
+    // On the high-speed link the read request of the variable is the command.
+    m->SendChar(HexWord(venti ? kVarCalib20mA : kVarCalib4mA) + QLatin1Char('0'));
+}
+
+} // namespace
+
+void frmMain::ComandoCalibrazione(int32_t tipo)
+{
+    if (General::MCom == 1) {
+        // Over HART the one command starts and stops; the type is not sent.
+        ChkStato[0]->setChecked(false);
+        HARTRunRequest(128, 0);
+        return;
+    }
+    SendChar(HexWord(kVarCalibrazione) + QLatin1Char('1') + HexWord(tipo));
+}
+
+void frmMain::CmdCalibration_Click()
+{
+    if (CalibrazioneInCorso()) {
+        ComandoCalibrazione(0);
+        return;
+    }
+    if (!Conferma(QStringLiteral("a calibration ?"), QStringLiteral("Start Calibration"), true, false))
+        return;
+    ComandoCalibrazione(FrmAlertCal::instance()->CalType);
+}
+
+void frmMain::CmdCalib4mA_Click()
+{
+    CalibraSegnale(this, false);
+}
+
+void frmMain::CmdCalib20mA_Click()
+{
+    CalibraSegnale(this, true);
+}
