@@ -5,7 +5,9 @@
 // samples received into the chart, and the CPU share of the program's
 // thread (the simulator runs on a thread of its own and is not counted).
 //
-//   build/bench_trend_stream [seconds]
+//   build/bench_trend_stream [seconds] [--shot file.png]
+//
+// With --shot it also saves a picture of the window during the acquisition.
 #include "SimActuator.h"
 #include "SimTrendStream.h"
 #include "chart/FrmGraf.h"
@@ -18,6 +20,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -31,12 +35,13 @@ double CpuThread()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
+// Runs the event loop for `ms` milliseconds without spinning, as the
+// program's own loop would.
 void Attendi(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -54,6 +59,10 @@ int main(int argc, char** argv)
     MsgBoxTest::Enable();
 
     const int seconds = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
+    QString shot;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--shot"))
+            shot = QString::fromLocal8Bit(argv[i + 1]);
     constexpr int kPort = 43;
     SimActuator sim(kPort, 1);
     if (!sim.start()) {
@@ -79,7 +88,15 @@ int main(int argc, char** argv)
     wall.start();
     const double cpu0 = CpuThread();
     g->StartGrafico();
+    if (!shot.isEmpty())
+        for (int i = 3; i <= 5; ++i)
+            g->CkDraw[static_cast<size_t>(i)]->setChecked(true);
     Attendi(seconds * 1000);
+    if (!shot.isEmpty()) {
+        g->Grafico->ZoomAll(10000);
+        Attendi(300);
+        g->grab().save(shot);
+    }
     // The device ends its stream; what it has sent is then all on its way.
     sim.trendStream().stopStream();
     Attendi(500);

@@ -38,6 +38,7 @@ QLabel* Lettura(const QString& name, QWidget* parent)
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(56);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     l->setEnabled(false);
     return l;
 }
@@ -293,6 +294,7 @@ QGroupBox* FrmGraf::CreaFrameCurve()
     }
     trip->addStretch(1);
     g->addLayout(trip, 4, 0, 1, 10);
+    g->setRowStretch(5, 1);
     return FrGrCfg;
 }
 
