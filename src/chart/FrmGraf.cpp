@@ -62,6 +62,9 @@ FrmGraf::FrmGraf(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Position Graph"));
     Grafico = new clsGraph(this);
     CreaControlli();
+    // Bound at once, so that a view or a zoom asked for before the window
+    // is first shown has a surface; every activation binds it again.
+    Grafico->SetPicture(PicCrv);
     CollegaEventi();
     // Load: the plot's fill colour, the interface enabled, the gas-emission
     // curve count not applied yet.

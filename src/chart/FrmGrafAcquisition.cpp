@@ -52,6 +52,9 @@ void FrmGraf::AggiungiPunto(const QString& frame)
     if (n != 48 && n != 40)
         return;
     m_TickSenzaCampioni = 0;
+    SistemaParametriTipoApplicazione();
+    if (!m_CurveImpostate)
+        return;
     std::array<int32_t, 11> v{};
     for (int k = 0; k <= 7; ++k)
         v[static_cast<size_t>(k)] = Campo(frame, 6 + 4 * k, 4);
@@ -73,6 +76,11 @@ void FrmGraf::AggiungiPunto(const QString& frame)
 
 void FrmGraf::AggiungiPuntoHart(const std::array<int32_t, 11>& sample)
 {
+    // A point that comes before the system type is known has no curves to
+    // go to.
+    SistemaParametriTipoApplicazione();
+    if (!m_CurveImpostate)
+        return;
     Grafico->AddPoint(sample, 0);
 }
 
