@@ -66,6 +66,7 @@ FrmGraf::FrmGraf(QWidget* parent) : QWidget(parent)
     // is first shown has a surface; every activation binds it again.
     Grafico->SetPicture(PicCrv);
     CollegaEventi();
+    CreaVociGrafico();
     // Load: the plot's fill colour, the interface enabled, the gas-emission
     // curve count not applied yet.
     PicCrv->SetFillColor(QColor(255, 0, 0));

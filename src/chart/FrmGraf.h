@@ -21,6 +21,7 @@
 class ChartPicture;
 class PictureBox;
 class QMenuBar;
+class QTextStream;
 class clsGraph;
 
 // The trend window ("Position Graph"): one instance for the run, shown and
@@ -255,4 +256,38 @@ private:
     std::array<double, 3> BandaMortaGrafico{};
     std::array<QColor, 11> m_Colori{};
     bool m_InAttivazione = false;
+
+public:
+    // ---- Chart image, graph comparison and graph text files
+    // (FrmGrafImage.cpp, FrmGrafFile.cpp; the text format in GraphFile) ----
+    QAction* MnuSaveGraf = nullptr;     // "Save Image"
+    int16_t m_ActuatorType = 0;         // written to graph files, stays 0
+    QString m_Tag, m_Serial, m_Desc, m_Msg;
+    QString m_Description;              // notes, lines separated by CR LF
+    // Connects the file entries and the cyclic move test; once, from the
+    // constructor.
+    void CreaVociGrafico();
+    void SalvaImmagine();
+    void MnuGraphCompare_Click();
+    bool SalvaGrafico(int32_t tipoTest);
+    // Asks for a file to open; the kind: 1 ".bin", 2 ".e??", 3 ".txt", else 0.
+    int32_t ScegliFile(QString& nome, int32_t tipoTest);
+    bool CaricaGraficoTesto(const QString& nome, int nSet, int32_t tipoTest);
+    static QString FiltroFileTest(int32_t tipoTest);
+    // A test's choice in place of the file dialogs (save or open, test type;
+    // the chart image asks with type -1). An empty text is a cancel.
+    static inline std::function<QString(bool salva, int32_t tipoTest)> SceltaFileGrafico;
+    // The test windows' blocks of the graph file, set by the test framework:
+    // write the block of a test type; read it and give the type found.
+    // Without them a test file carries only its "#TESTTYPE=" line.
+    std::function<void(int32_t tipoTest, QTextStream& out)> ScriviDatiTest;
+    std::function<int32_t(int32_t tipoTest, QTextStream& in)> CaricaDatiTest;
+    // The snapshot loader "Graph Compare" uses for ".e??" files.
+    std::function<bool(const QString& nome, int16_t nSet)> CaricaSnapShotConfronto;
+
+private:
+    bool ScriviFileGrafico(const QString& nome, int32_t tipoTest);
+    bool CaricaDatiGrafico(const QString& nome, int nSet, int32_t tipoTest);
+    void CaricaDatiWx2(const QString& nome, int nSet);
+    // ---- end of chart image and graph files ----
 };
