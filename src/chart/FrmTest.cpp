@@ -89,9 +89,11 @@ void FrmTest::CmdStartTest_Click()
     m_IndicePosizione = -1;
     FrmGraf* g = FrmGraf::instance();
     g->update();
-    TimerCicle_Timer();
+    // The recording starts before the first move: starting it empties the
+    // request queue, which would drop a move queued just before.
     g->m_bGrafRunning = true;
     g->StartGrafico();
+    TimerCicle_Timer();
     TimerCicle->start();
     g->SistemaStatoControlli();
 }
