@@ -171,8 +171,12 @@ void clsGraph::DisegnaCurve()
         return;
     if (m_Set[1]->Refresh() || m_Set[0]->Refresh())
         m_RidisegnaGriglia = true;
-    if (m_RidisegnaGriglia)
+    if (m_RidisegnaGriglia) {
         DisegnaGriglia();
+        // The grid starts from a cleared picture: every curve is drawn again,
+        // not only the points added since the last drawing.
+        SetRedrawSets();
+    }
     m_Set[0]->DisegnaCurve();
     m_Set[1]->DisegnaCurve();
     m_RidisegnaGriglia = false;

@@ -10,6 +10,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Ylvane"));
     CreaControlli();
+    CreaSlowTrend();
     CreaOperazioni();
     CreaLink();
     CreaHart();
@@ -18,6 +19,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaConfig();
     CreaUpload();
     CreaBloccoControlli();
+    CreaEditoriNumerici();
+    CreaMenu();
     // Fits a 1280 x 800 screen with its taskbar, never below what its first
     // pages need.
     resize(QSize(1260, 740).expandedTo(minimumSizeHint()));

@@ -25,6 +25,7 @@ class QMenu;
 class QToolBar;
 class QHBoxLayout;
 class PictureBox;
+class ChartPicture;
 
 // The main window: it lives for the whole run and owns the link objects.
 // Its definition is split over several source files by concern
@@ -184,7 +185,7 @@ public:
     QGroupBox* FrDigOut = nullptr;
     QGroupBox* FrSOV = nullptr;
     // GRAPH: the slow trend and its switches.
-    PictureBox* PicCrv = nullptr;
+    ChartPicture* PicCrv = nullptr;
     std::array<QCheckBox*, 9> CkDraw{};  // curves 1 to 8
     std::array<QLabel*, 9> PicColor{};   // their colours, 1 to 8 (background)
     QCheckBox* CkAllinea = nullptr;      // "Roll"
@@ -492,6 +493,37 @@ public:
     // ---- end of start-up needs of subsystems not built yet ----
 
     // =====================================================================
+    // Slow trend of the "GRAPH" tab (frmMainSlowTrend.cpp): the chart's axis
+    // captions and readouts around PicCrv, its controls' handlers and the
+    // travel-limit reference lines.
+    // =====================================================================
+    PictureBox* PicAsseX = nullptr;  // time-axis caption under PicCrv
+    PictureBox* picAsseY = nullptr;  // left-axis caption beside it
+    QLabel* LbDateTime = nullptr;    // date and time under the pointer
+    QLabel* LbDebugGraf = nullptr;   // hidden drawing debug line
+    QLineEdit* txtToolTip = nullptr; // event text under the pointer, hidden
+    std::array<QLineEdit*, 4> txtTrip{}; // "T1" to "T4" beside the trip lanes
+
+    // The travel-limit and cut-off reference lines of the slow trend from
+    // CmbOpzLim, TSoftLimInf, TSoftLimSup and TBandaMorta.
+    void AggiornaCutOffSuGrafici();
+    void CkAllinea_Click();
+    void CkDraw_Click();
+    void CkT_Click();
+    void CmbUmGraph_Click();
+    void CmdRefresh_Click();
+    void CmdZall_Click();
+    void CmdZallVert_Click();
+    void cmdZoomIn_Click();
+    void cmdZoomOut_Click();
+
+private:
+    void CreaSlowTrend();
+
+public:
+    // ---- end of slow trend ----
+
+    // =====================================================================
     // Login, control locking and service state (frmMainLocking.cpp,
     // frmMainServizio.cpp, frmMainErrModes.cpp, frmMainClear.cpp)
     // =====================================================================
@@ -574,6 +606,22 @@ public:
     // ---- end of login, control locking and service state ----
 
     // =====================================================================
+    // Numeric parameter editors (frmMainEditors.cpp, settings in
+    // EditorTable): a double click on a parameter box opens FrmSendPar for it
+    // =====================================================================
+    // The editor of one box: the HART pre-read of its group, the dialog set
+    // up from the box's settings, and the box left to the device's reply
+    // (on the high-speed link the acknowledged write is read back).
+    void EditaParametro(QLineEdit* box);
+    void TPosTrip_DblClick(int trip);
+
+private:
+    void CreaEditoriNumerici();
+
+public:
+    // ---- end of numeric parameter editors ----
+
+    // =====================================================================
     // Configuration (frmMainConfig.cpp)
     // =====================================================================
     int16_t NumEVPrecedente = 0; // SOV count of the previous reply to 111
@@ -609,6 +657,35 @@ private:
 
 public:
     // ---- end of upload ----
+
+    // =====================================================================
+    // Menu bar, parameter files and the Info dialog (frmMainMenus.cpp)
+    // =====================================================================
+    QAction* MnuLoad = nullptr;   // "&Load"
+    QAction* MnuSave = nullptr;   // "&Save"
+    QAction* mnuReport = nullptr; // "&Report"
+    QMenu* MnuAbout = nullptr;    // "&?"
+    QAction* MnuInfo = nullptr;   // "&Info"
+
+    void MnuLoad_Click();
+    void MnuSave_Click();
+    void mnuReport_Click();
+    void MnuStatusRec_Click();
+    void MnuInfo_Click();
+    // After a parameter file or a snapshot has been loaded: the upload
+    // entries by password level and service state, the slow refresh
+    // stopped, the SOV and digital-output windows and the locks brought
+    // into line with the loaded data.
+    void MenuDaFile();
+    // Asks for the parameter file to load (salva false) or to save to;
+    // empty when cancelled. Tests replace the file dialog with it.
+    std::function<QString(bool salva)> ScegliFileParametri;
+
+private:
+    void CreaMenu();
+
+public:
+    // ---- end of menu bar ----
 
     // =====================================================================
     // Reply decoder of the high-speed link (src/device)

@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 #include "platform/PictureBox.h"
+#include "platform/ChartPicture.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -425,7 +426,7 @@ void frmMain::CreaControlli()
         auto* page = new QWidget;
         auto* h = new QHBoxLayout(page);
         auto* v = new QVBoxLayout;
-        PicCrv = new PictureBox(page);
+        PicCrv = new ChartPicture(page);
         PicCrv->setObjectName(QStringLiteral("PicCrv"));
         PicCrv->setMinimumHeight(120);
         PicCrv->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

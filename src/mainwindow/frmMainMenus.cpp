@@ -1,0 +1,135 @@
+// The main window's menu bar: the entries that the other concerns do not
+// create, the order of the menus, and the handlers of the File and "?"
+// menus with the parameter files behind them.
+#include "advanced/FrmDigOutCfg.h"
+#include "advanced/FrmEVCfg.h"
+#include "chart/FrmCfgRec.h"
+#include "common/FileMng.h"
+#include "common/General.h"
+#include "common/frmAbout.h"
+#include "mainwindow/FrmAlertSav.h"
+#include "mainwindow/frmMain.h"
+#include "records/ParametriWX.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QString kFiltroWxp = QStringLiteral("Formato WXP (*.wxp)");
+
+QString DialogoFile(QWidget* parent, bool salva)
+{
+    QFileDialog dialog(parent);
+    dialog.setNameFilter(kFiltroWxp);
+    dialog.setAcceptMode(salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Opening takes a typed name too (a snapshot ".E??" among them); the
+    // overwrite question comes from the Save command itself.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void Modale(frmMain* m, QDialog* d)
+{
+    if (m->MostraModale)
+        m->MostraModale(d);
+    else
+        d->exec();
+}
+
+} // namespace
+
+void frmMain::CreaMenu()
+{
+    // File: "&Load", "&Save", "&Report" before the entries of the start-up.
+    QAction* primo = MnuSShotReport;
+    MnuLoad = new QAction(QStringLiteral("&Load"), MnuFile);
+    MnuLoad->setObjectName(QStringLiteral("MnuLoad"));
+    MnuSave = new QAction(QStringLiteral("&Save"), MnuFile);
+    MnuSave->setObjectName(QStringLiteral("MnuSave"));
+    mnuReport = new QAction(QStringLiteral("&Report"), MnuFile);
+    mnuReport->setObjectName(QStringLiteral("mnuReport"));
+    MnuFile->insertActions(primo, {MnuLoad, MnuSave, mnuReport});
+    connect(MnuLoad, &QAction::triggered, this, &frmMain::MnuLoad_Click);
+    connect(MnuSave, &QAction::triggered, this, &frmMain::MnuSave_Click);
+    connect(mnuReport, &QAction::triggered, this, &frmMain::mnuReport_Click);
+    connect(MnuStatusRec, &QAction::triggered, this, &frmMain::MnuStatusRec_Click);
+    MnuLogin->setObjectName(QStringLiteral("MnuLogin"));
+    MnuCambio->setObjectName(QStringLiteral("MnuCambio"));
+
+    // The bar: File, Device, Password, Data Recording, "?".
+    QMenuBar* bar = menuBar();
+    bar->removeAction(MnuPassword->menuAction());
+    bar->insertAction(MnuDataRec->menuAction(), MnuPassword->menuAction());
+    MnuAbout = bar->addMenu(QStringLiteral("&?"));
+    MnuAbout->setObjectName(QStringLiteral("MnuAbout"));
+    MnuInfo = MnuAbout->addAction(QStringLiteral("&Info"));
+    MnuInfo->setObjectName(QStringLiteral("MnuInfo"));
+    connect(MnuInfo, &QAction::triggered, this, &frmMain::MnuInfo_Click);
+}
+
+void frmMain::MnuLoad_Click()
+{
+    const QString path = ScegliFileParametri ? ScegliFileParametri(false) : DialogoFile(this, false);
+    if (path.isEmpty())
+        return;
+    // The reader checks the whole file before it clears anything, and marks
+    // the data as coming from a file only once it fills the windows.
+    if (CaricaParametriWX(path))
+        MenuDaFile();
+    ShowStatus();
+}
+
+void frmMain::MenuDaFile()
+{
+    const int16_t livello = PasswordLevel();
+    const int16_t stato = static_cast<int16_t>(CmbStatoServ->currentIndex());
+    const bool abilita = livello > 0 && stato != 1;
+    mnuUpload->setEnabled(abilita);
+    mnuUpload->setVisible(true);
+    mnuUploadCompleto->setEnabled(abilita);
+    mnuUploadCompleto->setVisible(livello > 1);
+    TimerSlowRef->stop();
+    FrmEVCfg::instance()->Data2Form();
+    FrmDigOutCfg::instance()->Data2Form();
+    BloccaAttivaControlli(stato, livello);
+}
+
+void frmMain::MnuSave_Click()
+{
+    FrmAlertSav* scelta = FrmAlertSav::instance();
+    scelta->Mostra();
+    if (scelta->FlagDownload) {
+        MnuDownload->trigger();
+        return;
+    }
+    if (!scelta->FlagSave)
+        return;
+    const QString path = ScegliFileParametri ? ScegliFileParametri(true) : DialogoFile(this, true);
+    if (path.isEmpty() || !ConfermaSovrascrittura(path))
+        return;
+    SalvaParametriWX(path);
+}
+
+void frmMain::mnuReport_Click()
+{
+    // The RTF diagnostic report is produced here once its writer exists.
+}
+
+void frmMain::MnuStatusRec_Click()
+{
+    Modale(this, FrmCfgRec::instance());
+}
+
+void frmMain::MnuInfo_Click()
+{
+    TitoloForm();
+    frmAbout* about = frmAbout::instance();
+    about->setWindowTitle(QStringLiteral("Info"));
+    Modale(this, about);
+}

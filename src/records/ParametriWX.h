@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The parameter text file ".wxp": one "Key = value" line per value of the
+// configuration shown in the windows, in a fixed key order.
+
+// Writes the shown configuration to `path`. The file is first written
+// beside the target and put in its place only when every line was written,
+// so a failure never leaves a half-written or emptied file; a failure is
+// reported with the file's name and gives false.
+bool SalvaParametriWX(const QString& path);
+
+// Loads a parameter file, or a configuration snapshot for a name ending in
+// ".E" and two characters (CaricaCfgDaSnapShotSD). The whole file is read
+// and checked first: a file of another system type, a line that starts with
+// no known key or a value that does not fit its variable is refused with a
+// message and the windows, and the origin of their data, stay as they were.
+// Only then are the windows cleared, filled and the data marked as coming
+// from a file. True when the file was loaded.
+bool CaricaParametriWX(const QString& path);
+
+namespace ParametriWX {
+// The keys of the file in their order, each with its " = ".
+QStringList Chiavi();
+// True for a name whose fourth-last and third-last characters are ".E".
+bool NomeSnapshot(const QString& path);
+// The lines of a file's text: CR LF, CR or LF alone end a line.
+QStringList Righe(const QByteArray& dati);
+} // namespace ParametriWX
