@@ -1,36 +1,78 @@
 #pragma once
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
-#include <QDialog>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 #include "chart/HistoryFile.h"
 #include "platform/ShapeLamp.h"
 
-// The trend window ("Position Graph"): one instance for the run.
+class ChartPicture;
+class PictureBox;
+class QMenuBar;
+class QTextStream;
 class clsGraph;
 
+// The trend window ("Position Graph"): one instance for the run, shown and
+// hidden. It acquires fast samples of the actuator over either link into
+// curve set 0 of its chart, shows them in the time, valve-signature and
+// error views, and lets the user move the valve meanwhile.
+//
+// Its definition is split by concern: FrmGraf.cpp (controls and layout),
+// FrmGrafAcquisition.cpp (stream, HART read, timers, window life),
+// FrmGrafCurves.cpp (curve set-up, colours, handlers), FrmGrafViews.cpp
+// (views, scales, units, enabling), FrmGrafMoves.cpp (manual moves) and
+// FrmGrafReadouts.cpp (readouts, reference lines, limits).
 class FrmGraf : public QWidget {
     Q_OBJECT
 public:
     static FrmGraf* instance();
+    ~FrmGraf() override;
 
-    // ---- Controls ----
-    // x
-    QLineEdit* TPosGraf = nullptr;
-    QLineEdit* TPassi = nullptr;
+    // ---- Chart ----
+    clsGraph* Grafico = nullptr;
+    ChartPicture* PicCrv = nullptr;
+    PictureBox* PicAsseX = nullptr;
+    PictureBox* picAsseY1 = nullptr;
+    PictureBox* picAsseY2 = nullptr;
+    QLabel* LbDateTime = nullptr;
+    std::array<QLabel*, 4> txtTrip{};
+    QLabel* txtToolTip = nullptr;
+    QLabel* txtToolTipX = nullptr;
+    QLabel* txtToolTipY = nullptr;
+    QLabel* txtToolTipSpeed = nullptr;
+
+    // ---- Zoom and scroll column ----
+    QPushButton* CmdZall = nullptr;
+    QPushButton* CmdZallVert = nullptr;
+    QPushButton* CmdZallHor = nullptr;
+    QPushButton* cmdZoomIn = nullptr;
+    QPushButton* cmdZoomOut = nullptr;
+    QPushButton* CmdRefresh = nullptr;
+    QPushButton* CmdSu = nullptr;
+    QPushButton* CmdGiu = nullptr;
+    QPushButton* CmdSx = nullptr;
+    QPushButton* CmdDx = nullptr;
+
+    // ---- Control frame below the chart ----
+    QGroupBox* FrMain = nullptr;
+    QGroupBox* FrGrCfg = nullptr;          // curves, colours, readouts
+    std::array<QCheckBox*, 11> CkDraw{};   // 1 to 10
+    std::array<QToolButton*, 11> PicColor{}; // 1 to 10
+    std::array<QCheckBox*, 5> CkT{};       // 1 to 4
     QLabel* LbActPosition = nullptr;
     QLabel* LbReqPosition = nullptr;
     QLabel* LbPI = nullptr;
@@ -40,55 +82,232 @@ public:
     QLabel* LbEncoder = nullptr;
     QLabel* LbDP = nullptr;
     QLabel* LbErr = nullptr;
+    QLabel* LbGas = nullptr;
+    QGroupBox* FrViste = nullptr;
+    QPushButton* CmdNormalView = nullptr;
+    QPushButton* CmdVsView = nullptr;
+    QPushButton* CmdErrView = nullptr;
+    QCheckBox* CkInverted = nullptr;       // " 0 - Top"
+    QCheckBox* CkAllinea = nullptr;        // "Roll"
+    QComboBox* CmbYDxUmGraph = nullptr;
+    QComboBox* CmbUmDelta = nullptr;
+    QGroupBox* FrAcquisizione = nullptr;
+    QPushButton* CmdStartGraf = nullptr;
+    QPushButton* CmdClear = nullptr;
+    QPushButton* CmdEsc = nullptr;
     ShapeLamp* ShLed = nullptr;
-    std::array<QPushButton*, 2> CmdPassi{};
+    QComboBox* CmbDate = nullptr;          // days of a history file
+    QPushButton* CmdLoadHis = nullptr;
+    QGroupBox* FrMove = nullptr;
+    QLineEdit* TPosGraf = nullptr;
+    QPushButton* CmdMoveGraf = nullptr;
+    std::array<QPushButton*, 2> CmdTest{};
+    QGroupBox* FrmDoStep = nullptr;
+    QLabel* LbDoSteps = nullptr;
+    QLineEdit* TPassi = nullptr;
+    std::array<QPushButton*, 3> CmdPassi{};
+    QGroupBox* FrameDebug = nullptr;       // "Events", developer mode only
+    QRadioButton* OptZ = nullptr;
+    QRadioButton* OptPD = nullptr;
     QPushButton* DbgCom = nullptr;
     QPushButton* ResDbgCom = nullptr;
-    std::array<QCheckBox*, 5> CkT{};
-    QLabel* LbGas = nullptr;
-    // ---- end of controls ----
 
-    // The trend's own operations are completed by the chart; the link and
-    // the decoders call these.
-    void SistemaParametriTipoApplicazione();
+    // ---- Menu ----
+    QMenuBar* MenuGraf = nullptr;
+    QAction* MnuLoadSnapShot = nullptr;
+    QAction* MnuLoadHistory = nullptr;
+    QAction* MnuGraphCompare = nullptr;
+    QAction* MnuSaveGraph = nullptr;
+
+    // ---- Timers ----
+    QTimer* TimerGraf = nullptr;      // 200 ms, redraw and supervision
+    QTimer* TimerHARTGraf = nullptr;  // 400 ms one-shot, starts the HART read
+    QTimer* TmrEndResize = nullptr;   // 250 ms one-shot, redraw after a resize
+
+    // ---- Acquisition state ----
+    bool m_bGrafRunning = false;
+    bool GraficoTerminato = false;
+    int16_t MaxPuntiGraph = 20000;
+    QDateTime m_StartDateTime;
+    QDateTime m_EndDateTime;        // null while an acquisition runs
+    int32_t m_GrafTestType = 0;     // test type of the graph shown
+    int32_t TempoCampionamento = 10; // sample period of graph files
+
+    // ---- Limits of the reference lines ----
+    float m_LimInf = 0;
+    float m_LimSup = 0;
+    int16_t m_optionInf = 0;
+    int16_t m_optionSup = 0;
+
+    // ---- Entry points of the cyclic move test's window ----
+    // Set by that window when it exists; without them the test buttons do
+    // nothing and no test counts as running.
+    std::function<void()> MostraTestCiclico;
+    std::function<void()> FermaTestCiclico;     // switches its timer off
+    std::function<bool()> TestCiclicoInCorso;
+    // The running diagnostic test, shown again when the window is left.
+    std::function<bool()> TestInCorso;
+    std::function<void()> MostraFormTestAttivo;
+    std::function<int()> TipoTestAttivoCorrente;
+    // Frequency and amplitude of the frequency test's wave, for the "Wave"
+    // measure mode.
+    std::function<std::pair<float, float>()> OndaRiferimento;
+
+    // ---- Acquisition (FrmGrafAcquisition.cpp) ----
     void AggiungiPunto(const QString& frame);
     void AggiungiPuntoHart(const std::array<int32_t, 11>& sample);
-    void SetMeasSystem(int system);
-    void SetFugitiveEmission();
+    void StartGrafico();
+    void ContinuaGrafico();
+    void StopGrafico();
+    void StartStopGrafico();
+    void EsciGrafico();
+    void TimerGraf_Timer();
+    void TimerHARTGraf_Timer();
+    // The request that starts or continues the stream (00E42, or the
+    // developer digits 4 and 5).
+    QString RichiestaAvvio() const;
+
+    // ---- Curves (FrmGrafCurves.cpp) ----
+    void SistemaParametriTipoApplicazione();
     void SegnalaConfigurazioneTrips();
     void SistemaStatoControlli();
+    void AggiornaCurve();
+    QColor Colore(int i) const { return m_Colori.at(static_cast<size_t>(i)); }
+    void SetColore(int i, const QColor& c);
+    void PicColor_Click(int i);
+    void CmdClear_Click();
+
+    // ---- Views (FrmGrafViews.cpp) ----
+    void SetNormalView();
+    void SetVSView();
+    void SetErrView();
+    void CmdNormalView_Click() { SetNormalView(); }
+    void CmdZall_Click();
+    void SetMeasSystem(int system);
+    void SetFugitiveEmission();
+    void CmbUmDeltaReload();
+    void EnableInterface(bool bEnable);
+    void EnableManualMove(bool bCmdMove, bool bTextPos);
+    void AggiornaStatoInterfaccia();
+    void AggiornavisualizzazioneLimiti();
+    float GetGrafDeadBand(int nSet) const;
+    void SetGrafDeadBand(int nSet, double band) { BandaMortaGrafico.at(static_cast<size_t>(nSet)) = band; }
+    void RidimensionaGrafico();
+    int VistaCorrente() const { return m_VistaCorrente; }
+    int SistemaMisuraCorrente() const { return m_SistemaMisuraCorrente; }
+
+    // ---- Manual moves (FrmGrafMoves.cpp) ----
+    void CmdMoveGraf_Click();
+    void CmdStartMoveGraf_Click();
+    void CmdPassi_Click(int index);
+
+    // ---- Readouts and reference lines (FrmGrafReadouts.cpp) ----
+    void VisualizzaNumeriGrafico(bool on);
+    void PulisciNumeriGrafico();
+    void VisualizzaStemInStemOut();
+    void AggiornaLineeLimiti();
+    void CopiaParametriGrafico();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit FrmGraf(QWidget* parent = nullptr);
     void CreaControlli();
+    QWidget* CreaAreaGrafico();
+    QWidget* CreaColonnaZoom();
+    QGroupBox* CreaFrameCurve();
+    QGroupBox* CreaFrameViste();
+    QGroupBox* CreaFrameAcquisizione();
+    QGroupBox* CreaFrameMove();
+    QGroupBox* CreaFrameDebug();
+    void CreaMenu();
+    void CollegaEventi();
+    void Form_Activate();
+    void ChiudiGrafico();
+    void LeggiGraficoHart();
+    void InizializzaCurve();
+    void ImpostaScalaPosizione();
+    void ImpostaScalaPressione(int ms);
+    void ImpostaScalaPressione1(int ms);
+    void ImpostaScalaPressione2(int ms);
+    void ImpostaAsseDestro(int ms);
+    void CmbYDxUmGraph_Click();
+    bool Visibile() const;
+
+    // Acquisition.
+    int16_t m_IntervalloComDSP = 0;
+    int16_t m_TickSenzaCampioni = 0;
+    bool m_LetturaHartFinita = false;
+    bool m_StopLetturaHart = false;
+    bool m_ContinuazioneChiesta = false;
+    bool m_ErroreTimerMostrato = false;
+    // Curves and views.
+    bool m_CurveImpostate = false;
+    int32_t m_VistaCorrente = 0;
+    bool m_InterfacciaAbilitata = true;
+    bool m_SpostamentoAbilitato = false;
+    bool m_PosizioneAbilitata = false;
+    int32_t m_SistemaMisuraCorrente = -1;
+    int32_t m_ModoPressione = 0;
+    int16_t m_FugitiveEmissionCorrente = -1;
+    std::array<double, 3> BandaMortaGrafico{};
+    std::array<QColor, 11> m_Colori{};
+    bool m_InAttivazione = false;
+
+public:
+    // ---- Chart image, graph comparison and graph text files
+    // (FrmGrafImage.cpp, FrmGrafFile.cpp; the text format in GraphFile) ----
+    QAction* MnuSaveGraf = nullptr;     // "Save Image"
+    int16_t m_ActuatorType = 0;         // written to graph files, stays 0
+    QString m_Tag, m_Serial, m_Desc, m_Msg;
+    QString m_Description;              // notes, lines separated by CR LF
+    // Connects the file entries and the cyclic move test; once, from the
+    // constructor.
+    void CreaVociGrafico();
+    void SalvaImmagine();
+    void MnuGraphCompare_Click();
+    bool SalvaGrafico(int32_t tipoTest);
+    // Asks for a file to open; the kind: 1 ".bin", 2 ".e??", 3 ".txt", else 0.
+    int32_t ScegliFile(QString& nome, int32_t tipoTest);
+    bool CaricaGraficoTesto(const QString& nome, int nSet, int32_t tipoTest);
+    static QString FiltroFileTest(int32_t tipoTest);
+    // A test's choice in place of the file dialogs (save or open, test type;
+    // the chart image asks with type -1). An empty text is a cancel.
+    static inline std::function<QString(bool salva, int32_t tipoTest)> SceltaFileGrafico;
+    // The test windows' blocks of the graph file, set by the test framework:
+    // write the block of a test type; read it and give the type found.
+    // Without them a test file carries only its "#TESTTYPE=" line.
+    std::function<void(int32_t tipoTest, QTextStream& out)> ScriviDatiTest;
+    std::function<int32_t(int32_t tipoTest, QTextStream& in)> CaricaDatiTest;
+    // The snapshot loader "Graph Compare" uses for ".e??" files.
+    std::function<bool(const QString& nome, int16_t nSet)> CaricaSnapShotConfronto;
+
+private:
+    bool ScriviFileGrafico(const QString& nome, int32_t tipoTest);
+    bool CaricaDatiGrafico(const QString& nome, int nSet, int32_t tipoTest);
+    void CaricaDatiWx2(const QString& nome, int nSet);
+    // ---- end of chart image and graph files ----
 
 public:
     // =====================================================================
     // Snapshot and history files (FrmGrafFiles.cpp): the File-menu entries,
     // the day list of large history files, the values the reference lines
-    // take from a snapshot's parameter image. Grafico and the travel-control
-    // members are the window's own: where the window declares them, this
-    // group's declarations go.
+    // take from a snapshot's parameter image (the window's own Grafico,
+    // travel-control members and menu entries).
     // =====================================================================
-    clsGraph* Grafico = nullptr;
-    std::array<double, 2> m_GrafDeadBand{}; // hundredths of %, by curve set
-    float m_LimInf = 0;
-    float m_LimSup = 0;
-    int16_t m_optionInf = -1;
-    int16_t m_optionSup = -1;
 
     QAction* MnuSaveValues = nullptr;    // "Save SnapShot File"
-    QAction* MnuLoadSnapShot = nullptr;  // "Load SnapShot File"
     QAction* MnuConvertSnFile = nullptr; // "Convert SnapShot File"
-    QAction* MnuLoadHistory = nullptr;   // "Load History File"
     QAction* MnuConvertHFile = nullptr;  // "Convert History File"
-    QComboBox* CmbDate = nullptr;        // the days of a large history file
-    QPushButton* CmdLoadHis = nullptr;   // "Load"
     QString m_FileStorico;
     std::vector<HistoryFile::GiornoStorico> m_GiorniStorico;
 
     void CreaVociFile();
-    void CopiaParametriGrafico();
     void SalvaSnapShot();
     bool CaricaSnapShot(const QString& path, int16_t nSet);
     void ConvertiFileSnapShot();
@@ -102,9 +321,10 @@ public:
     // proposed name).
     QString DialogoFile(bool save, const QString& filter, const QString& proposto);
     static inline std::function<QString(bool, const QString&, const QString&)> SceltaFilePerTest;
+    // The chart with its curves set up, whatever the window has done so far.
+    clsGraph& AssicuraGrafico();
 
 private:
-    clsGraph& AssicuraGrafico();
     void ImpostaParametriImmagine(const std::vector<int16_t>& immagine);
     // ---- end of snapshot and history files ----
 };

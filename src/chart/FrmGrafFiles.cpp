@@ -46,51 +46,44 @@ struct Clessidra {
 
 void FrmGraf::CreaVociFile()
 {
-    auto* bar = new QMenuBar(this);
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("MnuFile"));
+    // The window's File menu holds the load entries; the save and convert
+    // entries join them.
+    auto* file = qobject_cast<QMenu*>(MnuLoadSnapShot->parent());
     auto voce = [&](const QString& caption, const QString& name, void (FrmGraf::*slot)()) {
-        QAction* a = file->addAction(caption);
+        QAction* a = new QAction(caption, file);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
+    MnuLoadSnapShot->setObjectName(QStringLiteral("MnuLoadSnapShot"));
+    MnuLoadHistory->setObjectName(QStringLiteral("MnuLoadHistory"));
+    connect(MnuLoadSnapShot, &QAction::triggered, this, &FrmGraf::MnuLoadSnapShot_Click);
+    connect(MnuLoadHistory, &QAction::triggered, this, &FrmGraf::MnuLoadHistory_Click);
     MnuSaveValues = voce(QStringLiteral("Save SnapShot File"), QStringLiteral("MnuSaveValues"), &FrmGraf::SalvaSnapShot);
-    MnuLoadSnapShot = voce(QStringLiteral("Load SnapShot File"), QStringLiteral("MnuLoadSnapShot"),
-                           &FrmGraf::MnuLoadSnapShot_Click);
     MnuConvertSnFile = voce(QStringLiteral("Convert SnapShot File"), QStringLiteral("MnuConvertSnFile"),
                             &FrmGraf::ConvertiFileSnapShot);
-    file->addSeparator();
-    MnuLoadHistory = voce(QStringLiteral("Load History File"), QStringLiteral("MnuLoadHistory"),
-                          &FrmGraf::MnuLoadHistory_Click);
     MnuConvertHFile = voce(QStringLiteral("Convert History File"), QStringLiteral("MnuConvertHFile"),
                            &FrmGraf::ConvertiFileStorico);
-    if (layout())
-        layout()->setMenuBar(bar);
-
-    CmbDate = new QComboBox(this);
-    CmbDate->setObjectName(QStringLiteral("CmbDate"));
-    CmbDate->setToolTip(QStringLiteral("Day of the history file"));
-    CmdLoadHis = new QPushButton(QStringLiteral("Load"), this);
-    CmdLoadHis->setObjectName(QStringLiteral("CmdLoadHis"));
-    connect(CmdLoadHis, &QPushButton::clicked, this, &FrmGraf::CmdLoadHis_Click);
-    if (layout()) {
-        layout()->addWidget(CmbDate);
-        layout()->addWidget(CmdLoadHis);
+    if (file) {
+        file->insertAction(MnuLoadSnapShot, MnuSaveValues);
+        file->insertAction(MnuLoadHistory, MnuConvertSnFile);
+        file->insertAction(MnuGraphCompare, MnuConvertHFile);
     }
-    CmbDate->hide();
-    CmdLoadHis->hide();
+    connect(CmdLoadHis, &QPushButton::clicked, this, &FrmGraf::CmdLoadHis_Click);
+    CaricaSnapShotConfronto = [this](const QString& nome, int16_t nSet) { return CaricaSnapShot(nome, nSet); };
 }
 
 clsGraph& FrmGraf::AssicuraGrafico()
 {
-    if (!Grafico) {
-        Grafico = new clsGraph(this);
-        auto* pic = new ChartPicture(this);
-        pic->hide();
-        Grafico->SetPicture(pic);
-        for (int s = 0; s <= 1; ++s)
-            Grafico->CurveSet(s).SetNumCurve(10); // sample values 1 to 10
+    // A file can be loaded before the system type set the curves up (and
+    // without a type they never are): the chart then gets its curves here,
+    // so a load never meets a curve set without curves.
+    if (Grafico->CurveSet(0).NumCurve() <= 0) {
+        SistemaParametriTipoApplicazione();
+        if (Grafico->CurveSet(0).NumCurve() <= 0) {
+            m_CurveImpostate = true;
+            InizializzaCurve();
+        }
     }
     return *Grafico;
 }
@@ -109,19 +102,6 @@ QString FrmGraf::DialogoFile(bool save, const QString& filter, const QString& pr
     return d.selectedFiles().constFirst();
 }
 
-void FrmGraf::CopiaParametriGrafico()
-{
-    if (General::AggiornamentoInCorso)
-        return;
-    frmMain* m = frmMain::instance();
-    m_GrafDeadBand[0] = ValDouble(m->TBandaMorta->text()) * 100;
-    m_optionInf = static_cast<int16_t>(m->CmbOpzLim[0]->currentIndex());
-    m_optionSup = static_cast<int16_t>(m->CmbOpzLim[1]->currentIndex());
-    m_LimInf = static_cast<float>(ValDouble(m->TSoftLimInf->text()) * 100);
-    m_LimSup = static_cast<float>(ValDouble(m->TSoftLimSup->text()) * 100);
-    AssicuraGrafico().SetCurveDeadBand(2, m_GrafDeadBand[0], 0);
-}
-
 void FrmGraf::ImpostaParametriImmagine(const std::vector<int16_t>& immagine)
 {
     const auto p = ImmagineParametri::DaImmagine(immagine);
@@ -131,7 +111,7 @@ void FrmGraf::ImpostaParametriImmagine(const std::vector<int16_t>& immagine)
     m_optionSup = p->optionSup;
     m_LimInf = p->limInf;
     m_LimSup = p->limSup;
-    m_GrafDeadBand[0] = p->bandaMorta;
+    BandaMortaGrafico[0] = p->bandaMorta;
     AssicuraGrafico().SetCurveDeadBand(2, p->bandaMorta, 0);
     for (size_t i = 1; i <= 4; ++i)
         if (CkT[i])
@@ -226,7 +206,7 @@ void FrmGraf::ConvertiFileSnapShot()
         return;
     Clessidra c;
     if (s.immagine.size() > 24)
-        m_GrafDeadBand[0] = s.immagine[ImmagineParametri::kBandaMorta];
+        BandaMortaGrafico[0] = s.immagine[ImmagineParametri::kBandaMorta];
     FileSicuro f(csv);
     if (!f.Apri() || !f.Scrivi(SnapShotFile::Csv(s)) || !f.Conferma())
         MsgBoxMessage(QStringLiteral("Error ") + f.Errore(), kMsgCritical, General::TitoloApplicazione);

@@ -70,6 +70,7 @@ public:
     void SetCurveEnabled(int n, bool enabled) { m_Curve.at(n).Enabled = enabled; }
     bool CurveEnabled(int n) const { return m_Curve.at(n).Enabled; }
     void SetCurveVisibleMask(uint16_t mask) { m_VisibleMask = mask; }
+    uint16_t VisibleMask() const { return m_VisibleMask; }
     void SetCurveName(int n, const QString& name) { m_Curve.at(n).Name = name; }
     void SetCurveDeadBand(int n, double deadBand) { m_Curve.at(n).DeadBand = deadBand; }
     void SetCurveType(int n, int32_t ct, int16_t idx1, int16_t idx2);

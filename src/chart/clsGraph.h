@@ -115,6 +115,7 @@ public:
     void SetCurveVer(int n, float value, const QString& lbCurve);
     void SetCurveVerEn(int n, bool enabled);
     const LineaRiferimento& LineaOr(int n) const { return m_LineeOr.at(static_cast<size_t>(n)); }
+    const LineaRiferimento& LineaVer(int n) const { return m_LineeVer.at(static_cast<size_t>(n)); }
     int16_t NumLineeOr() const { return m_NumLineeOr; }
     int16_t NumLineeVer() const { return m_NumLineeVer; }
 

@@ -1,6 +1,7 @@
 // The locking of the main window's controls by service state, password
 // level, firmware version, link and data origin; the look of live and of
 // loaded data; the login and password-change entries.
+#include "chart/FrmGraf.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmTable.h"
@@ -236,6 +237,7 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     // 9. Manual moves.
     Abilita(CmdPos, manuale);
     Abilita(TPos, manuale);
+    FrmGraf::instance()->EnableManualMove(manuale, manuale);
 
     // 10. Calibration button caption.
     CmdCalibration->setText(CalibrazioneInCorso() ? QStringLiteral("Stop Calibration")

@@ -39,7 +39,7 @@ protected:
     }
 
     FrmGraf* w = FrmGraf::instance();
-    clsGraph* g = (w->CopiaParametriGrafico(), w->Grafico);
+    clsGraph* g = (w->CopiaParametriGrafico(), &w->AssicuraGrafico());
     QTemporaryDir dir;
     QString scelto;
 };
@@ -150,7 +150,7 @@ TEST_F(TrendWindowFiles, SnapshotImageSetsLimitsAndTrips)
     EXPECT_EQ(g->GetStartTime(), 100);
     EXPECT_EQ(w->m_optionInf, 2);
     EXPECT_EQ(w->m_LimInf, 500);
-    EXPECT_EQ(w->m_GrafDeadBand[0], 150);
+    EXPECT_EQ(w->GetGrafDeadBand(0), 150);
     EXPECT_FALSE(w->CkT[1]->isChecked()) << "trip 1 off";
     EXPECT_TRUE(w->CkT[2]->isChecked());
 }

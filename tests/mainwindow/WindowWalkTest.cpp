@@ -2,6 +2,7 @@
 // name or stands without the caption it needs, dialogs look like dialogs and
 // the main window fits the screen it is made for.
 #include "common/FrmAlertAct.h"
+#include "chart/FrmGraf.h"
 #include "advanced/FrmTable.h"
 #include "advanced/FrmCaliPress.h"
 #include "advanced/FrmWarMsg.h"
@@ -158,6 +159,7 @@ const Finestra kFinestre[] = {
     {"frmLogin", [] { return static_cast<QWidget*>(frmLogin::instance()); }},
     {"frmChPwd", [] { return static_cast<QWidget*>(frmChPwd::instance()); }},
     {"FrmSendPar", [] { return static_cast<QWidget*>(FrmSendPar::instance()); }},
+    {"FrmGraf", [] { return static_cast<QWidget*>(FrmGraf::instance()); }},
     {"FrmWaitMsg",
      [] {
          auto* d = new FrmWaitMsg;

@@ -25,9 +25,11 @@ QSettings Store()
 
 #include "SimEventLog.h"
 #include "SimVariables.h"
+#include "SimTrendStream.h"
 
 SimActuator::SimActuator(int portNumber, int systemType)
-    : m_port(portNumber), m_type(systemType), m_eventLog(std::make_unique<SimEventLog>(systemType))
+    : m_port(portNumber), m_type(systemType), m_eventLog(std::make_unique<SimEventLog>(systemType)),
+      m_trend(std::make_unique<SimTrendStream>(systemType))
 {
     loadDefaults();
     SimVariables::Carica(m_table, m_type);
@@ -235,6 +237,8 @@ void SimActuator::run()
                 updateLive(static_cast<int>(ms));
             if (m_tickHandler)
                 m_tickHandler(*this, static_cast<int>(ms));
+            for (const QByteArray& frame : m_trend->Tick(*this, static_cast<int>(ms)))
+                queueReply(frame);
         }
     }
 }
@@ -291,6 +295,11 @@ void SimActuator::handleRequest(const QByteArray& text)
     const QByteArray record = m_eventLog->highSpeed(var, op, values);
     if (!record.isEmpty()) {
         queueReply(record);
+        return;
+    }
+    // The sample stream and the moves that go with it.
+    if (QByteArray reply; m_trend->Richiesta(*this, var, op, values, reply)) {
+        queueReply(reply);
         return;
     }
     // The advanced configuration: pressure calibration and its live blocks.

@@ -22,6 +22,7 @@
 // Everything here is written from the wire formats alone; it shares no code
 // with the program.
 class SimEventLog;
+class SimTrendStream;
 
 class SimActuator {
 public:
@@ -120,6 +121,9 @@ public:
     // ---- The device's event log, counters and statistics ----
     SimEventLog& eventLog() { return *m_eventLog; }
 
+    // ---- The sample stream of variable 228 ----
+    SimTrendStream& trendStream() { return *m_trend; }
+
     // Frame helpers of the high-speed link, for tests and hooks.
     static QByteArray Hex(qint64 value, int digits);
     static QByteArray Checksum(const QByteArray& text);
@@ -177,4 +181,6 @@ private:
     WriteHandler m_writeHandler;
     std::unique_ptr<SimEventLog> m_eventLog; // answers its variables before the table
     ReadHandler m_readHandler;
+    // The sample stream (variables 228, 229, 225, 220).
+    std::unique_ptr<SimTrendStream> m_trend;
 };

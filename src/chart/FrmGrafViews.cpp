@@ -1,0 +1,316 @@
+// The trend window's views: time, valve signature and error; the scales
+// that each view and each actuator type give to the position and pressure
+// curves, the right-axis units of the unit system, the measure-mode list,
+// the enabling of the controls and the redraw after a resize.
+#include "chart/FrmGraf.h"
+#include "chart/clsGraph.h"
+#include "platform/ChartPicture.h"
+#include "common/General.h"
+
+namespace {
+
+// Selects entry i of a unit list so that its selection handlers run even
+// when the entry was already selected.
+void Seleziona(QComboBox* box, int i)
+{
+    {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(-1);
+    }
+    box->setCurrentIndex(i);
+}
+
+constexpr double kVistaXMin = -3000;
+constexpr double kVistaXMax = 13000;
+constexpr double kVistaYTop = 10500;
+constexpr double kVistaYBottom = -500;
+
+} // namespace
+
+void FrmGraf::SetNormalView()
+{
+    if (TestInCorso && TestInCorso() && TipoTestAttivoCorrente)
+        m_GrafTestType = TipoTestAttivoCorrente();
+    CkInverted->setVisible(true);
+    CkDraw[1]->setChecked(true);
+    CkDraw[2]->setChecked(true);
+    for (int i = 3; i <= 7; ++i)
+        CkDraw[static_cast<size_t>(i)]->setChecked(false);
+    CkDraw[8]->setChecked(m_GrafTestType == 2);
+    update();
+    m_VistaCorrente = 0;
+    ImpostaScalaPosizione();
+    Grafico->SetXMUNameExt(0, QStringLiteral("Time (s)"));
+    Grafico->SetBaseCurve(0);
+    Grafico->SetXScale(0);
+    Grafico->ZoomAll(30000);
+    AggiornavisualizzazioneLimiti();
+    AggiornaCurve();
+}
+
+void FrmGraf::SetVSView()
+{
+    if (m_VistaCorrente == 0)
+        m_VistaCorrente = 1;
+    ImpostaScalaPosizione();
+    CkInverted->setVisible(false);
+    Seleziona(CmbYDxUmGraph, 1);
+    update();
+    Grafico->SetBaseCurve(1);
+    Grafico->SetXScale(1);
+    for (int i = 1; i <= 7; ++i)
+        CkDraw[static_cast<size_t>(i)]->setChecked(false);
+    CkDraw[8]->setChecked(true);
+    AggiornaCurve();
+    double x0 = kVistaXMin, y0 = kVistaYTop, x1 = kVistaXMax, y1 = kVistaYBottom;
+    Grafico->ZoomFinestra(x0, y0, x1, y1, true);
+    AggiornavisualizzazioneLimiti();
+    Grafico->RefreshView();
+}
+
+void FrmGraf::SetErrView()
+{
+    update();
+    m_VistaCorrente = 2;
+    Grafico->SetBaseCurve(2);
+    Grafico->SetXScale(1);
+    for (int i = 1; i <= 8; ++i)
+        CkDraw[static_cast<size_t>(i)]->setChecked(false);
+    CkDraw[9]->setChecked(true);
+    AggiornaCurve();
+    Grafico->SetXMUNameExt(0, QStringLiteral("Request Position"));
+    Seleziona(CmbYDxUmGraph, 2);
+    ImpostaScalaPosizione();
+    double x0 = kVistaXMin, y0 = kVistaYTop, x1 = kVistaXMax, y1 = kVistaYBottom;
+    Grafico->ZoomFinestra(x0, y0, x1, y1, false);
+    AggiornavisualizzazioneLimiti();
+    Grafico->RefreshView();
+}
+
+void FrmGraf::ImpostaScalaPosizione()
+{
+    double scala = 1;
+    int offset = 0;
+    int unita = -1;
+    if (m_VistaCorrente == 0) {
+        if (CkInverted->isChecked()) {
+            scala = -1;
+            offset = 10000;
+            unita = 5;
+        } else {
+            unita = 0;
+        }
+    } else if (m_VistaCorrente == 2) {
+        scala = 0.5;
+        offset = 2500;
+        unita = 8;
+    }
+    for (int set = 0; set <= 1; ++set) {
+        for (int n = 1; n <= 2; ++n) {
+            Grafico->SetCurveScale(n, scala, set);
+            Grafico->SetCurveOffset(n, static_cast<int16_t>(offset), set);
+        }
+        // The error curve takes the positions at their view scale; in the
+        // error view (half scale) it is drawn at full scale around 50 % so
+        // that the error axis reads the real error, not half of it.
+        if (m_VistaCorrente == 2) {
+            Grafico->SetCurveScale(11, 1, set);
+            Grafico->SetCurveOffset(11, 5000, set);
+        } else {
+            Grafico->SetCurveScale(11, 0.5, set);
+            Grafico->SetCurveOffset(11, 10000, set);
+        }
+    }
+    if (unita >= 0)
+        Grafico->SetSxUm(unita);
+}
+
+void FrmGraf::ImpostaScalaPressione(int ms)
+{
+    if (General::TipoAppli == 1)
+        ImpostaScalaPressione1(ms);
+    else if (General::TipoAppli == 2)
+        ImpostaScalaPressione2(ms);
+}
+
+void FrmGraf::ImpostaScalaPressione1(int ms)
+{
+    const int voce = CmbYDxUmGraph->currentIndex();
+    if (voce == 0 || voce == 1)
+        m_ModoPressione = voce;
+    double scala = 0;
+    int offset = 0;
+    if (ms == 0) {
+        scala = m_ModoPressione == 0 ? 10 : 5;
+        offset = m_ModoPressione == 0 ? 0 : 5000;
+    } else if (ms == 1) {
+        scala = m_ModoPressione == 0 ? 145.03774389728312 / 15 : 72.51887194864156 / 15;
+        offset = m_ModoPressione == 0 ? 0 : 5000;
+    }
+    for (int n = 3; n <= 5; ++n) {
+        Grafico->SetCurveScale(n, scala, 0);
+        Grafico->SetCurveOffset(n, static_cast<int16_t>(offset), 0);
+    }
+    Grafico->SetCurveOffset(8, static_cast<int16_t>(offset), 0);
+    Grafico->SetCurveScale(8, 1, 0);
+    Grafico->RefreshView();
+}
+
+void FrmGraf::ImpostaScalaPressione2(int ms)
+{
+    if (ms == 0 || ms == 1) {
+        for (int n = 3; n <= 5; ++n) {
+            Grafico->SetCurveScale(n, 1, 0);
+            Grafico->SetCurveOffset(n, 0, 0);
+        }
+        Grafico->SetCurveOffset(8, 0, 0);
+        Grafico->SetCurveScale(8, 1, 0);
+    }
+    Grafico->RefreshView();
+}
+
+void FrmGraf::ImpostaAsseDestro(int ms)
+{
+    if (General::TipoAppli != 1)
+        return;
+    clsGraph& g = *Grafico;
+    auto unita = [&g](int n, const QString& nome, double scala, int offset, const QString& forma, const QString& um) {
+        g.SetDxMUNameExt(n, nome);
+        g.SetDxMUScale(n, scala);
+        g.SetDxMUOffset(n, static_cast<int16_t>(offset));
+        g.SetDxMUForm(n, forma, um);
+    };
+    if (ms == 0) {
+        unita(0, QStringLiteral("  Pressure (bar)"), 0.001, 0, QStringLiteral("0.00"), QStringLiteral("bar"));
+        unita(1, QStringLiteral("  Delta Pressure (bar)"), 0.002, -10, QStringLiteral("0.00"), QStringLiteral("bar"));
+    } else if (ms == 1) {
+        unita(0, QStringLiteral("  Pressure (PSI)"), 0.015, 0, QStringLiteral("0.0"), QStringLiteral("PSI"));
+        unita(1, QStringLiteral("  Delta Pressure (PSI)"), 0.03, -150, QStringLiteral("0.0"), QStringLiteral("PSI"));
+    }
+    unita(2, QStringLiteral(" error % "), 0.02, -100, QStringLiteral("0.00"), QStringLiteral("%"));
+    unita(3, QStringLiteral(" Step Motor "), 1, -5000, QStringLiteral("0"), QStringLiteral("st"));
+}
+
+void FrmGraf::CmbYDxUmGraph_Click()
+{
+    ImpostaScalaPressione(m_SistemaMisuraCorrente);
+    CmbUmDeltaReload();
+}
+
+void FrmGraf::SetMeasSystem(int system)
+{
+    if (system == m_SistemaMisuraCorrente)
+        return;
+    ImpostaAsseDestro(system);
+    ImpostaScalaPressione(system);
+    m_SistemaMisuraCorrente = system;
+}
+
+void FrmGraf::SetFugitiveEmission()
+{
+    const int16_t a = General::FugitiveEmission;
+    if (a == m_FugitiveEmissionCorrente)
+        return;
+    m_FugitiveEmissionCorrente = a;
+    const int16_t n = a == 1 ? 12 : 11;
+    Grafico->SetNumCurve(n, 0);
+    Grafico->SetNumCurve(n, 1);
+    // The gas-emission box and readout exist only with the function.
+    const bool gas = a == 1;
+    CkDraw[10]->setVisible(gas);
+    PicColor[10]->setVisible(gas);
+    LbGas->setVisible(gas);
+    if (auto* um = FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(10)")))
+        um->setVisible(gas);
+}
+
+void FrmGraf::CmbUmDeltaReload()
+{
+    const int prima = CmbUmDelta->currentIndex();
+    const QSignalBlocker block(CmbUmDelta);
+    CmbUmDelta->clear();
+    CmbUmDelta->addItem(QStringLiteral("Off"));
+    CmbUmDelta->addItem(QStringLiteral("Position"));
+    CmbUmDelta->addItem(CmbYDxUmGraph->currentText());
+    if (m_GrafTestType == 3) {
+        CmbUmDelta->addItem(QStringLiteral("Wave"));
+        if (OndaRiferimento) {
+            const auto [frequenza, ampiezza] = OndaRiferimento();
+            Grafico->SetRefWave(frequenza, ampiezza);
+        }
+    }
+    const int scelta = prima >= 0 && prima < CmbUmDelta->count() ? prima : 0;
+    CmbUmDelta->setCurrentIndex(scelta);
+    Grafico->SetDeltaMode(static_cast<int16_t>(scelta));
+}
+
+void FrmGraf::EnableInterface(bool bEnable)
+{
+    m_InterfacciaAbilitata = bEnable;
+    AggiornaStatoInterfaccia();
+}
+
+void FrmGraf::EnableManualMove(bool bCmdMove, bool bTextPos)
+{
+    m_SpostamentoAbilitato = bCmdMove;
+    m_PosizioneAbilitata = bTextPos;
+    AggiornaStatoInterfaccia();
+}
+
+void FrmGraf::AggiornaStatoInterfaccia()
+{
+    if (!Visibile())
+        return;
+    CmdMoveGraf->setEnabled(m_SpostamentoAbilitato && m_InterfacciaAbilitata);
+    TPosGraf->setEnabled(m_PosizioneAbilitata);
+    CmdStartGraf->setEnabled(m_InterfacciaAbilitata);
+    CmdClear->setEnabled(m_InterfacciaAbilitata);
+    MnuLoadSnapShot->setEnabled(m_InterfacciaAbilitata);
+    MnuLoadHistory->setEnabled(m_InterfacciaAbilitata);
+    const bool e = !m_bGrafRunning || m_InterfacciaAbilitata;
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdNormalView, CmdErrView, CmdVsView, CmdZall, CmdZallVert,
+                                                      CmdZallHor, cmdZoomOut, cmdZoomIn, CmdRefresh, CmdSu, CmdGiu,
+                                                      CmdDx, CmdSx, CkInverted, CkAllinea})
+        w->setEnabled(e);
+    for (int i = 1; i <= 9; ++i) {
+        CkDraw[static_cast<size_t>(i)]->setEnabled(e);
+        PicColor[static_cast<size_t>(i)]->setEnabled(e);
+    }
+    for (int i = 1; i <= 4; ++i)
+        CkT[static_cast<size_t>(i)]->setEnabled(e);
+    Grafico->EnableInterface(e);
+}
+
+void FrmGraf::AggiornavisualizzazioneLimiti()
+{
+    if (Grafico->NumPunti() <= 0 || m_bGrafRunning)
+        CopiaParametriGrafico();
+    AggiornaLineeLimiti();
+}
+
+float FrmGraf::GetGrafDeadBand(int nSet) const
+{
+    return static_cast<float>(BandaMortaGrafico.at(static_cast<size_t>(nSet)));
+}
+
+void FrmGraf::RidimensionaGrafico()
+{
+    // The layouts place the chart, its axes and the frames; what is left is
+    // the axis captions now and the curves once the resizing has settled.
+    TmrEndResize->stop();
+    if (!Visibile())
+        return;
+    Grafico->RedrawCoordPicture();
+    TmrEndResize->start();
+}
+
+void FrmGraf::CmdZall_Click()
+{
+    if (m_VistaCorrente == 0) {
+        Grafico->ZoomAll(10000);
+        return;
+    }
+    double x0 = kVistaXMin, y0 = kVistaYTop, x1 = kVistaXMax, y1 = kVistaYBottom;
+    Grafico->ZoomFinestra(x0, y0, x1, y1, false);
+    Grafico->RefreshView();
+}

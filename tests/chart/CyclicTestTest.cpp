@@ -1,0 +1,119 @@
+// The cyclic move test against the simulated actuator: the moves go out at
+// the test's period, alternating between its two positions, and the test
+// stops when the actuator leaves the manual state.
+#include "TrendFixture.h"
+#include "chart/FrmTest.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+
+namespace {
+
+class CyclicTest : public TrendTest {
+protected:
+    void SetUp() override
+    {
+        TrendTest::SetUp();
+        Manuale(true);
+        t->TPos[0]->setText(QStringLiteral("0"));
+        t->TPos[1]->setText(QStringLiteral("100"));
+        t->TTime->setText(QStringLiteral("3000"));
+        t->TimerCicle->setInterval(9500);
+    }
+    void TearDown() override
+    {
+        t->StopTest();
+        g->StopGrafico();
+        Manuale(false);
+        TrendTest::TearDown();
+    }
+    void Manuale(bool on)
+    {
+        General::AggiornamentoInCorso = true;
+        m->CmbStatoServ->setCurrentIndex(on ? 2 : 0);
+        General::AggiornamentoInCorso = false;
+    }
+    // The move requests (variable 225 written) the device has received.
+    std::vector<QString> Mosse() const
+    {
+        std::vector<QString> out;
+        for (const QString& r : Richieste())
+            if (r.startsWith(QStringLiteral("00E11")))
+                out.push_back(r);
+        return out;
+    }
+
+    FrmTest* t = FrmTest::instance();
+};
+
+TEST_F(CyclicTest, MovesAlternateAtThePeriod)
+{
+    t->TTime->setText(QStringLiteral("300"));
+    sim.clearLog();
+    QElapsedTimer orologio;
+    orologio.start();
+    t->CmdStartTest_Click();
+    EXPECT_EQ(t->TCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(g->TPosGraf->text(), QStringLiteral("0"));
+    EXPECT_TRUE(t->TimerCicle->isActive());
+    EXPECT_EQ(t->TimerCicle->interval(), 300);
+    EXPECT_TRUE(g->m_bGrafRunning);
+    EXPECT_TRUE(g->CmdTest[1]->isVisibleTo(g)) << "the running face of the test button";
+    EXPECT_FALSE(g->CmdMoveGraf->isEnabled());
+
+    ASSERT_TRUE(WaitFor([&] { return Mosse().size() >= 4; }, 20000));
+    const qint64 trascorso = orologio.elapsed();
+    const auto mosse = Mosse();
+    EXPECT_EQ(mosse[0], QStringLiteral("00E110000"));
+    EXPECT_EQ(mosse[1], QStringLiteral("00E112710"));
+    EXPECT_EQ(mosse[2], QStringLiteral("00E110000"));
+    EXPECT_EQ(mosse[3], QStringLiteral("00E112710"));
+    EXPECT_GE(trascorso, 3 * 300 - 50) << "three periods between the first and the fourth move";
+    EXPECT_GE(t->TCount->text().toInt(), 4);
+    const auto richieste = Richieste();
+    EXPECT_NE(std::find(richieste.begin(), richieste.end(), QStringLiteral("00E42")), richieste.end())
+        << "the recording started";
+
+    t->CmdStopTest_Click();
+    EXPECT_FALSE(t->TimerCicle->isActive());
+    EXPECT_TRUE(g->CmdTest[0]->isVisibleTo(g));
+    EXPECT_TRUE(g->m_bGrafRunning) << "the recording goes on until stopped in the trend window";
+}
+
+TEST_F(CyclicTest, PeriodPositionsAndLeavingManual)
+{
+    // A period of 0 keeps the interval there was; positions out of the
+    // travel are brought back into it; a text that is not a number sends
+    // nothing but still counts.
+    t->TTime->setText(QStringLiteral("0"));
+    t->TPos[1]->setText(QStringLiteral("150"));
+    t->CmdStartTest_Click();
+    EXPECT_EQ(t->TimerCicle->interval(), 9500);
+    t->TimerCicle_Timer();
+    EXPECT_EQ(t->TPos[1]->text(), QStringLiteral("100"));
+    EXPECT_EQ(g->TPosGraf->text(), QStringLiteral("100"));
+    t->TPos[0]->setText(QStringLiteral("abc"));
+    t->TTime->setText(QStringLiteral("99999"));
+    t->TimerCicle_Timer();
+    EXPECT_EQ(t->TCount->text(), QStringLiteral("3"));
+    EXPECT_EQ(t->TimerCicle->interval(), 65535);
+    EXPECT_EQ(t->IndicePosizione(), 0);
+
+    // The stream ended between two steps: the next move restarts it.
+    g->GraficoTerminato = true;
+    t->TPos[1]->setText(QStringLiteral("40"));
+    sim.clearLog();
+    t->TimerCicle_Timer();
+    EXPECT_FALSE(g->GraficoTerminato);
+    EXPECT_TRUE(WaitFor([&] {
+        const auto r = Richieste();
+        return std::find(r.begin(), r.end(), QStringLiteral("00E430FA0")) != r.end();
+    }, 10000)) << "stream and move asked for together";
+
+    // Out of the manual state the trend window stops the test.
+    Manuale(false);
+    g->SistemaStatoControlli();
+    EXPECT_FALSE(t->TimerCicle->isActive());
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#pragma once
+#include "SimActuator.h"
+#include "SimTrendStream.h"
+#include "TestSupport.h"
+#include "chart/FrmGraf.h"
+#include "chart/clsGraph.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "link/FrmDbgCom.h"
+#include "link/clsComDSP.h"
+#include "link/clsDNetCom.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ChartPicture.h"
+
+#include <QString>
+#include <array>
+#include <gtest/gtest.h>
+#include <vector>
+
+// The trend window on the high-speed link to a simulated actuator, with the
+// window's own state put back to idle around each test.
+class TrendTest : public ::testing::Test {
+protected:
+    static constexpr int kPort = 23;
+
+    explicit TrendTest(int systemType = 1) : sim(kPort, systemType) {}
+
+    void SetUp() override
+    {
+        General::Reset();
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        FrmDbgCom::instance()->Unload();
+        ASSERT_TRUE(sim.start());
+        General::MCom = 0;
+        General::PortCom = kPort;
+        General::TipoAppli = static_cast<int16_t>(sim.systemType());
+        m->CreaCodaAltaVelocita();
+        m->InizializzaSeriale();
+        ASSERT_TRUE(m->MSComDSP->PortOpen());
+        Idle();
+        g->SistemaParametriTipoApplicazione();
+    }
+
+    void TearDown() override
+    {
+        Idle();
+        g->hide();
+        m->RilasciaLinkAltaVelocita();
+        m->IniziaOperazione(0);
+        MsgBoxTest::Clear();
+        General::Reset();
+    }
+
+    void Idle()
+    {
+        g->TimerGraf->stop();
+        g->TimerHARTGraf->stop();
+        g->m_bGrafRunning = false;
+        g->GraficoTerminato = false;
+        g->Grafico->Clear();
+        g->CkInverted->setChecked(false);
+        g->SetNormalView();
+        g->TimerGraf->stop();
+        g->CmdStartGraf->setText(QStringLiteral("Start"));
+        g->TPosGraf->clear();
+        g->TPassi->clear();
+    }
+
+    // The request texts the device has received, in order.
+    std::vector<QString> Richieste() const
+    {
+        std::vector<QString> r;
+        for (const QByteArray& b : sim.requests())
+            r.push_back(QString::fromLatin1(b));
+        return r;
+    }
+
+    bool QueueIdle() const { return m->m_ComDSP->Attese() == 0 && m->m_ComDSP->VariabileInVolo() == 0; }
+
+    // A sample frame of variable 228 with the given data digits.
+    static QString Frame(const QString& data)
+    {
+        const QByteArray body = SimActuator::Hex(228, 4) + data.toLatin1();
+        return QString::fromLatin1('$' + body + SimActuator::Checksum(body) + '#');
+    }
+    static QString Campione(int t)
+    {
+        return Frame(QString::fromLatin1(SimActuator::Hex(t, 4)) + QStringLiteral("13881400") +
+                     QString(20, QLatin1Char('0')) + QStringLiteral("00000000"));
+    }
+
+    std::vector<std::array<int32_t, 11>> Punti()
+    {
+        std::vector<std::array<int32_t, 11>> out;
+        std::array<int32_t, 11> v{};
+        uint8_t colore = 0;
+        bool first = true;
+        while (g->Grafico->GetNextPoint(first, v, colore, 0)) {
+            first = false;
+            out.push_back(v);
+        }
+        return out;
+    }
+
+    frmMain* m = frmMain::instance();
+    FrmGraf* g = FrmGraf::instance();
+    SimActuator sim;
+};

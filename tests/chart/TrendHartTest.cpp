@@ -1,0 +1,128 @@
+// The trend window over HART: command 159 starts the device's recording,
+// then command 160 reads its points 1 to 200, and the acquisition stops by
+// itself at the next redraw tick; a Stop ends the read early.
+#include "SimActuator.h"
+#include "SimHart.h"
+#include "TestSupport.h"
+#include "chart/FrmGraf.h"
+#include "chart/clsGraph.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "link/SerialWrapper.h"
+#include "link/clsPacket.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ChartPicture.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TrendHart : public ::testing::Test {
+protected:
+    static constexpr int kPort = 24;
+
+    void SetUp() override
+    {
+        General::Reset();
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        sim = std::make_unique<SimActuator>(kPort, 1);
+        hart = std::make_unique<SimHart>(*sim);
+        hart->install();
+        ASSERT_TRUE(sim->start());
+        General::MCom = 1;
+        General::ModCom = 2;
+        General::PortCom = kPort;
+        General::TipoAppli = 1;
+        m->m_Packet = new clsPacket;
+        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
+        ASSERT_EQ(General::StatoPorta, 0);
+        m->m_Packet->SetPortHandle(General::StatoPorta);
+        m->txtLongAddress->clear();
+        m->txtPollingAddress->setText(QStringLiteral("0"));
+        g->Grafico->Clear();
+    }
+
+    void TearDown() override
+    {
+        g->TimerGraf->stop();
+        g->TimerHARTGraf->stop();
+        g->m_bGrafRunning = false;
+        g->hide();
+        SerialWrapper::ChiudiPorta();
+        delete m->m_Packet;
+        m->m_Packet = nullptr;
+        m->txtLongAddress->clear();
+        sim->stop();
+        m->IniziaOperazione(0);
+        General::Reset();
+        MsgBoxTest::Clear();
+    }
+
+    std::vector<int> Punti160() const
+    {
+        std::vector<int> n;
+        for (const auto& r : hart->requests())
+            if (r.command == 160)
+                n.push_back(r.data.isEmpty() ? -1 : static_cast<uint8_t>(r.data[0]));
+        return n;
+    }
+
+    frmMain* m = frmMain::instance();
+    FrmGraf* g = FrmGraf::instance();
+    std::unique_ptr<SimActuator> sim;
+    std::unique_ptr<SimHart> hart;
+};
+
+TEST_F(TrendHart, ReadsTwoHundredPointsThenStopsByItself)
+{
+    g->show();
+    g->StartGrafico();
+    ASSERT_EQ(hart->count(159), 1);
+    ASSERT_TRUE(WaitFor([&] { return !g->m_bGrafRunning; }, 120000));
+    EXPECT_TRUE(g->GraficoTerminato);
+    const std::vector<int> punti = Punti160();
+    ASSERT_EQ(punti.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(punti[static_cast<size_t>(i)], i + 1);
+    EXPECT_EQ(g->Grafico->NumPunti(), 200);
+    EXPECT_EQ(g->CmdStartGraf->text(), "Start");
+    EXPECT_FALSE(m->GrafInCorso);
+}
+
+TEST_F(TrendHart, StopEndsTheReadBeforeItsNextRequest)
+{
+    g->show();
+    // The read loop lets window events run after every point: a Stop
+    // pressed there ends it before its next request.
+    int letti = -1;
+    QTimer stop;
+    stop.setInterval(1);
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (letti < 0 && hart->count(160) >= 5) {
+            g->StopGrafico();
+            letti = hart->count(160);
+        }
+    });
+    stop.start();
+    g->StartGrafico();
+    ASSERT_TRUE(WaitFor([&] { return letti >= 0 && !g->TimerHARTGraf->isActive(); }, 30000));
+    Pump(600);
+    EXPECT_EQ(hart->count(160), letti);
+    EXPECT_FALSE(g->GraficoTerminato) << "a Stop is not the automatic end";
+}
+
+TEST_F(TrendHart, MovesUseCommands146And159)
+{
+    g->TPosGraf->setText(QStringLiteral("40"));
+    g->CmdMoveGraf_Click();
+    EXPECT_EQ(hart->count(146), 1);
+    g->CmdStartMoveGraf_Click();
+    EXPECT_EQ(hart->count(159), 1);
+    EXPECT_TRUE(g->TimerHARTGraf->isActive());
+    g->TimerHARTGraf->stop();
+}
+
+} // namespace

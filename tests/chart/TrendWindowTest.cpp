@@ -1,0 +1,360 @@
+// The trend window against the simulated actuator on the high-speed link:
+// sample frames into points, the continuation and re-request rules, the
+// texts of start, stop, moves and steps, the views, and the reference lines.
+#include "TrendFixture.h"
+#include "device/Download.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+TEST_F(TrendTest, SampleFramesBecomePointsByLength)
+{
+    // The gas value has a curve only with the fugitive-emission function.
+    General::FugitiveEmission = 1;
+    g->SetFugitiveEmission();
+    g->m_bGrafRunning = true;
+    // 48 characters: eight 4-digit values, the error (07), the trips (05)
+    // and the gas value (0123).
+    g->AggiungiPunto(Frame(QStringLiteral("0064138814000BB80FA01770FFFF8000") + QStringLiteral("07050123")));
+    g->AggiungiPunto(Frame(QStringLiteral("00C8138814000BB80FA01770FFFF8000")));        // 40 characters
+    g->AggiungiPunto(Frame(QStringLiteral("0064138814000BB80FA01770FFFF8000") + QStringLiteral("0705012"))); // 47
+    g->AggiungiPunto(Frame(QStringLiteral("0064138814000BB80FA01770FFFF8000") + QStringLiteral("070501234"))); // 49
+    const auto p = Punti();
+    ASSERT_EQ(p.size(), 2u);
+    const std::array<int32_t, 11> atteso = {100, 5000, 5120, 3000, 4000, 6000, -1, -32768, 5, 7, 291};
+    EXPECT_EQ(p[0], atteso);
+    EXPECT_EQ(p[1][8], 0);
+    EXPECT_EQ(p[1][9], 0);
+    EXPECT_EQ(p[1][10], 0);
+
+    // Not running: the frame waits for the main window and adds nothing.
+    g->m_bGrafRunning = false;
+    General::BufferRx = Campione(300);
+    Download::AggiungiPuntoDSP();
+    EXPECT_TRUE(General::MsgGraficoPronto);
+    EXPECT_EQ(Punti().size(), 2u);
+    General::FugitiveEmission = 0;
+    g->SetFugitiveEmission();
+    EXPECT_EQ(g->Grafico->CurveSet(1).NumCurve(), 11);
+}
+
+TEST_F(TrendTest, ContinuationIsAskedOncePerStreamAfter9800)
+{
+    g->m_bGrafRunning = true;
+    auto continuazioni = [this] { return sim.requestCount("00E42"); };
+    g->AggiungiPunto(Campione(9800));
+    g->AggiungiPunto(Campione(9810));
+    g->AggiungiPunto(Campione(9820));
+    ASSERT_TRUE(WaitFor([&] { return continuazioni() == 1 && QueueIdle(); }));
+    Pump(150);
+    EXPECT_EQ(continuazioni(), 1) << "9800 itself asks nothing; two samples beyond ask once";
+    g->AggiungiPunto(Campione(10));
+    g->AggiungiPunto(Campione(9900));
+    EXPECT_TRUE(WaitFor([&] { return continuazioni() == 2; }));
+}
+
+TEST_F(TrendTest, SilenceOfElevenTicksAsksForTheStreamAgain)
+{
+    g->m_bGrafRunning = true;
+    for (int i = 0; i < 10; ++i)
+        g->TimerGraf_Timer();
+    Pump(200);
+    EXPECT_EQ(sim.requestCount("00E42"), 0);
+    g->TimerGraf_Timer();
+    EXPECT_FALSE(g->GraficoTerminato) << "the continuation clears it again";
+    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("00E42") == 1; }));
+}
+
+TEST_F(TrendTest, StartStreamsDrawsAndStops)
+{
+    g->show();
+    g->StartGrafico();
+    EXPECT_EQ(g->CmdStartGraf->text(), "Stop");
+    EXPECT_TRUE(m->GrafInCorso);
+    EXPECT_EQ(m->TimerComDSP->interval(), 100);
+    EXPECT_FALSE(g->m_EndDateTime.isValid());
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 150; }, 20000));
+    EXPECT_EQ(Richieste().front(), "00E42");
+    // Samples follow the device: times grow, positions are the device's.
+    const auto p = Punti();
+    for (size_t i = 1; i < p.size(); ++i)
+        ASSERT_GT(p[i][0], p[i - 1][0]);
+    g->StopGrafico();
+    EXPECT_EQ(g->CmdStartGraf->text(), "Start");
+    EXPECT_FALSE(m->GrafInCorso);
+    EXPECT_TRUE(g->m_EndDateTime.isValid());
+    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("00E50") == 1 && !sim.trendStream().running(); }));
+    EXPECT_NE(m->TimerComDSP->interval(), 100);
+}
+
+TEST_F(TrendTest, StopWithoutAcquisitionStillSendsStopAndNoPortChangesNothing)
+{
+    g->StopGrafico();
+    EXPECT_EQ(g->CmdStartGraf->text(), "Start");
+    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("00E50") == 1; }));
+
+    General::PortCom = -1;
+    g->StartGrafico();
+    EXPECT_FALSE(g->m_bGrafRunning);
+    EXPECT_EQ(g->CmdStartGraf->text(), "Start");
+    Pump(150);
+    EXPECT_EQ(sim.requestCount("00E42"), 0);
+}
+
+TEST_F(TrendTest, LeavingTheWindowKeepsTheEndTime)
+{
+    g->show();
+    g->StartGrafico();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    g->EsciGrafico();
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_FALSE(g->m_bGrafRunning);
+    EXPECT_TRUE(g->m_EndDateTime.isValid());
+    EXPECT_FALSE(m->GrafInCorso);
+}
+
+TEST_F(TrendTest, MovesSendTheirTexts)
+{
+    struct Caso {
+        const char* testo;
+        const char* richiesta; // empty: nothing sent
+        const char* dopo;      // the box afterwards
+    };
+    const Caso casi[] = {
+        {"50", "00E111388", "50"},     {"50,5", "00E1113BA", "50,5"}, {"100.004", "00E112710", "100.004"},
+        {"-1", "", "0"},               {"100.01", "", "100"},         {"abc", "", "abc"},
+    };
+    for (const Caso& c : casi) {
+        sim.clearLog();
+        g->TPosGraf->setText(QString::fromLatin1(c.testo));
+        g->CmdMoveGraf_Click();
+        Pump(120);
+        ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }));
+        const auto r = Richieste();
+        if (*c.richiesta)
+            EXPECT_EQ(r, std::vector<QString>{QString::fromLatin1(c.richiesta)}) << c.testo;
+        else
+            EXPECT_TRUE(r.empty()) << c.testo;
+        EXPECT_EQ(g->TPosGraf->text(), QString::fromLatin1(c.dopo));
+    }
+    EXPECT_TRUE(WaitFor([&] { return sim.word(216) == 10000; }, 15000)) << "the device moved to the last target";
+}
+
+TEST_F(TrendTest, StartWithMoveEmptiesTheChartFirst)
+{
+    g->m_bGrafRunning = true;
+    g->AggiungiPunto(Campione(100));
+    g->TPosGraf->setText(QStringLiteral("x"));
+    g->CmdStartMoveGraf_Click();
+    EXPECT_EQ(g->Grafico->NumPunti(), 0);
+    g->TPosGraf->setText(QStringLiteral("0"));
+    g->CmdStartMoveGraf_Click();
+    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("00E430000") == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() > 5; })) << "the stream runs with the move";
+}
+
+TEST_F(TrendTest, StepButtons)
+{
+    struct Caso {
+        int bottone;
+        const char* passi;
+        const char* richiesta;
+    };
+    const Caso casi[] = {{0, "40000", "00DC17FBC"}, {1, "40000", "00DC18044"}, {1, "-25", "00DC1FFE7"},
+                         {2, "x", "00DC10000"},     {0, "x", ""}};
+    for (const Caso& c : casi) {
+        sim.clearLog();
+        g->TPassi->setText(QString::fromLatin1(c.passi));
+        g->CmdPassi_Click(c.bottone);
+        Pump(120);
+        ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }));
+        if (*c.richiesta)
+            EXPECT_EQ(Richieste(), std::vector<QString>{QString::fromLatin1(c.richiesta)}) << c.passi;
+        else
+            EXPECT_TRUE(Richieste().empty());
+    }
+    General::MCom = 1;
+    sim.clearLog();
+    g->TPassi->setText(QStringLiteral("10"));
+    g->CmdPassi_Click(0);
+    General::MCom = 0;
+    Pump(150);
+    EXPECT_TRUE(Richieste().empty()) << "over HART the step buttons do nothing";
+}
+
+TEST_F(TrendTest, ViewsSetCurvesScalesAndAxes)
+{
+    clsDataGraph& s0 = g->Grafico->CurveSet(0);
+    g->m_GrafTestType = 2;
+    g->SetNormalView();
+    EXPECT_TRUE(g->CkDraw[1]->isChecked() && g->CkDraw[2]->isChecked() && g->CkDraw[8]->isChecked());
+    g->m_GrafTestType = 0;
+    g->CkInverted->setChecked(true);
+    EXPECT_FALSE(g->CkDraw[8]->isChecked());
+    EXPECT_EQ(s0.CurveScale(1), -1);
+    EXPECT_EQ(s0.CurveOffset(2), 10000);
+    EXPECT_EQ(g->Grafico->UnitaSx().Scale, -0.01);
+    g->CkInverted->setChecked(false);
+
+    g->SetVSView();
+    EXPECT_EQ(g->VistaCorrente(), 1);
+    EXPECT_TRUE(g->CkInverted->isHidden());
+    EXPECT_EQ(g->CmbYDxUmGraph->currentIndex(), 1);
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_FALSE(g->CkDraw[static_cast<size_t>(i)]->isChecked());
+    EXPECT_TRUE(g->CkDraw[8]->isChecked());
+    EXPECT_DOUBLE_EQ(g->PicCrv->ScaleLeft(), -3000);
+    EXPECT_DOUBLE_EQ(g->PicCrv->ScaleWidth(), 16000);
+    EXPECT_DOUBLE_EQ(g->PicCrv->ScaleTop(), 10500);
+
+    g->SetErrView();
+    EXPECT_EQ(g->VistaCorrente(), 2);
+    EXPECT_TRUE(g->CkDraw[9]->isChecked());
+    EXPECT_EQ(g->CmbYDxUmGraph->currentIndex(), 2);
+    EXPECT_EQ(s0.CurveScale(1), 0.5);
+    EXPECT_EQ(s0.CurveOffset(1), 2500);
+    // The left axis reads a position: 7500 drawn is 100 %.
+    const UnitaMisura& sx = g->Grafico->UnitaSx();
+    EXPECT_DOUBLE_EQ(7500 * sx.Scale + sx.Offset, 100.0);
+    // The error curve reads the real error on the error axis: 5 % error.
+    const double a = 6000, r = 5500;
+    const double disegnato =
+        (a * s0.CurveScale(1) - r * s0.CurveScale(2) + s0.CurveOffset(11)) * s0.CurveScale(11);
+    const UnitaMisura& dx = g->Grafico->UnitaDx();
+    EXPECT_NEAR(disegnato * dx.Scale + dx.Offset, 5.0, 1e-9);
+    // From the error view "VS View" keeps the error view's code.
+    g->SetVSView();
+    EXPECT_EQ(g->VistaCorrente(), 2);
+    EXPECT_EQ(s0.CurveScale(1), 0.5);
+}
+
+TEST_F(TrendTest, UnitSystemRescalesPressuresOfSetZeroOnly)
+{
+    g->CmbYDxUmGraph->setCurrentIndex(0);
+    g->SetMeasSystem(0);
+    g->SetMeasSystem(1);
+    EXPECT_DOUBLE_EQ(g->Grafico->CurveSet(0).CurveScale(3), 145.03774389728312 / 15);
+    const double prima = g->Grafico->CurveSet(1).CurveScale(3);
+    g->SetMeasSystem(1);
+    EXPECT_EQ(g->Grafico->CurveSet(1).CurveScale(3), prima);
+    g->SetMeasSystem(0);
+    EXPECT_EQ(g->Grafico->CurveSet(0).CurveScale(3), 10);
+}
+
+TEST_F(TrendTest, TripMaskColoursStepFrameAndCaptions)
+{
+    g->CkT[1]->setChecked(true);
+    g->CkT[3]->setChecked(true);
+    EXPECT_EQ(g->Grafico->CurveSet(0).VisibleMask(), 85);
+    g->CkT[1]->setChecked(false);
+    g->CkT[3]->setChecked(false);
+    EXPECT_EQ(g->Grafico->CurveSet(0).VisibleMask(), 0);
+
+    g->SetColore(8, QColor(200, 100, 50));
+    g->AggiornaCurve();
+    EXPECT_EQ(g->Grafico->CurveSet(0).CurveColor2(8), 255u + 256u * 200 + 65536u * 150);
+
+    g->show();
+    for (int stato : {256, 257, 0}) {
+        m->Stato = static_cast<int16_t>(stato);
+        g->SistemaStatoControlli();
+        EXPECT_EQ(g->FrmDoStep->isVisible(), stato == 256) << stato;
+    }
+    General::TipoAppli = 2;
+    g->SistemaStatoControlli();
+    EXPECT_EQ(g->CkDraw[6]->text(), "mA PV1");
+    EXPECT_EQ(g->CkDraw[7]->text(), "mA PV2");
+    General::TipoAppli = 1;
+    g->SistemaStatoControlli();
+    EXPECT_EQ(g->CkDraw[6]->text(), "St. Motor");
+}
+
+TEST_F(TrendTest, InterfaceLockKeepsDisplayControlsOnceStopped)
+{
+    g->show();
+    g->EnableManualMove(true, true);
+    EXPECT_TRUE(g->CmdMoveGraf->isEnabled());
+    g->m_bGrafRunning = true;
+    g->EnableInterface(false);
+    EXPECT_FALSE(g->CmdMoveGraf->isEnabled());
+    EXPECT_FALSE(g->CmdZall->isEnabled());
+    EXPECT_FALSE(g->CmdStartGraf->isEnabled());
+    g->m_bGrafRunning = false;
+    g->AggiornaStatoInterfaccia();
+    EXPECT_TRUE(g->CmdZall->isEnabled());
+    EXPECT_FALSE(g->CmdStartGraf->isEnabled());
+    g->EnableInterface(true);
+    g->EnableManualMove(false, false);
+    EXPECT_TRUE(g->CmdStartGraf->isEnabled());
+    EXPECT_FALSE(g->CmdMoveGraf->isEnabled());
+}
+
+struct Linee {
+    int optInf, optSup;
+    float limInf, limSup;
+    double banda;
+    int versione;
+    bool invertito;
+    int vista; // 0 time, 1 valve signature
+    // Expected: values of lines 0..3 and their shown flags (horizontal in
+    // the time view, vertical otherwise).
+    std::array<float, 4> valori;
+    std::array<bool, 4> mostrate;
+    const char* etichetta0;
+};
+
+TEST_F(TrendTest, ReferenceLines)
+{
+    const Linee casi[] = {
+        {2, 0, 500, 9500, 150, 430, false, 0, {500, 650, 9500, 9350}, {true, true, false, false}, "CutOff"},
+        {2, 0, 500, 9500, 150, 427, false, 0, {500, 650, 9500, 9350}, {true, false, false, false}, "CutOff"},
+        // Inverted: the dead band lies inside the travel range.
+        {0, 1, 500, 9500, 100, 430, true, 0, {9500, 9400, 500, 600}, {false, false, true, false}, ""},
+        {0, 3, 500, 9500, 100, 430, true, 0, {9500, 9400, 500, 600}, {false, false, true, true}, ""},
+        {2, 0, 500, 9500, 150, 430, false, 1, {500, 650, 9500, 9350}, {true, true, false, false}, "CutOff"},
+        {0, 0, 500, 9500, 150, 430, false, 0, {500, 650, 9500, 9350}, {false, false, false, false}, ""},
+    };
+    for (const Linee& c : casi) {
+        g->CkInverted->setChecked(c.invertito);
+        if (c.vista == 1)
+            g->SetVSView();
+        else
+            g->SetNormalView();
+        g->m_optionInf = static_cast<int16_t>(c.optInf);
+        g->m_optionSup = static_cast<int16_t>(c.optSup);
+        g->m_LimInf = c.limInf;
+        g->m_LimSup = c.limSup;
+        g->SetGrafDeadBand(0, c.banda);
+        General::VersioneDSP = c.versione;
+        g->AggiornaLineeLimiti();
+        const clsGraph& gr = *g->Grafico;
+        for (int n = 0; n < 4; ++n) {
+            const LineaRiferimento& h = gr.LineaOr(n);
+            const LineaRiferimento& v = gr.LineaVer(n);
+            EXPECT_FLOAT_EQ(h.Valore, c.valori[static_cast<size_t>(n)]) << n;
+            EXPECT_FLOAT_EQ(v.Valore, c.valori[static_cast<size_t>(n)]) << n;
+            EXPECT_EQ(h.Abilitata, c.vista == 0 && c.mostrate[static_cast<size_t>(n)]) << n;
+            EXPECT_EQ(v.Abilitata, c.vista != 0 && c.mostrate[static_cast<size_t>(n)]) << n;
+        }
+        EXPECT_EQ(gr.LineaOr(0).Etichetta, QString::fromLatin1(c.etichetta0));
+    }
+}
+
+TEST_F(TrendTest, ReadoutsBlankAndGreyOut)
+{
+    g->LbGas->setText(QStringLiteral("1.00"));
+    g->LbGas->setEnabled(true);
+    g->VisualizzaNumeriGrafico(true);
+    EXPECT_TRUE(g->LbErr->isEnabled());
+    g->VisualizzaNumeriGrafico(false);
+    EXPECT_TRUE(g->LbGas->isEnabled()) << "the gas readout is not greyed with the others";
+    g->LbActPosition->setText(QStringLiteral("50.00"));
+    g->PulisciNumeriGrafico();
+    EXPECT_TRUE(g->LbActPosition->text().isEmpty());
+    EXPECT_TRUE(g->LbGas->text().isEmpty());
+    EXPECT_FALSE(g->LbActPosition->isEnabled());
+}
+
+} // namespace
