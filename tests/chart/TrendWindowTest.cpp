@@ -60,6 +60,9 @@ TEST_F(TrendTest, SilenceOfElevenTicksAsksForTheStreamAgain)
     g->m_bGrafRunning = true;
     for (int i = 0; i < 10; ++i)
         g->TimerGraf_Timer();
+    // Each tick starts the timer again: stopped here, so that the window's
+    // own timer adds no eleventh tick while the queue is watched.
+    g->TimerGraf->stop();
     Pump(200);
     EXPECT_EQ(sim.requestCount("00E42"), 0);
     g->TimerGraf_Timer();

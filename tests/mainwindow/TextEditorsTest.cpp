@@ -70,8 +70,9 @@ TEST(FrmSendStrCheck, TextsAreCheckedByKind)
         QString errore;
         const bool ok = FrmSendStr::LeggiData(QString::fromLatin1(c.testo), static_cast<int16_t>(c.tipo), serial, errore);
         EXPECT_EQ(ok, c.errore == nullptr);
-        if (c.errore)
+        if (c.errore) {
             EXPECT_EQ(errore, QString::fromLatin1(c.errore));
+        }
     }
     double serial = 0;
     QString errore;
