@@ -226,16 +226,11 @@ bool IsNumericText(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return false;
-    const QLocale locale;
-    const QString dec = locale.decimalPoint();
-    const QString grp = locale.groupSeparator();
-    const QChar decimal = dec.isEmpty() ? QLatin1Char('.') : dec.front();
-    const QChar group = grp.isEmpty() ? QChar() : grp.front();
-    // "," and "." that are not the user's thousands separator count as a
-    // decimal point, so a number written with either separator passes.
-    auto isDecimal = [&](QChar c) {
-        return c == decimal || ((c == QLatin1Char('.') || c == QLatin1Char(',')) && c != group);
-    };
+    // "," and "." both stand for the decimal point, whatever the user's
+    // settings, and a number carries at most one of them: a thousands group
+    // or a second separator ("1,250.5") is refused rather than read as a
+    // smaller number by ValDouble.
+    auto isDecimal = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); };
     qsizetype i = 0;
     const qsizetype n = t.size();
     if (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))
@@ -248,8 +243,6 @@ bool IsNumericText(const QString& text)
             ++digits;
         else if (!seenDecimal && isDecimal(c))
             seenDecimal = true;
-        else if (!seenDecimal && !group.isNull() && c == group)
-            continue;
         else
             break;
     }

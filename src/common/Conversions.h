@@ -49,10 +49,11 @@ QString HexDouble(double value);
 
 // ---- Reading numbers from text ----------------------------------------------
 
-// True when the text reads wholly as a number with the user's number format:
-// blanks around it, a sign, digits, the decimal and thousands separators, an
-// exponent. Both "12,5" and "12.5" pass with either usual decimal setting.
-// An empty or blank text is not numeric.
+// True when the text reads wholly as a number: blanks around it, a sign,
+// digits with at most one decimal separator ("," or "."), an exponent. Both
+// "12,5" and "12.5" pass whatever the user's settings; a thousands group or
+// both separators ("1,250.5") do not. An empty or blank text is not numeric.
+// A text that passes reads as its whole value with ValDouble.
 bool IsNumericText(const QString& text);
 
 // The number at the start of the text: blanks, tabs and line feeds anywhere

@@ -145,7 +145,7 @@ void clsPacket::PreparaDati(int16_t command, int16_t& parameter)
     auto unita = [](const QString& caption) {
         if (caption.contains(QStringLiteral("bar")))
             return 7;
-        if (caption.contains(QStringLiteral("PSI")))
+        if (caption.contains(QStringLiteral("PSI"), Qt::CaseInsensitive)) // " (PSI)" from the device, " [psi]" from the unit choice
             return 6;
         return 0;
     };

@@ -107,7 +107,9 @@ void FrmSendPar::Attiva()
     const double v = ValDouble(TParGen->text());
     InitSliderSendVar();
     SetSliderSendVar(v);
-    m_modoGenerale = lNumPar == 0 && General::MCom == 0;
+    // Writing to a variable typed by hand is a developer's tool: outside the
+    // developer mode a dialog left without a variable sends nothing.
+    m_modoGenerale = lNumPar == 0 && General::MCom == 0 && General::ModoDebug;
     TNumPar->setVisible(m_modoGenerale);
     TParGen->selectAll();
     TParGen->setFocus();
@@ -178,9 +180,13 @@ void FrmSendPar::CmdInvia_Click()
         return;
     }
     frmMain* m = frmMain::instance();
+    // Ok tells the caller that the value went out (or, with data from a
+    // file, that it was accepted): a HART request the device did not take
+    // and a write the port cannot carry leave it at 0.
+    bool inviato = true;
     if (General::MCom == 1) {
         if (HARTsetcmd >= 0)
-            m->HARTRunRequest(HARTsetcmd, HARTparcmd);
+            inviato = m->HARTRunRequest(HARTsetcmd, HARTparcmd);
     } else if (General::MCom == 0) {
         double scaled = v * FatMolt;
         if (lNumPar == 89 && m->CmbSistemaMisura && m->CmbSistemaMisura->currentIndex() == 1)
@@ -197,12 +203,16 @@ void FrmSendPar::CmdInvia_Click()
                 }
                 lNumPar = n;
             }
-            m->SendChar(HexWord(lNumPar) + QStringLiteral("1") + HexWord(raw));
-            if (lNumPar2 != 0)
-                m->SendChar(HexWord(lNumPar2) + QStringLiteral("1") + HexWord(raw));
+            if (lNumPar == 0 || !m->ScritturaInviabile()) {
+                inviato = false;
+            } else {
+                m->SendChar(HexWord(lNumPar) + QStringLiteral("1") + HexWord(raw));
+                if (lNumPar2 != 0)
+                    m->SendChar(HexWord(lNumPar2) + QStringLiteral("1") + HexWord(raw));
+            }
         }
     }
-    Ok = -1;
+    Ok = inviato ? -1 : 0;
     lNumPar2 = 0;
     if (!m_modoGenerale) {
         if (isVisible())

@@ -29,13 +29,15 @@ public:
     QPushButton* CmdAnnulla = nullptr;
     // ---- end of controls ----
 
-    int16_t Ok = 0; // -1 after a Send that passed the checks
+    // -1 after a Send that passed the checks and whose write went out (HART:
+    // the device took it) or, with data from a file, was accepted; 0 else.
+    int16_t Ok = 0;
     double LimInf = 0;
     double LimSup = 0;
     double FatMolt = 0;
     double FatSlider = 0; // slider steps per display unit; 0 or less: no slider
     QString FormatStr;    // "0", "0.0", "0.00"
-    int32_t lNumPar = 0;  // 0: general command (variable typed in TNumPar)
+    int32_t lNumPar = 0;  // 0: general command (developer mode: variable typed in TNumPar)
     int32_t lNumPar2 = 0; // second variable written with the same value
     int16_t HARTsetcmd = 0;
     int16_t HARTparcmd = 0;

@@ -18,6 +18,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaConfig();
     CreaUpload();
     CreaBloccoControlli();
+    CreaEditoriNumerici();
     CollegaPulsantiTest();
     // Fits a 1280 x 800 screen with its taskbar, never below what its first
     // pages need.

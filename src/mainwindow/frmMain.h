@@ -574,6 +574,22 @@ public:
     // ---- end of login, control locking and service state ----
 
     // =====================================================================
+    // Numeric parameter editors (frmMainEditors.cpp, settings in
+    // EditorTable): a double click on a parameter box opens FrmSendPar for it
+    // =====================================================================
+    // The editor of one box: the HART pre-read of its group, the dialog set
+    // up from the box's settings, and the box left to the device's reply
+    // (on the high-speed link the acknowledged write is read back).
+    void EditaParametro(QLineEdit* box);
+    void TPosTrip_DblClick(int trip);
+
+private:
+    void CreaEditoriNumerici();
+
+public:
+    // ---- end of numeric parameter editors ----
+
+    // =====================================================================
     // Configuration (frmMainConfig.cpp)
     // =====================================================================
     int16_t NumEVPrecedente = 0; // SOV count of the previous reply to 111

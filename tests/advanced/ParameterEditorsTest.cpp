@@ -282,6 +282,7 @@ TEST_F(ParameterEditors, SliderFollowsLimitsAndPinsOutOfRangeValues)
 
 TEST_F(ParameterEditors, GeneralCommandSendsToTheVariableTypedAndStaysOpen)
 {
+    General::ModoDebug = true; // a developer's tool
     FrmSendPar::InterazionePerTest = [](FrmSendPar& d) {
         EXPECT_TRUE(d.TNumPar->isVisibleTo(&d));
         EXPECT_EQ(d.LbNomePar->text(), QStringLiteral("General Command"));

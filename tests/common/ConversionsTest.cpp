@@ -115,6 +115,9 @@ TEST_P(UnderBothSeparators, NumericTestAcceptsEitherSeparator)
         {"1e5", true},   {"2.5E-3", true}, {".5", true},   {"", false},    {"   ", false},
         {"abc", false},  {"12a", false},  {"1e", false},   {"-", false},   {"1 2", false},
         {",", false},    {"--1", false},
+        // One separator is a decimal point; a group or both never pass,
+        // so that ValDouble is never asked to read them as a smaller value.
+        {"1,250", true}, {"1,250.5", false}, {"1.250,5", false}, {"1.2.3", false}, {"1,2,3", false},
     };
     for (const auto& [text, want] : cases)
         EXPECT_EQ(IsNumericText(QString::fromLatin1(text)), want) << text;
