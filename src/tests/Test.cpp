@@ -1,12 +1,12 @@
-#include "diagnostics/Test.h"
+#include "tests/Test.h"
 #include "chart/FrmGraf.h"
 #include "common/General.h"
 #include "common/Messages.h"
-#include "diagnostics/FrmTestBase.h"
-#include "diagnostics/clsPar.h"
-#include "diagnostics/FrmTestFreq.h"
-#include "diagnostics/FrmTestLog.h"
-#include "diagnostics/FrmValveSignature.h"
+#include "tests/FrmTestBase.h"
+#include "tests/clsPar.h"
+#include "tests/FrmTestFreq.h"
+#include "tests/FrmTestLog.h"
+#include "tests/FrmValveSignature.h"
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "diagnostics/FrmTestLog.h"
+#include "tests/FrmTestLog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

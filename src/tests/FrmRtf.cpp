@@ -1,4 +1,4 @@
-#include "diagnostics/FrmRtf.h"
+#include "tests/FrmRtf.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"

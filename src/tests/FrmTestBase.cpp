@@ -1,10 +1,10 @@
-#include "diagnostics/FrmTestBase.h"
+#include "tests/FrmTestBase.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
 #include "common/Messages.h"
-#include "diagnostics/FrmRtf.h"
-#include "diagnostics/Test.h"
+#include "tests/FrmRtf.h"
+#include "tests/Test.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "diagnostics/FrmEditPar.h"
+#include "tests/FrmEditPar.h"
 #include "common/Conversions.h"
-#include "diagnostics/clsPar.h"
+#include "tests/clsPar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "diagnostics/clsPar.h"
+#include "tests/clsPar.h"
 #include "common/Conversions.h"
 #include "common/Messages.h"
-#include "diagnostics/FrmEditPar.h"
+#include "tests/FrmEditPar.h"
 #include "platform/DoppioClic.h"
 
 #include <QLineEdit>

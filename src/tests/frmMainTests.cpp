@@ -1,5 +1,5 @@
 // The main window's entries into the diagnostic tests.
-#include "diagnostics/Test.h"
+#include "tests/Test.h"
 #include "mainwindow/frmMain.h"
 
 void frmMain::ApriFormTest(int tipo)

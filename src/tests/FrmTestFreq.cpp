@@ -1,11 +1,11 @@
-#include "diagnostics/FrmTestFreq.h"
+#include "tests/FrmTestFreq.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
 #include "common/Conversions.h"
 #include "common/Messages.h"
-#include "diagnostics/FrmRtf.h"
-#include "diagnostics/Test.h"
+#include "tests/FrmRtf.h"
+#include "tests/Test.h"
 #include "mainwindow/frmMain.h"
 
 #include <cmath>
