@@ -12,8 +12,12 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
+#include <QDateTime>
 #include <array>
+#include <functional>
 #include "platform/ShapeLamp.h"
+
+class clsGraph;
 
 // The trend window ("Position Graph"): one instance for the run.
 class FrmGraf : public QWidget {
@@ -51,6 +55,36 @@ public:
     void SetFugitiveEmission();
     void SegnalaConfigurazioneTrips();
     void SistemaStatoControlli();
+
+    // ---- What the diagnostic tests use of the trend window ----
+    // (FrmGrafTestHooks.cpp: the least the tests need; the window's own
+    // acquisition, views and graph files take these over.)
+    clsGraph* Grafico = nullptr;          // created by InizializzaCurve
+    QComboBox* CmbYDxUmGraph = nullptr;   // right-axis unit, entry 1 "Delta Press"
+    bool m_bGrafRunning = false;
+    bool GraficoTerminato = false;
+    QDateTime m_StartDateTime;            // null stands for 0
+    QDateTime m_EndDateTime;
+    int32_t m_GrafTestType = 0;
+    QString m_Tag, m_Serial, m_Desc, m_Msg, m_Description;
+    void InizializzaCurve();
+    void StartGrafico();
+    void ContinuaGrafico();
+    void StopGrafico();
+    void SetNormalView();
+    void SetVSView();
+    void CmdNormalView_Click() { SetNormalView(); }
+    int VistaCorrente() const;
+    void EnableInterface(bool bEnable);
+    float GetGrafDeadBand(int nSet) const;
+    void CmbUmDeltaReload();
+    // A sample frame of variable 228 into curve set 0 while a graph runs.
+    void AggiungiPuntoTest(const QString& frame);
+    // Graph text files with the test block of the test type.
+    bool SalvaGrafico(int32_t tipoTest);
+    int32_t ScegliFile(QString& nome, int32_t tipoTest);
+    bool CaricaGraficoTesto(const QString& nome, int nSet, int32_t tipoTest);
+    static inline std::function<QString(bool salva, int32_t tipoTest)> SceltaFileGrafico;
 
 private:
     explicit FrmGraf(QWidget* parent = nullptr);

@@ -167,6 +167,9 @@ void AggiungiPuntoDSP()
     General::MsgGraficoPronto = true;
     try {
         FrmGraf::instance()->AggiungiPunto(General::MsgGrafico);
+        // The diagnostic tests' recording (until the window's own acquisition
+        // takes the samples).
+        FrmGraf::instance()->AggiungiPuntoTest(General::MsgGrafico);
     } catch (...) {
         // A sample the trend cannot take is lost; the stream goes on.
     }

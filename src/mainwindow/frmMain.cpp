@@ -20,6 +20,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaUpload();
     CreaBloccoControlli();
     CreaEditoriNumerici();
+    CollegaPulsantiTest();
     // Fits a 1280 x 800 screen with its taskbar, never below what its first
     // pages need.
     resize(QSize(1260, 740).expandedTo(minimumSizeHint()));

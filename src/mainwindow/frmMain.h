@@ -696,6 +696,14 @@ public:
 
     // ---- end of diagnostic window ----
 
+    // ---- Diagnostic tests (frmMainTests.cpp) ----
+    // Opens a test window: 1 step response, 2 valve signature, 3 frequency
+    // response (the test buttons and the menu entries).
+    void ApriFormTest(int tipo);
+    // Connects the test buttons; once, from the constructor.
+    void CollegaPulsantiTest();
+    // ---- end of diagnostic tests ----
+
 private:
     explicit frmMain(QWidget* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmTable.h"
 #include "common/General.h"
+#include "diagnostics/Test.h"
 #include "mainwindow/frmChPwd.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
@@ -274,6 +275,9 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
 
     // 14. The advanced window's own rule comes last.
     adv->AbilitazioneControlli();
+
+    // 15. The Start buttons of the diagnostic tests.
+    Test::AbilitaAvvioTest();
 }
 
 void frmMain::ShowStatus()

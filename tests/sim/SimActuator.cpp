@@ -288,6 +288,14 @@ void SimActuator::handleRequest(const QByteArray& text)
         return;
     const char op = text.at(4);
     const QByteArray values = text.mid(5);
+    if (m_requestHandler) {
+        QByteArray reply;
+        if (m_requestHandler(*this, var, op, values, reply)) {
+            if (!reply.isEmpty())
+                queueReply(reply);
+            return;
+        }
+    }
     const QByteArray record = m_eventLog->highSpeed(var, op, values);
     if (!record.isEmpty()) {
         queueReply(record);
@@ -595,4 +603,10 @@ SimActuator::WriteHandler SimActuator::writeHandler() const
 {
     std::lock_guard lock(m_mutex);
     return m_writeHandler;
+}
+
+void SimActuator::setRequestHandler(RequestHandler h)
+{
+    std::lock_guard lock(m_mutex);
+    m_requestHandler = std::move(h);
 }

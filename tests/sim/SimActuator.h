@@ -110,6 +110,13 @@ public:
     // The tick hook in place, so that a further behaviour can chain onto it.
     TickHandler tickHandler() const;
 
+    // Hook for any request, before the device's own handling, with the table
+    // locked: true when it has handled the request (a non-empty reply is
+    // sent); false lets the device go on as usual.
+    using RequestHandler =
+        std::function<bool(SimActuator&, int var, char op, const QByteArray& values, QByteArray& reply)>;
+    void setRequestHandler(RequestHandler h);
+
     // Unlocked table access for hooks (they already hold the lock).
     QByteArray& rawData(int var) { return m_table[var]; }
     std::map<int, QByteArray>& table() { return m_table; }
@@ -176,4 +183,5 @@ private:
     WriteHandler m_writeHandler;
     std::unique_ptr<SimEventLog> m_eventLog; // answers its variables before the table
     ReadHandler m_readHandler;
+    RequestHandler m_requestHandler;
 };

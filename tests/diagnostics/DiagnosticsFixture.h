@@ -1,0 +1,69 @@
+#pragma once
+#include "TestSupport.h"
+#include "chart/FrmGraf.h"
+#include "chart/clsGraph.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "diagnostics/FrmTestBase.h"
+#include "diagnostics/FrmTestFreq.h"
+#include "diagnostics/FrmTestLog.h"
+#include "diagnostics/FrmValveSignature.h"
+#include "diagnostics/Test.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ChartPicture.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// The test windows without a device: boxes recorded, a user logged in, a
+// firmware that has the tests, the high-speed link chosen.
+// Brings a test window back to "not started" (the windows live for the run).
+inline void Azzera(FrmTestBase* w)
+{
+    if (!w)
+        return;
+    if (w->TestStatus() == ::Test::kInCorso)
+        ::Test::GestisciEventoTest(w, ::Test::kEvStop);
+    if (w->TestStatus() == ::Test::kTerminato || w->TestStatus() == ::Test::kCaricato) {
+        MsgBoxTest::QueueAnswer(kAnswerYes);
+        ::Test::GestisciEventoTest(w, ::Test::kEvModifica);
+    }
+    w->hide();
+}
+
+class DiagnosticsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        General::Reset();
+        ::Test::Reset();
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        General::MCom = 0;
+        General::VersioneDSP = 527;
+        frmMain::SetPasswordLevel(1);
+        FrmTestBase::SceltaFileReport = nullptr;
+    }
+
+    void TearDown() override
+    {
+        FrmTestBase::SceltaFileReport = nullptr;
+        FrmGraf::SceltaFileGrafico = nullptr;
+        for (int t : {2, 3})
+            Azzera(::Test::FinestraSeEsiste(t));
+        frmMain::SetPasswordLevel(0);
+        ::Test::Reset();
+        MsgBoxTest::Clear();
+        General::Reset();
+    }
+
+    static QStringList Messages()
+    {
+        QStringList t;
+        for (const auto& s : MsgBoxTest::Log())
+            t << s.text;
+        return t;
+    }
+};

@@ -1,0 +1,136 @@
+// Test reports read back by a real RTF reader: title, header, notes,
+// configuration in order and the chart picture; free text stays text.
+#include "DiagnosticsFixture.h"
+#include "UnrtfReader.h"
+#include "diagnostics/FrmRtf.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+class Reports : public DiagnosticsTest {
+protected:
+    void SetUp() override
+    {
+        DiagnosticsTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        FrmGraf* g = FrmGraf::instance();
+        g->InizializzaCurve();
+        g->Grafico->Clear();
+        for (int i = 0; i < 200; ++i) {
+            const int32_t pos = i * 50;
+            std::array<int32_t, 11> v{i * 20, pos, pos, 300 + i, 300 - i, 600, 0, 0, 0, 0, 0};
+            g->Grafico->AddPoint(v, 0);
+        }
+        g->m_EndDateTime = QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9));
+        g->m_Tag = "TAG-7";
+        g->m_Serial = "SN{42}";
+        g->m_Desc = "Descr\\iptor";
+        g->m_Msg = "Msg";
+    }
+
+    // The position of each text in the reader's output, in order.
+    static void InOrdine(const QString& testo, const QStringList& attesi)
+    {
+        qsizetype da = 0;
+        for (const QString& a : attesi) {
+            const qsizetype i = testo.indexOf(a, da);
+            ASSERT_GE(i, 0) << "missing or out of order: " << a.toStdString() << "\n" << testo.toStdString();
+            da = i + a.size();
+        }
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Reports, ValveSignatureReportReadsBack)
+{
+    FrmValveSignature* vs = FrmValveSignature::instance();
+    vs->TTestDescription->setPlainText("note {\\rtf1 injected} and }");
+    vs->LbValDeadBand->setText("0.50");
+    const QString path = dir.filePath("vs.rtf");
+    QString errore;
+    ASSERT_TRUE(vs->SaveTestReport(path, &errore)) << errore.toStdString();
+    const UnrtfLettura r = LeggiConUnrtf(path);
+    ASSERT_TRUE(r.ok);
+    InOrdine(r.testo, {"Valve Signature", "Date:", "14:05:09", "Tag: TAG-7", "Serial#: SN{42}",
+                       "Descriptor: Descr\\iptor", "Message: Msg", "Test Notes:",
+                       "note {\\rtf1 injected} and }", "Test Configuration:", "Input start: -5.0%",
+                       "Input End: 105.0%", "vel. limit (s/100%): 10.0", "Dead Band:0.50", "Test Graph:"});
+    EXPECT_EQ(r.immagini, 1);
+    // The tag and serial share one line (the reader shows a run of blanks as
+    // one; the document holds the three).
+    EXPECT_TRUE(r.testo.contains(QRegularExpression("Tag: TAG-7 +Serial#: SN\\{42\\}\n"))) << r.testo.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Tag: TAG-7   Serial#: SN\\{42\\}"));
+}
+
+TEST_F(Reports, FrequencyReportReadsBackAndTwoReportsAreIndependent)
+{
+    FrmTestFreq* f = FrmTestFreq::instance();
+    f->TTestDescription->setPlainText("first");
+    const QString a = dir.filePath("a.rtf");
+    const QString b = dir.filePath("b.rtf");
+    ASSERT_TRUE(f->SaveTestReport(a));
+    f->TTestDescription->setPlainText("second");
+    ASSERT_TRUE(f->SaveTestReport(b));
+    const UnrtfLettura ra = LeggiConUnrtf(a);
+    const UnrtfLettura rb = LeggiConUnrtf(b);
+    ASSERT_TRUE(ra.ok && rb.ok);
+    InOrdine(rb.testo, {"Wave Test", "Tag: TAG-7", "Test Notes:", "second", "Test Configuration:",
+                        "Frequency: 1.0 Hz", "Amplitude: 10%", "Cycles Nr: 4", "Starting Delay:5 sec",
+                        "Test Graph:"});
+    EXPECT_FALSE(rb.testo.contains("first"));
+    EXPECT_FALSE(rb.testo.contains("Offset"));
+    EXPECT_EQ(rb.immagini, 1);
+    EXPECT_EQ(ra.immagini, 1);
+    // Every point in view, at least 30 seconds wide.
+    EXPECT_GE(FrmGraf::instance()->Grafico->Picture()->ScaleWidth(), 30000);
+}
+
+TEST_F(Reports, CancelWritesNothingAndAFailureSaysWhyAndLeavesNoFile)
+{
+    FrmValveSignature* vs = FrmValveSignature::instance();
+    vs->show();
+    QString proposto;
+    FrmTestBase::SceltaFileReport = [&](const QString& p) {
+        proposto = p;
+        return QString();
+    };
+    // A saved valve-signature graph, loaded back: the window shows results.
+    const QString grafico = dir.filePath("vs.txt");
+    FrmGraf::SceltaFileGrafico = [&](bool, int32_t) { return grafico; };
+    vs->TIStart->setText("10.0");
+    ASSERT_TRUE(FrmGraf::instance()->SalvaGrafico(2));
+    vs->TIStart->setText("-5.0");
+    ::Test::GestisciEventoTest(vs, ::Test::kEvApri);
+    ASSERT_EQ(vs->TestStatus(), ::Test::kCaricato);
+    EXPECT_EQ(vs->TIStart->text(), "10.0") << "the test block comes back with the graph";
+    EXPECT_EQ(FrmGraf::instance()->Grafico->NumPunti(), 200);
+    FrmGraf::instance()->m_EndDateTime = QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9));
+    ::Test::GestisciEventoTest(vs, ::Test::kEvReport);
+    EXPECT_EQ(proposto, "Valve Signature 2024_03_07 14_05_09.rtf");
+    EXPECT_TRUE(Messages().isEmpty()) << "a cancel is not an error";
+
+    const QString nessuna = dir.filePath("missing/folder/r.rtf");
+    FrmTestBase::SceltaFileReport = [&](const QString&) { return nessuna; };
+    ::Test::GestisciEventoTest(vs, ::Test::kEvReport);
+    EXPECT_FALSE(QFile::exists(nessuna));
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Report not saved: "));
+    EXPECT_GT(Messages()[0].size(), QString("Report not saved: ").size());
+    ::Test::GestisciEventoTest(vs, ::Test::kEvEsci);
+    EXPECT_EQ(vs->TestStatus(), ::Test::kNonAvviato);
+}
+
+TEST_F(Reports, AGraphOfAnotherTestIsNotLoaded)
+{
+    FrmValveSignature* vs = FrmValveSignature::instance();
+    vs->show();
+    const QString grafico = dir.filePath("wave.txt");
+    FrmGraf::SceltaFileGrafico = [&](bool, int32_t) { return grafico; };
+    ASSERT_TRUE(FrmGraf::instance()->SalvaGrafico(3));
+    ::Test::GestisciEventoTest(vs, ::Test::kEvApri);
+    EXPECT_EQ(vs->TestStatus(), ::Test::kNonAvviato);
+}

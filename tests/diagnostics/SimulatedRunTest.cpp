@@ -1,0 +1,218 @@
+// Both tests run end to end against the simulated actuator: the requests
+// they send, the recording and its colours, the results and the report.
+#include "../link/LinkFixture.h"
+#include "DiagnosticsFixture.h"
+#include "SimTrend.h"
+#include "UnrtfReader.h"
+#include "common/Conversions.h"
+#include "link/ClsIniPar.h"
+
+#include <QTemporaryDir>
+#include <set>
+
+class SimulatedRun : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        LinkTest::SetUp();
+        ::Test::Reset();
+        LoadTrendBehaviour(sim);
+        General::AggiornamentoInCorso = true;
+        w->CmbStatoServ->clear();
+        w->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});
+        w->CmbStatoServ->setCurrentIndex(-1);
+        General::AggiornamentoInCorso = false;
+        frmMain::SetPasswordLevel(1);
+        w->AvviaLetturaIniziale();
+        ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return w->CmbStatoServ->currentIndex() == 1; }, 10000));
+        ASSERT_EQ(General::VersioneDSP, 527);
+        FrmGraf::instance()->InizializzaCurve();
+        Pronte();
+    }
+
+    void TearDown() override
+    {
+        for (int t : {2, 3})
+            Azzera(::Test::FinestraSeEsiste(t));
+        FrmGraf::instance()->m_bGrafRunning = false;
+        frmMain::SetPasswordLevel(0);
+        ::Test::Reset();
+        LinkTest::TearDown();
+    }
+
+    static QStringList Messages()
+    {
+        QStringList t;
+        for (const auto& m : MsgBoxTest::Log())
+            t << m.text;
+        return t;
+    }
+
+    QStringList Requests() const
+    {
+        QStringList l;
+        for (const auto& r : sim.requests())
+            l << QString::fromLatin1(r);
+        return l;
+    }
+
+    // Both test windows are back to "not started" at the start of a test.
+    void Pronte()
+    {
+        for (int t : {2, 3})
+            Azzera(::Test::Finestra(t));
+        MsgBoxTest::Clear();
+    }
+
+    // Colours of the recorded points and the range of the actual position.
+    struct Registrazione {
+        int punti = 0;
+        std::set<int> colori;
+        int minimo = 100000, massimo = -100000;
+    };
+    static Registrazione Punti()
+    {
+        Registrazione r;
+        clsGraph* g = FrmGraf::instance()->Grafico;
+        std::array<int32_t, 11> v{};
+        uint8_t colore = 0;
+        for (bool primo = true; g->GetNextPoint(primo, v, colore, 0); primo = false) {
+            ++r.punti;
+            r.colori.insert(colore);
+            r.minimo = std::min(r.minimo, v[1]);
+            r.massimo = std::max(r.massimo, v[1]);
+        }
+        return r;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SimulatedRun, ValveSignatureRunsBothStrokesToItsReport)
+{
+    FrmValveSignature* vs = FrmValveSignature::instance();
+    vs->show();
+    vs->TIStart->setText("20.0");
+    vs->TIEnd->setText("60.0");
+    vs->TVelLimit->setText("2.0");
+    MsgBoxTest::QueueAnswer(kAnswerYes); // put it in Manual
+    vs->CmdStart_Click();
+    ASSERT_EQ(vs->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
+    EXPECT_EQ(w->CmbStatoServ->currentIndex(), 2) << "the device confirmed Manual before the move";
+    EXPECT_EQ(::Test::TipoTestAttivo, 2);
+    ASSERT_TRUE(WaitFor([&] { return vs->TestStatus() != ::Test::kInCorso; }, 90000))
+        << "phase " << vs->Fase();
+    ASSERT_EQ(vs->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();
+    EXPECT_EQ(::Test::TipoTestAttivo, 0);
+
+    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("00E50") > 0; }, 10000)) << "the stream is stopped";
+    const QStringList req = Requests();
+    const qsizetype manuale = req.indexOf("004210002");
+    const qsizetype inizio = req.indexOf("00E1107D0");
+    const qsizetype andata = req.indexOf("00E1217700014");
+    const qsizetype ritorno = req.indexOf("00E1207D00014");
+    ASSERT_GE(manuale, 0);
+    ASSERT_GT(inizio, manuale);
+    ASSERT_GT(andata, inizio);
+    ASSERT_GT(ritorno, andata);
+    EXPECT_GT(req.indexOf("00E42"), inizio);
+    EXPECT_GT(req.lastIndexOf("00E50"), ritorno);
+
+    const Registrazione r = Punti();
+    EXPECT_GT(r.punti, 100);
+    EXPECT_EQ(r.colori, (std::set<int>{0, 1})) << "outward and return strokes in two colours";
+    EXPECT_LT(r.minimo, 2100);
+    EXPECT_GT(r.massimo, 5900);
+    EXPECT_EQ(FrmGraf::instance()->VistaCorrente(), 1) << "results in the valve-signature view";
+    EXPECT_NE(vs->LbETime->text(), "  -- ");
+    QStringList log;
+    for (int i = 0; i < vs->ListEvents->count(); ++i)
+        log << vs->ListEvents->item(i)->text().section(": ", 1);
+    EXPECT_EQ(log.first(), "Valve Signature Test Started");
+    EXPECT_TRUE(log.contains("Actuator Arrived in Final Position"));
+    EXPECT_EQ(log.last(), "Valve Signature Test OK");
+
+    const QString path = dir.filePath("vs.rtf");
+    ASSERT_TRUE(vs->SaveTestReport(path));
+    const UnrtfLettura rtf = LeggiConUnrtf(path);
+    ASSERT_TRUE(rtf.ok);
+    EXPECT_TRUE(rtf.testo.contains("Input start: 20.0%"));
+    EXPECT_TRUE(rtf.testo.contains("Input End: 60.0%"));
+    EXPECT_EQ(rtf.immagini, 1);
+}
+
+TEST_F(SimulatedRun, FrequencyTestSetsUpTheGeneratorRecordsAndReports)
+{
+    FrmTestFreq* f = FrmTestFreq::instance();
+    f->show();
+    f->TFreq->setText("1.0");
+    f->TAmpiezza->setText("10");
+    f->TNrCicli->setText("2");
+    f->TOffset->setText("50");
+    f->TStartTime->setText("0");
+    MsgBoxTest::QueueAnswer(kAnswerYes);
+    sim.clearLog();
+    f->CmdStart_Click();
+    ASSERT_EQ(f->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
+    EXPECT_EQ(::Test::DurataTest, 7) << "the wave starts 3 s in and ends with a tail";
+    ASSERT_TRUE(WaitFor([&] { return f->TestStatus() != ::Test::kInCorso; }, 90000)) << "phase " << f->Fase();
+    ASSERT_EQ(f->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();
+
+    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("012B10000") >= 2; }, 10000)) << "the generator is stopped";
+    QStringList scritture;
+    for (const QString& r : Requests())
+        if (r.size() == 9 && r.at(4) == '1' && r.left(4) != "0042")
+            scritture << r;
+    const QStringList attese{"012B10000", "016110000", "016010000", "015F10000", "015E10001", "015410001",
+                             "013610064", "012C103E8", "014A10002", "014011388", "00E111388", "012B10002",
+                             "012B10000"};
+    EXPECT_EQ(scritture.join(' ').toStdString(), attese.join(' ').toStdString());
+    const QStringList req = Requests();
+    EXPECT_GT(req.indexOf("012B10002"), req.indexOf("00E42")) << "the wave starts after the recording";
+
+    const Registrazione r = Punti();
+    EXPECT_GT(r.punti, 100);
+    EXPECT_GT(r.massimo - r.minimo, 800) << "the position followed the wave";
+    EXPECT_LT(r.minimo, 4700);
+    EXPECT_GT(r.massimo, 5300);
+
+    const QString path = dir.filePath("wave.rtf");
+    ASSERT_TRUE(f->SaveTestReport(path));
+    const UnrtfLettura rtf = LeggiConUnrtf(path);
+    ASSERT_TRUE(rtf.ok);
+    EXPECT_TRUE(rtf.testo.contains("Cycles Nr: 2"));
+    EXPECT_EQ(rtf.immagini, 1);
+}
+
+TEST_F(SimulatedRun, FrequencyTestRefusesToStartWhileTheTrendRecords)
+{
+    FrmTestFreq* f = FrmTestFreq::instance();
+    f->show();
+    FrmGraf::instance()->m_bGrafRunning = true;
+    sim.clearLog();
+    f->CmdStart_Click();
+    EXPECT_EQ(f->TestStatus(), ::Test::kNonAvviato);
+    EXPECT_EQ(::Test::TipoTestAttivo, 0);
+    EXPECT_TRUE(Messages().contains("Stop the Graph Recording before Starting the Test"));
+    Pump(300);
+    for (const QString& r : Requests())
+        EXPECT_NE(r.left(4), "012B") << "no generator request";
+}
+
+TEST_F(SimulatedRun, ManualNotConfirmedStartsNothing)
+{
+    sim.setSilent(66, true); // the device never takes the new state
+    ::Test::TempoConfermaManuale = 1500;
+    FrmValveSignature* vs = FrmValveSignature::instance();
+    vs->show();
+    MsgBoxTest::QueueAnswer(kAnswerYes);
+    sim.clearLog();
+    vs->CmdStart_Click();
+    ::Test::TempoConfermaManuale = 8000;
+    EXPECT_EQ(vs->TestStatus(), ::Test::kNonAvviato);
+    EXPECT_TRUE(Messages().contains("Manual Mode Not Confirmed by the Device: Test Not Started"));
+    for (const QString& r : Requests())
+        EXPECT_NE(r.left(4), "00E1") << "no move";
+}
