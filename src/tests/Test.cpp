@@ -8,6 +8,7 @@
 #include "tests/FrmTestLog.h"
 #include "tests/FrmValveSignature.h"
 #include "mainwindow/frmMain.h"
+#include "tests/FrmStepResponse.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -32,6 +33,8 @@ FrmTestBase* Crea(int32_t tipo)
             f = [] { return static_cast<FrmTestBase*>(FrmValveSignature::instance()); };
         else if (tipo == kFrequenza)
             f = [] { return static_cast<FrmTestBase*>(FrmTestFreq::instance()); };
+        else if (tipo == kStepResponse)
+            f = [] { return static_cast<FrmTestBase*>(FrmStepResponse::instance()); };
         else
             return nullptr;
     }

@@ -1,0 +1,140 @@
+// The step response window without a device: the table, its row menu, the
+// generator, the test block, the start refusals and the results grid.
+#include "../diagnostics/DiagnosticsFixture.h"
+#include "common/ucGrid.h"
+#include "tests/FrmStepGen.h"
+#include "tests/FrmStepResponse.h"
+
+#include <QTextStream>
+
+class StepResponseWindow : public DiagnosticsTest {
+protected:
+    void SetUp() override
+    {
+        DiagnosticsTest::SetUp();
+        sr = FrmStepResponse::instance();
+        Azzera(sr);
+        sr->Generatore = StepTable::Generatore{};
+        sr->ScriviTabella({});
+        MsgBoxTest::Clear();
+    }
+    void TearDown() override
+    {
+        Azzera(sr);
+        DiagnosticsTest::TearDown();
+    }
+    QStringList Colonna(int c) const
+    {
+        QStringList l;
+        for (int r = 1; r <= sr->ucGrid1->Rows(); ++r)
+            l << sr->ucGrid1->data(r, c);
+        return l;
+    }
+    FrmStepResponse* sr = nullptr;
+};
+
+TEST_F(StepResponseWindow, IsTheStepResponseTestWindow)
+{
+    EXPECT_EQ(::Test::Finestra(1), sr);
+    EXPECT_EQ(sr->windowTitle(), "Step Response Diagnostic");
+    EXPECT_EQ(sr->SSTab1->tabText(1), "Analysis");
+    EXPECT_TRUE(sr->SSTab1->isTabVisible(1));
+    EXPECT_EQ(sr->ucGrid1->data(0, 1), " Target Point [%]");
+    EXPECT_EQ(sr->ucGrid1->data(0, 3), " Wait Time [sec]");
+    EXPECT_EQ(sr->CmdNew->toolTip(), "New Test Configuration");
+}
+
+TEST_F(StepResponseWindow, GeneratorFillsTheTableAndAsksBeforeOverwriting)
+{
+    sr->StepGenerate(StepTable::Generatore{});
+    EXPECT_EQ(Colonna(1).join(' '), "0.00 10.00 20.00 30.00 40.00 50.00 60.00 70.00 80.00 90.00 100.00");
+    EXPECT_EQ(sr->ucGrid1->data(1, 0), " Start Pos. ");
+    EXPECT_EQ(sr->ucGrid1->data(11, 0), " Step 10");
+    EXPECT_EQ(sr->ucGrid1->data(1, 2), "--");
+    StepTable::Generatore g;
+    g.NSteps = "2";
+    MsgBoxTest::QueueAnswer(kAnswerNo);
+    sr->StepGenerate(g);
+    EXPECT_EQ(sr->ucGrid1->Rows(), 11) << "No leaves the table";
+    MsgBoxTest::QueueAnswer(kAnswerYes);
+    sr->StepGenerate(g);
+    EXPECT_EQ(Colonna(1).join(' '), "0.00 50.00 100.00");
+    EXPECT_TRUE(Messages().contains("Overwrite Previous Test Configuration?"));
+
+    // The generator window hands its boxes over and hides.
+    FrmStepGen gen(sr->Generatore, sr);
+    EXPECT_EQ(gen.windowTitle(), "Automatic Step Generation");
+    EXPECT_EQ(gen.TNSteps->text(), "2");
+    EXPECT_EQ(gen.TCollTime->text(), "5.00");
+    gen.TNSteps->setText("4");
+    gen.TStartPos->setText("20");
+    gen.TEndPos->setText("60");
+    gen.Genera = [this](const StepTable::Generatore& v) { sr->StepGenerate(v); };
+    MsgBoxTest::QueueAnswer(kAnswerYes);
+    gen.CmdStepGenerate_Click();
+    EXPECT_FALSE(gen.isVisible());
+    EXPECT_EQ(Colonna(1).join(' '), "20.00 30.00 40.00 50.00 60.00");
+}
+
+TEST_F(StepResponseWindow, TestBlockRoundTripsThroughTheWindow)
+{
+    StepTable::Generatore g;
+    g.NSteps = "3";
+    g.Rampa = "1.50";
+    g.Attesa = "2.00";
+    g.Inizio = "20";
+    g.Fine = "80";
+    sr->StepGenerate(g);
+    ASSERT_TRUE(sr->LeggiTabellaStep());
+    QString file;
+    {
+        QTextStream out(&file);
+        sr->ScriviDatiTest(out);
+    }
+    const std::vector<RigaTesti> prima = sr->RigheTabella();
+    sr->Generatore = StepTable::Generatore{};
+    MsgBoxTest::QueueAnswer(kAnswerYes);
+    sr->StepGenerate(StepTable::Generatore{});
+    QTextStream in(&file);
+    int32_t tipo = 0;
+    sr->CaricaDatiTest(in, tipo);
+    EXPECT_EQ(tipo, 1);
+    EXPECT_EQ(sr->RigheTabella(), prima);
+    EXPECT_EQ(sr->Generatore.NSteps, "3");
+    EXPECT_EQ(sr->Generatore.Rampa, "1.50");
+    EXPECT_EQ(sr->Generatore.Attesa, "2.00");
+    EXPECT_EQ(sr->ucGrid1->data(4, 0), " Step 3");
+}
+
+TEST_F(StepResponseWindow, RowMenuOffersTheEntriesOfTheRow)
+{
+    sr->ApriMenuRiga(0, false);
+    EXPECT_TRUE(sr->MnuRAdd->isVisible()) << "the start row alone: Add";
+    EXPECT_FALSE(sr->MnuRInsert->isVisible());
+    sr->ScriviTabella({{"0", "--", "1"}, {"10", "0", "1"}, {"20", "0", "1"}});
+    sr->ApriMenuRiga(3, false);
+    EXPECT_TRUE(sr->MnuRInsert->isVisible());
+    EXPECT_TRUE(sr->MnuRDelete->isVisible());
+    EXPECT_TRUE(sr->MnuRAdd->isVisible());
+    sr->ApriMenuRiga(2, false);
+    EXPECT_FALSE(sr->MnuRAdd->isVisible());
+    sr->MnuRInsert->trigger();
+    EXPECT_EQ(sr->ucGrid1->Rows(), 4);
+    EXPECT_EQ(sr->ucGrid1->data(4, 0), " Step 3");
+    EXPECT_EQ(Colonna(1).join('|'), "0||10|20") << Colonna(1).join('|').toStdString();
+}
+
+TEST_F(StepResponseWindow, AnalysisWithoutRecordingShowsPlaceholdersInAFreshGrid)
+{
+    sr->ScriviTabella({{"0", "--", "1"}, {"50", "0", "1"}, {"20", "0", "1"}});
+    FrmGraf::instance()->InizializzaCurve();
+    FrmGraf::instance()->Grafico->CurveSet(0).Clear();
+    sr->EseguiAnalisi();
+    ASSERT_EQ(sr->ucGrid2->Rows(), 2);
+    EXPECT_EQ(sr->ucGrid2->data(1, 0).trimmed(), "Step 1");
+    for (int c = 2; c <= 9; ++c)
+        EXPECT_EQ(sr->ucGrid2->data(2, c), "-- ") << c;
+    sr->ScriviTabella({{"0", "--", "1"}, {"50", "0", "1"}});
+    sr->EseguiAnalisi();
+    EXPECT_EQ(sr->ucGrid2->Rows(), 1) << "rebuilt, nothing left of the earlier run";
+}
