@@ -1,5 +1,5 @@
 #include "tests/FrmStepGen.h"
-#include "diagnostics/clsPar.h"
+#include "tests/clsPar.h"
 
 #include <QGridLayout>
 #include <QLabel>

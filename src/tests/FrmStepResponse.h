@@ -1,5 +1,5 @@
 #pragma once
-#include "diagnostics/FrmTestBase.h"
+#include "tests/FrmTestBase.h"
 #include "tests/AnalisiStepResponse.h"
 #include "tests/StepTable.h"
 

@@ -2,8 +2,8 @@
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
 #include "common/ucGrid.h"
-#include "diagnostics/FrmRtf.h"
-#include "diagnostics/Test.h"
+#include "tests/FrmRtf.h"
+#include "tests/Test.h"
 #include "tests/FrmStepResponse.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "tests/FrmStepResponseDebug.h"
 #include "common/Conversions.h"
-#include "diagnostics/FrmRtf.h"
+#include "tests/FrmRtf.h"
 #include "tests/FrmStepResponse.h"
 
 #include <QGridLayout>

@@ -20,6 +20,9 @@ using namespace Test;
 FrmTestBase::FrmTestBase(const QString& caption, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(caption);
+    // The trend window reaches the tests (and their blocks of a graph file)
+    // from the moment the first test window exists.
+    Test::CollegaGraficoAiTest();
 }
 
 void FrmTestBase::CreaScheletro(const QString& testoEsci)

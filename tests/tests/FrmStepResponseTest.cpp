@@ -127,7 +127,7 @@ TEST_F(StepResponseWindow, RowMenuOffersTheEntriesOfTheRow)
 TEST_F(StepResponseWindow, AnalysisWithoutRecordingShowsPlaceholdersInAFreshGrid)
 {
     sr->ScriviTabella({{"0", "--", "1"}, {"50", "0", "1"}, {"20", "0", "1"}});
-    FrmGraf::instance()->InizializzaCurve();
+    FrmGraf::instance()->AssicuraGrafico();
     FrmGraf::instance()->Grafico->CurveSet(0).Clear();
     sr->EseguiAnalisi();
     ASSERT_EQ(sr->ucGrid2->Rows(), 2);

@@ -29,7 +29,7 @@ protected:
         w->AvviaLetturaIniziale();
         ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));
         ASSERT_TRUE(WaitFor([&] { return w->CmbStatoServ->currentIndex() == 1; }, 10000));
-        FrmGraf::instance()->InizializzaCurve();
+        FrmGraf::instance()->AssicuraGrafico();
         sr = FrmStepResponse::instance();
         Azzera(sr);
         sr->CkCiclic->setChecked(false);
