@@ -163,6 +163,10 @@ void CollegaGraficoAiTest()
     g->TestInCorso = [] { return TestInCorso(); };
     g->MostraFormTestAttivo = [] { MostraFormTestAttivo(); };
     g->TipoTestAttivoCorrente = [] { return static_cast<int>(TipoTestAttivo); };
+    g->OndaRiferimento = [] {
+        auto* f = static_cast<FrmTestFreq*>(Finestra(kFrequenza));
+        return f ? std::make_pair(f->GetWaveFrequency(), f->GetWaveAmplitude()) : std::make_pair(0.0f, 0.0f);
+    };
     // The test block of a graph file is the test window's own.
     g->ScriviDatiTest = [](int32_t tipo, QTextStream& out) {
         if (FrmTestBase* f = Finestra(tipo))
