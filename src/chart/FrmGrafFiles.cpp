@@ -163,7 +163,12 @@ bool FrmGraf::CaricaSnapShot(const QString& path, int16_t nSet)
 
 void FrmGraf::MnuLoadSnapShot_Click()
 {
-    const QString path = DialogoFile(false, QStringLiteral("Snapshot (*.e*);;*.*"), QString());
+    const QString path = DialogoFile(false, QStringLiteral("Snapshot (*.e*);;Graph (*.txt);;*.*"), QString());
+    // A graph text file opens through its own reader.
+    if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+        CaricaGraficoTesto(path, 0, 0);
+        return;
+    }
     if (path.size() < 5 || !path.right(4).toLower().startsWith(QStringLiteral(".e")))
         return;
     SnapShotFile::SnapShot s;

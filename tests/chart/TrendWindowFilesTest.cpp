@@ -156,3 +156,23 @@ TEST_F(TrendWindowFiles, SnapshotImageSetsLimitsAndTrips)
 }
 
 } // namespace
+
+namespace {
+
+// "Load SnapShot File" also opens graph text files, through their reader.
+TEST_F(TrendWindowFiles, TheSnapshotEntryOpensAGraphTextFile)
+{
+    g->CurveSet(0).AddPoint(std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    const QString grafico = dir.filePath(QStringLiteral("trend.txt"));
+    FrmGraf::SceltaFileGrafico = [&](bool, int32_t) { return grafico; };
+    ASSERT_TRUE(w->SalvaGrafico(0));
+    FrmGraf::SceltaFileGrafico = nullptr;
+    g->CurveSet(0).Clear();
+    ASSERT_EQ(g->NumPunti(), 0);
+    scelto = grafico;
+    w->MnuLoadSnapShot_Click();
+    EXPECT_EQ(g->NumPunti(), 2);
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+}
+
+} // namespace
