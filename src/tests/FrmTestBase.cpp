@@ -445,3 +445,24 @@ void FrmTestBase::InizioReport()
     r->Testo(QStringLiteral("\r\n\r\n\r\n"));
     r->Testo(QStringLiteral("Test Configuration:\r\n\r\n"));
 }
+
+void FrmTestBase::LeggiBloccoTest(QTextStream& file, int32_t& tipoTrovato,
+                                  const std::function<void(const QString& riga, const QString& campo)>& chiave)
+{
+    bool nostro = false;
+    while (!file.atEnd()) {
+        const QString riga = file.readLine();
+        if (!riga.startsWith(QLatin1Char('#')))
+            continue;
+        const QString campo = riga.section(QLatin1Char(' '), 1, 1);
+        if (riga.left(10) == QLatin1String("#TESTTYPE=")) {
+            bool ok = false;
+            const int t = campo.trimmed().toInt(&ok);
+            if (ok && t >= 0 && t <= 3)
+                tipoTrovato = t;
+            nostro = ok && t == TipoTest();
+        } else if (nostro) {
+            chiave(riga, campo);
+        }
+    }
+}

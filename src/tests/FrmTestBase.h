@@ -88,6 +88,11 @@ public:
     static inline std::function<QString(const QString& proposto)> SceltaFileReport;
 
 protected:
+    // Reads a test block of a graph file: "#TESTTYPE=" gives the type found
+    // (0 to 3); every other "#KEY= value" line of this window's own block
+    // goes to `chiave` with its first field.
+    void LeggiBloccoTest(QTextStream& file, int32_t& tipoTrovato,
+                         const std::function<void(const QString& riga, const QString& campo)>& chiave);
     FrmTestBase(const QString& caption, QWidget* parent = nullptr);
     // Builds the shared controls; the test then adds its parameter rows.
     void CreaScheletro(const QString& testoEsci);

@@ -324,22 +324,7 @@ void FrmTestFreq::ScriviDatiTest(QTextStream& file)
 
 void FrmTestFreq::CaricaDatiTest(QTextStream& file, int32_t& tipoTrovato)
 {
-    bool nostro = false;
-    while (!file.atEnd()) {
-        const QString riga = file.readLine();
-        if (!riga.startsWith(QLatin1Char('#')))
-            continue;
-        const QString campo = riga.section(QLatin1Char(' '), 1, 1);
-        if (riga.left(10) == QLatin1String("#TESTTYPE=")) {
-            bool ok = false;
-            const int t = campo.trimmed().toInt(&ok);
-            if (ok && t >= 0 && t <= 3)
-                tipoTrovato = t;
-            nostro = ok && t == TipoTest();
-            continue;
-        }
-        if (!nostro)
-            continue;
+    LeggiBloccoTest(file, tipoTrovato, [this](const QString& riga, const QString& campo) {
         if (riga.left(6) == QLatin1String("#FREQ="))
             TFreq->setText(campo);
         else if (riga.left(7) == QLatin1String("#AMPLI="))
@@ -350,7 +335,7 @@ void FrmTestFreq::CaricaDatiTest(QTextStream& file, int32_t& tipoTrovato)
             TOffset->setText(campo);
         else if (riga.left(7) == QLatin1String("#DELAY="))
             TStartTime->setText(campo);
-    }
+    });
     VerificaParametri();
 }
 

@@ -289,26 +289,14 @@ void FrmValveSignature::ScriviDatiTest(QTextStream& file)
 
 void FrmValveSignature::CaricaDatiTest(QTextStream& file, int32_t& tipoTrovato)
 {
-    bool nostro = false;
-    while (!file.atEnd()) {
-        const QString riga = file.readLine();
-        if (!riga.startsWith(QLatin1Char('#')))
-            continue;
-        const QString campo = riga.section(QLatin1Char(' '), 1, 1);
-        if (riga.left(10) == QLatin1String("#TESTTYPE=")) {
-            bool ok = false;
-            const int t = campo.trimmed().toInt(&ok);
-            if (ok && t >= 0 && t <= 3)
-                tipoTrovato = t;
-            nostro = ok && t == TipoTest();
-        } else if (nostro && riga.left(9) == QLatin1String("#TISTART=")) {
+    LeggiBloccoTest(file, tipoTrovato, [this](const QString& riga, const QString& campo) {
+        if (riga.left(9) == QLatin1String("#TISTART="))
             TIStart->setText(campo);
-        } else if (nostro && riga.left(7) == QLatin1String("#TIEND=")) {
+        else if (riga.left(7) == QLatin1String("#TIEND="))
             TIEnd->setText(campo);
-        } else if (nostro && riga.left(6) == QLatin1String("#TVEL=")) {
+        else if (riga.left(6) == QLatin1String("#TVEL="))
             TVelLimit->setText(campo);
-        }
-    }
+    });
 }
 
 void FrmValveSignature::ImpostaVistaReport()
