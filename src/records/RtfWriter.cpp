@@ -152,7 +152,9 @@ void RtfWriter::ScriviFormatoCarattere() {
 void RtfWriter::ApriParagrafoSeServe() {
     if (!inizioParagrafo_)
         return;
-    corpo_ += allinea_ == Allinea::Centro ? QStringLiteral("\\pard\\qc ") : QStringLiteral("\\pard\\ql ");
+    corpo_ += allinea_ == Allinea::Centro ? QStringLiteral("\\pard\\qc") : QStringLiteral("\\pard\\ql");
+    corpo_ += interruzioneInAttesa_ ? QStringLiteral("\\pagebb ") : QStringLiteral(" ");
+    interruzioneInAttesa_ = false;
     inizioParagrafo_ = false;
 }
 
@@ -172,8 +174,15 @@ void RtfWriter::Testo(const QString& testo) {
 }
 
 void RtfWriter::InterruzionePagina() {
-    ApriParagrafoSeServe();
-    corpo_ += QStringLiteral("\\page\n");
+    if (!inizioParagrafo_) {
+        corpo_ += QStringLiteral("\\par\n");
+        inizioParagrafo_ = true;
+    }
+    // A second break in a row leaves an empty page: an empty paragraph
+    // carries the first one.
+    if (interruzioneInAttesa_)
+        corpo_ += QStringLiteral("\\pard\\ql\\pagebb \\par\n");
+    interruzioneInAttesa_ = true;
 }
 
 void RtfWriter::Immagine(const QImage& immagine) {
@@ -196,7 +205,9 @@ void RtfWriter::RigaTabella(const QStringList& celle, const QVector<int>& larghe
                                "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx%1")
                     .arg(destra);
     }
-    riga += QStringLiteral("\n\\pard\\intbl\\ql ");
+    riga += interruzioneInAttesa_ ? QStringLiteral("\n\\pard\\intbl\\pagebb\\ql ")
+                                  : QStringLiteral("\n\\pard\\intbl\\ql ");
+    interruzioneInAttesa_ = false;
     riga += grassetto ? QStringLiteral("\\b ") : QStringLiteral("\\b0 ");
     for (const QString& cella : celle) {
         QString testo;
@@ -218,6 +229,9 @@ QByteArray RtfWriter::Rtf() const {
         "{\\colortbl;\\red0\\green0\\blue0;}\n"
         "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n");
     doc += corpo_;
+    // A break with nothing after it still ends its page.
+    if (interruzioneInAttesa_)
+        doc += QStringLiteral("\\pard\\ql\\pagebb \\par");
     doc += QStringLiteral("\n}\n");
     // Everything above is ASCII: RtfEscape wrote every other character as a
     // control word.

@@ -51,6 +51,10 @@ public:
 
     // Text at the caret; newlines end paragraphs, a form feed is a page break.
     void Testo(const QString& testo);
+    // A page break at the caret. It ends the paragraph being written and the
+    // next paragraph or table row starts the new page (\pagebb): a bare
+    // \page inside a paragraph, above all one holding a picture, is dropped
+    // or moved by some word processors.
     void InterruzionePagina();
 
     // A picture at the caret, in its own paragraph-free run.
@@ -75,4 +79,5 @@ private:
     int punti_ = 10;
     bool monospazio_ = false;
     bool inizioParagrafo_ = true;
+    bool interruzioneInAttesa_ = false; // the next paragraph starts a page
 };

@@ -7,6 +7,8 @@
 #include "common/Conversions.h"
 #include "link/ClsIniPar.h"
 
+#include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <set>
 
@@ -87,6 +89,36 @@ protected:
         return r;
     }
 
+    // With YLVANE_DOCS_SHOTS naming a folder, a finished run is pictured
+    // there as its user sees it (trend window and test window side by side)
+    // and its report is kept beside it, for the documentation; CI never
+    // sets it. Empty when not asked for.
+    static QString CartellaDocs() { return QString::fromLocal8Bit(qgetenv("YLVANE_DOCS_SHOTS")); }
+
+    // The user's view of the results: the Graph button opens the trend
+    // window in its valve-signature view beside the test window; a release
+    // build hides the development-only phase label.
+    static void SalvaSchermata(FrmTestBase* test, const QString& file)
+    {
+        FrmGraf* grafico = FrmGraf::instance();
+        grafico->resize(1360, 820);
+        test->CmdGraph_Click();
+        test->LbProcState->hide();
+        test->SSTab1->setCurrentIndex(2);
+        Pump(1000);
+        const QPixmap g = grafico->grab();
+        const QPixmap t = test->grab();
+        constexpr int kMargine = 12;
+        QImage foto(g.width() + t.width() + 3 * kMargine, std::max(g.height(), t.height()) + 2 * kMargine,
+                    QImage::Format_RGB32);
+        foto.fill(QColor(90, 100, 110));
+        QPainter p(&foto);
+        p.drawPixmap(kMargine, kMargine, g);
+        p.drawPixmap(g.width() + 2 * kMargine, kMargine, t);
+        p.end();
+        foto.save(file);
+    }
+
     QTemporaryDir dir;
 };
 
@@ -97,6 +129,7 @@ TEST_F(SimulatedRun, ValveSignatureRunsBothStrokesToItsReport)
     vs->TIStart->setText("20.0");
     vs->TIEnd->setText("60.0");
     vs->TVelLimit->setText("2.0");
+    vs->TTestDescription->setPlainText("Yearly check {\\rtf1 after repacking}\nStem friction watched");
     MsgBoxTest::QueueAnswer(kAnswerYes); // put it in Manual
     vs->CmdStart_Click();
     ASSERT_EQ(vs->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
@@ -134,13 +167,22 @@ TEST_F(SimulatedRun, ValveSignatureRunsBothStrokesToItsReport)
     EXPECT_TRUE(log.contains("Actuator Arrived in Final Position"));
     EXPECT_EQ(log.last(), "Valve Signature Test OK");
 
+    // The report draws the chart into its own picture: the window is
+    // pictured first.
+    if (!CartellaDocs().isEmpty())
+        SalvaSchermata(vs, CartellaDocs() + "/valve-signature-test.png");
     const QString path = dir.filePath("vs.rtf");
     ASSERT_TRUE(vs->SaveTestReport(path));
     const UnrtfLettura rtf = LeggiConUnrtf(path);
     ASSERT_TRUE(rtf.ok);
     EXPECT_TRUE(rtf.testo.contains("Input start: 20.0%"));
     EXPECT_TRUE(rtf.testo.contains("Input End: 60.0%"));
+    EXPECT_TRUE(rtf.testo.contains("Yearly check {\\rtf1 after repacking}")) << "the notes come back as text";
     EXPECT_EQ(rtf.immagini, 1);
+    if (!CartellaDocs().isEmpty()) {
+        QFile::remove(CartellaDocs() + "/valve-signature-report.rtf");
+        QFile::copy(path, CartellaDocs() + "/valve-signature-report.rtf");
+    }
 }
 
 TEST_F(SimulatedRun, FrequencyTestSetsUpTheGeneratorRecordsAndReports)
