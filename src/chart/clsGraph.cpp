@@ -3,6 +3,7 @@
 #include "platform/ChartPicture.h"
 #include "platform/PictureBox.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
 
 void clsGraph::ResetMouse()
@@ -90,6 +91,20 @@ void clsGraph::SetCoordPicture(PictureBox* picX, PictureBox* picY, int16_t scale
     x.SetCaption(QStringLiteral(" Time (s)"));
     x.Draw();
     y.Draw();
+    for (PictureBox* pic : {picX, picY})
+        if (pic)
+            pic->installEventFilter(this);
+}
+
+bool clsGraph::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        for (cLogo* logo : {m_LogoX.get(), m_LogoY.get(), m_LogoY2.get()})
+            if (logo && logo->DrawingObject() == watched) {
+                logo->Draw();
+                break;
+            }
+    return QObject::eventFilter(watched, event);
 }
 
 void clsGraph::SetDxCoordPicture(PictureBox* picY2, int16_t scaleMode)
@@ -98,6 +113,8 @@ void clsGraph::SetDxCoordPicture(PictureBox* picY2, int16_t scaleMode)
     y2.SetDrawingObject(picY2);
     y2.SetFormScaleMode(scaleMode);
     y2.SetDirVer();
+    if (picY2)
+        picY2->installEventFilter(this);
 }
 
 QString clsGraph::CaptionX() const

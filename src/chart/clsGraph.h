@@ -268,6 +268,10 @@ private:
     QPointer<QLabel> m_LbDeltaY, m_LbDeltaX, m_LbDeltaY2;
     QPointer<QLabel> m_LbSpeed, m_LbDateTime, m_LbErr;
     std::unique_ptr<cLogo> m_LogoY, m_LogoX, m_LogoY2;
+    // The axis captions are drawn once into their picture boxes; a box that
+    // the layout resizes later is drawn again, or it keeps the gradient and
+    // caption of its first size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool m_MousePremuto = false;
     bool m_RidisegnaGriglia = true;
     double m_StartDate = 0;

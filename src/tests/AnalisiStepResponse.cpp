@@ -23,13 +23,46 @@ int32_t TargetAnalisi(const TargetStep& s)
     return Arrotonda(s.TargetAnalisi * 100.0);
 }
 
-// The point after `primo` that no longer asks for t (or the end).
+// Whether a request lies between a and b, both included.
+bool Tra(int32_t r, int32_t a, int32_t b)
+{
+    return r >= std::min(a, b) && r <= std::max(a, b);
+}
+
+// The point after `primo` that no longer belongs to the step whose analysis
+// target is t (or the end). A step moved along a ramp records its request
+// moving from where the ramp began towards t: those points belong to the
+// step as well as the ones that ask for t itself. Without them a ramped
+// step would end at its second point and every later step would start from
+// the wrong point. Once the request has reached t, only t continues the
+// step, so the next move (ramped or not) ends it.
 size_t FineStep(const std::vector<PuntoStep>& punti, size_t primo, int32_t t)
 {
+    if (primo >= punti.size())
+        return punti.size();
     size_t j = primo + 1;
-    while (j < punti.size() && punti[j].req == t)
-        ++j;
-    return std::min(j, punti.size());
+    int32_t ultima = punti[primo].req;
+    bool raggiunto = ultima == t;
+    for (; j < punti.size(); ++j) {
+        const int32_t r = punti[j].req;
+        if (r == t) {
+            raggiunto = true;
+        } else if (raggiunto || !Tra(r, ultima, t)) {
+            break;
+        }
+        ultima = r;
+    }
+    return j;
+}
+
+// The first point of the step whose request `i` is the first to ask for
+// t: when the request got there along a ramp from the start row's request
+// r0, the ramp's first point (where the move began), else `i` itself.
+size_t InizioRampa(const std::vector<PuntoStep>& punti, size_t i, int32_t r0)
+{
+    while (i > 0 && punti[i - 1].req != r0 && Tra(punti[i - 1].req, r0, punti[i].req))
+        --i;
+    return i;
 }
 
 QString Numero(const QLocale& locale, double v)
@@ -164,7 +197,8 @@ void AnalisiStepResponse::AnalizzaStep(int k, const std::vector<PuntoStep>& punt
     int stato = salita ? 0 : 1;
 
     size_t j = corrente + 1;
-    for (; j < punti.size() && punti[j].req == b; ++j) {
+    const size_t fine = FineStep(punti, corrente, b);
+    for (; j < fine; ++j) {
         const double p = punti[j].pos;
         const float dt = static_cast<float>(punti[j].t - t0);
         switch (stato) {
@@ -238,7 +272,7 @@ AnalisiStepResponse::Esito AnalisiStepResponse::EseguiAnalisi(const std::vector<
         const int32_t b = TargetAnalisi(tabella[k]);
         const auto it = std::find_if(punti.begin(), punti.end(), [b](const PuntoStep& p) { return p.req == b; });
         if (it != punti.end())
-            corrente = static_cast<size_t>(it - punti.begin());
+            corrente = InizioRampa(punti, static_cast<size_t>(it - punti.begin()), punti.front().req);
     }
     if (corrente == punti.size())
         return Esito::NessunTarget;

@@ -211,9 +211,13 @@ bool FrmStepResponse::LeggiTabellaStep()
 
 void FrmStepResponse::CalcolaTargetAnalisi()
 {
-    // The limits recorded with the graph; this trend window records none,
-    // so the travel is taken as free.
-    StepTable::CalcolaTargetAnalisi(Steps, NumeroStep, StepTable::Limiti{0, 100, 0, 0});
+    // The travel limits recorded with the graph (hundredths of %), copied
+    // from the main window when the recording started or read from the
+    // loaded file, so that a target the device could not reach is analysed
+    // where the device stopped.
+    const FrmGraf* g = FrmGraf::instance();
+    StepTable::CalcolaTargetAnalisi(
+        Steps, NumeroStep, StepTable::Limiti{g->m_LimInf / 100.0f, g->m_LimSup / 100.0f, g->m_optionInf, g->m_optionSup});
 }
 
 void FrmStepResponse::LimitaPosizioneInizio()

@@ -179,7 +179,7 @@ void FrmStepResponse::ZoomSuStep(int16_t nStepReq)
     FrmGraf* g = FrmGraf::instance();
     if (!g->Grafico || nStepReq < 0 || nStepReq >= NumeroStep)
         return;
-    StepTable::Finestra f = StepTable::FinestraStep(PuntiRegistrati(), Steps, nStepReq, false);
+    StepTable::Finestra f = StepTable::FinestraStep(PuntiRegistrati(), Steps, nStepReq, g->CkInverted->isChecked());
     g->Grafico->ZoomFinestra(f.Xmin, f.Top, f.Xmax, f.Bottom, false);
     g->Grafico->RefreshView();
 }

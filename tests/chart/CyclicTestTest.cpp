@@ -33,12 +33,14 @@ protected:
         m->CmbStatoServ->setCurrentIndex(on ? 2 : 0);
         General::AggiornamentoInCorso = false;
     }
-    // The move requests (variable 225 written) the device has received.
+    // The move requests (variable 225 written) the device has received. A
+    // request the link sent again after its reply was late (a slow machine)
+    // is one move, not two.
     std::vector<QString> Mosse() const
     {
         std::vector<QString> out;
         for (const QString& r : Richieste())
-            if (r.startsWith(QStringLiteral("00E11")))
+            if (r.startsWith(QStringLiteral("00E11")) && (out.empty() || out.back() != r))
                 out.push_back(r);
         return out;
     }

@@ -92,6 +92,33 @@ TEST(Units, CombosAndCaptions)
     EXPECT_EQ(f.graph.CaptionX(), QStringLiteral("Request Position"));
 }
 
+TEST(Units, AxisCaptionsAreDrawnAgainWhenTheLayoutResizesTheirBoxes)
+{
+    // Drawn while the window is still small, the boxes then grow: the
+    // gradient and caption must cover the new size, not only the first one.
+    ChartFixture f;
+    PictureBox asseX(&f.host), asseY(&f.host), asseY2(&f.host);
+    for (PictureBox* b : {&asseX, &asseY, &asseY2})
+        b->setBackColor(Qt::magenta);
+    f.host.show(); // a hidden box gets its resize only when it is shown
+    asseX.resize(100, 20);
+    asseY.resize(20, 100);
+    asseY2.resize(20, 100);
+    f.graph.SetCoordPicture(&asseX, &asseY, 3);
+    f.graph.SetDxCoordPicture(&asseY2, 3);
+    f.graph.SetMUNameExt(0, QStringLiteral("Position (%)"));
+    f.graph.SetDxMUNameExt(0, QStringLiteral("Pressure (bar)"));
+
+    asseX.resize(400, 20);
+    asseY.resize(20, 400);
+    asseY2.resize(20, 400);
+    const QColor sfondo(Qt::magenta);
+    EXPECT_NE(asseX.image().pixelColor(390, 2), sfondo);
+    EXPECT_NE(asseY.image().pixelColor(10, 395), sfondo);
+    EXPECT_NE(asseY2.image().pixelColor(10, 395), sfondo);
+    EXPECT_EQ(f.graph.CaptionY(), QStringLiteral("Position (%)"));
+}
+
 // A view with a left unit in % ("0.0", Scale 0.01), pointer readouts bound.
 struct Letture : ChartFixture {
     QLabel lx{&host}, ly{&host}, ly2{&host}, ldata{&host}, ldx{&host}, ldy{&host}, ldy2{&host}, lspeed{&host};

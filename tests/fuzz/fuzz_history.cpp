@@ -8,6 +8,7 @@
 #include "platform/ChartPicture.h"
 
 #include <QWidget>
+#include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,10 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     graph->CurveSet(0).Clear();
     if (!ix.giorni.empty()) {
+        // The index has one entry per run of a date; a date can come back
+        // later in the file (a clock set back), and its load takes every
+        // record of that date. The runs of a date must add up to what the
+        // load counts, and the load takes them all up to its bound.
         const auto& g = ix.giorni.front();
-        if (HistoryFile::CaricaGiorno(bytes, g.Giorno, g.Mese, g.Anno, graph->CurveSet(0)) != g.NumRecord
-            && g.NumRecord <= HistoryFile::kMaxPuntiCaricati)
-            __builtin_trap(); // the index and the load must agree
+        int64_t nelleCorse = 0;
+        for (const auto& altro : ix.giorni)
+            if (altro.Giorno == g.Giorno && altro.Mese == g.Mese && altro.Anno == g.Anno)
+                nelleCorse += altro.NumRecord;
+        const int64_t contati = HistoryFile::ContaGiorno(bytes, g.Giorno, g.Mese, g.Anno);
+        const int64_t caricati = HistoryFile::CaricaGiorno(bytes, g.Giorno, g.Mese, g.Anno, graph->CurveSet(0));
+        if (contati != nelleCorse || caricati != std::min<int64_t>(contati, HistoryFile::kMaxPuntiCaricati))
+            __builtin_trap();
     }
     return 0;
 }

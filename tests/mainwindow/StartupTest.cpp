@@ -4,6 +4,7 @@
 #include "advanced/FrmWarMsg.h"
 #include "chart/FrmGraf.h"
 #include "common/frmAbout.h"
+#include "link/FrmWaitAutoID.h"
 #include "link/SystemType.h"
 #include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmWait.h"
@@ -11,6 +12,7 @@
 #include "records/FrmDiagno.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QMenu>
@@ -225,6 +227,20 @@ TEST_F(Startup, ListsAreFilledAndShowTheirDesignTexts)
     EXPECT_FALSE(General::AggiornamentoInCorso);
 }
 
+// Counts the identification wait windows shown while it lives (a time limit
+// on the start-up would fail on a slow machine).
+struct AttesaIdentificazione : QObject {
+    AttesaIdentificazione() { qApp->installEventFilter(this); }
+    ~AttesaIdentificazione() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<FrmWaitAutoID*>(o))
+            ++shown;
+        return false;
+    }
+    int shown = 0;
+};
+
 TEST_F(Startup, ThirdNumberOtherThanOneOrTwoIsIdentifiedFromTheDevice)
 {
     // With a port and no device answering, the wait gives up after 4000 ms
@@ -232,8 +248,10 @@ TEST_F(Startup, ThirdNumberOtherThanOneOrTwoIsIdentifiedFromTheDevice)
     choice.type = 1;
     QElapsedTimer t;
     t.start();
+    AttesaIdentificazione waits;
     Load("0 3 3");
     EXPECT_GE(t.elapsed(), 3000);
+    EXPECT_EQ(waits.shown, 1);
     // Port 3 maps to no device: its first request offers another port (the
     // fixture answers "NOPORT"), then the type is asked for.
     EXPECT_EQ(captions, QStringList({"Select Communication", "Select System Type"}));
@@ -245,10 +263,9 @@ TEST_F(Startup, NoPortAsksForTheTypeAtOnceAndStartsNoReadBack)
     choice.link = 0;
     choice.port = "NOPORT";
     choice.type = 2;
-    QElapsedTimer t;
-    t.start();
+    AttesaIdentificazione waits;
     Load(QString());
-    EXPECT_LT(t.elapsed(), 3000) << "no identification wait without a port";
+    EXPECT_EQ(waits.shown, 0) << "no identification wait without a port";
     EXPECT_EQ(captions, QStringList({"Select Communication", "Select System Type"}));
     EXPECT_EQ(General::TipoAppli, 2);
     m->Form_Activate();

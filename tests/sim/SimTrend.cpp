@@ -27,6 +27,9 @@ struct Moto {
     std::deque<std::pair<double, double>> ritardo; // (time, set-point) within the dead time
     double setPointRitardato = 5000;
     double velocita = 0;
+    // Damping ratio of a valve that rings (0: the first-order lag).
+    double smorzamento = 0;
+    double velocitaValvola = 0; // hundredths per ms, of the second-order valve
     // Wave generator.
     bool onda = false;
     double tOnda = 0;
@@ -84,7 +87,18 @@ void Avanza(SimActuator& s, Moto& m, int ms)
         m.ritardo.pop_front();
     }
     const double prima = m.posizione;
-    m.posizione += (m.setPointRitardato - m.posizione) * (1 - std::exp(-ms / kTau));
+    if (m.smorzamento > 0) {
+        // A second-order valve of the same speed (natural frequency 1/tau),
+        // stepped by the millisecond: below a damping of 1 it overshoots.
+        const double wn = 1.0 / kTau;
+        for (int i = 0; i < ms; ++i) {
+            m.velocitaValvola +=
+                wn * wn * (m.setPointRitardato - m.posizione) - 2 * m.smorzamento * wn * m.velocitaValvola;
+            m.posizione += m.velocitaValvola;
+        }
+    } else {
+        m.posizione += (m.setPointRitardato - m.posizione) * (1 - std::exp(-ms / kTau));
+    }
     m.velocita = (m.posizione - prima) / std::max(ms, 1);
 
     // The live records report the valve's position and set-point.
@@ -111,9 +125,10 @@ void Avanza(SimActuator& s, Moto& m, int ms)
 
 } // namespace
 
-void LoadTrendBehaviour(SimActuator& sim)
+void LoadTrendBehaviour(SimActuator& sim, double smorzamento)
 {
     auto m = std::make_shared<Moto>();
+    m->smorzamento = smorzamento;
     const QByteArray r700 = sim.data(700);
     if (r700.size() >= 12)
         m->posizione = m->setPoint = m->target = m->setPointRitardato =

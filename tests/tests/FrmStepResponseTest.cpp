@@ -1,7 +1,10 @@
 // The step response window without a device: the table, its row menu, the
 // generator, the test block, the start refusals and the results grid.
 #include "../diagnostics/DiagnosticsFixture.h"
+#include "chart/FrmGraf.h"
+#include "chart/clsGraph.h"
 #include "common/ucGrid.h"
+#include "platform/ChartPicture.h"
 #include "tests/FrmStepGen.h"
 #include "tests/FrmStepResponse.h"
 
@@ -137,4 +140,67 @@ TEST_F(StepResponseWindow, AnalysisWithoutRecordingShowsPlaceholdersInAFreshGrid
     sr->ScriviTabella({{"0", "--", "1"}, {"50", "0", "1"}});
     sr->EseguiAnalisi();
     EXPECT_EQ(sr->ucGrid2->Rows(), 1) << "rebuilt, nothing left of the earlier run";
+}
+
+TEST_F(StepResponseWindow, AnalysisTargetsFollowTheLimitsRecordedWithTheGraph)
+{
+    FrmGraf* g = FrmGraf::instance();
+    sr->ScriviTabella({{"50", "--", "1"}, {"95", "0", "1"}, {"5", "0", "1"}, {"120", "0", "1"}, {"-5", "0", "1"}});
+    ASSERT_TRUE(sr->LeggiTabellaStep());
+    const auto targets = [&] {
+        QStringList l;
+        for (int i = 0; i < sr->NumeroStep; ++i)
+            l << QString::number(sr->Steps[static_cast<size_t>(i)].TargetAnalisi);
+        return l.join(' ');
+    };
+    struct Caso {
+        float inf, sup;
+        int16_t opzInf, opzSup;
+        const char* attesi;
+    };
+    // Low limit 10 % and high limit 90 %, in hundredths as recorded; mode 1
+    // stops at the limit, modes 2 and 3 cut off to the end of travel, mode
+    // 0 leaves the target as typed, even beyond 0..100.
+    const Caso casi[] = {{1000, 9000, 1, 1, "50 90 10 90 10"},
+                         {1000, 9000, 2, 3, "50 100 0 100 0"},
+                         {1000, 9000, 0, 0, "50 95 5 120 -5"}};
+    for (const Caso& c : casi) {
+        g->m_LimInf = c.inf;
+        g->m_LimSup = c.sup;
+        g->m_optionInf = c.opzInf;
+        g->m_optionSup = c.opzSup;
+        sr->CalcolaTargetAnalisi();
+        EXPECT_EQ(targets(), c.attesi) << c.opzInf << "/" << c.opzSup;
+    }
+    g->m_LimInf = g->m_LimSup = 0;
+    g->m_optionInf = g->m_optionSup = 0;
+}
+
+TEST_F(StepResponseWindow, StepZoomFollowsTheInvertedPositionAxis)
+{
+    // A step down from 80 % to 60 % at 1 s: shown from 81 % to 55 %, and
+    // from 45 % to 19 % when the trend shows 0 % at the top.
+    FrmGraf* g = FrmGraf::instance();
+    clsGraph& grafico = g->AssicuraGrafico();
+    grafico.CurveSet(0).Clear();
+    for (int t = 0; t < 4000; t += 20) {
+        std::array<int32_t, 11> v{};
+        v[0] = t;
+        v[1] = v[2] = t < 1000 ? 8000 : 6000;
+        grafico.AddPoint(v, 0);
+    }
+    sr->ScriviTabella({{"80", "--", "1"}, {"60", "0", "2"}});
+    ASSERT_TRUE(sr->LeggiTabellaStep());
+    sr->CalcolaTargetAnalisi();
+    for (const bool invertito : {false, true}) {
+        g->CkInverted->setChecked(invertito);
+        grafico.ZoomAll(4000);
+        sr->ZoomSuStep(1);
+        const ChartPicture* p = grafico.Picture();
+        EXPECT_DOUBLE_EQ(p->ScaleTop(), invertito ? 4500 : 8100);
+        EXPECT_DOUBLE_EQ(p->ScaleTop() + p->ScaleHeight(), invertito ? 1900 : 5500);
+        EXPECT_DOUBLE_EQ(p->ScaleLeft(), 1000 - 1800) << "2 s at least, 0.9 of it before the step";
+    }
+    g->CkInverted->setChecked(false);
+    grafico.CurveSet(0).Clear();
 }

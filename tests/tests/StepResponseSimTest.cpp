@@ -10,6 +10,7 @@
 #include "tests/FrmStepResponse.h"
 
 #include <QFile>
+#include <cmath>
 #include <QTemporaryDir>
 
 class StepResponseSim : public LinkTest {
@@ -19,7 +20,7 @@ protected:
         QLocale::setDefault(QLocale::c());
         LinkTest::SetUp();
         ::Test::Reset();
-        LoadTrendBehaviour(sim);
+        LoadTrendBehaviour(sim, Smorzamento());
         General::AggiornamentoInCorso = true;
         w->CmbStatoServ->clear();
         w->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});
@@ -74,6 +75,40 @@ protected:
         sr->ScriviTabella(
             {{"20", "--", "1"}, {"60", "0", "2.5"}, {"30", "1.5", "2.5"}, {"50", "0", "2.5"}});
     }
+    // Every step of the three-step table has plausible results. The
+    // simulated valve follows its set-point after 100 ms as a 250 ms lag:
+    // a step at once reaches 63 % after about 0.35 s and 86 % after about
+    // 0.6 s. Step 2 runs along a 1.5 s ramp (2 hundredths per ms), which the
+    // valve follows 0.35 s late: 63 % of the 30 % fall after about 1.3 s,
+    // 86 % as the ramp ends, about 1.65 s. Each step then settles on its
+    // target.
+    void ControllaTreStep() const
+    {
+        ASSERT_EQ(sr->ucGrid2->Rows(), 3);
+        struct Atteso {
+            double target, t63Min, t63Max, t86Min, t86Max;
+        };
+        const Atteso attesi[] = {{60, 0.2, 0.8, 0.4, 1.2}, {30, 1.0, 1.7, 1.3, 2.1}, {50, 0.2, 0.8, 0.4, 1.2}};
+        for (int k = 1; k <= 3; ++k) {
+            const Atteso& a = attesi[k - 1];
+            const auto cella = [&](int c) { return sr->ucGrid2->data(k, c).trimmed(); };
+            bool ok = false;
+            EXPECT_EQ(cella(0), QString("Step %1").arg(k));
+            EXPECT_EQ(cella(1).toDouble(), a.target) << k;
+            const double morto = cella(2).toDouble(&ok);
+            EXPECT_TRUE(ok && morto >= 0.06 && morto <= 0.3) << k << " dead time " << cella(2).toStdString();
+            const double t63 = cella(3).toDouble(&ok);
+            EXPECT_TRUE(ok && t63 >= a.t63Min && t63 <= a.t63Max) << k << " T63 " << cella(3).toStdString();
+            const double t86 = cella(4).toDouble(&ok);
+            EXPECT_TRUE(ok && t86 >= a.t86Min && t86 <= a.t86Max) << k << " T86 " << cella(4).toStdString();
+            EXPECT_LT(t63, t86) << k;
+            const double finale = cella(8).section(' ', 0, 0).toDouble(&ok);
+            EXPECT_TRUE(ok && std::abs(finale - a.target) <= 0.5) << k << " final " << cella(8).toStdString();
+            const double errore = cella(7).toDouble(&ok);
+            EXPECT_TRUE(ok && errore <= 0.5) << k << " error " << cella(7).toStdString();
+            EXPECT_EQ(cella(6), "0.00") << k << ": a first-order lag does not overshoot";
+        }
+    }
     void Avvia()
     {
         sr->show();
@@ -82,8 +117,30 @@ protected:
         sr->CmdStart_Click();
     }
 
+    // The valve's damping ratio (0: the first-order lag).
+    virtual double Smorzamento() const { return 0; }
+    // With YLVANE_STEP_FIXTURES set to a folder, the recorded points go to
+    // a file there: the source of the analysis fixtures kept in the tests.
+    static void RegistraPunti(const QString& nome)
+    {
+        const QByteArray cartella = qgetenv("YLVANE_STEP_FIXTURES");
+        if (cartella.isEmpty())
+            return;
+        QFile f(QString::fromLocal8Bit(cartella) + "/" + nome);
+        if (f.open(QIODevice::WriteOnly)) {
+            for (const PuntoStep& p : FrmStepResponse::PuntiRegistrati())
+                f.write(QString("%1 %2 %3\n").arg(p.t).arg(p.pos).arg(p.req).toLatin1());
+        }
+    }
+
     FrmStepResponse* sr = nullptr;
     QTemporaryDir dir;
+};
+
+// The same actuator with a valve that rings.
+class StepResponseSimOvershoot : public StepResponseSim {
+protected:
+    double Smorzamento() const override { return 0.5; }
 };
 
 TEST_F(StepResponseSim, ThreeStepsRunAnalyseAndReport)
@@ -119,23 +176,9 @@ TEST_F(StepResponseSim, ThreeStepsRunAnalyseAndReport)
         dove = std::max(dove, i);
     }
 
-    // Every step was analysed: the simulated valve follows after 100 ms as
-    // a 250 ms lag, so the up steps reach 63 % well within a second.
-    ASSERT_EQ(sr->ucGrid2->Rows(), 3);
-    for (int k : {1}) {
-        EXPECT_EQ(sr->ucGrid2->data(k, 0).trimmed(), QString("Step %1").arg(k));
-        const double t63 = sr->ucGrid2->data(k, 3).trimmed().toDouble();
-        EXPECT_GT(t63, 0.2) << k;
-        EXPECT_LT(t63, 0.8) << k;
-    }
+    ControllaTreStep();
 
-    if (const QByteArray cartella = qgetenv("YLVANE_STEP_FIXTURES"); !cartella.isEmpty()) {
-        QFile f(QString::fromLocal8Bit(cartella) + "/sim_three_steps.txt");
-        if (f.open(QIODevice::WriteOnly)) {
-            for (const PuntoStep& p : FrmStepResponse::PuntiRegistrati())
-                f.write(QString("%1 %2 %3\n").arg(p.t).arg(p.pos).arg(p.req).toLatin1());
-        }
-    }
+    RegistraPunti("sim_three_steps.txt");
 
     const QString path = dir.filePath("step.rtf");
     ASSERT_TRUE(sr->SaveTestReport(path));
@@ -160,7 +203,7 @@ TEST_F(StepResponseSim, ThreeStepsRunAnalyseAndReport)
 
 TEST_F(StepResponseSim, CyclicRunRestartsUntilUnchecked)
 {
-    sr->ScriviTabella({{"20", "--", "0.5"}, {"40", "0", "1"}});
+    TabellaTreStep();
     sr->CkCiclic->setChecked(true);
     Avvia();
     ASSERT_EQ(sr->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
@@ -174,7 +217,7 @@ TEST_F(StepResponseSim, CyclicRunRestartsUntilUnchecked)
     ASSERT_TRUE(WaitFor([&] { return sr->TestStatus() != ::Test::kInCorso; }, 60000)) << "phase " << sr->Fase();
     EXPECT_EQ(sr->TestStatus(), ::Test::kTerminato);
     EXPECT_EQ(sr->LbCycleCounter->text(), "2");
-    EXPECT_EQ(sr->ucGrid2->data(1, 0).trimmed(), "Step 1") << "the last cycle is analysed";
+    ControllaTreStep(); // the last cycle is analysed
     EXPECT_GE(sim.requestCount("00E1107D0"), 2) << "each cycle goes back to the start";
 }
 
@@ -189,4 +232,22 @@ TEST_F(StepResponseSim, StartOnlyTableIsRefusedAndNothingMoves)
     Pump(300);
     for (const QString& r : Requests())
         EXPECT_NE(r.left(4), "00E1") << "no move";
+}
+
+TEST_F(StepResponseSimOvershoot, OvershootOfARingingValve)
+{
+    // A damping ratio of 0.5 overshoots by about 16 % of the step: 4.9 % on
+    // a 30 % step, less the 0.5 % dead band; five seconds let it settle.
+    sr->ScriviTabella({{"20", "--", "1"}, {"50", "0", "5"}});
+    Avvia();
+    ASSERT_EQ(sr->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return sr->TestStatus() != ::Test::kInCorso; }, 90000)) << "phase " << sr->Fase();
+    ASSERT_EQ(sr->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();
+    RegistraPunti("sim_overshoot.txt");
+    ASSERT_EQ(sr->ucGrid2->Rows(), 1);
+    bool ok = false;
+    const double sovra = sr->ucGrid2->data(1, 6).trimmed().toDouble(&ok);
+    EXPECT_TRUE(ok && sovra > 3 && sovra < 6) << sr->ucGrid2->data(1, 6).toStdString();
+    const double finale = sr->ucGrid2->data(1, 8).trimmed().section(' ', 0, 0).toDouble(&ok);
+    EXPECT_TRUE(ok && std::abs(finale - 50) <= 0.5) << sr->ucGrid2->data(1, 8).toStdString();
 }
