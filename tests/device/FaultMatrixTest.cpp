@@ -106,8 +106,15 @@ QByteArray ReplyOf(SimActuator& sim, int var)
     return "$" + body + SimActuator::Hex(static_cast<int>(sum & 0xFF), 2) + "#";
 }
 
+// Replies lost or damaged in a row: one fewer than the queue's transmissions
+// of a request, so that whichever request meets them, its last transmission
+// is answered and the read-back reads every variable. (A variable the queue
+// gives up on is skipped and named; the read-back tests against a silent
+// device cover that.)
+constexpr int kInARow = clsComDSP::kTransmissions - 1;
+
 const Fault kFaults[] = {
-    {"drop", [](SimActuator& s) { s.dropReplies(3); }},
+    {"drop", [](SimActuator& s) { s.dropReplies(kInARow); }},
     {"delay_past_timeout",
      [](SimActuator& s) {
          s.setReplyDelay(1300);
@@ -116,7 +123,7 @@ const Fault kFaults[] = {
          WaitFor([&] { return s.requests().size() >= n + 2; }, 10000);
          s.setReplyDelay(0);
      }},
-    {"corrupt_checksum", [](SimActuator& s) { s.corruptReplies(3); }},
+    {"corrupt_checksum", [](SimActuator& s) { s.corruptReplies(kInARow); }},
     {"garbage_between_frames",
      [](SimActuator& s) {
          s.prependToNextReply("zz$12#\x01\x02#$$");
@@ -140,6 +147,9 @@ TEST_P(FaultMatrix, ReadBackShowsTheCleanValuesAndEndsWithItsNotice)
     ASSERT_TRUE(ReadBack(&fault)) << fault.name;
     EXPECT_FALSE(w->RefreshAllParameters) << fault.name;
     EXPECT_EQ(ended, 0) << fault.name;
+    for (const auto& box : MsgBoxTest::Log())
+        EXPECT_FALSE(box.text.startsWith(QStringLiteral("No answer from the device")))
+            << fault.name << ": " << box.text.toStdString();
     const Boxes faulty = Shown();
     for (const auto& [name, text] : clean)
         EXPECT_EQ(faulty.at(name), text) << fault.name << ": " << name.toStdString();

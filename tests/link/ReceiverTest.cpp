@@ -47,6 +47,13 @@ TEST_F(Receiver, ReplyShapesAreHandledAsTheLinkRequires)
          {}, 1},
         {"bad checksum", [](SimActuator& s) { s.corruptReplies(1); }, {}, 1},
     };
+    // The queue's clock stands still: a rejected reply leaves its request in
+    // flight, and however slow the machine, no time-out sends it again and
+    // brings a good reply in.
+    w->m_ComDSP->setOrologio([] { return qint64{0}; });
+    // A good frame the device sends after each reply: once it has been
+    // handed over, everything before it on the line has been dealt with.
+    const QByteArray marker = SimActuator::ReplyFrame(0x2BC, "0002");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim.setData(0xE8, "1234");
@@ -56,13 +63,13 @@ TEST_F(Receiver, ReplyShapesAreHandledAsTheLinkRequires)
         c.fault(sim);
         const size_t before = sim.requests().size();
         w->SendChar(QStringLiteral("00E80"));
-        ASSERT_TRUE(WaitFor([&] { return sim.requests().size() > before; }));
-        // A rejected reply finishes nothing: what must not be handed over is
-        // given time to show up, well inside the request's time-out.
-        if (!c.expected.empty() || c.crcErrors > 0)
-            WaitFor([&] { return handed.size() >= c.expected.size() && CrcErrors() >= c.crcErrors; },
-                    800);
-        Pump(200);
+        ASSERT_TRUE(WaitFor([&] { return sim.requests().size() > before; }, 30000));
+        // The reply is queued by then; what it must bring is awaited, so that
+        // the second half of a split reply is out before the marker.
+        WaitFor([&] { return handed.size() >= c.expected.size(); }, 30000);
+        sim.sendRaw(marker);
+        ASSERT_TRUE(WaitFor([&] { return !handed.empty() && handed.back() == Latin(marker); }, 30000));
+        handed.pop_back();
         EXPECT_EQ(handed, c.expected);
         EXPECT_EQ(CrcErrors(), c.crcErrors);
         EXPECT_EQ(w->StatoRicezione, 10);
@@ -103,11 +110,18 @@ TEST_F(Receiver, UploadStepsOnTheAnswerToItsWriteNotOnADamagedFrame)
     UploadVars::AggiungiVarUpload(0xE9, 1, 5);
     UploadVars::AggiungiVarUpload(0xEA, 1, 6);
     sim.corruptReplies(1);
+    // The queue's clock moves only when the test says so: the write cannot
+    // time out while the damaged frame is being looked at.
+    qint64 now = 0;
+    w->m_ComDSP->setOrologio([&now] { return now; });
     AvviaUpload();
-    ASSERT_TRUE(WaitFor([&] { return CrcErrors() == 1; }));
-    Pump(200);
+    ASSERT_TRUE(WaitFor([&] { return CrcErrors() == 1; }, 30000));
+    // Longer than the upload's pace, so that a step the damaged frame armed
+    // would have gone out.
+    Pump(w->TimerUpload->interval() + 300);
     EXPECT_EQ(sim.requestCount("00EA10006"), 0) << "a damaged frame answers no write";
-    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00EA10006") == 1; }, 5000));
+    now += clsComDSP::kTimeoutMs + 1;
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00EA10006") == 1; }, 30000));
     EXPECT_EQ(sim.requestCount("00E910005"), 2);
     EXPECT_EQ(UploadVars::EsitoUpload[0], UploadVars::Esito::Confermato);
     w->FineOperazione(5);
@@ -153,7 +167,7 @@ TEST_F(Receiver, DebugWindowShowsInputAndCounters)
 
     sim.corruptReplies(2);
     w->SendChar(QStringLiteral("00E90"));
-    ASSERT_TRUE(WaitFor([&] { return CrcErrors() == 2; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return CrcErrors() == 2; }, 30000));
     // Closing with the close box only hides it; the counters stay.
     dbg->show();
     dbg->close();

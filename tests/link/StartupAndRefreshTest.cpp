@@ -189,12 +189,16 @@ TEST_F(Lamp, YellowWhileCharactersArriveRedWithinOneBlinkAfterASecondOfSilence)
     // Characters, not even frames, keep the link alive.
     QElapsedTimer talk;
     talk.start();
+    // The link-alive time-out counts from the last character, which arrives
+    // after it was sent: the silence is measured from the sending.
+    qint64 lastSent = 0;
     while (talk.elapsed() < 2000) {
+        lastSent = clock.elapsed();
         sim.sendRaw("noise");
         Pump(150);
     }
     const qint64 silence = clock.elapsed();
-    ASSERT_TRUE(WaitFor([&] { return w->Shape1->fillColor() == QColor(255, 0, 0); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return w->Shape1->fillColor() == QColor(255, 0, 0); }, 10000));
     const qint64 red = clock.elapsed();
 
     int lit = 0;
@@ -204,8 +208,8 @@ TEST_F(Lamp, YellowWhileCharactersArriveRedWithinOneBlinkAfterASecondOfSilence)
             EXPECT_EQ(c, QColor(255, 255, 0)) << "at " << t << " ms";
         }
     EXPECT_GE(lit, 1);
-    EXPECT_GE(red - silence, 900) << "red before the link-alive time-out";
-    EXPECT_LE(red - silence, 1000 + 900 + 1500) << "red later than one blink after the time-out";
+    EXPECT_GE(red - lastSent, 1000 - 5) << "red before the link-alive time-out";
+    EXPECT_LE(red - lastSent, 1000 + 900 + 1500) << "red later than one blink after the time-out";
     EXPECT_EQ(General::ComunicazioneOK, 0);
 
     sim.sendRaw("x");

@@ -21,15 +21,27 @@ protected:
         LinkTest::SetUp();
         up.install();
         // The pacing waits for each answer all the same; a shorter tick
-        // keeps a list of a hundred writes within seconds.
-        w->TimerUpload->setInterval(20);
+        // keeps a list of a hundred writes within seconds. Once the last
+        // entry has gone, though, the upload ends after a count of ticks
+        // whatever came back: those run at the program's own pace, so that
+        // the answer to the closing marker, or the queue's giving up on it,
+        // always comes first, however slow the machine. This runs right
+        // after each tick, which may just have armed the next one.
+        w->TimerUpload->setInterval(kTestPace);
+        m_pace = QObject::connect(w->TimerUpload, &QTimer::timeout, w, [this] {
+            const bool closing = w->UploadParameters && IndiceUpload >= NumUpload;
+            const int pace = closing ? kProgramPace : kTestPace;
+            if (w->TimerUpload->interval() != pace)
+                w->TimerUpload->setInterval(pace);
+        });
         frmOK::instance()->hide();
         frmOK::instance()->LblStato->clear();
         General::AggiornamentoInCorso = false;
     }
     void TearDown() override
     {
-        w->TimerUpload->setInterval(300);
+        QObject::disconnect(m_pace);
+        w->TimerUpload->setInterval(kProgramPace);
         FrmWait::instance()->hide();
         frmOK::instance()->hide();
         LinkTest::TearDown();
@@ -63,6 +75,9 @@ protected:
         return v;
     }
 
+    static constexpr int kTestPace = 20;
+    static constexpr int kProgramPace = 300;
+    QMetaObject::Connection m_pace;
     SimUpload up{sim};
 };
 
@@ -123,7 +138,7 @@ TEST_F(Upload, WritesTheDeviceDidNotTakeAreNamedAndTheUploadFails)
         ShortList();
         c.fault(sim, up);
         w->UploadParametri(false);
-        ASSERT_TRUE(WaitFor([&] { return Ended(); }, 15000));
+        ASSERT_TRUE(WaitFor([&] { return Ended(); }, 60000));
         EXPECT_EQ(Notice(), QLatin1String(c.notice));
         EXPECT_TRUE(WaitFor([&] { return up.closings() == 1; })) << "the closing marker always goes out";
         EXPECT_EQ(WrittenVars(), c.written);
@@ -134,21 +149,25 @@ TEST_F(Upload, WritesTheDeviceDidNotTakeAreNamedAndTheUploadFails)
         } else {
             EXPECT_TRUE(Shown().isEmpty());
         }
-        ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 30000));
     }
 }
 
 TEST_F(Upload, AbortClosesTheUploadModeAtOnceButACompletedUploadIsNotAborted)
 {
     // While writes remain: the closing marker goes next, nothing after.
+    // The replies come late, so that "Abort" is clicked while the second
+    // write awaits its answer; the queue's clock stands still, so that no
+    // answer, however late, is taken for lost and the write sent again.
+    w->m_ComDSP->setOrologio([] { return qint64{0}; });
     ShortList();
-    sim.setReplyDelay(400);
+    sim.setReplyDelay(1500);
     w->UploadParametri(false);
-    ASSERT_TRUE(WaitFor([&] { return up.uploadWrites().size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return up.uploadWrites().size() == 2; }, 20000));
     FrmWait::instance()->CmdAbort->click();
     ASSERT_TRUE(WaitFor([&] { return Ended(); }));
     EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
-    ASSERT_TRUE(WaitFor([&] { return up.closings() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return up.closings() == 1; }, 20000));
     Pump(600);
     EXPECT_EQ(WrittenVars(), (std::vector<int>{6000, 53, 6001}));
 
