@@ -43,6 +43,7 @@ void Prepara(QComboBox* box, const QStringList& items, int index)
         box->clear();
         box->addItems(items);
     }
+    box->setCurrentIndex(-1); // so that the window notes `index` as a reply's
     box->setCurrentIndex(index);
     General::AggiornamentoInCorso = false;
 }
@@ -160,6 +161,7 @@ TEST_F(ChoicesHighSpeed, EveryChoiceShowsOnlyOnceTheDeviceTookIt)
         {"CmbProbeErrEndMode", [](frmMain* m) { return m->CmbProbeErrEndMode; }, 190, 1},
         {"CmbTripEndMode(2)", [](frmMain* m) { return m->CmbTripEndMode[2]; }, 114, 2},
         {"CmbTripEndMode(4)", [](frmMain* m) { return m->CmbTripEndMode[4]; }, 116, 1},
+        {"CmbSistemaMisura", [](frmMain* m) { return m->CmbSistemaMisura; }, 97, 1},
     };
     for (const RigaScelta& r : righe) {
         SCOPED_TRACE(r.nome);
@@ -448,6 +450,7 @@ TEST_F(ChoicesHart, StrokeCalibrationRunsUntilTheDeviceReportsItCalibrated)
     EXPECT_EQ(Comandi().back(), 128);
     EXPECT_EQ(hart.requests().back().data.size(), 1);
     EXPECT_TRUE(calibration.running());
+    EXPECT_FALSE(m->ChkStato[0]->isChecked()) << "\"Cal. OK\" is cleared with the start";
     ASSERT_TRUE(WaitFor(
         [&] {
             m->HARTRunRequest(201, 0);
