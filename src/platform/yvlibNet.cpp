@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSerialPort>
+#include <QThread>
 #include <algorithm>
 #include <memory>
 
@@ -22,8 +23,17 @@ int OpenPort(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
         return kNoPort;
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(path);
-    if (!port->open(QIODevice::ReadWrite))
-        return kNotOpened;
+    // The serial port's lock file is released only after its line is
+    // closed: a terminal number just given up by another program can still
+    // be locked for a moment. A lock that stays is a port in use.
+    QElapsedTimer attesa;
+    attesa.start();
+    while (!port->open(QIODevice::ReadWrite)) {
+        if (port->error() != QSerialPort::PermissionError || attesa.elapsed() >= 1000)
+            return kNotOpened;
+        port->clearError();
+        QThread::msleep(50);
+    }
     port->setBaudRate(baud);
     port->setDataBits(QSerialPort::Data8);
     port->setStopBits(QSerialPort::OneStop);

@@ -3,7 +3,12 @@
 #include "platform/PortRegistry.h"
 #include "platform/yvlibNet.h"
 
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QThread>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,6 +58,39 @@ TEST_F(PortLayer, OpensWritesReadsAndCloses)
     unsigned char b[kReadBufferSize];
     EReadPortB(b, n);
     EXPECT_EQ(n, 0);
+}
+
+TEST_F(PortLayer, WaitsBrieflyForALineAnotherProgramIsLetGoOf)
+{
+    // Another holder of the line (its lock file taken) lets go after a
+    // moment, as a program that just closed the line does: the open waits
+    // for it. A holder that keeps the line makes the open fail.
+    auto hold = [&](int ms) {
+        std::promise<void> held;
+        auto ready = held.get_future();
+        std::thread t([&, ms] {
+            QSerialPort other;
+            other.setPortName(PortRegistry::DevicePath(kPort));
+            const bool aperta = other.open(QIODevice::ReadWrite);
+            held.set_value();
+            if (aperta)
+                QThread::msleep(static_cast<unsigned long>(ms));
+        });
+        ready.wait();
+        return t;
+    };
+    std::thread breve = hold(200);
+    EXPECT_EQ(ESetupPortWX3(kPort), 0);
+    breve.join();
+    EClosePort();
+
+    std::thread lungo = hold(3000);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_NE(ESetupPortWX3(kPort), 0);
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_FALSE(EPortIsOpen());
+    lungo.join();
 }
 
 TEST_F(PortLayer, RefusesNumbersThatMapToNothing)
