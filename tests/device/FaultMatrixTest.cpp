@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -158,9 +159,21 @@ TEST_P(FaultMatrix, ReadBackShowsTheCleanValuesAndEndsWithItsNotice)
 TEST_P(FaultMatrix, AWriteReachesTheDeviceOnceAcknowledged)
 {
     const Fault& fault = kFaults[GetParam()];
-    fault.apply(sim);
+    // The late reply must meet the write itself: the delay is set before it
+    // is sent and lifted once its first transmission timed out and went
+    // again (the fault's own form waits for requests a read-back makes).
+    const bool ritardo = std::string_view(fault.name) == "delay_past_timeout";
+    if (ritardo)
+        sim.setReplyDelay(1300);
+    else
+        fault.apply(sim);
+    const size_t prima = sim.requests().size();
     // A new error tolerance for the fugitive-emission function (1.23 %).
     w->SendChar(QStringLiteral("0322100" "7B"));
+    if (ritardo) {
+        ASSERT_TRUE(WaitFor([&] { return sim.requests().size() >= prima + 2; }, 20000)) << "sent again";
+        sim.setReplyDelay(0);
+    }
     ASSERT_TRUE(WaitFor([this] { return sim.word(802) == 123; }, 20000)) << fault.name;
     ASSERT_TRUE(WaitFor([this] { return w->m_ComDSP->Attese() == 0; }, 20000)) << fault.name;
     EXPECT_EQ(ended, 0) << fault.name;
