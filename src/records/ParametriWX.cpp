@@ -135,36 +135,28 @@ std::vector<Chiave> Tabella()
     auto rigaM = [&](const char* key, int32_t& mode, QLineEdit* box, int kind) {
         riga(key, sempre, [&mode, box] { return FormaM(mode, box); }, Modo(mode, box, kind), Intero::Single32);
     };
-    // "file:" and the version the file was written with.
-    auto versioneFile = [](QLineEdit* box, const QString& v) {
-        box->setText(QStringLiteral("file:") + v);
-        box->setVisible(true);
+    // A firmware version: "file:" and the version the file was written
+    // with; without a port it also becomes the version the windows follow.
+    auto versioneFile = [m](QLineEdit* box, int32_t& versione, void (frmMain::*aggiorna)()) {
+        return [m, box, &versione, aggiorna](const QString& l, const QString& k) {
+            QString v;
+            if (!LeggiChiaveStringa(l, k, v))
+                return;
+            box->setText(QStringLiteral("file:") + v);
+            box->setVisible(true);
+            if (General::PortCom == -1) {
+                versione = RoundTo<int32_t>(ValDouble(v) * 100);
+                (m->*aggiorna)();
+            }
+        };
     };
 
     riga("TipoAppli", sempre, [] { return FormaN(General::TipoAppli); }, nullptr, Intero::Single16);
     riga("SwDSP", sempre, [about] { return FormaT(about->TSwDsp); },
-         [about, m, versioneFile](const QString& l, const QString& k) {
-             QString v;
-             if (!LeggiChiaveStringa(l, k, v))
-                 return;
-             versioneFile(about->TSwDspFile, v);
-             if (General::PortCom == -1) {
-                 General::VersioneDSP = RoundTo<int32_t>(ValDouble(v) * 100);
-                 m->VersioneDspMng();
-             }
-         });
+         versioneFile(about->TSwDspFile, General::VersioneDSP, &frmMain::VersioneDspMng));
     riga("SwYv", sempre, [about] { return FormaT(about->txtYVVersion); }, nullptr);
     riga("SwHC", sempre, [about] { return FormaT(about->TSwHc12); },
-         [about, m, versioneFile](const QString& l, const QString& k) {
-             QString v;
-             if (!LeggiChiaveStringa(l, k, v))
-                 return;
-             versioneFile(about->TSwHc12File, v);
-             if (General::PortCom == -1) {
-                 General::VersioneHC12 = RoundTo<int32_t>(ValDouble(v) * 100);
-                 m->VersioneHC12Mng();
-             }
-         });
+         versioneFile(about->TSwHc12File, General::VersioneHC12, &frmMain::VersioneHC12Mng));
     riga("SwPLD", sempre, [about] { return FormaT(about->TSwPld); },
          [about](const QString& l, const QString& k) { LeggiChiaveTestoStr(l, k, about->TSwPld); });
     riga("MCom", sempre,
