@@ -1,36 +1,22 @@
 // Both tests run end to end against the simulated actuator: the requests
 // they send, the recording and its colours, the results and the report.
-#include "../link/LinkFixture.h"
-#include "DiagnosticsFixture.h"
-#include "SimTrend.h"
+#include "SimulatedRunFixture.h"
 #include "UnrtfReader.h"
 #include "common/Conversions.h"
-#include "link/ClsIniPar.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <set>
 
-class SimulatedRun : public LinkTest {
+class SimulatedRun : public SimulatedTestRun {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
-        LinkTest::SetUp();
-        ::Test::Reset();
-        LoadTrendBehaviour(sim);
-        General::AggiornamentoInCorso = true;
-        w->CmbStatoServ->clear();
-        w->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});
-        w->CmbStatoServ->setCurrentIndex(-1);
-        General::AggiornamentoInCorso = false;
-        frmMain::SetPasswordLevel(1);
-        w->AvviaLetturaIniziale();
-        ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));
-        ASSERT_TRUE(WaitFor([&] { return w->CmbStatoServ->currentIndex() == 1; }, 10000));
+        SimulatedTestRun::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(General::VersioneDSP, 527);
-        FrmGraf::instance()->AssicuraGrafico();
         Pronte();
     }
 
@@ -38,26 +24,7 @@ protected:
     {
         for (int t : {2, 3})
             Azzera(::Test::FinestraSeEsiste(t));
-        FrmGraf::instance()->m_bGrafRunning = false;
-        frmMain::SetPasswordLevel(0);
-        ::Test::Reset();
-        LinkTest::TearDown();
-    }
-
-    static QStringList Messages()
-    {
-        QStringList t;
-        for (const auto& m : MsgBoxTest::Log())
-            t << m.text;
-        return t;
-    }
-
-    QStringList Requests() const
-    {
-        QStringList l;
-        for (const auto& r : sim.requests())
-            l << QString::fromLatin1(r);
-        return l;
+        SimulatedTestRun::TearDown();
     }
 
     // Both test windows are back to "not started" at the start of a test.

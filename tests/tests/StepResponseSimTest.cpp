@@ -1,36 +1,22 @@
 // The step response test end to end against the simulated actuator: the
 // requests and the phases of a three-step run, once and cyclically, the
 // analysis of what was recorded and the report read back with unrtf.
-#include "../link/LinkFixture.h"
-#include "../diagnostics/DiagnosticsFixture.h"
-#include "SimTrend.h"
+#include "../diagnostics/SimulatedRunFixture.h"
 #include "UnrtfReader.h"
 #include "common/ucGrid.h"
-#include "link/ClsIniPar.h"
 #include "tests/FrmStepResponse.h"
 
 #include <QFile>
 #include <cmath>
 #include <QTemporaryDir>
 
-class StepResponseSim : public LinkTest {
+class StepResponseSim : public SimulatedTestRun {
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
-        LinkTest::SetUp();
-        ::Test::Reset();
-        LoadTrendBehaviour(sim, Smorzamento());
-        General::AggiornamentoInCorso = true;
-        w->CmbStatoServ->clear();
-        w->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});
-        w->CmbStatoServ->setCurrentIndex(-1);
-        General::AggiornamentoInCorso = false;
-        frmMain::SetPasswordLevel(1);
-        w->AvviaLetturaIniziale();
-        ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));
-        ASSERT_TRUE(WaitFor([&] { return w->CmbStatoServ->currentIndex() == 1; }, 10000));
-        FrmGraf::instance()->AssicuraGrafico();
+        SimulatedTestRun::SetUp();
+        if (HasFatalFailure())
+            return;
         sr = FrmStepResponse::instance();
         Azzera(sr);
         sr->CkCiclic->setChecked(false);
@@ -39,28 +25,13 @@ protected:
 
     void TearDown() override
     {
-        sr->CkCiclic->setChecked(false);
-        Azzera(sr);
-        FrmGraf::instance()->m_bGrafRunning = false;
-        frmMain::SetPasswordLevel(0);
-        ::Test::Reset();
-        LinkTest::TearDown();
+        if (sr) {
+            sr->CkCiclic->setChecked(false);
+            Azzera(sr);
+        }
+        SimulatedTestRun::TearDown();
     }
 
-    static QStringList Messages()
-    {
-        QStringList t;
-        for (const auto& m : MsgBoxTest::Log())
-            t << m.text;
-        return t;
-    }
-    QStringList Requests() const
-    {
-        QStringList l;
-        for (const auto& r : sim.requests())
-            l << QString::fromLatin1(r);
-        return l;
-    }
     QStringList Log() const
     {
         QStringList log;
@@ -118,7 +89,6 @@ protected:
     }
 
     // The valve's damping ratio (0: the first-order lag).
-    virtual double Smorzamento() const { return 0; }
     // With YLVANE_STEP_FIXTURES set to a folder, the recorded points go to
     // a file there: the source of the analysis fixtures kept in the tests.
     static void RegistraPunti(const QString& nome)
