@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -323,6 +324,31 @@ void ucGrid::setFldWidth(int32_t mRow, int32_t mCol, int32_t nV)
     Cell(mRow, mCol).Width = nV;
     DisegnaGriglia();
     Notice("FldWidth");
+}
+
+QFont ucGrid::FontCella(const QFont& base, const GridCell& cell) const
+{
+    QFont f = base;
+    if (!cell.FontName.isEmpty())
+        f.setFamily(cell.FontName);
+    f.setBold(cell.Bold);
+    f.setItalic(cell.Italic);
+    f.setUnderline(cell.Underline);
+    return f;
+}
+
+void ucGrid::AllargaAlTesto(int32_t mCol)
+{
+    CheckRange(0, mCol);
+    const QFont base = Font();
+    int necessaria = 0;
+    for (int32_t r = 0; r <= m_rows; ++r) {
+        const GridCell& c = Cell(r, mCol);
+        necessaria = std::max(necessaria, QFontMetrics(FontCella(base, c)).horizontalAdvance(c.Text));
+    }
+    necessaria += 8; // the text's margins inside the cell
+    if (necessaria > Cell(0, mCol).Width)
+        setFldWidth(0, mCol, necessaria);
 }
 
 int32_t ucGrid::FldHeight(int32_t mRow, int32_t mCol) const

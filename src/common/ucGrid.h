@@ -129,6 +129,9 @@ public:
     void setFldFontName(int32_t mRow, int32_t mCol, const QString& v);
     int32_t FldWidth(int32_t mRow, int32_t mCol) const;
     void setFldWidth(int32_t mRow, int32_t mCol, int32_t nV);  // 4 or less: error 380
+    // Widens column mCol so that the text of every row, the title row
+    // included, shows whole in the grid's font; a wider column stays as it is.
+    void AllargaAlTesto(int32_t mCol);
     int32_t FldHeight(int32_t mRow, int32_t mCol) const;
     void setFldHeight(int32_t mRow, int32_t mCol, int32_t nV);
     // Display format of a cell's number ("0.00"); the stored text is kept.
@@ -221,6 +224,8 @@ private:
     void EditorKeyUp(int key);
     void SetEditorAlignment(int align);
     void SetEditorFontFrom(const GridCell& cell);
+    // The font a cell is drawn in: the grid's, with the cell's own face and style.
+    QFont FontCella(const QFont& base, const GridCell& cell) const;
     QColor ToQColor(OleColor c) const;
 
     // Cells, indexed (row, column) over rows 0..m_capacity, columns 0..m_cols.

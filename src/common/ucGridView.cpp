@@ -172,15 +172,7 @@ void ucGrid::DisegnaGriglia()
     }
 
     const QFont base = Font();
-    auto cellFont = [&base](const GridCell& cell) {
-        QFont f = base;
-        if (!cell.FontName.isEmpty())
-            f.setFamily(cell.FontName);
-        f.setBold(cell.Bold);
-        f.setItalic(cell.Italic);
-        f.setUnderline(cell.Underline);
-        return f;
-    };
+    auto cellFont = [this, &base](const GridCell& cell) { return FontCella(base, cell); };
     const int w0 = ColWidth(0);
     const int h0 = RowHeight(0);
 

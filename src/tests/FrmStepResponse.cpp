@@ -130,6 +130,8 @@ void FrmStepResponse::InizializzaTabella()
         ucGrid1->setFldWidth(0, c, larghezze[c - 1]);
         ucGrid1->setFldAlign(0, c, 0);
         ucGrid1->setData(0, c, QLatin1String(titoli[c - 1]));
+        // The widths are the least; a wider font still shows the units.
+        ucGrid1->AllargaAlTesto(c);
     }
     ucGrid1->setEditable(ModificaAbilitata);
 }

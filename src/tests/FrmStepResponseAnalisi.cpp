@@ -79,6 +79,9 @@ void FrmStepResponse::MostraRisultati()
             ucGrid2->setFldAlign(k, c, 1);
         }
     }
+    // The widths are the least; a wider font still shows titles and results whole.
+    for (int c = 0; c <= 9; ++c)
+        ucGrid2->AllargaAlTesto(c);
     ucGrid2->setAutoRedraw(true);
     ucGrid2->Redraw();
 }

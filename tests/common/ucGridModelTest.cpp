@@ -3,6 +3,7 @@
 
 #include "common/ucGridFormat.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -139,6 +140,33 @@ TEST(ucGridCells, WidthOfAColumnComesFromItsHeaderCellOnly)
     g->setFldWidth(0, 1, 200);
     h.click({ 70 + 100, 50 });  // row 2: the editor now covers row 1
     EXPECT_EQ(g->SelectedCol(), 1);
+}
+
+TEST(ucGridCells, AColumnWidensToItsLongestTextAndNeverNarrows)
+{
+    GridHost h;
+    ucGrid* g = h.grid;
+    g->setAutoAddNextRow(false);
+    g->setRows(2);
+    g->setCols(2);
+    const QString titolo = QStringLiteral(" Target Point [%]");
+    const QString lungo = QStringLiteral(" 59.97   At   1.50 ");
+    g->setData(0, 1, titolo);
+    g->setData(2, 1, QStringLiteral("1.0"));
+    g->setFldWidth(0, 1, 20);
+    g->setFldFontBold(2, 2, true);
+    g->setData(2, 2, lungo);
+    g->setFldWidth(0, 2, 20);
+    g->AllargaAlTesto(1);
+    g->AllargaAlTesto(2);
+    QFont grassetto = g->Font();
+    grassetto.setBold(true);
+    EXPECT_GE(g->FldWidth(0, 1), QFontMetrics(g->Font()).horizontalAdvance(titolo));
+    EXPECT_GE(g->FldWidth(0, 2), QFontMetrics(grassetto).horizontalAdvance(lungo)) << "in the cell's own font";
+
+    g->setFldWidth(0, 1, 900);
+    g->AllargaAlTesto(1);
+    EXPECT_EQ(g->FldWidth(0, 1), 900);
 }
 
 TEST(ucGridCells, WritingTheLastRowAddsOneDefaultRow)
