@@ -110,7 +110,10 @@ TEST_F(TrendHart, StopEndsTheReadBeforeItsNextRequest)
     g->StartGrafico();
     ASSERT_TRUE(WaitFor([&] { return letti >= 0 && !g->TimerHARTGraf->isActive(); }, 30000));
     Pump(600);
-    EXPECT_EQ(hart->count(160), letti);
+    // The request already on the line when Stop was pressed may reach the
+    // device after the count was taken; no further one may follow.
+    EXPECT_GE(hart->count(160), letti);
+    EXPECT_LE(hart->count(160), letti + 1);
     EXPECT_FALSE(g->GraficoTerminato) << "a Stop is not the automatic end";
 }
 
