@@ -6,7 +6,7 @@
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmTable.h"
 #include "common/General.h"
-#include "tests/Test.h"
+#include "diagnostics/Test.h"
 #include "mainwindow/frmChPwd.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"

@@ -1,8 +1,8 @@
 // Test parameter fields: validation, display format, device units, and the
 // edit dialog with its slider.
 #include "DiagnosticsFixture.h"
-#include "tests/FrmEditPar.h"
-#include "tests/clsPar.h"
+#include "diagnostics/FrmEditPar.h"
+#include "diagnostics/clsPar.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 // configuration in order and the chart picture; free text stays text.
 #include "DiagnosticsFixture.h"
 #include "UnrtfReader.h"
-#include "tests/FrmRtf.h"
+#include "diagnostics/FrmRtf.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "tests/AnalisiStepResponse.h"
+#include "diagnostics/AnalisiStepResponse.h"
 
 #include <algorithm>
 #include <cmath>

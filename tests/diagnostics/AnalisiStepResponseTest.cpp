@@ -1,6 +1,6 @@
 // The step-response analysis on recorded points whose dead time, T63, T86,
 // time to band, overshoot and settling time were worked out by hand.
-#include "tests/AnalisiStepResponse.h"
+#include "diagnostics/AnalisiStepResponse.h"
 
 #include <cmath>
 #include <functional>

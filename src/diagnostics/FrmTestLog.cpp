@@ -1,4 +1,4 @@
-#include "tests/FrmTestLog.h"
+#include "diagnostics/FrmTestLog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
-#include "tests/FrmTestBase.h"
-#include "tests/clsPar.h"
+#include "diagnostics/FrmTestBase.h"
+#include "diagnostics/clsPar.h"
 
 // "Valve Diagnostic": the valve signature test. The actuator goes to the
 // start input at full speed, then to the end input and back at the speed of

@@ -1,10 +1,10 @@
-#include "tests/FrmTestBase.h"
+#include "diagnostics/FrmTestBase.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
 #include "common/Messages.h"
-#include "tests/FrmRtf.h"
-#include "tests/Test.h"
+#include "diagnostics/FrmRtf.h"
+#include "diagnostics/Test.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,14 +1,14 @@
-#include "tests/Test.h"
+#include "diagnostics/Test.h"
 #include "chart/FrmGraf.h"
 #include "common/General.h"
 #include "common/Messages.h"
-#include "tests/FrmTestBase.h"
-#include "tests/clsPar.h"
-#include "tests/FrmTestFreq.h"
-#include "tests/FrmTestLog.h"
-#include "tests/FrmValveSignature.h"
+#include "diagnostics/FrmTestBase.h"
+#include "diagnostics/clsPar.h"
+#include "diagnostics/FrmTestFreq.h"
+#include "diagnostics/FrmTestLog.h"
+#include "diagnostics/FrmValveSignature.h"
 #include "mainwindow/frmMain.h"
-#include "tests/FrmStepResponse.h"
+#include "diagnostics/FrmStepResponse.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "tests/FrmLegenda.h"
+#include "diagnostics/FrmLegenda.h"
 #include "records/RtfReader.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "tests/FrmStepGen.h"
-#include "tests/clsPar.h"
+#include "diagnostics/FrmStepGen.h"
+#include "diagnostics/clsPar.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "tests/StepTable.h"
+#include "diagnostics/StepTable.h"
 #include "common/Conversions.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // overshoot, final value and settling time were read off the file's numbers
 // by hand (dead band 50 hundredths); the analysis must find them within one
 // sample (20 ms).
-#include "tests/AnalisiStepResponse.h"
+#include "diagnostics/AnalisiStepResponse.h"
 
 #include <QCoreApplication>
 #include <QFile>

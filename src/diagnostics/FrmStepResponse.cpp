@@ -1,17 +1,17 @@
-#include "tests/FrmStepResponse.h"
+#include "diagnostics/FrmStepResponse.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
 #include "common/Conversions.h"
 #include "common/Messages.h"
 #include "common/ucGrid.h"
-#include "tests/Test.h"
-#include "tests/clsPar.h"
+#include "diagnostics/Test.h"
+#include "diagnostics/clsPar.h"
 #include "link/clsComDSP.h"
 #include "mainwindow/frmMain.h"
-#include "tests/FrmLegenda.h"
-#include "tests/FrmStepGen.h"
-#include "tests/FrmStepResponseDebug.h"
+#include "diagnostics/FrmLegenda.h"
+#include "diagnostics/FrmStepGen.h"
+#include "diagnostics/FrmStepResponseDebug.h"
 
 #include <QBoxLayout>
 #include <QCursor>

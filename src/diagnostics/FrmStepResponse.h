@@ -1,7 +1,7 @@
 #pragma once
-#include "tests/FrmTestBase.h"
-#include "tests/AnalisiStepResponse.h"
-#include "tests/StepTable.h"
+#include "diagnostics/FrmTestBase.h"
+#include "diagnostics/AnalisiStepResponse.h"
+#include "diagnostics/StepTable.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "tests/FrmRtf.h"
+#include "diagnostics/FrmRtf.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"

@@ -1,11 +1,11 @@
-#include "tests/FrmValveSignature.h"
+#include "diagnostics/FrmValveSignature.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
 #include "common/Conversions.h"
 #include "common/Messages.h"
-#include "tests/FrmRtf.h"
-#include "tests/Test.h"
+#include "diagnostics/FrmRtf.h"
+#include "diagnostics/Test.h"
 #include "mainwindow/frmMain.h"
 
 #include <QCoreApplication>

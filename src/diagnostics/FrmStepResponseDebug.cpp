@@ -1,7 +1,7 @@
-#include "tests/FrmStepResponseDebug.h"
+#include "diagnostics/FrmStepResponseDebug.h"
 #include "common/Conversions.h"
-#include "tests/FrmRtf.h"
-#include "tests/FrmStepResponse.h"
+#include "diagnostics/FrmRtf.h"
+#include "diagnostics/FrmStepResponse.h"
 
 #include <QGridLayout>
 #include <cmath>

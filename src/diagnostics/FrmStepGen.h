@@ -1,5 +1,5 @@
 #pragma once
-#include "tests/StepTable.h"
+#include "diagnostics/StepTable.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include "../diagnostics/SimulatedRunFixture.h"
 #include "UnrtfReader.h"
 #include "common/ucGrid.h"
-#include "tests/FrmStepResponse.h"
+#include "diagnostics/FrmStepResponse.h"
 
 #include <QFile>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "tests/AnalisiStepResponse.h"
+#include "diagnostics/AnalisiStepResponse.h"
 
 #include <QLocale>
 #include <QString>

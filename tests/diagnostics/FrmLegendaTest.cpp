@@ -1,5 +1,5 @@
 // The analysis help viewer: which file it shows and the shipped help text.
-#include "tests/FrmLegenda.h"
+#include "diagnostics/FrmLegenda.h"
 
 #include <QApplication>
 #include <QDir>

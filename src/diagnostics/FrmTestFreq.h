@@ -1,6 +1,6 @@
 #pragma once
-#include "tests/FrmTestBase.h"
-#include "tests/clsPar.h"
+#include "diagnostics/FrmTestBase.h"
+#include "diagnostics/clsPar.h"
 
 // "Frequency Test": drives the actuator with the device's own wave generator
 // (channel 0, wave type 1) around an offset and records the response.

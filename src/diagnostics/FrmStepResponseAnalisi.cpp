@@ -2,9 +2,9 @@
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
 #include "common/ucGrid.h"
-#include "tests/FrmRtf.h"
-#include "tests/Test.h"
-#include "tests/FrmStepResponse.h"
+#include "diagnostics/FrmRtf.h"
+#include "diagnostics/Test.h"
+#include "diagnostics/FrmStepResponse.h"
 
 #include <QApplication>
 #include <QClipboard>

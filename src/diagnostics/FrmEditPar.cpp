@@ -1,6 +1,6 @@
-#include "tests/FrmEditPar.h"
+#include "diagnostics/FrmEditPar.h"
 #include "common/Conversions.h"
-#include "tests/clsPar.h"
+#include "diagnostics/clsPar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

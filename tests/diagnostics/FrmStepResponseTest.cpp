@@ -5,8 +5,8 @@
 #include "chart/clsGraph.h"
 #include "common/ucGrid.h"
 #include "platform/ChartPicture.h"
-#include "tests/FrmStepGen.h"
-#include "tests/FrmStepResponse.h"
+#include "diagnostics/FrmStepGen.h"
+#include "diagnostics/FrmStepResponse.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
-#include "tests/clsPar.h"
+#include "diagnostics/clsPar.h"
 #include "common/Conversions.h"
 #include "common/Messages.h"
-#include "tests/FrmEditPar.h"
+#include "diagnostics/FrmEditPar.h"
 #include "platform/DoppioClic.h"
 
 #include <QLineEdit>

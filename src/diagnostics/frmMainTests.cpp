@@ -1,5 +1,5 @@
 // The main window's entries into the diagnostic tests.
-#include "tests/Test.h"
+#include "diagnostics/Test.h"
 #include "mainwindow/frmMain.h"
 
 void frmMain::ApriFormTest(int tipo)

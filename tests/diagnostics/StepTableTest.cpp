@@ -1,7 +1,7 @@
 // The step table apart from its window: validation, the move requests, the
 // start clamp, the generator, the file block, the report tables and the
 // zoom window of one step.
-#include "tests/StepTable.h"
+#include "diagnostics/StepTable.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
