@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kCampi = 11; // fields a line of either file may hold
 
-const QString kFiltroTbl = QStringLiteral("Formato TBL (*.tbl) |*.tbl");
-const QString kFiltroTxt = QStringLiteral("Formato TXT (*.txt) |*.txt");
+const QString kFiltroTbl = QStringLiteral("TBL Format (*.tbl) |*.tbl");
+const QString kFiltroTxt = QStringLiteral("TXT Format (*.txt) |*.txt");
 
 struct ErroreFile {};
 
@@ -52,7 +52,7 @@ void Errore(const QString& routine)
     AggiornaLog(QStringLiteral("Error in Sub '") + routine + QStringLiteral("'\r\n4"), true);
 }
 
-// The file dialog's filter as Qt writes it: "Formato TBL (*.tbl)".
+// The file dialog's filter as Qt writes it: "TBL Format (*.tbl)".
 QString FiltroQt(const QString& filter)
 {
     return filter.section(QLatin1Char('|'), 0, 0).trimmed();

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kFiltroWxp = QStringLiteral("Formato WXP (*.wxp)");
+const QString kFiltroWxp = QStringLiteral("WXP Format (*.wxp)");
 
 QString DialogoFile(QWidget* parent, bool salva)
 {

@@ -258,8 +258,8 @@ TEST_F(CurveEditor, MenuCommandsUseTheChosenFileAndCancelChangesNothing)
     chosen = Write("m.tbl", "0 5\r\n");
     t->MnuLoad->trigger();
     EXPECT_EQ(t->TY[0]->text(), "5");
-    EXPECT_EQ(filters.first(), "Formato TBL (*.tbl) |*.tbl");
-    EXPECT_EQ(filters[1], "Formato TXT (*.txt) |*.txt");
+    EXPECT_EQ(filters.first(), "TBL Format (*.tbl) |*.tbl");
+    EXPECT_EQ(filters[1], "TXT Format (*.txt) |*.txt");
 }
 
 } // namespace
