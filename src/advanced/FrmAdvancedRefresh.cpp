@@ -1,4 +1,5 @@
 #include "advanced/FrmAdvanced.h"
+#include "link/SystemType.h"
 #include "advanced/FrmCaliPress.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -31,9 +32,7 @@ bool Inattivo()
 
 void FrmAdvanced::Apri()
 {
-    setWindowTitle(QStringLiteral("Korbane (") +
-                   (General::NomeTipoAppli.isEmpty() ? QStringLiteral("UNKNOWN") : General::NomeTipoAppli) +
-                   QStringLiteral(")"));
+    setWindowTitle(DidascaliaAvanzata());
     bAdvancedRefreshCompleto = true;
     setWindowModality(Qt::ApplicationModal);
     show();

@@ -37,7 +37,7 @@ FrmStepResponse* FrmStepResponse::instance()
 
 FrmStepResponse::FrmStepResponse(QWidget* parent) : FrmTestBase(QStringLiteral("Step Response Diagnostic"), parent)
 {
-    CreaScheletro(QStringLiteral("Exit Graph"));
+    CreaScheletro(QStringLiteral("Exit"));
     // The step table takes the place of the parameter boxes.
     if (auto* gruppo = qobject_cast<QGroupBox*>(GrigliaInputs->parentWidget())) {
         gruppo->setTitle(QStringLiteral("Step Table"));
@@ -370,7 +370,7 @@ void FrmStepResponse::CicloTest()
                 g->StopGrafico();
                 AggiungiEventoTest(QStringLiteral("Graph Stopped"));
                 EseguiAnalisi();
-                ScriviDebug(QStringLiteral("fine"));
+                ScriviDebug(QStringLiteral("end"));
                 GestisciEventoTest(this, kEvCompletato);
                 IstanteFase = ora;
             }

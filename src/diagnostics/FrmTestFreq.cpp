@@ -285,6 +285,16 @@ void FrmTestFreq::EvOnStatusRunning(int32_t& evento)
         AggiungiEventoTest(TestoOK());
         StatoTest = kTerminato;
         break;
+    case kEvEsci:
+        // Leaving a running test logs its own line, in full words.
+        if (MsgBoxMessage(DomandaStop(), kMsgQuestion) != kAnswerYes)
+            break;
+        FermaTest();
+        AbilitaModificaParametri(true, false);
+        AggiungiEventoTest(QStringLiteral("Frequency Test Aborted"));
+        StatoTest = kNonAvviato;
+        GestisciEventoTest(this, evento);
+        break;
     default:
         FrmTestBase::EvOnStatusRunning(evento);
         break;

@@ -311,6 +311,7 @@ void frmMain::CreaControlli()
         Righe rr(FrTravelControl);
         for (int i = 0; i <= 1; ++i) {
             CmbOpzLim[i] = Lista(FrTravelControl, QStringLiteral("CmbOpzLim(%1)").arg(i));
+            CmbOpzLim[i]->setToolTip(QStringLiteral("Travel Control Mode"));
         }
         TSoftLimInf = Casella(FrTravelControl, QStringLiteral("TSoftLimInf"));
         TSoftLimSup = Casella(FrTravelControl, QStringLiteral("TSoftLimSup"));
@@ -320,6 +321,8 @@ void frmMain::CreaControlli()
         rr.add(QStringLiteral("High Limit"), TSoftLimSup, QStringLiteral("[%]"));
         Cmb0CtrlSignal = Lista(FrTravelControl, QStringLiteral("Cmb0CtrlSignal"));
         Cmb0Position = Lista(FrTravelControl, QStringLiteral("Cmb0Position"));
+        Cmb0CtrlSignal->setToolTip(QStringLiteral("0 Ctrl Signal mode"));
+        Cmb0Position->setToolTip(QStringLiteral("0 Position mode"));
         rr.add(QStringLiteral("0% Signal"), Cmb0CtrlSignal);
         rr.add(QStringLiteral("0% Position"), Cmb0Position);
     }
@@ -375,6 +378,7 @@ void frmMain::CreaControlli()
             TxtTripErrMode[i] = Casella(FrTrips, QStringLiteral("TxtTripErrMode(%1)").arg(i));
             CmbTripEndMode[i] = Lista(FrTrips, QStringLiteral("CmbTripEndMode(%1)").arg(i));
             CmbTripOnStatus[i] = Lista(FrTrips, QStringLiteral("CmbTripOnStatus(%1)").arg(i));
+            CmbTripOnStatus[i]->setToolTip(QStringLiteral("Energized / Not Energized"));
             TPosTrip[i] = Casella(FrTrips, QStringLiteral("TPosTrip(%1)").arg(i));
             TPosTrip[i]->setMaximumWidth(80);
             g->addWidget(TxtTripErrMode[i], i, 1);
@@ -401,15 +405,16 @@ void frmMain::CreaControlli()
                             QStringLiteral("FAST  EXIT  CUTOFF"));
     {
         Righe rr(FrameFECutOff);
-        CkCutoffMode[4] = new QCheckBox(QStringLiteral("Fast Exit Low Cut Off"), FrameFECutOff);
+        CkCutoffMode[4] = new QCheckBox(QStringLiteral("Fast Exit CutOff"), FrameFECutOff);
         CkCutoffMode[4]->setObjectName(QStringLiteral("CkCutoffMode(4)"));
-        CkCutoffMode[5] = new QCheckBox(QStringLiteral("Fast Exit High Cut Off"), FrameFECutOff);
+        CkCutoffMode[5] = new QCheckBox(QStringLiteral("Fast Exit CutOff"), FrameFECutOff);
         CkCutoffMode[5]->setObjectName(QStringLiteral("CkCutoffMode(5)"));
         TTargetFECTInf = Casella(FrameFECutOff, QStringLiteral("TTargetFECTInf"));
         TTargetFECTSup = Casella(FrameFECutOff, QStringLiteral("TTargetFECTSup"));
-        rr.span(CkCutoffMode[4]);
+        // The two boxes carry the same caption; their rows name the limit.
+        rr.add(QStringLiteral("Low"), CkCutoffMode[4]);
         rr.add(QStringLiteral("Temporary Target (Low)"), TTargetFECTInf, QStringLiteral("[%]"));
-        rr.span(CkCutoffMode[5]);
+        rr.add(QStringLiteral("High"), CkCutoffMode[5]);
         rr.add(QStringLiteral("Temporary Target (High)"), TTargetFECTSup, QStringLiteral("[%]"));
     }
 
@@ -530,6 +535,7 @@ void frmMain::CreaControlli()
         Righe rr(FrAnalogOut);
         for (int i = 0; i <= 1; ++i) {
             CmbOpzAnalogOut[i] = Lista(FrAnalogOut, QStringLiteral("CmbOpzAnalogOut(%1)").arg(i));
+            CmbOpzAnalogOut[i]->setToolTip(QStringLiteral("Analog Output %1 Settings").arg(QLatin1Char(i == 0 ? 'A' : 'B')));
             rr.add(QStringLiteral("Output %1").arg(i + 1), CmbOpzAnalogOut[i]);
         }
     }

@@ -83,8 +83,8 @@ void frmMain::CreaBloccoControlli()
     auto* grid = qobject_cast<QGridLayout*>(LivePanel->layout());
     CmdAck = Pulsante(QStringLiteral("Ack"), QString(), QStringLiteral("CmdAck"), LivePanel);
     CmdPos = Pulsante(QStringLiteral("Set"), QString(), QStringLiteral("CmdPos"), LivePanel);
-    CmdCalib4mA = Pulsante(QStringLiteral("Calib. 4 mA"), QString(), QStringLiteral("CmdCalib4mA"), LivePanel);
-    CmdCalib20mA = Pulsante(QStringLiteral("Calib. 20 mA"), QString(), QStringLiteral("CmdCalib20mA"), LivePanel);
+    CmdCalib4mA = Pulsante(QStringLiteral("Calibrate 4mA"), QString(), QStringLiteral("CmdCalib4mA"), LivePanel);
+    CmdCalib20mA = Pulsante(QStringLiteral("Calibrate 20mA"), QString(), QStringLiteral("CmdCalib20mA"), LivePanel);
     CmdCalibration = Pulsante(QStringLiteral("Start Calibration"), QString(), QStringLiteral("CmdCalibration"), LivePanel);
     if (grid) {
         // Two to a row, so that the live panel keeps its width.

@@ -10,6 +10,7 @@
 #include "common/MainWindowDisplay.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
+#include "link/SystemType.h"
 #include "records/FrmDiagno.h"
 
 #include <QDialog>
@@ -87,7 +88,7 @@ void frmMain::CmdGraph_Click()
 void frmMain::CmdAdvanced_Click()
 {
     FrmAdvanced* adv = FrmAdvanced::instance();
-    adv->setWindowTitle(QStringLiteral("Korbane (") + General::NomeTipoAppli + QLatin1Char(')'));
+    adv->setWindowTitle(DidascaliaAvanzata());
     MostraFinestra(this, adv);
 }
 
