@@ -1,10 +1,13 @@
 // The trend window against the simulated actuator on the high-speed link:
 // sample frames into points, the continuation and re-request rules, the
 // texts of start, stop, moves and steps, the views, and the reference lines.
+#include "ScalaGrafico.h"
 #include "TrendFixture.h"
 #include "device/Download.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
 namespace {
@@ -358,6 +361,58 @@ TEST_F(TrendTest, ReadoutsBlankAndGreyOut)
     EXPECT_TRUE(g->LbActPosition->text().isEmpty());
     EXPECT_TRUE(g->LbGas->text().isEmpty());
     EXPECT_FALSE(g->LbActPosition->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The picture grows when Start hides the history controls beside the Start
+// button: the grid and the scale follow at once, not only at Refresh.
+TEST_F(TrendTest, GridAndScaleFollowThePictureWhenStartChangesTheLayout)
+{
+    QTemporaryDir dir;
+    const QString storico = ScalaGrafico::FileStoricoGrande(dir);
+    FrmGraf::SceltaFilePerTest = [&](bool, const QString&, const QString&) { return storico; };
+    g->show();
+    g->resize(1300, 820);
+    g->MnuLoadHistory_Click();
+    FrmGraf::SceltaFilePerTest = nullptr;
+    ASSERT_FALSE(g->CmbDate->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int prima = g->PicCrv->height();
+
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    ASSERT_TRUE(WaitFor([&] { return g->PicCrv->height() > prima; })) << "Start hides the day list";
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 20; }, 20000));
+    QString differenza;
+    const bool segue = WaitFor(
+        [&] {
+            const auto p = Punti();
+            differenza = ScalaGrafico::Differenza(g, p.back()[2], qRgb(255, 0, 0));
+            return differenza.isEmpty();
+        },
+        10000);
+    EXPECT_TRUE(segue) << differenza.toStdString();
+    g->StopGrafico();
+}
+
+class TrendHydraulic : public TrendTest {
+protected:
+    TrendHydraulic() : TrendTest(2) {}
+};
+
+TEST_F(TrendHydraulic, ValveCurrentReadoutsCarryTheirUnit)
+{
+    g->show();
+    EXPECT_EQ(g->CkDraw[6]->text(), QStringLiteral("mA PV1"));
+    EXPECT_EQ(g->CkDraw[7]->text(), QStringLiteral("mA PV2"));
+    auto* um6 = g->FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(6)"));
+    auto* um7 = g->FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(7)"));
+    ASSERT_TRUE(um6 && um7);
+    EXPECT_EQ(um6->text(), QStringLiteral("mA"));
+    EXPECT_EQ(um7->text(), QStringLiteral("mA"));
 }
 
 } // namespace
