@@ -57,13 +57,17 @@ void frmMain::ValutaUpload(bool bCompleto)
     conferma->bUpload = -1;
     conferma->bSignalCalibration = 0;
 
-    UploadVars::VerificaParametriUpload(bCompleto, false);
     FrmVfyUpload* verifica = FrmVfyUpload::instance();
-    const int scelta = verifica->ListPar->count() > 0 ? verifica->Mostra() : 1;
-    if (scelta == 2) {
-        // The defaults go into the windows; the user starts the upload again.
+    int scelta = 0;
+    for (;;) {
+        UploadVars::VerificaParametriUpload(bCompleto, false);
+        scelta = verifica->ListPar->count() > 0 ? verifica->Mostra() : 1;
+        if (scelta != 2)
+            break;
+        // "Set invalid parameters to default values and retry": the defaults
+        // go into the windows, then the set is checked again and the user
+        // sees what is left, or the confirmation when nothing is.
         UploadVars::VerificaParametriUpload(bCompleto, true);
-        return;
     }
     if (scelta != 1)
         return;

@@ -348,6 +348,40 @@ TEST_F(TrendTest, ReferenceLines)
     }
 }
 
+TEST_F(TrendTest, ReferenceLinesTakeAnEmptiedBoxAsZero)
+{
+    // One device's travel control and dead band, then the fields cleared
+    // for the next one: the lines must not keep the first device's values.
+    for (QComboBox* c : {m->CmbOpzLim[0], m->CmbOpzLim[1]})
+        if (c->count() < 4)
+            c->addItems({"Off", "Limit", "Cut Off", "Soft Cut Off"});
+    General::VersioneDSP = 430;
+    g->CkInverted->setChecked(false);
+    g->Grafico->CurveSet(0).Clear();
+    m->TSoftLimInf->setText("5");
+    m->TSoftLimSup->setText("95");
+    m->TBandaMorta->setText("1,5");
+    m->CmbOpzLim[0]->setCurrentIndex(2);
+    m->CmbOpzLim[1]->setCurrentIndex(2);
+    g->CmdNormalView_Click();
+    const clsGraph& gr = *g->Grafico;
+    const auto valori = [&gr] {
+        return std::array<float, 4>{gr.LineaOr(0).Valore, gr.LineaOr(1).Valore, gr.LineaOr(2).Valore,
+                                    gr.LineaOr(3).Valore};
+    };
+    EXPECT_EQ(valori(), (std::array<float, 4>{500, 650, 9500, 9350}));
+    EXPECT_FLOAT_EQ(g->GetGrafDeadBand(0), 150);
+
+    m->ClearFormData();
+    m->CmbOpzLim[0]->setCurrentIndex(2);
+    m->CmbOpzLim[1]->setCurrentIndex(2);
+    g->CmdNormalView_Click();
+    EXPECT_EQ(valori(), (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(g->GetGrafDeadBand(0), 0);
+    EXPECT_FLOAT_EQ(g->m_LimInf, 0);
+    EXPECT_FLOAT_EQ(g->m_LimSup, 0);
+}
+
 TEST_F(TrendTest, ReadoutsBlankAndGreyOut)
 {
     g->LbGas->setText(QStringLiteral("1.00"));
