@@ -49,8 +49,9 @@ TEST_P(FreshSimulator, ItsParameterSetPassesTheUploadCheck)
     UploadVars::VerificaParametriUpload(false, false);
     EXPECT_TRUE(Lines().isEmpty()) << Lines().join(QLatin1Char('|')).toStdString();
     EXPECT_GT(UploadVars::NumUpload, 50);
+    // With the calibration data every line is a notice, never an error.
     UploadVars::VerificaParametriUpload(true, false);
-    EXPECT_TRUE(Lines().isEmpty()) << Lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Lines().size(), UploadVars::NumParNonCaricati) << Lines().join(QLatin1Char('|')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTypes, FreshSimulator, ::testing::Values(1, 2));

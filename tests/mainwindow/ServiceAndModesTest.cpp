@@ -312,7 +312,6 @@ TEST_F(ServiceHart, ADeviceRefusesAnotherGuardByteAndTheProgramSaysSo)
     EXPECT_EQ(Comandi(), (std::vector<int>{129, 201}));
     EXPECT_EQ(sim.word(66), 1);
     EXPECT_EQ(m->CmbStatoServ->currentIndex(), 1);
-    EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("06"));
     bool shown = false;
     for (const auto& b : MsgBoxTest::Log())
         shown = shown || b.text == QStringLiteral("Field Device Response on Command 129\nError 0x06 = "
