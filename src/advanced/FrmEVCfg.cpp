@@ -1,5 +1,6 @@
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmAdvanced.h"
+#include "advanced/ValoreSpunta.h"
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/LeggiChiave.h"
@@ -245,7 +246,7 @@ void FrmEVCfg::CmdInvia_Click()
         // the exchange, and the reply stores what the device took.
         const int32_t prima = General::OpzSafetySd;
         General::OpzSafetySd = w.safetySd;
-        const int p = FrmAdvanced::instance()->CkFeedBackEV->isChecked() ? 1 : 0;
+        const int p = ValoreSpunta(FrmAdvanced::instance()->CkFeedBackEV);
         const bool ok = m->HARTRunRequest(189, p);
         if (!ok)
             General::OpzSafetySd = prima;

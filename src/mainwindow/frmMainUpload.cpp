@@ -12,6 +12,7 @@
 #include "mainwindow/frmOK.h"
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmAdvanced.h"
+#include "advanced/ValoreSpunta.h"
 #include "common/Conversions.h"
 
 #include <QAction>
@@ -147,7 +148,7 @@ bool frmMain::UploadParametriHART(bool bCompleto)
             return false;
         Avanzamento(3);
         if (!invia(176, IntDaTesto(FrmEVCfg::instance()->TxtEvNumber->text())) ||
-            !invia(189, static_cast<int>(FrmAdvanced::instance()->CkFeedBackEV->checkState())))
+            !invia(189, ValoreSpunta(FrmAdvanced::instance()->CkFeedBackEV)))
             return false;
         Avanzamento(6);
         if (!invia(149) || !invia(242))
