@@ -1,4 +1,5 @@
 #include "advanced/FrmAdvanced.h"
+#include "common/Didascalie.h"
 #include "advanced/FrmCaliPress.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -74,8 +75,7 @@ void FrmAdvanced::Form_Activate()
         FrmCtrlManPV->setVisible(false);
     }
     const bool filtro = Options::FiltroIngressoDisponibile();
-    LbInputFilter->setVisible(filtro);
-    TNCampFilter->setVisible(filtro);
+    MostraCasella(TNCampFilter, filtro);
 }
 
 void FrmAdvanced::Form_Deactivate()
