@@ -727,3 +727,39 @@ TEST(WindowWalk, ButtonsOpeningOtherWindowsCarryTheirTips)
 }
 
 } // namespace
+
+namespace {
+
+// The vertical middle of a control in its window.
+int Mezzo(const QWidget* w)
+{
+    return w->mapTo(w->window(), w->rect().center()).y();
+}
+
+TEST(WindowWalk, AdvancedTabsKeepEachControlOnItsOwnRow)
+{
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    adv->show();
+    adv->SSTab1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    // Motor: the step count stands above the "+" and "-" buttons, beside
+    // its caption, and none of them covers another.
+    EXPECT_EQ(Mezzo(adv->LbDoSteps), Mezzo(adv->TPassi));
+    EXPECT_LT(adv->TPassi->mapTo(adv, QPoint(0, adv->TPassi->height())).y(),
+              adv->CmdPassi[0]->mapTo(adv, QPoint(0, 0)).y());
+    adv->SSTab1->setCurrentIndex(4);
+    QCoreApplication::processEvents();
+    // 4-20 mA: each "Start Calibration" stands on the row of its box.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Mezzo(adv->CmdCalStart4[i]), Mezzo(adv->TConv4mAOut[i])) << i;
+        EXPECT_EQ(Mezzo(adv->CmdCalStart20[i]), Mezzo(adv->TConv20mAOut[i])) << i;
+    }
+    // P. VALVE: the two valves' calibration boxes stand under their numbers.
+    QStringList heads;
+    for (QLabel* l : adv->TPVM2min->parentWidget()->findChildren<QLabel*>())
+        heads << l->text();
+    EXPECT_TRUE(heads.contains("Valve 1") && heads.contains("Valve 2")) << heads.join(',').toStdString();
+    adv->hide();
+}
+
+} // namespace
