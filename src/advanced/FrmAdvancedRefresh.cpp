@@ -1,4 +1,5 @@
 #include "advanced/FrmAdvanced.h"
+#include "common/Didascalie.h"
 #include "link/SystemType.h"
 #include "advanced/FrmCaliPress.h"
 #include "common/Conversions.h"
@@ -73,8 +74,7 @@ void FrmAdvanced::Form_Activate()
         FrmCtrlManPV->setVisible(false);
     }
     const bool filtro = Options::FiltroIngressoDisponibile();
-    LbInputFilter->setVisible(filtro);
-    TNCampFilter->setVisible(filtro);
+    MostraCasella(TNCampFilter, filtro);
 }
 
 void FrmAdvanced::Form_Deactivate()

@@ -1,4 +1,5 @@
 #include "advanced/FrmEVCfg.h"
+#include "common/Didascalie.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/ValoreSpunta.h"
 #include "common/Conversions.h"
@@ -111,9 +112,12 @@ void FrmEVCfg::CreaControlli()
     txtZBLTime = new QLineEdit(FrameZBL);
     txtZBLTime->setReadOnly(true);
     txtZBLTime->setMaximumWidth(80);
-    z->addWidget(new QLabel(QStringLiteral(" Time (sec)"), FrameZBL), 3, 0);
+    auto* tempo = new QLabel(QStringLiteral(" Time (sec)"), FrameZBL);
+    auto* secondi = new QLabel(QStringLiteral("s"), FrameZBL);
+    z->addWidget(tempo, 3, 0);
     z->addWidget(txtZBLTime, 3, 1, 1, 2);
-    z->addWidget(new QLabel(QStringLiteral("s"), FrameZBL), 3, 3);
+    z->addWidget(secondi, 3, 3);
+    Affianca(txtZBLTime, tempo, secondi);
 
     TxtEvNumber = new QLineEdit(QStringLiteral("???"), this);
     TxtEvNumber->setReadOnly(true);

@@ -138,5 +138,6 @@ void frmMain::MnuInfo_Click()
     TitoloForm();
     frmAbout* about = frmAbout::instance();
     about->setWindowTitle(QStringLiteral("Info"));
+    about->LbTitle->setText(General::TitoloApplicazione);
     Modale(this, about);
 }

@@ -71,6 +71,7 @@ bool frmMain::GraphicReport(const QString& nome, QString* errore)
                  locale.toString(ora.time(), QLocale::LongFormat) + QStringLiteral("\r\n\r\n"));
 
     TitoloForm();
+    frmAbout::instance()->LbTitle->setText(General::TitoloApplicazione);
     CatturaFormNelReport(frmAbout::instance());
 
     // The two tab sets of the main window: each visible tab of the upper

@@ -245,4 +245,17 @@ TEST_F(MenuBar, InfoAndDataRecordingOpenTheirWindowsModally)
     EXPECT_EQ(aperte[1], QStringLiteral("Data Recording"));
 }
 
+TEST_F(MenuBar, InfoShowsTheProgramsTitleInItsTitleLabel)
+{
+    const QString keep = General::TitoloApplicazione;
+    General::TitoloApplicazione = QStringLiteral("Korbane Ylvane 5.30");
+    QString shown;
+    m->MostraModale = [&shown](QWidget*) { shown = frmAbout::instance()->LbTitle->text(); };
+    m->MnuInfo->trigger();
+    General::TitoloApplicazione = keep;
+    EXPECT_EQ(frmAbout::instance()->LbTitle->objectName(), QStringLiteral("LbTitle"));
+    EXPECT_EQ(shown, QStringLiteral("Korbane Ylvane 5.30"));
+    EXPECT_TRUE(frmAbout::instance()->isAncestorOf(frmAbout::instance()->LbTitle));
+}
+
 } // namespace
