@@ -51,10 +51,12 @@ protected:
         ASSERT_FALSE(b.isEmpty());
         EXPECT_TRUE(b.endsWith("\r\n"));
         for (qsizetype i = 0; i < b.size(); ++i) {
-            if (b[i] == '\n')
+            if (b[i] == '\n') {
                 ASSERT_TRUE(i > 0 && b[i - 1] == '\r') << "LF alone at byte " << i;
-            if (b[i] == '\r')
+            }
+            if (b[i] == '\r') {
                 ASSERT_TRUE(i + 1 < b.size() && b[i + 1] == '\n') << "CR alone at byte " << i;
+            }
         }
     }
 

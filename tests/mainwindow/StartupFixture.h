@@ -5,8 +5,13 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Settings.h"
 
+#include "platform/PortRegistry.h"
+
 #include <QStringList>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 // Drives the main window's start-up without a person: the selection dialog
 // chooses through its test seam, message boxes are recorded, the end of the
@@ -39,6 +44,10 @@ protected:
         SetTerminaProgrammaHandler(nullptr);
         MsgBoxTest::Clear();
         MsgBoxTest::Enable(false);
+        if (portaMuta >= 0)
+            PortRegistry::Unregister(portaMuta);
+        if (master >= 0)
+            ::close(master);
     }
 
     void Scegli(FrmSelezione& d)
@@ -61,6 +70,19 @@ protected:
             d.CmbPorta->setCurrentIndex(i);
         }
         d.CmdConferma_Click();
+    }
+
+    // Gives a port number a line that opens but where no device answers, as
+    // a modem with nothing on its loop: the start-up then meets a silent
+    // device, not a port that fails to open.
+    void PortaMuta(int numero)
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        portaMuta = numero;
+        PortRegistry::Register(numero, QString::fromLocal8Bit(ptsname(master)));
     }
 
     // Runs the load handler, counting how often the port is opened.
@@ -92,4 +114,6 @@ protected:
     bool typeDialogLinkEnabled = true;
     int ends = 0;
     int portOpenings = 0;
+    int master = -1;
+    int portaMuta = -1;
 };

@@ -263,6 +263,7 @@ TEST_F(Startup, HartOnPortThreeFromTheCommandLine)
 {
     // No device answers on port 3, so the type is asked for.
     choice.type = 2;
+    PortaMuta(3);
     Load("1 3");
 
     EXPECT_EQ(captions, QStringList({"Select System Type"})) << "no link dialog";
@@ -372,6 +373,7 @@ TEST_F(Startup, PneumaticCaptionsOnTheHighSpeedLink)
 
 TEST_F(Startup, PneumaticOverHartHidesTheStepControls)
 {
+    PortaMuta(3);
     Load("1 3 1");
     EXPECT_TRUE(FrmGraf::instance()->CmdPassi[0]->isHidden());
     EXPECT_TRUE(FrmGraf::instance()->TPassi->isHidden());
@@ -605,6 +607,7 @@ TEST_F(Startup, DownloadWithoutPortDoesNothing)
 
 TEST_F(Startup, HartReadBackShowsTheWaitWithoutBlockingAndKeepsTheRefresh)
 {
+    PortaMuta(3);
     Load("1 3 1");
     m->TmrRefHart->stop();
     General::OrigineDati = 2;
