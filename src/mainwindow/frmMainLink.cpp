@@ -320,7 +320,13 @@ void frmMain::MSComTmr_Timer()
     MSComTmr->stop();
     Ciclo();
     CicloInCorso = false;
-    MSComTmr->start();
+    // A pass hands over one frame. While another complete frame waits, the
+    // next pass comes at once instead of a tick later: on a loaded machine
+    // the ticks come late, and a receiver paced by them falls ever further
+    // behind a sample stream of fifty frames a second, until replies time
+    // out (the reopened port loses what it held) and a stopped recording
+    // drops the seconds of samples still waiting.
+    MSComTmr->start(BufferIn.contains(QLatin1Char('#')) ? 0 : kTickMs);
 }
 
 void frmMain::Ciclo()
