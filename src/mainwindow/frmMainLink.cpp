@@ -308,14 +308,17 @@ void frmMain::MSComDSP_OnComm()
 
 void frmMain::MSComTmr_Timer()
 {
-    if (!MSComDSP->PortOpen())
+    // A tick that runs no pass goes back to the normal pace: no pass comes
+    // at once while the port is closed or a pass waits in a modal window.
+    if (!MSComDSP->PortOpen() || (CicloInCorso && !SaltaCiclo)) {
+        if (MSComTmr->interval() != kTickMs)
+            MSComTmr->setInterval(kTickMs);
         return;
+    }
     if (SaltaCiclo) {
         SaltaCiclo = false;
         return;
     }
-    if (CicloInCorso)
-        return;
     CicloInCorso = true;
     MSComTmr->stop();
     Ciclo();
