@@ -332,6 +332,19 @@ void frmMain::MSComTmr_Timer()
     MSComTmr->start(BufferIn.contains(QLatin1Char('#')) ? 0 : kTickMs);
 }
 
+void frmMain::RiceviArrivati()
+{
+    if (!MSComDSP || !MSComDSP->PortOpen() || CicloInCorso)
+        return;
+    CicloInCorso = true;
+    Ciclo();
+    // Bounded by the frames there now: what keeps arriving meanwhile is left
+    // to the usual entries.
+    for (qsizetype n = BufferIn.count(QLatin1Char('#')); n > 0 && BufferIn.contains(QLatin1Char('#')); --n)
+        Ciclo();
+    CicloInCorso = false;
+}
+
 void frmMain::Ciclo()
 {
     BufferIn += MSComDSP->GetInput();
