@@ -155,6 +155,11 @@ void FrmGraf::StopGrafico()
     if (General::PortCom == -1)
         return;
     frmMain* m = frmMain::instance();
+    // The samples that had arrived before the stop belong to the recording:
+    // on a busy machine the receiver can be a second or more behind the
+    // stream, and throwing its backlog away cut the end off the recording.
+    if (General::MCom == 0 && m_bGrafRunning)
+        m->RiceviArrivati();
     if (m_bGrafRunning) {
         m_bGrafRunning = false;
         m_EndDateTime = QDateTime::currentDateTime();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 FrmDbgCom* FrmDbgCom::instance()
@@ -70,11 +71,22 @@ void FrmDbgCom::closeEvent(QCloseEvent* e)
     hide();
 }
 
+void FrmDbgCom::showEvent(QShowEvent* e)
+{
+    TBuffer->setText(MascheraPassword(m_ingresso));
+    QWidget::showEvent(e);
+}
+
 void FrmDbgCom::MostraIngresso(const QString& bufferIn)
 {
     const int len = static_cast<int>(bufferIn.size());
     TInpBuf->setText(QString::number(len));
-    TBuffer->setText(MascheraPassword(bufferIn)); // never the device password in the clear
+    // Laying out a backlog of several kilobytes in a text box nobody sees,
+    // pass after pass, was enough to make the receiver fall behind a sample
+    // stream on a loaded machine: a hidden window only keeps the text.
+    m_ingresso = bufferIn;
+    if (isVisible())
+        TBuffer->setText(MascheraPassword(bufferIn)); // never the device password in the clear
     if (len > Value(TInpBufMax))
         TInpBufMax->setText(QString::number(len));
 }
@@ -84,5 +96,6 @@ void FrmDbgCom::Unload()
     hide();
     ResetCnt();
     TInpBuf->setText(QStringLiteral("0"));
+    m_ingresso.clear();
     TBuffer->clear();
 }

@@ -21,7 +21,8 @@ public:
 
     void ResetCnt();
     // The receiver's input at its last pass: length, text and the largest
-    // length since the last reset.
+    // length since the last reset. The text box is filled only while the
+    // window is shown, and when it is shown.
     void MostraIngresso(const QString& bufferIn);
     // Closing from the program unloads the window: the next use starts
     // afresh, its counters at 0.
@@ -29,7 +30,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     explicit FrmDbgCom(QWidget* parent = nullptr);
+
+    // The input at the last pass, for the text box when the window is shown.
+    QString m_ingresso;
 };

@@ -339,6 +339,10 @@ public:
     void MSComDSP_OnComm();
     void MSComTmr_Timer();
     void Ciclo();            // one pass: at most one frame handed over
+    // Hands over, one pass per frame, every complete frame already received
+    // (taken from the port object or waiting in the receiver's input), so
+    // that an acquisition that stops keeps the samples that had arrived.
+    void RiceviArrivati();
     int32_t StatoRicezione = 10; // 10 between frames, 20 inside, 30 complete
 
     // Link watchdog and communication lamp.

@@ -314,19 +314,41 @@ void frmMain::MSComDSP_OnComm()
 
 void frmMain::MSComTmr_Timer()
 {
-    if (!MSComDSP->PortOpen())
+    // A tick that runs no pass goes back to the normal pace: no pass comes
+    // at once while the port is closed or a pass waits in a modal window.
+    if (!MSComDSP->PortOpen() || (CicloInCorso && !SaltaCiclo)) {
+        if (MSComTmr->interval() != kTickMs)
+            MSComTmr->setInterval(kTickMs);
         return;
+    }
     if (SaltaCiclo) {
         SaltaCiclo = false;
         return;
     }
-    if (CicloInCorso)
-        return;
     CicloInCorso = true;
     MSComTmr->stop();
     Ciclo();
     CicloInCorso = false;
-    MSComTmr->start();
+    // A pass hands over one frame. While another complete frame waits, the
+    // next pass comes at once instead of a tick later: on a loaded machine
+    // the ticks come late, and a receiver paced by them falls ever further
+    // behind a sample stream of fifty frames a second, until replies time
+    // out (the reopened port loses what it held) and a stopped recording
+    // drops the seconds of samples still waiting.
+    MSComTmr->start(BufferIn.contains(QLatin1Char('#')) ? 0 : kTickMs);
+}
+
+void frmMain::RiceviArrivati()
+{
+    if (!MSComDSP || !MSComDSP->PortOpen() || CicloInCorso)
+        return;
+    CicloInCorso = true;
+    Ciclo();
+    // Bounded by the frames there now: what keeps arriving meanwhile is left
+    // to the usual entries.
+    for (qsizetype n = BufferIn.count(QLatin1Char('#')); n > 0 && BufferIn.contains(QLatin1Char('#')); --n)
+        Ciclo();
+    CicloInCorso = false;
 }
 
 void frmMain::Ciclo()

@@ -14,9 +14,11 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ChartPicture.h"
 
+#include <QMetaObject>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <array>
 #include <QTimer>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -99,24 +101,26 @@ TEST_F(TrendHart, StopEndsTheReadBeforeItsNextRequest)
 {
     g->show();
     // The read loop lets window events run after every point: a Stop
-    // pressed there ends it before its next request.
-    int letti = -1;
-    QTimer stop;
-    stop.setInterval(1);
-    QObject::connect(&stop, &QTimer::timeout, [&] {
-        if (letti < 0 && hart->count(160) >= 5) {
-            g->StopGrafico();
-            letti = hart->count(160);
-        }
+    // clicked there ends it before its next request. The click is posted
+    // as the device takes the request for point 5, so that it waits for the
+    // first pending-events step after that point, however loaded the
+    // machine: a click handled in the step that opens the next request
+    // would let that request go out.
+    constexpr int kStopAt = 5;
+    const SimHart::CommandHandler previous = hart->commandHandler();
+    QPushButton* bottone = g->CmdStartGraf;
+    hart->setCommandHandler([previous, bottone](int command, const QByteArray& data, QByteArray& payload, int& rc) {
+        if (command == 160 && !data.isEmpty() && static_cast<uint8_t>(data[0]) == kStopAt)
+            QMetaObject::invokeMethod(bottone, [bottone] { bottone->click(); }, Qt::QueuedConnection);
+        return previous && previous(command, data, payload, rc);
     });
-    stop.start();
     g->StartGrafico();
-    ASSERT_TRUE(WaitFor([&] { return letti >= 0 && !g->TimerHARTGraf->isActive(); }, 30000));
-    Pump(600);
-    // The request already on the line when Stop was pressed may reach the
-    // device after the count was taken; no further one may follow.
-    EXPECT_GE(hart->count(160), letti);
-    EXPECT_LE(hart->count(160), letti + 1);
+    ASSERT_TRUE(WaitFor([&] { return !g->m_bGrafRunning && !g->TimerHARTGraf->isActive(); }, 30000));
+    Pump(600); // time for a request that should not come
+    const std::vector<int> punti = Punti160();
+    EXPECT_EQ(punti, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(g->Grafico->NumPunti(), kStopAt);
+    EXPECT_EQ(g->CmdStartGraf->text(), "Start");
     EXPECT_FALSE(g->GraficoTerminato) << "a Stop is not the automatic end";
 }
 

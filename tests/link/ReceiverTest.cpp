@@ -162,14 +162,19 @@ TEST_F(Receiver, DebugWindowShowsInputAndCounters)
     ASSERT_TRUE(WaitFor([&] { return handed.size() == 1 && QueueIdle(); }));
     const int shown = FrmDbgCom::Value(dbg->TInpBuf);
     EXPECT_GT(shown, 0);
-    EXPECT_EQ(dbg->TBuffer->text().size(), shown);
     EXPECT_GE(FrmDbgCom::Value(dbg->TInpBufMax), shown);
+    // A hidden window's text box is filled when the window is shown.
+    EXPECT_TRUE(dbg->TBuffer->text().isEmpty());
+    dbg->show();
+    EXPECT_EQ(dbg->TBuffer->text().size(), shown);
+    EXPECT_TRUE(dbg->TBuffer->text().startsWith(QStringLiteral("$00E8"))) << dbg->TBuffer->text().toStdString();
 
+    // While shown it follows every pass.
     sim.corruptReplies(2);
     w->SendChar(QStringLiteral("00E90"));
     ASSERT_TRUE(WaitFor([&] { return CrcErrors() == 2; }, 30000));
+    EXPECT_TRUE(dbg->TBuffer->text().contains(QStringLiteral("$00E9"))) << dbg->TBuffer->text().toStdString();
     // Closing with the close box only hides it; the counters stay.
-    dbg->show();
     dbg->close();
     EXPECT_FALSE(dbg->isVisible());
     EXPECT_EQ(CrcErrors(), 2);
@@ -187,6 +192,7 @@ TEST_F(Receiver, DebugWindowNeverShowsTheDevicePassword)
     // The first half of the device password, "WXYZ", as the device sends it.
     sim.setData(156, "57585958");
     sim.setData(157, "5A000000");
+    FrmDbgCom::instance()->show();
     w->SendChar(QStringLiteral("009C0"));
     w->SendChar(QStringLiteral("009D0"));
     QStringList seen;

@@ -1,6 +1,7 @@
 #include "SimTrend.h"
 #include "SimActuator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -57,7 +58,8 @@ QByteArray Campione(SimActuator& s, const Moto& m)
     return SimActuator::ReplyFrame(228, data);
 }
 
-void Avanza(SimActuator& s, Moto& m, int ms)
+// Moves the valve on by ms milliseconds.
+void Muovi(SimActuator& s, Moto& m, int ms)
 {
     m.tempo += ms;
     if (m.onda) {
@@ -108,18 +110,34 @@ void Avanza(SimActuator& s, Moto& m, int ms)
         r700 = r700.left(8) + SimActuator::Hex(pos, 4) +
                SimActuator::Hex(static_cast<int>(std::lround(m.setPoint)), 4) + r700.mid(16);
     s.rawData(216) = SimActuator::Hex(pos, 4);
+}
 
-    if (m.stream) {
-        m.prossimo -= ms;
-        while (m.stream && m.prossimo <= 0) {
-            m.prossimo += kPeriodo;
-            m.tStream += kPeriodo;
-            if (m.tStream > kDurataStream) {
-                m.stream = false;
-                break;
-            }
-            s.sendRaw(Campione(s, m));
+void Avanza(SimActuator& s, Moto& m, int ms)
+{
+    if (!m.stream) {
+        Muovi(s, m, ms);
+        return;
+    }
+    // While the stream runs the valve moves one sample period at a time, so
+    // that after a late tick every sample still carries the position and
+    // set-point of its own time, not those at the end of the gap.
+    while (ms > 0 || (m.stream && m.prossimo <= 0)) {
+        const int passo = m.stream ? std::min(ms, std::max(m.prossimo, 0)) : ms;
+        if (passo > 0)
+            Muovi(s, m, passo);
+        ms -= passo;
+        if (!m.stream)
+            continue;
+        m.prossimo -= passo;
+        if (m.prossimo > 0)
+            continue;
+        m.prossimo += kPeriodo;
+        m.tStream += kPeriodo;
+        if (m.tStream > kDurataStream) {
+            m.stream = false;
+            continue;
         }
+        s.sendRaw(Campione(s, m));
     }
 }
 
