@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <cmath>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 class StepResponseSim : public SimulatedTestRun {
@@ -40,11 +41,13 @@ protected:
         return log;
     }
     // 20 % start, up to 60 % at once, down to 30 % along a 1.5 s ramp, up
-    // to 50 % at once.
+    // to 50 % at once. Each step lasts 4 s: the step write can reach the
+    // valve late on a busy machine while the step's time runs on the
+    // program's clock, and the final value needs a steady last second.
     void TabellaTreStep()
     {
         sr->ScriviTabella(
-            {{"20", "--", "1"}, {"60", "0", "2.5"}, {"30", "1.5", "2.5"}, {"50", "0", "2.5"}});
+            {{"20", "--", "1"}, {"60", "0", "4"}, {"30", "1.5", "4"}, {"50", "0", "4"}});
     }
     // Every step of the three-step table has plausible results. The
     // simulated valve follows its set-point after 100 ms as a 250 ms lag:
@@ -119,7 +122,7 @@ TEST_F(StepResponseSim, ThreeStepsRunAnalyseAndReport)
     Avvia();
     ASSERT_EQ(sr->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
     EXPECT_EQ(::Test::TipoTestAttivo, 1);
-    EXPECT_EQ(::Test::DurataTest, 14) << "5 + 1, + 2.5 to 8, + 4 to 12, + 2.5 to 14";
+    EXPECT_EQ(::Test::DurataTest, 20) << "5 + 1, + 4 to 10, + 5.5 to 16 (half to even), + 4 to 20";
     ASSERT_TRUE(WaitFor([&] { return sr->TestStatus() != ::Test::kInCorso; }, 90000)) << "phase " << sr->Fase();
     ASSERT_EQ(sr->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();
     EXPECT_EQ(::Test::TipoTestAttivo, 0);
@@ -155,8 +158,10 @@ TEST_F(StepResponseSim, ThreeStepsRunAnalyseAndReport)
     const UnrtfLettura rtf = LeggiConUnrtf(path);
     ASSERT_TRUE(rtf.ok);
     const QString t = rtf.testo.simplified();
-    // The document opens with the report's title.
-    EXPECT_TRUE(t.startsWith("Step Response Test ")) << t.left(80).toStdString();
+    // The document opens with the report's title (after the rule unrtf
+    // writes under its own header).
+    const QString corpo = QString(t).remove(QRegularExpression(QStringLiteral("^-+\\s*")));
+    EXPECT_TRUE(corpo.startsWith("Step Response Test ")) << t.left(80).toStdString();
     const QStringList ordine{"Step Response Test", "Test Configuration:", "Ramp Time [sec]", "(Start)", "60.00",
                              "1.50", "Main Graph:", "Step Nr. 1", "Dead T[sec]", "Step Nr. 2",
                              "Step Nr. 3", "Results Table", "R.Step[%] At[sec]"};
@@ -181,12 +186,12 @@ TEST_F(StepResponseSim, CyclicRunRestartsUntilUnchecked)
     ASSERT_EQ(sr->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
     EXPECT_TRUE(sr->LbCycleCounter->isVisible());
     EXPECT_EQ(sr->LbCycleCounter->text(), "1");
-    ASSERT_TRUE(WaitFor([&] { return sr->LbCycleCounter->text() == "2"; }, 60000)) << "phase " << sr->Fase();
+    ASSERT_TRUE(WaitFor([&] { return sr->LbCycleCounter->text() == "2"; }, 90000)) << "phase " << sr->Fase();
     EXPECT_EQ(sr->TestStatus(), ::Test::kInCorso);
     EXPECT_EQ(Log().value(0), "Step Response Test Started") << "the event list starts again";
     EXPECT_EQ(sr->ucGrid2->Rows(), 1) << "no analysis between cycles";
     sr->CkCiclic->setChecked(false);
-    ASSERT_TRUE(WaitFor([&] { return sr->TestStatus() != ::Test::kInCorso; }, 60000)) << "phase " << sr->Fase();
+    ASSERT_TRUE(WaitFor([&] { return sr->TestStatus() != ::Test::kInCorso; }, 90000)) << "phase " << sr->Fase();
     EXPECT_EQ(sr->TestStatus(), ::Test::kTerminato);
     EXPECT_EQ(sr->LbCycleCounter->text(), "2");
     ControllaTreStep(); // the last cycle is analysed
