@@ -5,7 +5,7 @@
 
 // Lets window events run until `done` holds or `timeoutMs` passes; returns
 // whether it held. Deadlines are generous: CI may be a loaded 2-core machine.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000)
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000)
 {
     QElapsedTimer t;
     t.start();
