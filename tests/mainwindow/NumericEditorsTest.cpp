@@ -43,10 +43,17 @@ void StatoCompleto()
 {
     frmMain* m = W();
     General::AggiornamentoInCorso = true;
+    // Every box holds a value the device takes: a HART group write carries
+    // the boxes of the group it does not edit as they stand.
     for (QLineEdit* b : EditorTable::Caselle(m))
         b->setText(QStringLiteral("1"));
     m->TInpRangeL->setText(QStringLiteral("4"));
     m->TInpRangeH->setText(QStringLiteral("20"));
+    m->TSoftLimSup->setText(QStringLiteral("80"));
+    m->TPowerLimSup->setText(QStringLiteral("40"));
+    m->TSerrLimSup->setText(QStringLiteral("25"));
+    m->TSerrTime->setText(QStringLiteral("20"));
+    m->TPressErrTime->setText(QStringLiteral("500"));
     Riempi(m->CmbSistemaMisura, {"Metric", "Imperial"}, 0);
     for (QComboBox* c : {m->CmbPowerErrEndMode, m->CmbPressErrEndMode, m->CmbSignErrEndMode})
         Riempi(c, {"Auto", "Wait Ack", "Wait No Err"}, 0);
@@ -724,6 +731,34 @@ TEST_F(EditorsHart, ARefusedWriteIsNotReportedAsDoneAndLeavesTheBox)
     EXPECT_EQ(Comandi(), std::vector<int>{233});
     EXPECT_EQ(m->TBandaMorta->text(), QStringLiteral("0.50"));
     EXPECT_FLOAT_EQ(Float(hart.device().stored(234), 0), 0.5f);
+}
+
+TEST_F(EditorsHart, AGroupWriteCarryingAFieldOutOfItsRangeIsRefusedAndChangesNothing)
+{
+    // The pressure-limit editor reads nothing first for an empty error time,
+    // so its write carries the time as 0 ms, below the 250 ms the device takes.
+    General::AggiornamentoInCorso = true;
+    m->TPressLimInf->setText(QStringLiteral("2"));
+    m->TPressErrTime->clear();
+    General::AggiornamentoInCorso = false;
+    const int limite = sim.word(89);
+    const int tempo = sim.word(195);
+    const Aperto a = Edita(m->TPressLimInf, {QStringLiteral("6,5")});
+    ASSERT_TRUE(a.aperto);
+    ASSERT_EQ(Comandi(), std::vector<int>{242});
+    const QByteArray dati = hart.requests().back().data;
+    EXPECT_FLOAT_EQ(Float(dati, 3), 6.5f);
+    EXPECT_FLOAT_EQ(Float(dati, 7), 0.0f);
+    EXPECT_EQ(a.ok, 0) << "the refusal is not reported as done";
+    EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("04"));
+    bool shown = false;
+    for (const auto& b : MsgBoxTest::Log())
+        shown = shown || b.text == QStringLiteral("Field Device Response on Command 242\nError 0x04 = "
+                                                  "Passed Parameter Too Small");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(m->TPressLimInf->text(), QStringLiteral("2"));
+    EXPECT_EQ(sim.word(89), limite);
+    EXPECT_EQ(sim.word(195), tempo);
 }
 
 TEST_F(EditorsHart, PressureInPsiGoesWithItsUnit)
