@@ -199,6 +199,9 @@ void frmMain::CreaControlli()
             b->setRange(0, 100);
             b->setValue(0);
             b->setTextVisible(false);
+            // A bar without text needs no room of its own: it takes what
+            // the column leaves, so the window fits 1280 pixels.
+            b->setMinimumWidth(40);
             return b;
         };
         ProgBarActPos = barra(QStringLiteral("ProgBarActPos"));
@@ -738,9 +741,9 @@ void frmMain::CreaControlli()
     Pagina(SSTabMain, QStringLiteral("FAILS CFG"),
            {{FrPositionExcessFail},
             {FrPressureFail},
-            {FrPowerFail},
             {FrSignalFail},
-            {FrameProbeFail, FrFrictionFail}});
+            // Four columns, so the page fits a 1280-pixel screen.
+            {FrPowerFail, FrameProbeFail, FrFrictionFail}});
 
     // Fug. Emission: hidden for good by the start-up; its boxes are still
     // written by the decoders.

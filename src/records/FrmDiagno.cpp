@@ -2,6 +2,9 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -200,12 +203,32 @@ void FrmDiagno::CreaControlli()
     right->addWidget(ListEvents, 1);
     right->addLayout(eventRow);
     right->addLayout(blocks);
-    right->addLayout(windowButtons);
 
-    auto* main = new QHBoxLayout(this);
+    // The 29 alarm rows make the window taller than a laptop's screen: its
+    // content stands in a scroll area, the window's buttons below it, and the
+    // window opens showing it whole where the screen's work area allows (a
+    // title bar counted).
+    auto* content = new QWidget;
+    auto* main = new QHBoxLayout(content);
     main->addWidget(FrameAlarm1);
     main->addLayout(middle);
     main->addLayout(right, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollDiagno"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    // The window's buttons stay in sight below it.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll, 1);
+    windowButtons->setContentsMargins(9, 0, 9, 9);
+    outer->addLayout(windowButtons);
+    QSize want = sizeHint() + content->sizeHint() - scroll->sizeHint() +
+                 QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+    if (QScreen* s = screen())
+        want = want.boundedTo(s->availableGeometry().size() - QSize(0, 30));
+    resize(want);
 
     connect(CmdStartReadEvents, &QPushButton::clicked, this, &FrmDiagno::CmdStartReadEvents_Click);
     connect(CmdStopReadEvents, &QPushButton::clicked, this, &FrmDiagno::CmdStopReadEvents_Click);

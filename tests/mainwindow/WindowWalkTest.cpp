@@ -56,6 +56,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -465,8 +467,6 @@ protected:
 
 TEST_P(EveryWindowShown, FitsA1280By720WorkArea)
 {
-    if (std::string(GetParam().name) == "FrmDiagno")
-        GTEST_SKIP() << "the diagnostic window's counter list is still taller than 720 pixels";
     QWidget* w = Mostrata();
     const QSize least = MinimoConCornice(w);
     EXPECT_LE(least.width(), 1280) << GetParam().name;
@@ -616,9 +616,16 @@ TEST_P(WalkAfterStartup, TextsFitAndNoCaptionStandsAlone)
     m->MnuLogin_Click();
     m->MostraModale = nullptr;
     ASSERT_EQ(frmMain::PasswordLevel(), 2);
+    // At its smallest in a 1280 x 720 work area, as on a laptop.
     m->show();
+    m->resize(1280, 720 - 30);
     QCoreApplication::processEvents();
     QStringList faults = TestiTagliati(m, QStringLiteral("frmMain"));
+    if (auto* scroll = m->findChild<QScrollArea*>(QStringLiteral("ScrollMain"));
+        scroll->horizontalScrollBar()->maximum() > 0)
+        faults << QStringLiteral("frmMain: the pages need %1 pixels, the window gives %2")
+                      .arg(scroll->widget()->minimumSizeHint().width())
+                      .arg(scroll->viewport()->width());
     faults << DidascalieOrfane(m, QStringLiteral("frmMain"));
     FrmAdvanced* adv = FrmAdvanced::instance();
     adv->show();
