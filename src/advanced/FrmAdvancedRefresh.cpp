@@ -35,6 +35,10 @@ void FrmAdvanced::Apri()
                    (General::NomeTipoAppli.isEmpty() ? QStringLiteral("UNKNOWN") : General::NomeTipoAppli) +
                    QStringLiteral(")"));
     bAdvancedRefreshCompleto = true;
+    // Over HART nothing is read by a timer: the enabling of the shown tab is
+    // applied at once, so that it matches the boxes from the first look.
+    if (General::MCom != 0)
+        AggiornaTab(SSTab1->currentIndex());
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
@@ -61,7 +65,7 @@ void FrmAdvanced::ApplicaVisibilita()
 {
     CmdDebugSD->setVisible(General::ModoDebug);
     FrameIntegrale->setVisible(General::ModoDebug);
-    FrameCPU->setVisible(General::ModoDebug);
+    FrameWD->setVisible(General::ModoDebug);
 }
 
 void FrmAdvanced::Form_Activate()

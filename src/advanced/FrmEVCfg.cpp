@@ -5,6 +5,7 @@
 #include "common/LeggiChiave.h"
 #include "common/Messages.h"
 #include "mainwindow/frmMain.h"
+#include "platform/DoppioClic.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +111,7 @@ void FrmEVCfg::CreaControlli()
     txtZBLTime = new QLineEdit(FrameZBL);
     txtZBLTime->setReadOnly(true);
     txtZBLTime->setMaximumWidth(80);
+    SuDoppioClic(txtZBLTime, [this] { txtZBLTime_DblClick(); });
     z->addWidget(new QLabel(QStringLiteral(" Time (sec)"), FrameZBL), 3, 0);
     z->addWidget(txtZBLTime, 3, 1, 1, 2);
     z->addWidget(new QLabel(QStringLiteral("s"), FrameZBL), 3, 3);

@@ -249,7 +249,9 @@ void FrmGraf::SistemaStatoControlli()
     if (!manuale && FermaTestCiclico)
         FermaTestCiclico();
     const bool ciclico = TestCiclicoInCorso && TestCiclicoInCorso();
-    CmdStartGraf->setEnabled(true);
+    // A diagnostic test that holds the window keeps its Start off: the
+    // recording belongs to the test until it ends.
+    CmdStartGraf->setEnabled(m_InterfacciaAbilitata && !(TestInCorso && TestInCorso()));
     CmdMoveGraf->setEnabled(manuale && !ciclico);
     CmdTest[0]->setVisible(!ciclico);
     CmdTest[1]->setVisible(ciclico);

@@ -86,9 +86,7 @@ void frmMain::CmdGraph_Click()
 
 void frmMain::CmdAdvanced_Click()
 {
-    FrmAdvanced* adv = FrmAdvanced::instance();
-    adv->setWindowTitle(QStringLiteral("Korbane (") + General::NomeTipoAppli + QLatin1Char(')'));
-    MostraFinestra(this, adv);
+    FrmAdvanced::instance()->Apri();
 }
 
 void frmMain::CmdEVConfig_Click()
