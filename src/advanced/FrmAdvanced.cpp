@@ -1,4 +1,5 @@
 #include "advanced/FrmAdvanced.h"
+#include "common/Didascalie.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,12 +30,16 @@ QLabel* Value(QWidget* parent, int width = 70)
 // One row of a frame: caption, control, unit.
 QLabel* Row(QGridLayout* g, const QString& caption, QWidget* w, const QString& unit = QString())
 {
-    const int r = g->rowCount();
+    // An empty grid still counts one row: the first row is row 0, so that
+    // controls placed by number beside it stand on its line.
+    const int r = g->count() == 0 ? 0 : g->rowCount();
     auto* label = new QLabel(caption);
     g->addWidget(label, r, 0);
     g->addWidget(w, r, 1);
-    if (!unit.isEmpty())
-        g->addWidget(new QLabel(unit), r, 2);
+    QLabel* unitLabel = unit.isEmpty() ? nullptr : new QLabel(unit);
+    if (unitLabel)
+        g->addWidget(unitLabel, r, 2);
+    Affianca(w, label, unitLabel);
     return label;
 }
 
@@ -93,6 +98,9 @@ FrmAdvanced::FrmAdvanced(QWidget* parent) : QWidget(parent, Qt::Window)
     CreaConfig();
     CollegaComandi();
     ApplicaVisibilita();
+    // Lists filled later by the device still show their longest item whole.
+    for (QComboBox* c : findChildren<QComboBox*>())
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void FrmAdvanced::CreaControlli()
@@ -253,19 +261,26 @@ void FrmAdvanced::CreaControlli()
         Row(g, QStringLiteral("Valve 2"), TCurrEVP2, QStringLiteral("[A]"));
         grid->addWidget(f, 2, 0);
 
+        // One column per valve, headed by its number as in the current frame.
         f = Frame(QStringLiteral("CALIBRATION  DATA"), g);
         TPVM1min = Box(f);
-        Row(g, QStringLiteral(" PWM_min"), TPVM1min);
         TPVM1max = Box(f);
-        Row(g, QStringLiteral(" PWM_Max"), TPVM1max);
         TPV1_1A = Value(f);
-        Row(g, QStringLiteral(" PWM 1A"), TPV1_1A);
         TPVM2min = Box(f);
-        Row(g, QStringLiteral(" PWM_min"), TPVM2min);
         TPVM2max = Box(f);
-        Row(g, QStringLiteral(" PWM_Max"), TPVM2max);
         TPV2_1A = Value(f);
-        Row(g, QStringLiteral(" PWM 1A"), TPV2_1A);
+        g->addWidget(new QLabel(QStringLiteral("Valve 1"), f), 0, 1, Qt::AlignCenter);
+        g->addWidget(new QLabel(QStringLiteral("Valve 2"), f), 0, 2, Qt::AlignCenter);
+        const QString pwm[3] = {QStringLiteral(" PWM_min"), QStringLiteral(" PWM_Max"),
+                                QStringLiteral(" PWM 1A")};
+        QWidget* const valve1[3] = {TPVM1min, TPVM1max, TPV1_1A};
+        QWidget* const valve2[3] = {TPVM2min, TPVM2max, TPV2_1A};
+        for (int k = 0; k < 3; ++k) {
+            g->addWidget(new QLabel(pwm[k], f), k + 1, 0);
+            g->addWidget(valve1[k], k + 1, 1);
+            g->addWidget(valve2[k], k + 1, 2);
+        }
+        g->setRowStretch(4, 1);
         grid->addWidget(f, 0, 1, 3, 1);
 
         auto* types = new QGridLayout;
@@ -417,7 +432,7 @@ void FrmAdvanced::CreaControlli()
         auto* left = new QGridLayout;
         TPartNumber = Box(page);
         Row(left, QStringLiteral(" Part Number (Dev. ID)"), TPartNumber);
-        TPassword = Box(page);
+        TPassword = Box(page, 110); // eight bullets whole
         TPassword->setEchoMode(QLineEdit::Password);
         TPassword->setText(QStringLiteral("********"));
         Row(left, QStringLiteral(" Password"), TPassword);

@@ -222,8 +222,9 @@ public:
     // =====================================================================
     // Window, lifecycle and refresh cycle (FrmAdvanced.cpp, FrmAdvancedRefresh.cpp)
     // =====================================================================
-    // Opens the window from the main window's advanced button: caption with
-    // the system type's name, full refresh of the shown tab, shown modal.
+    // Readies the window for the main window's advanced button, which then
+    // shows it modal: caption with the system type's name, full refresh of
+    // the shown tab.
     void Apri();
     // When set, the next refresh of a tab also reads the tab's static list.
     bool bAdvancedRefreshCompleto = false;

@@ -1,4 +1,5 @@
 #include "advanced/FrmAdvanced.h"
+#include "advanced/ValoreSpunta.h"
 #include "advanced/FrmAlertSetEv.h"
 #include "advanced/FrmCaliPress.h"
 #include "advanced/FrmDbgFE.h"
@@ -211,7 +212,7 @@ void FrmAdvanced::CkFeedBackEV_Click()
 {
     if (General::AggiornamentoInCorso)
         return;
-    const int on = CkFeedBackEV->isChecked() ? 1 : 0;
+    const int on = ValoreSpunta(CkFeedBackEV);
     if (AltaVelocita()) {
         Scrivi(260, on);
     } else if (General::MCom == 1) {

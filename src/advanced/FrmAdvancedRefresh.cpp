@@ -1,4 +1,6 @@
 #include "advanced/FrmAdvanced.h"
+#include "common/Didascalie.h"
+#include "link/SystemType.h"
 #include "advanced/FrmCaliPress.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -31,18 +33,12 @@ bool Inattivo()
 
 void FrmAdvanced::Apri()
 {
-    setWindowTitle(QStringLiteral("Korbane (") +
-                   (General::NomeTipoAppli.isEmpty() ? QStringLiteral("UNKNOWN") : General::NomeTipoAppli) +
-                   QStringLiteral(")"));
+    setWindowTitle(DidascaliaAvanzata());
     bAdvancedRefreshCompleto = true;
     // Over HART nothing is read by a timer: the enabling of the shown tab is
     // applied at once, so that it matches the boxes from the first look.
     if (General::MCom != 0)
         AggiornaTab(SSTab1->currentIndex());
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
 }
 
 bool FrmAdvanced::event(QEvent* e)
@@ -78,8 +74,7 @@ void FrmAdvanced::Form_Activate()
         FrmCtrlManPV->setVisible(false);
     }
     const bool filtro = Options::FiltroIngressoDisponibile();
-    LbInputFilter->setVisible(filtro);
-    TNCampFilter->setVisible(filtro);
+    MostraCasella(TNCampFilter, filtro);
 }
 
 void FrmAdvanced::Form_Deactivate()

@@ -111,14 +111,14 @@ static QString ScegliFile(bool save, const QString& filter)
 
 void FrmAdvanced::CmdSaveCfg_Click()
 {
-    const QString path = ScegliFile(true, QStringLiteral("Formato WXT (*.wxt)"));
+    const QString path = ScegliFile(true, QStringLiteral("WXT Format (*.wxt)"));
     if (!path.isEmpty())
         SalvaTestCfg(path);
 }
 
 void FrmAdvanced::CmdLoadCfg_Click()
 {
-    const QString path = ScegliFile(false, QStringLiteral("Formato WX Test (*.wxt)"));
+    const QString path = ScegliFile(false, QStringLiteral("WX Test Format (*.wxt)"));
     if (!path.isEmpty())
         CaricaTestCfg(path);
 }

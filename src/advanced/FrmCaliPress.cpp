@@ -318,8 +318,9 @@ void FrmCaliPress::CmdCalib_Click(int point)
         const double r = std::nearbyint(grezzo);
         const int limite = static_cast<int>(std::nearbyint(fattore * (Pneumatico() ? 10 : 400)));
         if (!std::isfinite(r) || r > limite || r < 0) {
-            MsgBoxMessage(QStringLiteral("Value out of range 0 %1").arg(limite), kMsgInformation,
-                          General::TitoloApplicazione);
+            // The system's own box, with the information icon and only OK.
+            MsgBoxAPI(QStringLiteral("Value out of range 0 %1").arg(limite), kMsgInformation,
+                      General::TitoloApplicazione);
         } else if (General::MCom == 1) {
             frmMain::instance()->HARTRunRequest(147, point);
         } else {

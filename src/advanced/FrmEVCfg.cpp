@@ -1,5 +1,7 @@
 #include "advanced/FrmEVCfg.h"
+#include "common/Didascalie.h"
 #include "advanced/FrmAdvanced.h"
+#include "advanced/ValoreSpunta.h"
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/LeggiChiave.h"
@@ -112,9 +114,12 @@ void FrmEVCfg::CreaControlli()
     txtZBLTime->setReadOnly(true);
     txtZBLTime->setMaximumWidth(80);
     SuDoppioClic(txtZBLTime, [this] { txtZBLTime_DblClick(); });
-    z->addWidget(new QLabel(QStringLiteral(" Time (sec)"), FrameZBL), 3, 0);
+    auto* tempo = new QLabel(QStringLiteral(" Time (sec)"), FrameZBL);
+    auto* secondi = new QLabel(QStringLiteral("s"), FrameZBL);
+    z->addWidget(tempo, 3, 0);
     z->addWidget(txtZBLTime, 3, 1, 1, 2);
-    z->addWidget(new QLabel(QStringLiteral("s"), FrameZBL), 3, 3);
+    z->addWidget(secondi, 3, 3);
+    Affianca(txtZBLTime, tempo, secondi);
 
     TxtEvNumber = new QLineEdit(QStringLiteral("???"), this);
     TxtEvNumber->setReadOnly(true);
@@ -247,7 +252,7 @@ void FrmEVCfg::CmdInvia_Click()
         // the exchange, and the reply stores what the device took.
         const int32_t prima = General::OpzSafetySd;
         General::OpzSafetySd = w.safetySd;
-        const int p = FrmAdvanced::instance()->CkFeedBackEV->isChecked() ? 1 : 0;
+        const int p = ValoreSpunta(FrmAdvanced::instance()->CkFeedBackEV);
         const bool ok = m->HARTRunRequest(189, p);
         if (!ok)
             General::OpzSafetySd = prima;

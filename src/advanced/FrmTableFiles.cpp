@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <stdexcept>
@@ -18,16 +19,38 @@ namespace {
 
 constexpr int kCampi = 11; // fields a line of either file may hold
 
-const QString kFiltroTbl = QStringLiteral("Formato TBL (*.tbl) |*.tbl");
-const QString kFiltroTxt = QStringLiteral("Formato TXT (*.txt) |*.txt");
+const QString kFiltroTbl = QStringLiteral("TBL Format (*.tbl) |*.tbl");
+const QString kFiltroTxt = QStringLiteral("TXT Format (*.txt) |*.txt");
 
 struct ErroreFile {};
 
+// The next line of the file, whichever of CR LF, LF or CR alone ends it.
+// False at the end of the file.
+bool LeggiRiga(QIODevice& f, QString& riga)
+{
+    if (f.atEnd())
+        return false;
+    QByteArray b;
+    char c = 0;
+    while (f.getChar(&c)) {
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            char dopo = 0;
+            if (f.peek(&dopo, 1) == 1 && dopo == '\n')
+                f.getChar(&dopo);
+            break;
+        }
+        b += c;
+    }
+    riga = QString::fromLatin1(b);
+    return true;
+}
+
 // The first two blank-separated fields of a line (a line that starts with a
 // blank has an empty first field).
-std::pair<QString, QString> DueCampi(QString line)
+std::pair<QString, QString> DueCampi(const QString& line)
 {
-    line.remove(QLatin1Char('\r'));
     QStringList fields;
     for (int i = 0; i < kCampi; ++i)
         fields << QString();
@@ -52,7 +75,7 @@ void Errore(const QString& routine)
     AggiornaLog(QStringLiteral("Error in Sub '") + routine + QStringLiteral("'\r\n4"), true);
 }
 
-// The file dialog's filter as Qt writes it: "Formato TBL (*.tbl)".
+// The file dialog's filter as Qt writes it: "TBL Format (*.tbl)".
 QString FiltroQt(const QString& filter)
 {
     return filter.section(QLatin1Char('|'), 0, 0).trimmed();
@@ -62,9 +85,6 @@ QString FiltroQt(const QString& filter)
 
 void FrmTable::SalvaCurvaWX(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
     QByteArray out;
     for (int i = 0; i <= 10; ++i) {
         const QString x = FormatPunto(TX[i]->text(), QStringLiteral("0.0"));
@@ -73,7 +93,14 @@ void FrmTable::SalvaCurvaWX(const QString& path)
         const int zona = (static_cast<int>(x.size()) / 14 + 1) * 14;
         out += x.leftJustified(zona, QLatin1Char(' ')).toLatin1() + y.toLatin1() + "\r\n";
     }
-    f.write(out);
+    // Written beside the target and renamed over it only when whole: a
+    // failed save leaves the earlier file as it was.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit()) {
+        f.cancelWriting();
+        MsgBoxMessage(QStringLiteral("File ") + path + QStringLiteral(" not saved: ") + f.errorString(),
+                      kMsgExclamation);
+    }
 }
 
 void FrmTable::CaricaCurvaWX(const QString& path)
@@ -83,8 +110,9 @@ void FrmTable::CaricaCurvaWX(const QString& path)
     try {
         if (!f.open(QIODevice::ReadOnly))
             throw ErroreFile{};
-        for (int i = 0; i <= 10 && !f.atEnd(); ++i) {
-            const auto [x, y] = DueCampi(QString::fromLatin1(f.readLine()).remove(QLatin1Char('\n')));
+        QString riga;
+        for (int i = 0; i <= 10 && LeggiRiga(f, riga); ++i) {
+            const auto [x, y] = DueCampi(riga);
             TX[i]->setText(TestoSingle(ValSingle(x)));
             TY[i]->setText(TestoSingle(ValSingle(y)));
         }
@@ -103,8 +131,9 @@ void FrmTable::CaricaCurvaTeorica(const QString& path)
     }
     NumTeorici = 0;
     try {
-        while (!f.atEnd() && NumTeorici <= 100) {
-            const auto [x, y] = DueCampi(QString::fromLatin1(f.readLine()).remove(QLatin1Char('\n')));
+        QString riga;
+        while (NumTeorici <= 100 && LeggiRiga(f, riga)) {
+            const auto [x, y] = DueCampi(riga);
             TeoricaX[NumTeorici] = ValSingle(x);
             TeoricaY[NumTeorici] = ValSingle(y);
             ++NumTeorici;

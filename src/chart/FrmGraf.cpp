@@ -75,7 +75,7 @@ FrmGraf::FrmGraf(QWidget* parent) : QWidget(parent)
     MaxPuntiGraph = 20000;
     m_InterfacciaAbilitata = true;
     m_FugitiveEmissionCorrente = -1;
-    resize(1000, 700);
+    resize(1000, 650);
 }
 
 FrmGraf::~FrmGraf() = default;
@@ -109,15 +109,16 @@ void FrmGraf::CreaControlli()
     FrMain->setObjectName(QStringLiteral("FrMain"));
     auto* basso = new QHBoxLayout(FrMain);
     basso->addWidget(CreaFrameCurve());
+    // The frames beside the curves stand in one column, so that the window
+    // fits a 1280-wide screen.
     auto* colonna = new QVBoxLayout;
+    colonna->setSpacing(2);
     colonna->addWidget(CreaFrameViste());
     colonna->addWidget(CreaFrameAcquisizione());
+    colonna->addWidget(CreaFrameMove());
+    colonna->addWidget(CreaFrameDebug());
+    colonna->addStretch(1);
     basso->addLayout(colonna);
-    auto* colonna2 = new QVBoxLayout;
-    colonna2->addWidget(CreaFrameMove());
-    colonna2->addWidget(CreaFrameDebug());
-    colonna2->addStretch(1);
-    basso->addLayout(colonna2);
     basso->addStretch(1);
     root->addWidget(FrMain);
 

@@ -66,6 +66,10 @@ void FrmGraf::CollegaEventi()
         TmrEndResize->stop();
         Grafico->RefreshView();
     });
+    // The picture changes its size not only with the window: hiding or
+    // showing a control beside it (the history controls at Start) moves the
+    // layout too. Every change is handled as a resize of the window.
+    connect(PicCrv, &ChartPicture::Resized, this, [this] { RidimensionaGrafico(); });
     connect(PicCrv, &ChartPicture::KeyDown, this, [this](int code, int) { Grafico->KeyMng(code); });
     for (QWidget* w : findChildren<QWidget*>())
         if (w != PicCrv)
@@ -242,6 +246,13 @@ void FrmGraf::SegnalaConfigurazioneTrips()
     Grafico->SetCurveVisibleMask(mask, 0);
 }
 
+void FrmGraf::AbilitaStart()
+{
+    // A diagnostic test that holds the window keeps its Start off: the
+    // recording belongs to the test until it ends.
+    CmdStartGraf->setEnabled(m_InterfacciaAbilitata && !(TestInCorso && TestInCorso()));
+}
+
 void FrmGraf::SistemaStatoControlli()
 {
     frmMain* m = frmMain::instance();
@@ -249,9 +260,8 @@ void FrmGraf::SistemaStatoControlli()
     if (!manuale && FermaTestCiclico)
         FermaTestCiclico();
     const bool ciclico = TestCiclicoInCorso && TestCiclicoInCorso();
-    // A diagnostic test that holds the window keeps its Start off: the
-    // recording belongs to the test until it ends.
-    CmdStartGraf->setEnabled(m_InterfacciaAbilitata && !(TestInCorso && TestInCorso()));
+    // A diagnostic test that holds the window keeps its Start off.
+    CmdStartGraf->setEnabled(!(TestInCorso && TestInCorso()));
     CmdMoveGraf->setEnabled(manuale && !ciclico);
     CmdTest[0]->setVisible(!ciclico);
     CmdTest[1]->setVisible(ciclico);
@@ -261,6 +271,12 @@ void FrmGraf::SistemaStatoControlli()
     const bool pneumatico = General::TipoAppli == 1;
     CkDraw[6]->setText(pneumatico ? QStringLiteral("St. Motor") : QStringLiteral("mA PV1"));
     CkDraw[7]->setText(pneumatico ? QStringLiteral("Encoder") : QStringLiteral("mA PV2"));
+    // The units under the two readouts follow: motor steps and encoder
+    // counts, or the proportional valve's two currents.
+    if (auto* um = FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(6)")))
+        um->setText(pneumatico ? QStringLiteral("st") : QStringLiteral("mA"));
+    if (auto* um = FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(7)")))
+        um->setText(pneumatico ? QString() : QStringLiteral("mA"));
 }
 
 void FrmGraf::PicColor_Click(int i)

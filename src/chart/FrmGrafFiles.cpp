@@ -191,7 +191,7 @@ void FrmGraf::MnuLoadSnapShot_Click()
 
 void FrmGraf::ConvertiFileSnapShot()
 {
-    const QString path = DialogoFile(false, QStringLiteral("Formato BIN (*.e?\?)"), QString());
+    const QString path = DialogoFile(false, QStringLiteral("BIN Format (*.e?\?)"), QString());
     if (path.isEmpty())
         return;
     const QString csv = PercorsoCsv(path);
@@ -310,7 +310,7 @@ void FrmGraf::CmdLoadHis_Click()
 
 void FrmGraf::ConvertiFileStorico()
 {
-    const QString path = DialogoFile(false, QStringLiteral("Formato BIN (D*.bin)"), QString());
+    const QString path = DialogoFile(false, QStringLiteral("BIN Format (D*.bin)"), QString());
     if (path.isEmpty())
         return;
     const QString csv = PercorsoCsv(path);

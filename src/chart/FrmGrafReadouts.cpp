@@ -8,6 +8,11 @@
 #include "common/General.h"
 #include "mainwindow/frmMain.h"
 
+#include <QLineEdit>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace {
 
 QString Didascalia(const char* sinistra, int blank1, const char* nome, int blank2, const char* destra)
@@ -98,16 +103,24 @@ void FrmGraf::CopiaParametriGrafico()
     if (General::AggiornamentoInCorso)
         return;
     frmMain* m = frmMain::instance();
-    if (IsNumericText(m->TBandaMorta->text())) {
-        BandaMortaGrafico[0] = static_cast<double>(ValSingle(m->TBandaMorta->text())) * 100.0;
-        Grafico->SetCurveDeadBand(2, BandaMortaGrafico[0], 0);
-    }
+    // A box that holds no number counts as 0: an emptied box must not leave
+    // the lines of the device shown before. A value too large for its member
+    // leaves the member as it was.
+    const auto valore = [](const QLineEdit* box) -> std::optional<double> {
+        const double v = ValDouble(box->text()) * 100.0;
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        return v;
+    };
+    if (const auto v = valore(m->TBandaMorta))
+        BandaMortaGrafico[0] = *v;
     if (m->CmbOpzLim[0])
         m_optionInf = static_cast<int16_t>(m->CmbOpzLim[0]->currentIndex());
     if (m->CmbOpzLim[1])
         m_optionSup = static_cast<int16_t>(m->CmbOpzLim[1]->currentIndex());
-    if (IsNumericText(m->TSoftLimInf->text()))
-        m_LimInf = ValSingle(m->TSoftLimInf->text()) * 100.0f;
-    if (IsNumericText(m->TSoftLimSup->text()))
-        m_LimSup = ValSingle(m->TSoftLimSup->text()) * 100.0f;
+    if (const auto v = valore(m->TSoftLimInf))
+        m_LimInf = static_cast<float>(*v);
+    if (const auto v = valore(m->TSoftLimSup))
+        m_LimSup = static_cast<float>(*v);
+    Grafico->SetCurveDeadBand(2, BandaMortaGrafico[0], 0);
 }

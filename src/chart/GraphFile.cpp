@@ -276,6 +276,10 @@ Letti LeggiCorrente(QIODevice& file, const std::function<void(const Punto&)>& pu
             while (LeggiRiga(file, riga) && !riga.startsWith(QLatin1String("#END_DESC"))) {
                 if (riga.startsWith(QLatin1Char('\\')))
                     riga.remove(0, 1);
+                // Each line joins the notes after a line break, and none is
+                // put before the first: empty lines at the top are dropped.
+                if (righe.isEmpty() && riga.isEmpty())
+                    continue;
                 lunghezza += riga.size() + 2;
                 if (lunghezza <= kMaxDescrizione)
                     righe << riga;

@@ -67,6 +67,9 @@ void clsGraph::SetPicture(ChartPicture* pic)
         connect(pic, &ChartPicture::MouseDown, this, &clsGraph::PicGraph_MouseDown);
         connect(pic, &ChartPicture::MouseMove, this, &clsGraph::PicGraph_MouseMove);
         connect(pic, &ChartPicture::MouseUp, this, &clsGraph::PicGraph_MouseUp);
+        // A picture of another size holds a grid and curves drawn for the
+        // old one: the next drawing pass draws everything anew.
+        connect(pic, &ChartPicture::Resized, this, [this] { m_RidisegnaGriglia = true; });
     }
     m_Set[0]->SetPicture(pic);
     m_Set[1]->SetPicture(pic);

@@ -123,7 +123,10 @@ void clsGraph::DisegnaGrigliaPassi()
         } else {
             testo = TestoTempo(x, span);
         }
-        if (P + zero < sinistra && x > xStart && testo != ultima) {
+        // A label that would stand out of the picture at either end is left
+        // out rather than shown cut.
+        const bool dentro = sinistra >= left && sinistra + p->TextWidth(testo) <= destra;
+        if (P + zero < sinistra && x > xStart && testo != ultima && dentro) {
             p->CurrentX = sinistra;
             p->CurrentY = riga;
             p->Print(testo);

@@ -1,4 +1,5 @@
 #include "common/General.h"
+#include "link/SerialWrapper.h"
 
 namespace General {
 
@@ -8,6 +9,7 @@ void Reset()
     ModCom = 0;
     PortCom = -1;
     StatoPorta = -1;
+    SerialWrapper::PortaHartFallita = false;
     TipoAppli = 0;
     TipoAppliDSP = 0;
     TipoAppliHC12 = 0;

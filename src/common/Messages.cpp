@@ -265,7 +265,7 @@ int MsgBoxMessage(const QString& text, int type, const QString& title)
     const bool question = type == kMsgQuestion;
     const bool known = question || type == kMsgExclamation || type == kMsgCritical;
     const QString date = !known && InAmbienteSviluppo()
-                             ? QStringLiteral("msgtype sbagliato!")
+                             ? QStringLiteral("Wrong message type!")
                              : TestoDataOra(QDateTime::currentDateTime());
     // A box that cannot be non-modal because a modal window is open waits.
     const bool modal = question || QApplication::activeModalWidget() != nullptr;

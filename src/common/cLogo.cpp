@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -170,6 +171,23 @@ void cLogo::DisegnaCaption(int escapement, int x, int y)
         if (font.pointSizeF() > 0)
             font.setPointSize(static_cast<int>(std::lround(font.pointSizeF())));
         m_surface->draw([&](QPainter& p) {
+            // A caption longer than its strip loses its padding blanks, then
+            // shrinks (not below 6 points) and is centred, so that it reads
+            // whole on a small picture.
+            const bool turned = escapement != 0;
+            const int room = (turned ? m_surface->height() : m_surface->width()) - 4;
+            QString caption = m_caption;
+            auto lunghezza = [&] { return QFontMetrics(font, p.device()).horizontalAdvance(caption); };
+            if (lunghezza() > (turned ? y : room - x)) {
+                caption = caption.simplified();
+                while (lunghezza() > room && font.pointSize() > 6)
+                    font.setPointSize(font.pointSize() - 1);
+                const int free = std::max(0, room - lunghezza());
+                if (turned)
+                    y = std::min(y, 2 + room - free / 2);
+                else
+                    x = std::max(x, 2 + free / 2);
+            }
             p.setFont(font);
             p.setPen(m_surface->foreColor());
             const QFontMetrics fm(font, p.device());
@@ -177,7 +195,7 @@ void cLogo::DisegnaCaption(int escapement, int x, int y)
             // caption reads upwards from it.
             p.translate(x, y);
             p.rotate(-escapement / 10.0);
-            p.drawText(QPoint(0, fm.ascent()), m_caption);
+            p.drawText(QPoint(0, fm.ascent()), caption);
         });
     }
     m_surface->refresh();

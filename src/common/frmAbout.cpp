@@ -13,7 +13,15 @@ frmAbout::frmAbout(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Info"));
     auto* grid = new QGridLayout(this);
-    int row = 0;
+    LbTitle = new QLabel(this);
+    LbTitle->setObjectName(QStringLiteral("LbTitle"));
+    LbTitle->setAlignment(Qt::AlignCenter);
+    QFont bold = LbTitle->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    LbTitle->setFont(bold);
+    grid->addWidget(LbTitle, 0, 0, 1, 3);
+    int row = 1;
     auto box = [&](const QString& label, QLineEdit** own, QLineEdit** file, QLabel** labelOut = nullptr) {
         auto* l = new QLabel(label, this);
         if (labelOut)

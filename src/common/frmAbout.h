@@ -21,6 +21,7 @@ public:
     QLineEdit* txtYVVersionFile = nullptr; // versions a loaded file was written with
     QLineEdit* TSwDspFile = nullptr;
     QLineEdit* TSwHc12File = nullptr;
+    QLabel* LbTitle = nullptr;            // the program's title, set as the dialog opens
     QLabel* LbDeviceRevision = nullptr;
     QLabel* LbHARTRevision = nullptr;
     QPushButton* cmdOK = nullptr;

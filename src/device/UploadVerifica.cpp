@@ -5,6 +5,7 @@
 #include "device/UploadVars.h"
 
 #include "advanced/FrmAdvanced.h"
+#include "advanced/ValoreSpunta.h"
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmTable.h"
 #include "common/Conversions.h"
@@ -329,7 +330,7 @@ void TabellaF(bool f)
     }
     VerificaTestoUpload(a->TDSPSParam[0], 0, 12000, 9000, f, 253, 1, 1, QStringLiteral("Probe FB Lev."));
     if (v <= 420)
-        AggiungiVarUpload(260, 1, static_cast<int>(a->CkFeedBackEV->checkState()), QStringLiteral("SOV Feedback Control"));
+        AggiungiVarUpload(260, 1, ValoreSpunta(a->CkFeedBackEV), QStringLiteral("SOV Feedback Control"));
     AggiungiVarUpload(191, 1, General::OpzSSDSpool, QStringLiteral("Spool SSD Cfg"));
     AggiungiVarUpload(251, 1, General::OpzSafetySd, QStringLiteral("Safety Shut Down Cfg"));
     if (v >= 420 && Pneumatico()) {

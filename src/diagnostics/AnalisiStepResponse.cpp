@@ -1,16 +1,23 @@
 #include "diagnostics/AnalisiStepResponse.h"
+#include "common/Conversions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
 // Every rounding of the analysis: to the nearest integer, halves to the
-// even neighbour.
+// even neighbour. A target typed far beyond the travel holds at the ends of
+// the range instead of overflowing.
 int32_t Arrotonda(double v)
 {
-    return static_cast<int32_t>(std::nearbyint(v));
+    const double r = std::nearbyint(v);
+    if (std::isnan(r))
+        return 0;
+    return static_cast<int32_t>(std::clamp(r, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
 int32_t Richiesta(const TargetStep& s)
@@ -65,9 +72,14 @@ size_t InizioRampa(const std::vector<PuntoStep>& punti, size_t i, int32_t r0)
     return i;
 }
 
-QString Numero(const QLocale& locale, double v)
+// A value in the grid's number pattern, with the user's decimal separator
+// and one blank after it. The pattern rounds halves away from zero and
+// writes no "-" on a value that rounds to zero, like every number the
+// program shows.
+QString Numero(const QLocale& locale, double v, const QString& formato = QStringLiteral("0.00"))
 {
-    return locale.toString(v, 'f', 2) + QLatin1Char(' ');
+    QString t = FormatPunto(QString::number(v, 'g', 9), formato);
+    return t.replace(QLatin1Char('.'), locale.decimalPoint()) + QLatin1Char(' ');
 }
 
 } // namespace
@@ -183,6 +195,7 @@ void AnalisiStepResponse::AnalizzaStep(int k, const std::vector<PuntoStep>& punt
     const int32_t a = Richiesta(steps[static_cast<size_t>(k)]);
     const int32_t b = TargetAnalisi(steps[static_cast<size_t>(k)]);
     r.PosRichiesta = static_cast<float>(a);
+    r.RichiestaScritta = true;
     r.Sovraelongazione = 0;
     if (corrente >= punti.size())
         return;
@@ -307,8 +320,9 @@ QStringList AnalisiStepResponse::CelleRiga(int k, const RisultatoStep& r, const 
 {
     QStringList c(10, QStringLiteral("-- "));
     c[0] = QStringLiteral("Step %1").arg(k);
-    if (r.PosRichiesta >= 0)
-        c[1] = locale.toString(r.PosRichiesta / 100.0, 'f', 1) + QLatin1Char(' ');
+    // The request of every analysed step, a negative one too.
+    if (r.RichiestaScritta)
+        c[1] = Numero(locale, r.PosRichiesta / 100.0, QStringLiteral("0.0"));
     if (r.TempoMorto >= 0)
         c[2] = Numero(locale, r.TempoMorto / 1000.0);
     if (r.T63 >= 0)
@@ -320,7 +334,7 @@ QStringList AnalisiStepResponse::CelleRiga(int k, const RisultatoStep& r, const 
             c[5] = Numero(locale, r.TStep / 1000.0);
         c[6] = Numero(locale, r.Sovraelongazione);
         c[7] = Numero(locale, r.Errore / 100.0);
-        c[8] = locale.toString(r.ValoreFinale / 100.0, 'f', 2) + QStringLiteral("   At   ") +
+        c[8] = Numero(locale, r.ValoreFinale / 100.0).chopped(1) + QStringLiteral("   At   ") +
                Numero(locale, r.TempoAssestamento / 1000.0);
         if (r.GzValido)
             c[9] = Numero(locale, r.Gz);

@@ -28,6 +28,7 @@ struct TargetStep {
 
 struct RisultatoStep {
     float PosRichiesta = -1;      // request in hundredths of %
+    bool RichiestaScritta = false; // the step was analysed, so its request is known
     float ValoreFinale = 0;       // steady-state position, else the analysis target
     bool FinaleTrovato = false;
     float TempoMorto = -1;        // ms from the step's first point; -1 not found

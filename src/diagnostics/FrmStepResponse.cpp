@@ -37,7 +37,7 @@ FrmStepResponse* FrmStepResponse::instance()
 
 FrmStepResponse::FrmStepResponse(QWidget* parent) : FrmTestBase(QStringLiteral("Step Response Diagnostic"), parent)
 {
-    CreaScheletro(QStringLiteral("Exit Graph"));
+    CreaScheletro(QStringLiteral("Exit"));
     // The step table takes the place of the parameter boxes.
     if (auto* gruppo = qobject_cast<QGroupBox*>(GrigliaInputs->parentWidget())) {
         gruppo->setTitle(QStringLiteral("Step Table"));
@@ -335,7 +335,7 @@ void FrmStepResponse::CicloTest()
         }
         break;
     case 2:
-        if (trascorso > static_cast<int64_t>(Steps[0].Durata * 1000)) {
+        if (trascorso > StepTable::Millisecondi(Steps[0].Durata)) {
             g->CmdNormalView_Click();
             g->StartGrafico();
             g->Grafico->ZoomAll(DurataTest * 1000.0);
@@ -355,7 +355,7 @@ void FrmStepResponse::CicloTest()
         }
         break;
     case 4:
-        if (trascorso > static_cast<int64_t>(Steps[static_cast<size_t>(StepCorrente)].Durata * 1000)) {
+        if (trascorso > StepTable::Millisecondi(Steps[static_cast<size_t>(StepCorrente)].Durata)) {
             IstanteFase = ora;
             ++StepCorrente;
             if (StepCorrente < NumeroStep) {
@@ -370,7 +370,7 @@ void FrmStepResponse::CicloTest()
                 g->StopGrafico();
                 AggiungiEventoTest(QStringLiteral("Graph Stopped"));
                 EseguiAnalisi();
-                ScriviDebug(QStringLiteral("fine"));
+                ScriviDebug(QStringLiteral("end"));
                 GestisciEventoTest(this, kEvCompletato);
                 IstanteFase = ora;
             }

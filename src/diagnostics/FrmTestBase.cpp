@@ -410,7 +410,7 @@ void FrmTestBase::SalvaReport()
     const QString nome = SceltaFileReport
                              ? SceltaFileReport(proposto)
                              : QFileDialog::getSaveFileName(this, QString(), proposto,
-                                                            QStringLiteral("Formato RTF (*.rtf)"));
+                                                            QStringLiteral("RTF Format (*.rtf)"));
     // A cancelled dialog is a cancel: nothing written, nothing said.
     if (nome.trimmed().isEmpty())
         return;

@@ -285,6 +285,16 @@ void FrmTestFreq::EvOnStatusRunning(int32_t& evento)
         AggiungiEventoTest(TestoOK());
         StatoTest = kTerminato;
         break;
+    case kEvEsci:
+        // Leaving a running test logs its own line, in full words.
+        if (MsgBoxMessage(DomandaStop(), kMsgQuestion) != kAnswerYes)
+            break;
+        FermaTest();
+        AbilitaModificaParametri(true, false);
+        AggiungiEventoTest(QStringLiteral("Frequency Test Aborted"));
+        StatoTest = kNonAvviato;
+        GestisciEventoTest(this, evento);
+        break;
     default:
         FrmTestBase::EvOnStatusRunning(evento);
         break;
@@ -314,12 +324,12 @@ void FrmTestFreq::SalvaTest()
 
 void FrmTestFreq::ScriviDatiTest(QTextStream& file)
 {
-    file << "#TESTTYPE= " << 3 << "\n";
-    file << "#FREQ= " << TFreq->text() << "\n";
-    file << "#AMPLI= " << TAmpiezza->text() << "\n";
-    file << "#NCYCLES= " << TNrCicli->text() << "\n";
-    file << "#OFFSET= " << TOffset->text() << "\n";
-    file << "#DELAY= " << TStartTime->text() << "\n";
+    file << "#TESTTYPE= " << 3 << "\r\n";
+    file << "#FREQ= " << TFreq->text() << "\r\n";
+    file << "#AMPLI= " << TAmpiezza->text() << "\r\n";
+    file << "#NCYCLES= " << TNrCicli->text() << "\r\n";
+    file << "#OFFSET= " << TOffset->text() << "\r\n";
+    file << "#DELAY= " << TStartTime->text() << "\r\n";
 }
 
 void FrmTestFreq::CaricaDatiTest(QTextStream& file, int32_t& tipoTrovato)

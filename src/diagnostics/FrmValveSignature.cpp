@@ -281,10 +281,10 @@ void FrmValveSignature::CmdGraph_Click()
 
 void FrmValveSignature::ScriviDatiTest(QTextStream& file)
 {
-    file << "#TESTTYPE= " << 2 << "\n";
-    file << "#TISTART= " << TIStart->text() << "\n";
-    file << "#TIEND= " << TIEnd->text() << "\n";
-    file << "#TVEL= " << TVelLimit->text() << "\n";
+    file << "#TESTTYPE= " << 2 << "\r\n";
+    file << "#TISTART= " << TIStart->text() << "\r\n";
+    file << "#TIEND= " << TIEnd->text() << "\r\n";
+    file << "#TVEL= " << TVelLimit->text() << "\r\n";
 }
 
 void FrmValveSignature::CaricaDatiTest(QTextStream& file, int32_t& tipoTrovato)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace StepTable {
 
@@ -22,7 +23,30 @@ const QString kStepTroppi = QStringLiteral("Too Many Steps: a test holds at most
 
 int32_t ArrotondaPari(double v)
 {
-    return static_cast<int32_t>(std::nearbyint(v));
+    const double r = std::nearbyint(v);
+    if (std::isnan(r))
+        return 0;
+    return static_cast<int32_t>(std::clamp(r, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
+}
+
+int64_t Millisecondi(double secondi)
+{
+    const double ms = secondi * 1000.0;
+    if (std::isnan(ms))
+        return 0;
+    // 2^63 is the first double beyond the range.
+    constexpr double kLimite = 9223372036854775808.0;
+    if (ms >= kLimite)
+        return std::numeric_limits<int64_t>::max();
+    if (ms <= -kLimite)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(ms);
+}
+
+int32_t PosizioneRichiesta(float target)
+{
+    return std::clamp(ArrotondaPari(static_cast<double>(target * 100.0f)), kPosizioneMin, kPosizioneMax);
 }
 
 bool LeggiTabellaStep(const std::vector<RigaTesti>& righe, std::array<DatiStep, kMaxRighe>& steps, int16_t& numero,
@@ -42,7 +66,7 @@ bool LeggiTabellaStep(const std::vector<RigaTesti>& righe, std::array<DatiStep, 
         const RigaTesti& r = righe[static_cast<size_t>(i)];
         DatiStep& s = steps[static_cast<size_t>(i)];
         const float target = ValSingle(r[0]);
-        if (!IsNumericText(r[0]) || !Entro(target, kTargetMin, kTargetMax)) {
+        if (!IsNumericText(r[0])) {
             errore = i == 0 ? QStringLiteral("Start Point Not Correct")
                             : QStringLiteral("Value of Step ") + QString::number(i) + QStringLiteral(" Not Correct");
             return false;
@@ -50,7 +74,7 @@ bool LeggiTabellaStep(const std::vector<RigaTesti>& righe, std::array<DatiStep, 
         s.Target = target;
         if (i > 0) {
             const float rampa = ValSingle(r[1]);
-            if (!IsNumericText(r[1]) || !Entro(rampa, 0, kTempoMax)) {
+            if (!IsNumericText(r[1])) {
                 errore = QStringLiteral("Value of Ramp Time ") + QString::number(i) + QStringLiteral(" Not correct");
                 return false;
             }
@@ -59,7 +83,7 @@ bool LeggiTabellaStep(const std::vector<RigaTesti>& righe, std::array<DatiStep, 
             s.Rampa = 0;
         }
         const float attesa = ValSingle(r[2]);
-        if (!IsNumericText(r[2]) || !Entro(attesa, 0, kTempoMax)) {
+        if (!IsNumericText(r[2])) {
             errore = QStringLiteral("Value of Wait Time ") + QString::number(i) + QStringLiteral(" Not correct");
             return false;
         }
@@ -109,7 +133,7 @@ void CalcolaTargetAnalisi(std::array<DatiStep, kMaxRighe>& steps, int numero, co
 
 QString RichiestaInizio(float target)
 {
-    return HexWord(225) + QStringLiteral("1") + HexWord(ArrotondaPari(static_cast<double>(target * 100.0f)));
+    return HexWord(225) + QStringLiteral("1") + HexWord(PosizioneRichiesta(target));
 }
 
 int32_t ValoreRampa(float distanza, float rampa)
@@ -118,9 +142,12 @@ int32_t ValoreRampa(float distanza, float rampa)
         return 0;
     const float perCento = 100.0f / distanza * rampa;
     const float decimi = perCento * 10.0f;
+    // A negative ramp time asks for no ramp.
+    if (!(decimi > 0))
+        return 0;
     if (!std::isfinite(decimi) || decimi >= static_cast<float>(kRampaMax))
         return kRampaMax;
-    return std::max(0, ArrotondaPari(decimi));
+    return ArrotondaPari(decimi);
 }
 
 QString RichiestaStep(float ultimo, float target, float rampa)
@@ -128,8 +155,7 @@ QString RichiestaStep(float ultimo, float target, float rampa)
     const float d = std::fabs(target - ultimo);
     if (d == 0)
         return {};
-    return HexWord(225) + QStringLiteral("2") + HexWord(ArrotondaPari(static_cast<double>(target * 100.0f))) +
-           HexWord(ValoreRampa(d, rampa));
+    return HexWord(225) + QStringLiteral("2") + HexWord(PosizioneRichiesta(target)) + HexWord(ValoreRampa(d, rampa));
 }
 
 bool GeneraStep(const Generatore& g, std::vector<RigaTesti>& righe, QString& errore, const QLocale& locale)

@@ -31,18 +31,21 @@ namespace StepTable {
 
 // The start row and at most 100 steps.
 constexpr int kMaxRighe = 101;
-// What the position request can carry (hundredths of % in 16 signed bits)
-// and the limits of the generator's time fields, which the table's times
-// share, so that nothing typed, generated or loaded is sent wrapped.
-constexpr float kTargetMin = -327.68f;
-constexpr float kTargetMax = 327.67f;
+// The upper limit of the generator's time fields.
 constexpr float kTempoMax = 100;
 // The ramp value is sent in 16 bits: a longer ramp is sent as the longest.
 constexpr int32_t kRampaMax = 65535;
+// The position request carries hundredths of % in 16 signed bits: a target
+// beyond them is sent as the nearest end, never wrapped round to the other
+// side of the travel.
+constexpr int32_t kPosizioneMin = -32768;
+constexpr int32_t kPosizioneMax = 32767;
 
-// Validates the rows and fills steps, numero and durata (s). False with the
+// Validates the rows and fills steps, numero and durata (s). Every cell must
+// be a number; a typed table has no range of its own. False with the
 // message text (shown as a critical box by the window) at the first bad
-// cell; rows read before it keep their values.
+// cell; rows read before it keep their values. The duration holds at the
+// largest 32-bit number of seconds.
 bool LeggiTabellaStep(const std::vector<RigaTesti>& righe, std::array<DatiStep, kMaxRighe>& steps, int16_t& numero,
                       int32_t& durata, QString& errore);
 
@@ -64,8 +67,13 @@ QString RichiestaInizio(float target);
 // empty text when the distance is zero: there is nothing to move and no
 // ramp to work out.
 QString RichiestaStep(float ultimo, float target, float rampa);
-// The ramp value: tenths of a second for 100 % of travel, at most 65535.
+// The ramp value: tenths of a second for 100 % of travel, 0 to 65535.
 int32_t ValoreRampa(float distanza, float rampa);
+// A target in hundredths of % as the position request carries it.
+int32_t PosizioneRichiesta(float target);
+// A time in seconds as milliseconds, truncated, held at the ends of the
+// 64-bit range: a wait of any length is compared with the clock as it is.
+int64_t Millisecondi(double secondi);
 
 // The generator's boxes as texts.
 struct Generatore {
@@ -106,7 +114,8 @@ struct Finestra {
 Finestra FinestraStep(const std::vector<PuntoStep>& punti, const std::array<DatiStep, kMaxRighe>& steps, int n,
                       bool invertito);
 
-// A float rounded to the nearest integer, halves to the even neighbour.
+// A float rounded to the nearest integer, halves to the even neighbour,
+// held at the ends of the 32-bit range.
 int32_t ArrotondaPari(double v);
 
 } // namespace StepTable

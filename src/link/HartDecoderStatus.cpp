@@ -102,7 +102,7 @@ void clsPacket::CampioneGrafico()
         return;
     const int t = LeggiShort(3);
     if (t < 0) {
-        AggiornaLog(QStringLiteral("PERSO PUNTO GRAFICI HART n.") + QString::number(c), false);
+        AggiornaLog(QStringLiteral("LOST HART GRAPH POINT n.") + QString::number(c), false);
         return;
     }
     General::UltimoPuntoGrafHart = static_cast<int16_t>(c);

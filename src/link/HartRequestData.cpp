@@ -17,7 +17,7 @@ namespace {
 
 // The one byte that the device checks before it carries out a command that
 // changes its state or calibration.
-constexpr int kByteGuardia = 0xA5;
+constexpr int kByteGuardia = 223; // 0xDF
 
 // Text to number as the program reads edited values: the leading number,
 // "," accepted as decimal separator, 0 when there is none.

@@ -1,8 +1,10 @@
 #include "link/SerialWrapper.h"
 #include "common/General.h"
+#include "platform/PortRegistry.h"
 #include "platform/yvlibNet.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 
 namespace SerialWrapper {
 
@@ -53,6 +55,25 @@ void CaricaListaPorte(QComboBox* box, int16_t preferred)
             box->setCurrentIndex(i);
             break;
         }
+}
+
+} // namespace SerialWrapper
+
+namespace SerialWrapper {
+
+QString PortaNonAperta(int porta)
+{
+    const QString percorso = PortRegistry::DevicePath(porta);
+    if (percorso.isEmpty())
+        return QStringLiteral("COM%1 maps to no device").arg(porta);
+    QString testo = QStringLiteral("COM%1 (%2) cannot be opened").arg(porta).arg(percorso);
+    if (EPortOpenFailure() == kPortNoRights) {
+        const QString gruppo = QFileInfo(percorso).group();
+        testo += QStringLiteral(": this user has no right to use it. The device belongs to the group \"%1\": "
+                                "add the user to that group and log in again")
+                     .arg(gruppo.isEmpty() ? QStringLiteral("?") : gruppo);
+    }
+    return testo;
 }
 
 } // namespace SerialWrapper

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <cstdint>
 
 class QComboBox;
@@ -19,5 +20,14 @@ int32_t SendReceiveHart(const unsigned char* request, uint8_t requestLength, uns
 // Fills the combo box with "COMn" entries (item data n) and "NOPORT" (-1),
 // unless it already holds as many entries; selects the preferred port.
 void CaricaListaPorte(QComboBox* box, int16_t preferred);
+
+// Which port could not be opened: its number, its device path and, when the
+// device refuses this user, the group the user must belong to.
+QString PortaNonAperta(int porta);
+
+// Set while the HART port chosen could not be opened and no other has been
+// picked: the failure has been reported once and the device is asked
+// nothing. General::Reset clears it.
+inline bool PortaHartFallita = false;
 
 } // namespace SerialWrapper

@@ -10,6 +10,12 @@
 
 #include <QPointer>
 
+QString DidascaliaAvanzata()
+{
+    const QString tipo = General::NomeTipoAppli.isEmpty() ? QStringLiteral("UNKNOWN") : General::NomeTipoAppli;
+    return QStringLiteral("Korbane (") + tipo + QLatin1Char(')');
+}
+
 void ImpostaTipoSistema(int tipo)
 {
     SaveSetting(QStringLiteral("Config"), QStringLiteral("SysMod"), QString::number(tipo - 1));

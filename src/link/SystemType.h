@@ -6,6 +6,10 @@
 // the trend window's set-up.
 void ImpostaTipoSistema(int tipo);
 
+// The advanced window's caption: "Korbane (" and the system type's name,
+// which reads "UNKNOWN" until the type is known.
+QString DidascaliaAvanzata();
+
 // Identifies the system type from the device (HART command 202, or the
 // high-speed read of variable 153 with a 4000 ms limit) and asks the user
 // in "Select System Type" when the device does not tell. Afterwards

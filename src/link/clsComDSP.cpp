@@ -92,7 +92,7 @@ void clsComDSP::Nuovo_CmdOUT(const QString& text, bool unaVolta)
         return;
     }
     AggiornaLog(QStringLiteral("ERROR : CMD ") + text +
-                QStringLiteral(" FALLITO IN OUT [ Command List is FULL ]"));
+                QStringLiteral(" FAILED IN OUT [ Command List is FULL ]"));
 }
 
 void clsComDSP::Gestione_CmdOUT()
@@ -126,7 +126,7 @@ void clsComDSP::Invia(int slot)
         m_varInVolo = s.var;
         m_testoInVolo = s.text;
         if (m_resend > 0)
-            AggiornaLog(QStringLiteral("WARNING : CMD %1 RISPEDITO [ RETRY %2 x %3 %4 ]")
+            AggiornaLog(QStringLiteral("WARNING : CMD %1 SENT AGAIN [ RETRY %2 x %3 %4 ]")
                             .arg(s.text)
                             .arg(m_resend)
                             .arg(m_varInVolo)
@@ -178,7 +178,7 @@ void clsComDSP::Finish(int slot, bool ok, const QString& reason)
 {
     m_slots[static_cast<size_t>(slot)] = Slot{};
     if (!ok)
-        AggiornaLog(QStringLiteral("ERROR : CMD %1 %2 FALLITO IN OUT [ %3 ]")
+        AggiornaLog(QStringLiteral("ERROR : CMD %1 %2 FAILED IN OUT [ %3 ]")
                         .arg(m_testoInVolo)
                         .arg(m_varInVolo)
                         .arg(reason));

@@ -1,6 +1,10 @@
 #include "mainwindow/Passwords.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <sodium.h>
 
@@ -8,7 +12,12 @@ namespace Passwords {
 
 namespace {
 constexpr const char* kPercorsoPredefinito = "/etc/xdg/Ylvane/Installation.conf";
+
+QString Chiave(const char* key)
+{
+    return QLatin1String(kGruppo) + QLatin1Char('/') + QLatin1String(key);
 }
+} // namespace
 
 bool Pronto()
 {
@@ -75,6 +84,16 @@ QString CifreCasuali(int digits)
     return s;
 }
 
+QString LettereCasuali(int count)
+{
+    QString s;
+    if (!Pronto())
+        return s;
+    for (int i = 0; i < count; ++i)
+        s += QChar(u'A' + static_cast<char16_t>(randombytes_uniform(26)));
+    return s;
+}
+
 QString FileInstallazione()
 {
     const QString env = qEnvironmentVariable("YLVANE_INSTALL_CONFIG");
@@ -84,10 +103,58 @@ QString FileInstallazione()
 QString LeggiInstallazione(const char* key)
 {
     QSettings s(FileInstallazione(), QSettings::IniFormat);
-    const QString value =
-        s.value(QLatin1String(kGruppo) + QLatin1Char('/') + QLatin1String(key)).toString();
+    const QString value = s.value(Chiave(key)).toString();
     // Only a digest counts: the file never holds a password in the clear.
     return EDigest(value) ? value : QString();
+}
+
+bool ScriviInstallazione(const QString& path, const char* key, const QString& password)
+{
+    const QString digest = Digest(password);
+    if (digest.isEmpty())
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSettings s(path, QSettings::IniFormat);
+    s.setValue(Chiave(key), digest);
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
+}
+
+bool CancellaInstallazione(const QString& path, const char* key)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    QSettings s(path, QSettings::IniFormat);
+    s.remove(Chiave(key));
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+bool ParolaSviluppoAccettabile(const QString& word)
+{
+    if (Vuota(word))
+        return false;
+    // The command line is read by the leading number of its fields, blanks
+    // skipped: a word that starts with one would read as a communication
+    // mode and a port.
+    static const QRegularExpression spazi(QStringLiteral("\\s"));
+    static const QRegularExpression numeroInTesta(QStringLiteral("^[+-]?[.,]?[0-9]"));
+    QString compatta = word;
+    compatta.remove(spazi);
+    return !numeroInTesta.match(compatta).hasMatch();
+}
+
+bool EParolaSviluppo(const QString& commandLine)
+{
+    // A line that no word could be is not worth the slow digest: every
+    // ordinary start-up ("0 3 1") passes here.
+    if (!ParolaSviluppoAccettabile(commandLine))
+        return false;
+    const QString stored = LeggiInstallazione(kParolaSviluppo);
+    return !stored.isEmpty() && Corrisponde(commandLine, stored);
 }
 
 } // namespace Passwords

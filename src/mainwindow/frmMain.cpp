@@ -1,5 +1,9 @@
 #include "mainwindow/frmMain.h"
 
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+
 frmMain* frmMain::instance()
 {
     static frmMain* window = new frmMain;
@@ -24,9 +28,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaComandiParametri();
     CreaEditoriTesto();
     CollegaPulsantiTest();
-    // Fits a 1280 x 800 screen with its taskbar, never below what its first
-    // pages need.
-    resize(QSize(1260, 740).expandedTo(minimumSizeHint()));
+    // Opens showing its pages whole where the screen's work area allows
+    // (title bar counted); on a smaller screen its pages scroll.
+    QSize want = sizeHint();
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("ScrollMain")); scroll && scroll->widget())
+        want += scroll->widget()->sizeHint() - scroll->sizeHint() +
+                QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+    if (QScreen* s = screen())
+        want = want.boundedTo(s->availableGeometry().size() - QSize(0, 30));
+    resize(want);
 }
 
 frmMain::~frmMain() = default;

@@ -4,6 +4,7 @@
 #include "link/FrmSelezione.h"
 #include "link/clsDNetCom.h"
 #include "platform/PortRegistry.h"
+#include "link/SerialWrapper.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,13 +12,9 @@
 
 QString frmMain::TestoComPortError(int porta)
 {
-    const QString percorso = PortRegistry::DevicePath(porta);
-    const QString dove = percorso.isEmpty()
-                             ? QStringLiteral("COM%1 maps to no device").arg(porta)
-                             : QStringLiteral("COM%1 (%2) cannot be opened").arg(porta).arg(percorso);
     return QStringLiteral("Com Port Error\n\n%1.\nChoose another port, or NOPORT to go on "
                           "without a device.")
-        .arg(dove);
+        .arg(SerialWrapper::PortaNonAperta(porta));
 }
 
 bool frmMain::ScegliAltraPorta()

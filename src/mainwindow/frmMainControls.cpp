@@ -1,9 +1,13 @@
 #include "mainwindow/frmMain.h"
+#include "common/Didascalie.h"
 #include "platform/PictureBox.h"
 #include "platform/ChartPicture.h"
 
 #include <QGridLayout>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -68,12 +72,19 @@ public:
     void add(const QString& caption, QWidget* box, const QString& unit = QString(),
              QLabel* unitLabel = nullptr)
     {
-        m_grid->addWidget(new QLabel(caption, m_frame), m_row, 0);
+        if (!unitLabel && !unit.isEmpty())
+            unitLabel = new QLabel(unit, m_frame);
+        add(new QLabel(caption, m_frame), box, unitLabel);
+    }
+    // A row whose caption is a label of the program's own; the captions are
+    // tied to the box so that they hide with it.
+    void add(QLabel* caption, QWidget* box, QLabel* unitLabel)
+    {
+        m_grid->addWidget(caption, m_row, 0);
         m_grid->addWidget(box, m_row, 1);
         if (unitLabel)
             m_grid->addWidget(unitLabel, m_row, 2);
-        else if (!unit.isEmpty())
-            m_grid->addWidget(new QLabel(unit, m_frame), m_row, 2);
+        Affianca(box, caption, unitLabel);
         ++m_row;
     }
     // A control that spans the row (check box, button).
@@ -118,9 +129,20 @@ ShapeLamp* Lampada(QWidget* parent, const QString& name)
 
 void frmMain::CreaControlli()
 {
-    auto* central = new QWidget(this);
+    // The pages stand in a scroll area, so that the window fits a small
+    // screen; the warning line below it stays in sight.
+    auto* outer = new QWidget(this);
+    auto* outerLayout = new QVBoxLayout(outer);
+    outerLayout->setContentsMargins(0, 0, 0, 0);
+    outerLayout->setSpacing(0);
+    setCentralWidget(outer);
+    auto* scroll = new QScrollArea(outer);
+    scroll->setObjectName(QStringLiteral("ScrollMain"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outerLayout->addWidget(scroll, 1);
+    auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
-    setCentralWidget(central);
     // Everything below is created with a parent at once, so no control ever
     // shows as a window of its own; the pages take their frames afterwards.
     QWidget* holder = central;
@@ -166,10 +188,12 @@ void frmMain::CreaControlli()
             box = Casella(LivePanel, name);
             box->setAlignment(Qt::AlignRight);
             box->setMaximumWidth(110);
-            g->addWidget(new QLabel(caption, LivePanel), r, 0);
+            auto* label = new QLabel(caption, LivePanel);
+            g->addWidget(label, r, 0);
             g->addWidget(box, r, 1);
             if (unit)
                 g->addWidget(unit, r, 2);
+            Affianca(box, label, unit);
             if (bar)
                 g->addWidget(bar, r, 3);
             ++r;
@@ -316,6 +340,7 @@ void frmMain::CreaControlli()
         Righe rr(FrTravelControl);
         for (int i = 0; i <= 1; ++i) {
             CmbOpzLim[i] = Lista(FrTravelControl, QStringLiteral("CmbOpzLim(%1)").arg(i));
+            CmbOpzLim[i]->setToolTip(QStringLiteral("Travel Control Mode"));
         }
         TSoftLimInf = Casella(FrTravelControl, QStringLiteral("TSoftLimInf"));
         TSoftLimSup = Casella(FrTravelControl, QStringLiteral("TSoftLimSup"));
@@ -325,6 +350,8 @@ void frmMain::CreaControlli()
         rr.add(QStringLiteral("High Limit"), TSoftLimSup, QStringLiteral("[%]"));
         Cmb0CtrlSignal = Lista(FrTravelControl, QStringLiteral("Cmb0CtrlSignal"));
         Cmb0Position = Lista(FrTravelControl, QStringLiteral("Cmb0Position"));
+        Cmb0CtrlSignal->setToolTip(QStringLiteral("0 Ctrl Signal mode"));
+        Cmb0Position->setToolTip(QStringLiteral("0 Position mode"));
         rr.add(QStringLiteral("0% Signal"), Cmb0CtrlSignal);
         rr.add(QStringLiteral("0% Position"), Cmb0Position);
     }
@@ -380,6 +407,7 @@ void frmMain::CreaControlli()
             TxtTripErrMode[i] = Casella(FrTrips, QStringLiteral("TxtTripErrMode(%1)").arg(i));
             CmbTripEndMode[i] = Lista(FrTrips, QStringLiteral("CmbTripEndMode(%1)").arg(i));
             CmbTripOnStatus[i] = Lista(FrTrips, QStringLiteral("CmbTripOnStatus(%1)").arg(i));
+            CmbTripOnStatus[i]->setToolTip(QStringLiteral("Energized / Not Energized"));
             TPosTrip[i] = Casella(FrTrips, QStringLiteral("TPosTrip(%1)").arg(i));
             TPosTrip[i]->setMaximumWidth(80);
             g->addWidget(TxtTripErrMode[i], i, 1);
@@ -406,15 +434,16 @@ void frmMain::CreaControlli()
                             QStringLiteral("FAST  EXIT  CUTOFF"));
     {
         Righe rr(FrameFECutOff);
-        CkCutoffMode[4] = new QCheckBox(QStringLiteral("Fast Exit Low Cut Off"), FrameFECutOff);
+        CkCutoffMode[4] = new QCheckBox(QStringLiteral("Fast Exit CutOff"), FrameFECutOff);
         CkCutoffMode[4]->setObjectName(QStringLiteral("CkCutoffMode(4)"));
-        CkCutoffMode[5] = new QCheckBox(QStringLiteral("Fast Exit High Cut Off"), FrameFECutOff);
+        CkCutoffMode[5] = new QCheckBox(QStringLiteral("Fast Exit CutOff"), FrameFECutOff);
         CkCutoffMode[5]->setObjectName(QStringLiteral("CkCutoffMode(5)"));
         TTargetFECTInf = Casella(FrameFECutOff, QStringLiteral("TTargetFECTInf"));
         TTargetFECTSup = Casella(FrameFECutOff, QStringLiteral("TTargetFECTSup"));
-        rr.span(CkCutoffMode[4]);
+        // The two boxes carry the same caption; their rows name the limit.
+        rr.add(QStringLiteral("Low"), CkCutoffMode[4]);
         rr.add(QStringLiteral("Temporary Target (Low)"), TTargetFECTInf, QStringLiteral("[%]"));
-        rr.span(CkCutoffMode[5]);
+        rr.add(QStringLiteral("High"), CkCutoffMode[5]);
         rr.add(QStringLiteral("Temporary Target (High)"), TTargetFECTSup, QStringLiteral("[%]"));
     }
 
@@ -535,6 +564,7 @@ void frmMain::CreaControlli()
         Righe rr(FrAnalogOut);
         for (int i = 0; i <= 1; ++i) {
             CmbOpzAnalogOut[i] = Lista(FrAnalogOut, QStringLiteral("CmbOpzAnalogOut(%1)").arg(i));
+            CmbOpzAnalogOut[i]->setToolTip(QStringLiteral("Analog Output %1 Settings").arg(QLatin1Char(i == 0 ? 'A' : 'B')));
             rr.add(QStringLiteral("Output %1").arg(i + 1), CmbOpzAnalogOut[i]);
         }
     }
@@ -565,8 +595,10 @@ void frmMain::CreaControlli()
         cols->addLayout(bytes, 2);
         auto riga = [&](QGridLayout* g, const QString& caption, QWidget* w) {
             const int row = g->rowCount();
-            g->addWidget(new QLabel(caption, FrmHART), row, 0);
+            auto* label = new QLabel(caption, FrmHART);
+            g->addWidget(label, row, 0);
             g->addWidget(w, row, 1);
+            Affianca(w, label);
         };
         txtPollingAddress = Casella(FrmHART, QStringLiteral("txtPollingAddress"), false);
         txtLongAddress = Casella(FrmHART, QStringLiteral("txtLongAddress"));
@@ -625,6 +657,14 @@ void frmMain::CreaControlli()
             rr.add(QStringLiteral("End Mode"), *end);
         }
     };
+    // Every box that shows a fail mode holds its longest text whole.
+    auto larghezzaModo = [](QLineEdit* box) {
+        const QFontMetrics fm(box->font());
+        int w = 0;
+        for (const char* t : {"Modulat. Valve", "100% CutOff Dis.", "Unknown"})
+            w = std::max(w, fm.horizontalAdvance(QString::fromLatin1(t)));
+        box->setMinimumWidth(w + 16);
+    };
     FrPositionExcessFail = Cornice(holder, QStringLiteral("FrPositionExcessFail"),
                                    QStringLiteral("POSITION  EXCESS  FAIL"));
     {
@@ -651,7 +691,10 @@ void frmMain::CreaControlli()
                                    QStringLiteral("LbTPressLimInf"));
         TPressErrTime = Casella(FrPressureFail, QStringLiteral("TPressErrTime"));
         rr.add(QStringLiteral("Lower Limit"), TPressLimInf, QString(), LbTPressLimInf);
-        rr.add(QStringLiteral("Error Time"), TPressErrTime, QStringLiteral("[ms]"));
+        // Its caption and unit are the labels the firmware gate hides with it.
+        VettLabel[82] = Etichetta(FrPressureFail, QStringLiteral("Time"), QStringLiteral("VettLabel(82)"));
+        VettLabel[83] = Etichetta(FrPressureFail, QStringLiteral("[ms]"), QStringLiteral("VettLabel(83)"));
+        rr.add(VettLabel[82], TPressErrTime, VettLabel[83]);
     }
     FrPowerFail = Cornice(holder, QStringLiteral("FrPowerFail"), QStringLiteral("POWER FAIL"));
     {
@@ -675,7 +718,9 @@ void frmMain::CreaControlli()
         rr.add(QStringLiteral("Error Limit (min)"), TSerrLimInf, QStringLiteral("[mA]"));
         rr.add(QStringLiteral("Error Limit (max)"), TSerrLimSup, QStringLiteral("[mA]"));
         rr.add(QStringLiteral("Actuator Position"), TSerrPos, QStringLiteral("[%]"));
-        rr.add(QStringLiteral("Error Time"), TSerrTime, QStringLiteral("[ms]"));
+        VettLabel[80] = Etichetta(FrSignalFail, QStringLiteral("Time"), QStringLiteral("VettLabel(80)"));
+        VettLabel[81] = Etichetta(FrSignalFail, QStringLiteral("[ms]"), QStringLiteral("VettLabel(81)"));
+        rr.add(VettLabel[80], TSerrTime, VettLabel[81]);
     }
     FrameProbeFail = Cornice(holder, QStringLiteral("FrameProbeFail"), QStringLiteral("PROBE FAIL"));
     {
@@ -690,6 +735,11 @@ void frmMain::CreaControlli()
         modoFine(FrFrictionFail, TxtFrictionErrMode, QStringLiteral("TxtFrictionErrMode"),
                  nullptr, QString(), rr);
     }
+    for (QLineEdit* box : {TxtPosErrMode, TxtPressErrMode, TxtPowerErrMode, TxtSignErrMode,
+                           TxtProbeErrMode, TxtFrictionErrMode})
+        larghezzaModo(box);
+    for (int i = 1; i <= 4; ++i)
+        larghezzaModo(TxtTripErrMode[i]);
     Pagina(SSTabMain, QStringLiteral("FAILS CFG"),
            {{FrPositionExcessFail},
             {FrPressureFail},
@@ -732,6 +782,7 @@ void frmMain::CreaControlli()
     upper->addLayout(status, 6);
     layout->addLayout(upper);
     layout->addWidget(SSTabMain, 1);
+    scroll->setWidget(central);
 
     // Tight rows: both tab sets' first pages whole on a 1280 x 800 screen.
     for (QLayout* l : central->findChildren<QLayout*>()) {

@@ -55,7 +55,9 @@ bool frmMain::HARTRunRequest(int command, int parameter, int16_t* parametroResti
 {
     txtComando->clear();
     lblDebugBuf->clear();
-    if (command < 0)
+    // A port that could not be opened has been reported once: nothing is
+    // asked of the device until another port is picked.
+    if (command < 0 || SerialWrapper::PortaHartFallita)
         return false;
     CursoreAttesa cursore(Qt::BusyCursor);
     bool result = false;
@@ -81,6 +83,10 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
     int linkError = -1;
     for (;;) {
         if ((linkError == 1 && pk.GetResponseCode() != 136) || linkError == 0 || attempt >= 5 || CommandAborted)
+            break;
+        // The time-out recovery reopens the port; one that no longer opens
+        // has been reported and the attempts end.
+        if (SerialWrapper::PortaHartFallita)
             break;
         ++attempt;
         txtErrorCode->clear();

@@ -157,14 +157,20 @@ void frmMain::InizializzaSeriale()
     } else if (General::MCom == 1) {
         General::StatoPorta = -1;
         General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(General::PortCom));
-        if (General::StatoPorta != 0) {
-            SerialWrapper::ChiudiPorta();
-            MsgBoxMessage(QStringLiteral("Error on port characteristics setting (%1)")
-                              .arg(General::PortCom),
-                          kMsgCritical, General::TitoloApplicazione);
-        }
+        SerialWrapper::PortaHartFallita = General::StatoPorta != 0;
         if (m_Packet)
             m_Packet->SetPortHandle(General::StatoPorta);
+        if (SerialWrapper::PortaHartFallita) {
+            SerialWrapper::ChiudiPorta();
+            // Said once, with the port and its device; then the engineer
+            // may pick another port. Without one the program runs on with
+            // no device and asks it nothing.
+            MsgBoxAPI(QStringLiteral("Error on port characteristics setting (%1)\n\n%2.")
+                          .arg(General::PortCom)
+                          .arg(SerialWrapper::PortaNonAperta(General::PortCom)),
+                      kMsgCritical, General::TitoloApplicazione);
+            ScegliAltraPorta();
+        }
     }
 }
 
@@ -363,7 +369,7 @@ void frmMain::Ciclo()
         bool integro = false;
         if (rx.size() < 4) {
             AggiornaLog(QStringLiteral("ERROR : CMD ") + rx +
-                        QStringLiteral(" FALLITO IN INP [ Lenght Not OK ]"));
+                        QStringLiteral(" FAILED IN INP [ Lenght Not OK ]"));
             SendNextVar();
         } else {
             const qsizetype n = rx.size();

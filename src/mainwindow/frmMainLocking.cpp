@@ -5,6 +5,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmTable.h"
+#include "common/Didascalie.h"
 #include "common/General.h"
 #include "diagnostics/Test.h"
 #include "mainwindow/frmChPwd.h"
@@ -28,10 +29,10 @@ void Abilita(QWidget* w, bool on)
         w->setEnabled(on);
 }
 
+// A box shows and hides with its captions.
 void Mostra(QWidget* w, bool on)
 {
-    if (w)
-        w->setVisible(on);
+    MostraCasella(w, on);
 }
 
 // A field the firmware lacks: disabled and showing "n.d.".
@@ -83,8 +84,8 @@ void frmMain::CreaBloccoControlli()
     auto* grid = qobject_cast<QGridLayout*>(LivePanel->layout());
     CmdAck = Pulsante(QStringLiteral("Ack"), QString(), QStringLiteral("CmdAck"), LivePanel);
     CmdPos = Pulsante(QStringLiteral("Set"), QString(), QStringLiteral("CmdPos"), LivePanel);
-    CmdCalib4mA = Pulsante(QStringLiteral("Calib. 4 mA"), QString(), QStringLiteral("CmdCalib4mA"), LivePanel);
-    CmdCalib20mA = Pulsante(QStringLiteral("Calib. 20 mA"), QString(), QStringLiteral("CmdCalib20mA"), LivePanel);
+    CmdCalib4mA = Pulsante(QStringLiteral("Calibrate 4mA"), QString(), QStringLiteral("CmdCalib4mA"), LivePanel);
+    CmdCalib20mA = Pulsante(QStringLiteral("Calibrate 20mA"), QString(), QStringLiteral("CmdCalib20mA"), LivePanel);
     CmdCalibration = Pulsante(QStringLiteral("Start Calibration"), QString(), QStringLiteral("CmdCalibration"), LivePanel);
     if (grid) {
         // Two to a row, so that the live panel keeps its width.
@@ -101,18 +102,6 @@ void frmMain::CreaBloccoControlli()
     LbWarning->setObjectName(QStringLiteral("LbWarning"));
     if (QLayout* l = centralWidget()->layout())
         l->addWidget(LbWarning);
-
-    // The time labels of the signal and pressure fails, on the page of
-    // their boxes.
-    QWidget* pagFails = TSerrTime->parentWidget();
-    auto* gFails = qobject_cast<QGridLayout*>(pagFails->layout());
-    const int rigaFails = gFails ? gFails->rowCount() : 0;
-    for (int i = 80; i <= 83; ++i) {
-        VettLabel[i] = new QLabel(i % 2 == 0 ? QStringLiteral("Time") : QStringLiteral("[ms]"), pagFails);
-        VettLabel[i]->setObjectName(QStringLiteral("VettLabel(%1)").arg(i));
-        if (gFails)
-            gFails->addWidget(VettLabel[i], rigaFails + (i - 80) / 2, i % 2);
-    }
 
     // Menus: the password entries.
     MnuPassword = menuBar()->addMenu(QStringLiteral("&Password"));
@@ -263,13 +252,14 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     if (dsp < 420 && !file)
         NonDisponibile(TxtFrictionErrMode);
     Mostra(adv->CkFeedBackEV, dsp < 420);
-    Mostra(FrameFECutOff, dsp > 509 || file);
-    const bool tempoSegnale = dsp > 524 || file;
-    for (QWidget* w : std::initializer_list<QWidget*>{TSerrTime, VettLabel[80], VettLabel[81]})
-        Mostra(w, tempoSegnale);
-    const bool tempoPressione = dsp > 527 || file;
-    for (QWidget* w : std::initializer_list<QWidget*>{TPressErrTime, VettLabel[82], VettLabel[83]})
-        Mostra(w, tempoPressione);
+    const bool zb = dsp > 509 || file;
+    Mostra(FrameFECutOff, zb);
+    for (QCheckBox* box : ev->CkZB)
+        Mostra(box, zb);
+    Mostra(ev->txtZBLTime, zb);
+    // The time boxes take their captions with them.
+    MostraCasella(TSerrTime, dsp > 524 || file);
+    MostraCasella(TPressErrTime, dsp > 527 || file);
 
     // 14. The advanced window's own rule comes last.
     adv->AbilitazioneControlli();

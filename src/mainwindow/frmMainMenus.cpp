@@ -13,12 +13,14 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
 namespace {
 
-const QString kFiltroWxp = QStringLiteral("Formato WXP (*.wxp)");
+const QString kSuffissoWxp = QStringLiteral(".wxp");
+const QString kFiltroWxp = QStringLiteral("WXP Format (*") + kSuffissoWxp + QLatin1Char(')');
 
 QString DialogoFile(QWidget* parent, bool salva)
 {
@@ -32,6 +34,15 @@ QString DialogoFile(QWidget* parent, bool salva)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+// A name typed without a suffix gets the one the dialog's filter names, so
+// that the file shows under the same filter when it is loaded.
+QString ConSuffisso(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + kSuffissoWxp;
 }
 
 void Modale(frmMain* m, QDialog* d)
@@ -111,7 +122,7 @@ void frmMain::MnuSave_Click()
     }
     if (!scelta->FlagSave)
         return;
-    const QString path = ScegliFileParametri ? ScegliFileParametri(true) : DialogoFile(this, true);
+    const QString path = ConSuffisso(ScegliFileParametri ? ScegliFileParametri(true) : DialogoFile(this, true));
     if (path.isEmpty() || !ConfermaSovrascrittura(path))
         return;
     SalvaParametriWX(path);
@@ -127,5 +138,6 @@ void frmMain::MnuInfo_Click()
     TitoloForm();
     frmAbout* about = frmAbout::instance();
     about->setWindowTitle(QStringLiteral("Info"));
+    about->LbTitle->setText(General::TitoloApplicazione);
     Modale(this, about);
 }

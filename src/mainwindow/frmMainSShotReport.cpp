@@ -9,6 +9,7 @@
 #include "common/General.h"
 #include "common/frmAbout.h"
 #include "mainwindow/frmMain.h"
+#include "link/SystemType.h"
 #include "mainwindow/frmOK.h"
 #include "records/RtfWriter.h"
 #include "records/SceltaFileRtf.h"
@@ -70,6 +71,7 @@ bool frmMain::GraphicReport(const QString& nome, QString* errore)
                  locale.toString(ora.time(), QLocale::LongFormat) + QStringLiteral("\r\n\r\n"));
 
     TitoloForm();
+    frmAbout::instance()->LbTitle->setText(General::TitoloApplicazione);
     CatturaFormNelReport(frmAbout::instance());
 
     // The two tab sets of the main window: each visible tab of the upper
@@ -84,7 +86,7 @@ bool frmMain::GraphicReport(const QString& nome, QString* errore)
 
     // The advanced window's tabs but its last (the wave generator).
     FrmAdvanced* adv = FrmAdvanced::instance();
-    adv->setWindowTitle(QStringLiteral("Korbane (") + General::NomeTipoAppli + QStringLiteral(")"));
+    adv->setWindowTitle(DidascaliaAvanzata());
     adv->bAdvancedRefreshCompleto = true;
     adv->show();
     CatturaSchede(adv->SSTab1, 0, adv->SSTab1->count() - 2, report, QStringLiteral("\r\n\r\n"), adv);

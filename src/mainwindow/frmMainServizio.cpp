@@ -10,6 +10,7 @@
 #include "common/MainWindowDisplay.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
+#include "link/SystemType.h"
 #include "records/FrmDiagno.h"
 
 #include <QDialog>
@@ -86,7 +87,9 @@ void frmMain::CmdGraph_Click()
 
 void frmMain::CmdAdvanced_Click()
 {
-    FrmAdvanced::instance()->Apri();
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    adv->Apri();
+    MostraFinestra(this, adv);
 }
 
 void frmMain::CmdEVConfig_Click()

@@ -66,7 +66,7 @@ void frmMain::CreaSlowTrend()
     grid->setColumnStretch(1, 1);
 
     // Boxes the chart places over the picture itself; hidden until it does.
-    LbDebugGraf = new QLabel(QStringLiteral("Debug Grafico"), area);
+    LbDebugGraf = new QLabel(QStringLiteral("Graph Debug"), area);
     LbDebugGraf->setObjectName(QStringLiteral("LbDebugGraf"));
     LbDebugGraf->hide();
     txtToolTip = new QLineEdit(QStringLiteral("Tooltip"), area);

@@ -18,6 +18,7 @@
 #include "link/SystemType.h"
 #include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmWait.h"
+#include "mainwindow/Passwords.h"
 #include "platform/Settings.h"
 #include "platform/diruv400.h"
 #include "records/ArchivioEventi.h"
@@ -183,11 +184,17 @@ void frmMain::Form_Load(const QString& commandLine)
     PrimaAttivazione = false;
     General::CrLf = QStringLiteral("\r\n");
 
-    // The developer word is compared with the whole command line, case
-    // and all; an empty word never matches.
-    const QString parolaSviluppo =
-        GetSetting(QStringLiteral("Config"), QStringLiteral("DevWord"), QStringLiteral("ZJ"));
-    if (!parolaSviluppo.isEmpty() && commandLine == parolaSviluppo) {
+    // The developer word grants level 2 without a login, so it is a
+    // credential of the installation (a digest beside the passwords), never
+    // a per-user setting: a word left there by an earlier version is dropped
+    // unread. The whole command line must match, case and all; without a
+    // word in the installation nothing does.
+    {
+        auto impostazioni = AppSettings();
+        if (impostazioni->contains(QStringLiteral("Config/DevWord")))
+            impostazioni->remove(QStringLiteral("Config/DevWord"));
+    }
+    if (Passwords::EParolaSviluppo(commandLine)) {
         General::ModoDebug = true;
         SetPasswordLevel(2);
     }

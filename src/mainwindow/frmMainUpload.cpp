@@ -12,6 +12,7 @@
 #include "mainwindow/frmOK.h"
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmAdvanced.h"
+#include "advanced/ValoreSpunta.h"
 #include "common/Conversions.h"
 
 #include <QAction>
@@ -57,13 +58,17 @@ void frmMain::ValutaUpload(bool bCompleto)
     conferma->bUpload = -1;
     conferma->bSignalCalibration = 0;
 
-    UploadVars::VerificaParametriUpload(bCompleto, false);
     FrmVfyUpload* verifica = FrmVfyUpload::instance();
-    const int scelta = verifica->ListPar->count() > 0 ? verifica->Mostra() : 1;
-    if (scelta == 2) {
-        // The defaults go into the windows; the user starts the upload again.
+    int scelta = 0;
+    for (;;) {
+        UploadVars::VerificaParametriUpload(bCompleto, false);
+        scelta = verifica->ListPar->count() > 0 ? verifica->Mostra() : 1;
+        if (scelta != 2)
+            break;
+        // "Set invalid parameters to default values and retry": the defaults
+        // go into the windows, then the set is checked again and the user
+        // sees what is left, or the confirmation when nothing is.
         UploadVars::VerificaParametriUpload(bCompleto, true);
-        return;
     }
     if (scelta != 1)
         return;
@@ -143,7 +148,7 @@ bool frmMain::UploadParametriHART(bool bCompleto)
             return false;
         Avanzamento(3);
         if (!invia(176, IntDaTesto(FrmEVCfg::instance()->TxtEvNumber->text())) ||
-            !invia(189, static_cast<int>(FrmAdvanced::instance()->CkFeedBackEV->checkState())))
+            !invia(189, ValoreSpunta(FrmAdvanced::instance()->CkFeedBackEV)))
             return false;
         Avanzamento(6);
         if (!invia(149) || !invia(242))

@@ -2,20 +2,44 @@
 #include "platform/PortRegistry.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QThread>
 #include <algorithm>
 #include <memory>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 std::unique_ptr<QSerialPort> g_port;
 QByteArray g_pending; // received bytes not yet handed over by EReadPortB
 
-enum Result { kOk = 0, kNotOpened = 1, kTimeout = 2, kWriteFailed = 3, kNoPort = 4 };
+enum Result { kOk = 0, kNotOpened = 1, kTimeout = 2, kWriteFailed = 3, kNoPort = 4, kNoRights = 5 };
+static_assert(kPortOpened == kOk && kPortNotOpened == kNotOpened && kPortNoDevice == kNoPort &&
+              kPortNoRights == kNoRights);
 
-int OpenPort(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
+int g_openFailure = kOk;
+
+// True when the device file itself refuses this user. A permission error of
+// the serial port may also come from its lock file; only the device's own
+// answer tells them apart. The port is not in use by us here, so the probe
+// leaves no line open behind it.
+bool DeviceRefusesUser(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
+}
+
+int OpenPortOnce(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
 {
     EClosePort();
     const QString path = PortRegistry::DevicePath(n);
@@ -29,6 +53,8 @@ int OpenPort(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
     QElapsedTimer attesa;
     attesa.start();
     while (!port->open(QIODevice::ReadWrite)) {
+        if (port->error() == QSerialPort::PermissionError && DeviceRefusesUser(path))
+            return kNoRights;
         if (port->error() != QSerialPort::PermissionError || attesa.elapsed() >= 1000)
             return kNotOpened;
         port->clearError();
@@ -45,6 +71,12 @@ int OpenPort(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
     g_port = std::move(port);
     g_pending.clear();
     return kOk;
+}
+
+int OpenPort(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
+{
+    g_openFailure = OpenPortOnce(n, baud, parity);
+    return g_openFailure;
 }
 
 // Number of bytes of a HART frame that starts at `delim` (the delimiter
@@ -192,6 +224,11 @@ int EPortList(unsigned char* buffer, int16_t& count)
         buffer[count++] = static_cast<unsigned char>(n);
     }
     return kOk;
+}
+
+int EPortOpenFailure()
+{
+    return g_openFailure;
 }
 
 bool EPortIsOpen()

@@ -18,6 +18,17 @@ constexpr int kHartReplyBufferSize = 256;
 // 0 = open; any other value = not opened.
 int ESetupPortWX3(int port);
 
+// Why the last set-up call (ESetupPortWX3, ESetupPortHart) did not open its
+// port: kPortOpened when it did, kPortNoDevice when the number maps to no
+// device, kPortNoRights when the device file refuses this user (on Linux the
+// serial devices belong to a group, usually dialout), kPortNotOpened for any
+// other failure.
+constexpr int kPortOpened = 0;
+constexpr int kPortNotOpened = 1;
+constexpr int kPortNoDevice = 4;
+constexpr int kPortNoRights = 5;
+int EPortOpenFailure();
+
 // Sends the text on the open port. The result is not used by the program.
 int EWritePort(const QByteArray& text);
 

@@ -38,9 +38,22 @@ QString TestoDataOra(double serial)
            QLatin1Char(':') + Due(minute) + QLatin1Char(':') + Due(second);
 }
 
+// The two values of a parameter change are 16-bit words on both links; the
+// device keeps them unsigned when bit 13 or bit 14 of the code is set and
+// signed otherwise. One rule for both links, whatever width the store holds
+// (the high-speed link delivers the words unsigned), so that one event reads
+// the same whichever link fetched it.
+namespace {
+int32_t ValoreEvento(int32_t codice, int32_t valore)
+{
+    const auto parola = static_cast<uint16_t>(valore & 0xFFFF);
+    return (codice & 0x6000) != 0 ? static_cast<int32_t>(parola) : static_cast<int16_t>(parola);
+}
+} // namespace
+
 QString TestoParametro(int32_t codice, int32_t par1, int32_t par2)
 {
-    return StringaParametro(codice, par1, par2, true);
+    return StringaParametro(codice, ValoreEvento(codice, par1), ValoreEvento(codice, par2), true);
 }
 
 void AzzeraEventi()

@@ -7,7 +7,7 @@ QString SceltaFileRtf(QWidget* parent)
 {
     if (SceltaFileRtfTest::Risposta)
         return SceltaFileRtfTest::Risposta();
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("Formato RTF (*.rtf)"), nullptr,
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("RTF Format (*.rtf)"), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

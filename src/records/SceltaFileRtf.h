@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// The save dialog of the RTF reports: filter "Formato RTF (*.rtf)", no name
+// The save dialog of the RTF reports: filter "RTF Format (*.rtf)", no name
 // given, no extension added, no overwrite question of its own (the reports
 // ask theirs). The empty text means the user cancelled.
 QString SceltaFileRtf(QWidget* parent);

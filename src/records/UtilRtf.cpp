@@ -191,6 +191,10 @@ QString RigaTitoloSola(const QString& titolo, int stile)
     r += QStringLiteral("\\pard\\plain ") + kParagrafoTabella +
          QStringLiteral("\\fs24\\lang1040\\langfe1040\\cgrid\\langnp1040\\langfenp1040 ");
     r += ChiusuraRiga(338, Celle::Una);
+    // The next row starts from a plain table paragraph: a word processor
+    // otherwise carries the title's heading style, and with it the bold,
+    // into the row that follows.
+    r += QStringLiteral("\\pard\\plain ") + kParagrafoTabella;
     return r;
 }
 

@@ -260,8 +260,9 @@ TEST_F(AdvancedHighSpeed, OutputMasksAreSentAsAChainAndReadBack)
 
 TEST_F(AdvancedHighSpeed, CalibrationPointAutoAndResetShowInTheLiveReading)
 {
+    sim.setWord(501, 1500); // PA's sensor held at a count of 1500
     auto* c = FrmCaliPress::instance();
-    c->OpzSens[1]->click(); // PA, live AD count 1500 in the device
+    c->OpzSens[1]->click();
     c->Form_Activate();
     EXPECT_TRUE(w->DownloadCaliPress);
     c->TPressCalib[1]->setText("5.5");
@@ -448,8 +449,9 @@ TEST_F(AdvancedSendsHart, OutputMasksAndSovCountReachTheDevice)
 
 TEST_F(AdvancedSendsHart, CalibrationPointIsStoredAndReadBack)
 {
+    sim.setWord(502, 1800); // PB's sensor held at a count of 1800
     auto* c = FrmCaliPress::instance();
-    c->OpzSens[2]->click(); // PB, live AD count 1800 in the device
+    c->OpzSens[2]->click();
     c->LPressCalib->setText("(bar)");
     c->TPressCalib[0]->setText("2.5");
     c->CmdCalib_Click(0);

@@ -392,6 +392,7 @@ TEST_F(ConfigWindows, CalibrationEntryRangeAndUnits)
     auto* units = m->CmbSistemaMisura;
     if (units->count() < 2)
         units->addItems({"Metric", "Imperial"});
+    MsgBoxTest::ForceDevelopment(true);
     for (const Case& k : cases) {
         MsgBoxTest::Clear();
         General::TipoAppli = static_cast<int16_t>(k.type);
@@ -401,11 +402,18 @@ TEST_F(ConfigWindows, CalibrationEntryRangeAndUnits)
         c->TConv->setText("123");
         c->CmdCalib_Click(1);
         QStringList shown;
-        for (const auto& s : MsgBoxTest::Log())
+        for (const auto& s : MsgBoxTest::Log()) {
             shown << s.text;
+            // The system's own information box: no date line, so nothing
+            // of the program's box shows even in a development run.
+            EXPECT_EQ(s.type, kMsgInformation);
+            EXPECT_TRUE(s.modal) << "the system's box waits for its OK";
+            EXPECT_TRUE(s.date.isEmpty()) << s.date.toStdString();
+        }
         EXPECT_EQ(shown.join("|"), k.message) << k.entry.toStdString();
         EXPECT_TRUE(c->TConv->text().isEmpty()); // every command clears the live boxes
     }
+    MsgBoxTest::ForceDevelopment(std::nullopt);
     c->TimerCaliPress->stop();
 }
 

@@ -7,8 +7,10 @@
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -233,6 +235,74 @@ TEST_F(CurveEditor, HandWrittenCurveFiles)
     EXPECT_FALSE(General::AggiornamentoInCorso);
 }
 
+TEST_F(CurveEditor, EveryLineEndReadsAlike)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray fine;
+    };
+    const Caso casi[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        // Three points, one with an empty line before the last.
+        const QByteArray testo = "1 2" + c.fine + "12,5 7.25" + c.fine + c.fine + "30 31" + c.fine;
+        t->CaricaCurvaWX(Write("e.tbl", testo));
+        EXPECT_EQ(t->TX[0]->text(), "1");
+        EXPECT_EQ(t->TY[0]->text(), "2");
+        EXPECT_EQ(t->TX[1]->text(), "12.5");
+        EXPECT_EQ(t->TY[1]->text(), "7.25");
+        EXPECT_EQ(t->TX[2]->text(), "0") << "an empty line is a point of zeros";
+        EXPECT_EQ(t->TX[3]->text(), "30");
+        EXPECT_EQ(t->TY[3]->text(), "31");
+        EXPECT_EQ(t->TX[4]->text(), "40") << "points after the file's end stay";
+
+        t->CaricaCurvaTeorica(Write("e.txt", testo));
+        EXPECT_EQ(t->NumTeorici, 4);
+        EXPECT_FLOAT_EQ(t->TeoricaX[1], 12.5f);
+        EXPECT_FLOAT_EQ(t->TeoricaY[3], 31);
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+    }
+}
+
+TEST_F(CurveEditor, SaveTableWritesTheWholeFileOrSaysWhy)
+{
+    QString chosen;
+    FrmTable::SceltaFilePerTest = [&](bool, const QString&) { return chosen; };
+    t->TX[1]->setText("12.5");
+    t->TY[1]->setText("7.25");
+
+    // An earlier, longer file is replaced whole, and nothing else is left
+    // in its folder.
+    chosen = Write("s.tbl", QByteArray(2000, 'x'));
+    t->MnuSave->trigger();
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray scritto = f.readAll();
+    EXPECT_TRUE(scritto.startsWith("0.0           0\r\n12.5          7.25\r\n20.0          20\r\n"));
+    EXPECT_TRUE(scritto.endsWith("100.0         100\r\n"));
+    EXPECT_EQ(scritto.count("\r\n"), 11);
+    EXPECT_EQ(scritto.count('\n'), 11);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"s.tbl"});
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+
+    // A name that cannot be written is named in the message, and what
+    // stands there is left alone.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.tbl"));
+    for (const QString& nome : {dir.filePath("folder.tbl"), dir.filePath("missing/c.tbl")}) {
+        SCOPED_TRACE(nome.toStdString());
+        MsgBoxTest::Clear();
+        chosen = nome;
+        t->MnuSave->trigger();
+        ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+        EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith("File " + nome + " not saved: "))
+            << MsgBoxTest::Log()[0].text.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.tbl")).isDir());
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing/c.tbl")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"s.tbl"});
+}
+
 TEST_F(CurveEditor, TheoreticalCurveReadsAtMost101Points)
 {
     QByteArray content;
@@ -268,8 +338,8 @@ TEST_F(CurveEditor, MenuCommandsUseTheChosenFileAndCancelChangesNothing)
     chosen = Write("m.tbl", "0 5\r\n");
     t->MnuLoad->trigger();
     EXPECT_EQ(t->TY[0]->text(), "5");
-    EXPECT_EQ(filters.first(), "Formato TBL (*.tbl) |*.tbl");
-    EXPECT_EQ(filters[1], "Formato TXT (*.txt) |*.txt");
+    EXPECT_EQ(filters.first(), "TBL Format (*.tbl) |*.tbl");
+    EXPECT_EQ(filters[1], "TXT Format (*.txt) |*.txt");
 }
 
 } // namespace

@@ -177,13 +177,13 @@ TEST_F(WaveGenerator, FileButtonsUseTheChosenNameAndDoNothingWhenCancelled)
         return chosen;
     };
     adv->CmdSaveCfg->click();
-    EXPECT_EQ(filter, QStringLiteral("Formato WXT (*.wxt)"));
+    EXPECT_EQ(filter, QStringLiteral("WXT Format (*.wxt)"));
     EXPECT_TRUE(MsgBoxTest::Log().empty());
     chosen = dir.filePath(QStringLiteral("picked"));
     adv->CmdSaveCfg->click();
     EXPECT_TRUE(QFile::exists(chosen)); // no extension added
     adv->CmdLoadCfg->click();
-    EXPECT_EQ(filter, QStringLiteral("Formato WX Test (*.wxt)"));
+    EXPECT_EQ(filter, QStringLiteral("WX Test Format (*.wxt)"));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(sim.requestCount("012B10000"), 1);
 }

@@ -1,6 +1,7 @@
 // The trend window over HART: command 159 starts the device's recording,
 // then command 160 reads its points 1 to 200, and the acquisition stops by
 // itself at the next redraw tick; a Stop ends the read early.
+#include "ScalaGrafico.h"
 #include "SimActuator.h"
 #include "SimHart.h"
 #include "TestSupport.h"
@@ -13,6 +14,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ChartPicture.h"
 
+#include <QTemporaryDir>
+#include <array>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -126,6 +129,39 @@ TEST_F(TrendHart, MovesUseCommands146And159)
     EXPECT_EQ(hart->count(159), 1);
     EXPECT_TRUE(g->TimerHARTGraf->isActive());
     g->TimerHARTGraf->stop();
+}
+
+// Start hides the history controls beside it and the picture grows: the
+// points read over HART stand on the grid drawn for the new size.
+TEST_F(TrendHart, GridAndScaleFollowThePictureWhenStartChangesTheLayout)
+{
+    QTemporaryDir dir;
+    const QString storico = ScalaGrafico::FileStoricoGrande(dir);
+    FrmGraf::SceltaFilePerTest = [&](bool, const QString&, const QString&) { return storico; };
+    g->show();
+    g->resize(1300, 820);
+    g->MnuLoadHistory_Click();
+    FrmGraf::SceltaFilePerTest = nullptr;
+    ASSERT_FALSE(g->CmbDate->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int prima = g->PicCrv->height();
+
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(WaitFor([&] { return g->PicCrv->height() > prima; })) << "Start hides the day list";
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 20; }, 60000));
+    QString differenza;
+    const bool segue = WaitFor(
+        [&] {
+            std::array<int32_t, 11> v{}, ultimo{};
+            uint8_t colore = 0;
+            for (bool primo = true; g->Grafico->GetNextPoint(primo, v, colore, 0); primo = false)
+                ultimo = v;
+            differenza = ScalaGrafico::Differenza(g, ultimo[1]);
+            return differenza.isEmpty();
+        },
+        10000);
+    EXPECT_TRUE(segue) << differenza.toStdString();
+    g->StopGrafico();
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The trend window against the simulated actuator on the high-speed link:
 // sample frames into points, the continuation and re-request rules, the
 // texts of start, stop, moves and steps, the views, and the reference lines.
+#include "ScalaGrafico.h"
 #include "TrendFixture.h"
 #include "device/Download.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
 namespace {
@@ -345,6 +348,40 @@ TEST_F(TrendTest, ReferenceLines)
     }
 }
 
+TEST_F(TrendTest, ReferenceLinesTakeAnEmptiedBoxAsZero)
+{
+    // One device's travel control and dead band, then the fields cleared
+    // for the next one: the lines must not keep the first device's values.
+    for (QComboBox* c : {m->CmbOpzLim[0], m->CmbOpzLim[1]})
+        if (c->count() < 4)
+            c->addItems({"Off", "Limit", "Cut Off", "Soft Cut Off"});
+    General::VersioneDSP = 430;
+    g->CkInverted->setChecked(false);
+    g->Grafico->CurveSet(0).Clear();
+    m->TSoftLimInf->setText("5");
+    m->TSoftLimSup->setText("95");
+    m->TBandaMorta->setText("1,5");
+    m->CmbOpzLim[0]->setCurrentIndex(2);
+    m->CmbOpzLim[1]->setCurrentIndex(2);
+    g->CmdNormalView_Click();
+    const clsGraph& gr = *g->Grafico;
+    const auto valori = [&gr] {
+        return std::array<float, 4>{gr.LineaOr(0).Valore, gr.LineaOr(1).Valore, gr.LineaOr(2).Valore,
+                                    gr.LineaOr(3).Valore};
+    };
+    EXPECT_EQ(valori(), (std::array<float, 4>{500, 650, 9500, 9350}));
+    EXPECT_FLOAT_EQ(g->GetGrafDeadBand(0), 150);
+
+    m->ClearFormData();
+    m->CmbOpzLim[0]->setCurrentIndex(2);
+    m->CmbOpzLim[1]->setCurrentIndex(2);
+    g->CmdNormalView_Click();
+    EXPECT_EQ(valori(), (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(g->GetGrafDeadBand(0), 0);
+    EXPECT_FLOAT_EQ(g->m_LimInf, 0);
+    EXPECT_FLOAT_EQ(g->m_LimSup, 0);
+}
+
 TEST_F(TrendTest, ReadoutsBlankAndGreyOut)
 {
     g->LbGas->setText(QStringLiteral("1.00"));
@@ -358,6 +395,58 @@ TEST_F(TrendTest, ReadoutsBlankAndGreyOut)
     EXPECT_TRUE(g->LbActPosition->text().isEmpty());
     EXPECT_TRUE(g->LbGas->text().isEmpty());
     EXPECT_FALSE(g->LbActPosition->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The picture grows when Start hides the history controls beside the Start
+// button: the grid and the scale follow at once, not only at Refresh.
+TEST_F(TrendTest, GridAndScaleFollowThePictureWhenStartChangesTheLayout)
+{
+    QTemporaryDir dir;
+    const QString storico = ScalaGrafico::FileStoricoGrande(dir);
+    FrmGraf::SceltaFilePerTest = [&](bool, const QString&, const QString&) { return storico; };
+    g->show();
+    g->resize(1300, 820);
+    g->MnuLoadHistory_Click();
+    FrmGraf::SceltaFilePerTest = nullptr;
+    ASSERT_FALSE(g->CmbDate->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int prima = g->PicCrv->height();
+
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    ASSERT_TRUE(WaitFor([&] { return g->PicCrv->height() > prima; })) << "Start hides the day list";
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 20; }, 20000));
+    QString differenza;
+    const bool segue = WaitFor(
+        [&] {
+            const auto p = Punti();
+            differenza = ScalaGrafico::Differenza(g, p.back()[2], qRgb(255, 0, 0));
+            return differenza.isEmpty();
+        },
+        10000);
+    EXPECT_TRUE(segue) << differenza.toStdString();
+    g->StopGrafico();
+}
+
+class TrendHydraulic : public TrendTest {
+protected:
+    TrendHydraulic() : TrendTest(2) {}
+};
+
+TEST_F(TrendHydraulic, ValveCurrentReadoutsCarryTheirUnit)
+{
+    g->show();
+    EXPECT_EQ(g->CkDraw[6]->text(), QStringLiteral("mA PV1"));
+    EXPECT_EQ(g->CkDraw[7]->text(), QStringLiteral("mA PV2"));
+    auto* um6 = g->FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(6)"));
+    auto* um7 = g->FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(7)"));
+    ASSERT_TRUE(um6 && um7);
+    EXPECT_EQ(um6->text(), QStringLiteral("mA"));
+    EXPECT_EQ(um7->text(), QStringLiteral("mA"));
 }
 
 } // namespace

@@ -57,13 +57,13 @@ TEST_F(MessagesTest, LogIsWrittenOnlyInDevelopmentRunsWithDateTimeBlankAndText)
 
     MsgBoxTest::ForceDevelopment(true);
     const QDateTime before = QDateTime::currentDateTime();
-    AggiornaLog(QStringLiteral("ERROR : CMD 00990 153 FALLITO IN OUT [ MAX RETRY 1 ]"));
+    AggiornaLog(QStringLiteral("ERROR : CMD 00990 153 FAILED IN OUT [ MAX RETRY 1 ]"));
     AggiornaLog(QStringLiteral("second"));
     const QDateTime after = QDateTime::currentDateTime();
 
     const QStringList lines = LogLines();
     ASSERT_EQ(lines.size(), 2);
-    const QStringList texts{QStringLiteral("ERROR : CMD 00990 153 FALLITO IN OUT [ MAX RETRY 1 ]"),
+    const QStringList texts{QStringLiteral("ERROR : CMD 00990 153 FAILED IN OUT [ MAX RETRY 1 ]"),
                             QStringLiteral("second")};
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(lines[i].endsWith(QLatin1Char(' ') + texts[i])) << lines[i].toStdString();
@@ -135,13 +135,13 @@ TEST(PasswordMasking, HidesTheDevicePasswordOfBothLinksOnly)
     };
     const std::vector<Case> cases{
         // High-speed write request as the queue logs it.
-        {QStringLiteral("ERROR : CMD 009C141424344 156 FALLITO IN OUT [ MAX RETRY 1 ]"),
-         QStringLiteral("ERROR : CMD 009C1******** 156 FALLITO IN OUT [ MAX RETRY 1 ]")},
+        {QStringLiteral("ERROR : CMD 009C141424344 156 FAILED IN OUT [ MAX RETRY 1 ]"),
+         QStringLiteral("ERROR : CMD 009C1******** 156 FAILED IN OUT [ MAX RETRY 1 ]")},
         // A framed request: value and checksum.
         {enq + QStringLiteral("009D14546474841\r"), enq + QStringLiteral("009D1**********\r")},
         // A reply frame.
-        {QStringLiteral("ERROR : CMD $009C41424344A1# FALLITO IN INP"),
-         QStringLiteral("ERROR : CMD $009C**********# FALLITO IN INP")},
+        {QStringLiteral("ERROR : CMD $009C41424344A1# FAILED IN INP"),
+         QStringLiteral("ERROR : CMD $009C**********# FAILED IN INP")},
         // A read carries no value.
         {QStringLiteral("CMD 009C0 156"), QStringLiteral("CMD 009C0 156")},
         // Other variables, and 009C inside another number, stay.
@@ -162,7 +162,7 @@ TEST(PasswordMasking, HidesTheDevicePasswordOfBothLinksOnly)
 TEST_F(MessagesTest, LoggedPasswordIsMasked)
 {
     MsgBoxTest::ForceDevelopment(true);
-    AggiornaLog(QStringLiteral("ERROR : CMD 009D145464748 157 FALLITO IN OUT [ MAX RETRY 1 ]"));
+    AggiornaLog(QStringLiteral("ERROR : CMD 009D145464748 157 FAILED IN OUT [ MAX RETRY 1 ]"));
     const QStringList lines = LogLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_FALSE(lines[0].contains(QStringLiteral("5464748")));
@@ -199,7 +199,7 @@ TEST_F(MessagesTest, WrongTypeDateLineInDevelopmentRunsOnly)
         MsgBoxTest::ForceDevelopment(c.development);
         MsgBoxMessage(QStringLiteral("m"), c.type, QString());
         ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-        EXPECT_EQ(MsgBoxTest::Log()[0].date == QStringLiteral("msgtype sbagliato!"), c.wrong)
+        EXPECT_EQ(MsgBoxTest::Log()[0].date == QStringLiteral("Wrong message type!"), c.wrong)
             << c.type << ' ' << c.development;
     }
 }

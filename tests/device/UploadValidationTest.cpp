@@ -107,6 +107,24 @@ TEST_F(UploadValidation, ASoundSetListsNothingAndIsWrittenBetweenTheMarkersInTab
     EXPECT_EQ(IndexOf(121) + 20, IndexOf(141));
 }
 
+TEST_F(UploadValidation, SovFeedbackGoesOutAsOneOrZero)
+{
+    // The switch is written on firmware up to 4.20: 1 ticked, 0 clear; a
+    // box greyed by a snapshot (which held 2, off for the device) goes as 0.
+    General::VersioneDSP = 420;
+    const struct {
+        Qt::CheckState state;
+        int value;
+    } cases[] = {{Qt::Checked, 1}, {Qt::Unchecked, 0}, {Qt::PartiallyChecked, 0}};
+    for (const auto& c : cases) {
+        a->CkFeedBackEV->setCheckState(c.state);
+        VerificaParametriUpload(false, false);
+        EXPECT_EQ(Value(260), c.value) << c.state;
+    }
+    a->CkFeedBackEV->setTristate(false);
+    a->CkFeedBackEV->setChecked(false);
+}
+
 TEST_F(UploadValidation, FirmwareVersionGatesTheUploadAndItsVariables)
 {
     struct Case {

@@ -8,6 +8,8 @@
 #include "diagnostics/FrmStepGen.h"
 #include "diagnostics/FrmStepResponse.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 class StepResponseWindow : public DiagnosticsTest {
@@ -203,4 +205,59 @@ TEST_F(StepResponseWindow, StepZoomFollowsTheInvertedPositionAxis)
     }
     g->CkInverted->setChecked(false);
     grafico.CurveSet(0).Clear();
+}
+
+TEST_F(StepResponseWindow, ResultsGridWritesEveryRequestAndNoSignOnAZeroValue)
+{
+    // A step to -5 % that the actuator already holds, then a step to 10 %
+    // that it never follows: the gains are -0 and -6 / 1500, both shown as
+    // 0.00, and the negative request is written like any other.
+    FrmGraf* g = FrmGraf::instance();
+    clsGraph& grafico = g->AssicuraGrafico();
+    grafico.CurveSet(0).Clear();
+    g->m_LimInf = g->m_LimSup = 0;
+    g->m_optionInf = g->m_optionSup = 0;
+    for (int t = 0; t < 6000; t += 20) {
+        std::array<int32_t, 11> v{};
+        v[0] = t;
+        v[1] = t < 3000 ? -500 : -506;
+        v[2] = t < 3000 ? -500 : 1000;
+        grafico.AddPoint(v, 0);
+    }
+    sr->m_BandaMorta = 50;
+    sr->ScriviTabella({{"0", "--", "1"}, {"-5", "0", "3"}, {"10", "0", "3"}});
+    sr->EseguiAnalisi();
+    ASSERT_EQ(sr->ucGrid2->Rows(), 2);
+    const auto riga = [this](int r) {
+        QStringList l;
+        for (int c = 1; c <= 9; ++c)
+            l << sr->ucGrid2->data(r, c);
+        return l;
+    };
+    EXPECT_EQ(riga(1), (QStringList{"-5.0 ", "-- ", "-- ", "-- ", "-- ", "0.00 ", "0.00 ", "-5.00   At   0.00 ",
+                                    "0.00 "}));
+    EXPECT_EQ(riga(2), (QStringList{"10.0 ", "-- ", "-- ", "-- ", "-- ", "0.00 ", "15.06 ", "-5.06   At   0.00 ",
+                                    "0.00 "}));
+    grafico.CurveSet(0).Clear();
+}
+
+TEST_F(StepResponseWindow, ATypedTableIsSavedAsTypedWithoutARangeCheck)
+{
+    // Typed cell by cell: a target beyond the travel, a negative one, waits
+    // and ramps far above the generator's 100 s.
+    const std::vector<RigaTesti> righe{{"0", "--", "250"}, {"400", "150", "36000"}, {"-12.5", "0", "2"}};
+    sr->ScriviTabella({{"", "", ""}, {"", "", ""}, {"", "", ""}});
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            sr->ucGrid1->setData(r, c, righe[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("typed.txt");
+    FrmGraf::SceltaFileGrafico = [path](bool, int32_t) { return path; };
+    sr->CmdSave->click();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(sr->NumeroStep, 3);
+    EXPECT_EQ(::Test::DurataTest, 5 + 250 + 36150 + 2);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("#STEP= 0 0 -- 250\r\n#STEP= 1 400 150 36000\r\n#STEP= 2 -12.5 0 2\r\n"));
 }

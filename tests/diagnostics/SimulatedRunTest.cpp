@@ -199,6 +199,29 @@ TEST_F(SimulatedRun, FrequencyTestSetsUpTheGeneratorRecordsAndReports)
     EXPECT_EQ(rtf.immagini, 1);
 }
 
+TEST_F(SimulatedRun, FrequencyTestLeftWhileRunningLogsItsAbortLine)
+{
+    FrmTestFreq* f = FrmTestFreq::instance();
+    f->show();
+    f->TFreq->setText("1.0");
+    f->TAmpiezza->setText("10");
+    f->TNrCicli->setText("2");
+    f->TOffset->setText("50");
+    f->TStartTime->setText("0");
+    MsgBoxTest::QueueAnswer(kAnswerYes);
+    f->CmdStart_Click();
+    ASSERT_EQ(f->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
+    MsgBoxTest::QueueAnswer(kAnswerYes); // "Stop Frequency Test ?"
+    f->CmdEsc->click();
+    EXPECT_TRUE(Messages().contains("Stop Frequency Test ?"));
+    QStringList log;
+    for (int i = 0; i < f->ListEvents->count(); ++i)
+        log << f->ListEvents->item(i)->text().section(": ", 1);
+    EXPECT_TRUE(log.contains("Frequency Test Aborted")) << log.join('|').toStdString();
+    EXPECT_FALSE(log.contains("Freq. Test Aborted")) << "that is the line of the Stop button";
+    EXPECT_NE(f->TestStatus(), ::Test::kInCorso);
+}
+
 TEST_F(SimulatedRun, FrequencyTestRefusesToStartWhileTheTrendRecords)
 {
     FrmTestFreq* f = FrmTestFreq::instance();

@@ -155,7 +155,9 @@ TEST_F(StepResponseSim, ThreeStepsRunAnalyseAndReport)
     const UnrtfLettura rtf = LeggiConUnrtf(path);
     ASSERT_TRUE(rtf.ok);
     const QString t = rtf.testo.simplified();
-    const QStringList ordine{"Step Response", "Test Configuration:", "Ramp Time [sec]", "(Start)", "60.00",
+    // The document opens with the report's title.
+    EXPECT_TRUE(t.startsWith("Step Response Test ")) << t.left(80).toStdString();
+    const QStringList ordine{"Step Response Test", "Test Configuration:", "Ramp Time [sec]", "(Start)", "60.00",
                              "1.50", "Main Graph:", "Step Nr. 1", "Dead T[sec]", "Step Nr. 2",
                              "Step Nr. 3", "Results Table", "R.Step[%] At[sec]"};
     qsizetype pos = -1;

@@ -4,6 +4,7 @@
 #include "diagnostics/StepTable.h"
 
 #include <QBuffer>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace StepTable;
@@ -24,11 +25,6 @@ TEST(StepTable, ValidationStopsAtTheFirstBadCellWithItsMessage)
         {Righe({{"0", "--", "5"}, {"50", "1", "2"}, {"", "1", "2"}}), "Value of Step 2 Not Correct"},
         {Righe({{"0", "--", "5"}, {"50", "--", "2"}}), "Value of Ramp Time 1 Not correct"},
         {Righe({{"0", "--", "--"}}), "Value of Wait Time 0 Not correct"},
-        // Values the request or the fields cannot carry are refused, never
-        // sent wrapped.
-        {Righe({{"0", "--", "5"}, {"400", "0", "2"}}), "Value of Step 1 Not Correct"},
-        {Righe({{"0", "--", "5"}, {"50", "-1", "2"}}), "Value of Ramp Time 1 Not correct"},
-        {Righe({{"0", "--", "5"}, {"50", "0", "101"}}), "Value of Wait Time 1 Not correct"},
     };
     for (const Caso& c : casi) {
         std::array<DatiStep, kMaxRighe> steps{};
@@ -64,6 +60,42 @@ TEST(StepTable, DurationRoundsHalvesToEvenAfterEachRow)
     EXPECT_FLOAT_EQ(steps[0].Rampa, 0) << "the start row's ramp is never read";
     EXPECT_FLOAT_EQ(steps[2].Target, 20.5f) << "either decimal separator";
     EXPECT_FLOAT_EQ(steps[1].Durata, 4.5f);
+}
+
+TEST(StepTable, ATypedTableHasNoRangeAndLongTimesDoNotOverflow)
+{
+    std::array<DatiStep, kMaxRighe> steps{};
+    int16_t n = 0;
+    int32_t durata = 0;
+    QString errore;
+    // Targets beyond the travel, waits of hours, a negative ramp: all taken.
+    ASSERT_TRUE(LeggiTabellaStep(Righe({{"0", "--", "250"}, {"400", "150", "36000"}, {"-400", "-3", "2"}}), steps, n,
+                                 durata, errore))
+        << errore.toStdString();
+    EXPECT_EQ(n, 3);
+    EXPECT_FLOAT_EQ(steps[1].Target, 400);
+    EXPECT_FLOAT_EQ(steps[1].Durata, 36150);
+    EXPECT_FLOAT_EQ(steps[2].Durata, -1);
+    EXPECT_EQ(durata, 5 + 250 + 36150 - 1);
+    // Waits whose sum passes any 32-bit count of seconds hold at the largest.
+    ASSERT_TRUE(LeggiTabellaStep(Righe({{"0", "--", "3e38"}, {"50", "3e38", "3e38"}}), steps, n, durata, errore));
+    EXPECT_EQ(durata, 2147483647);
+
+    // The phase clock compares milliseconds: a wait too long for them is the
+    // longest wait, never a negative one that would end the step at once.
+    EXPECT_EQ(Millisecondi(2.5), 2500);
+    EXPECT_EQ(Millisecondi(-1), -1000);
+    EXPECT_EQ(Millisecondi(1e16), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(Millisecondi(steps[1].Durata), std::numeric_limits<int64_t>::max()) << "3e38 + 3e38 s";
+
+    // A target beyond what the request carries is sent as its end, never
+    // wrapped to the other side of the travel; a negative ramp is no ramp.
+    EXPECT_EQ(RichiestaInizio(400), "00E117FFF");
+    EXPECT_EQ(RichiestaInizio(-400), "00E118000");
+    EXPECT_EQ(RichiestaInizio(3e38f), "00E117FFF");
+    EXPECT_EQ(RichiestaStep(0, 400, 0), "00E127FFF0000");
+    EXPECT_EQ(ValoreRampa(50, -3), 0);
+    EXPECT_EQ(RichiestaStep(0, 50, 3e38f), "00E121388FFFF");
 }
 
 TEST(StepTable, MoveRequestsClampTheRampAndSkipZeroDistance)

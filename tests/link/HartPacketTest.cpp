@@ -364,8 +364,20 @@ TEST_F(HartPacket, RequestDataByCommand)
         {148, 0x1234, Bytes({0x12, 0x34, 2})},
         {144, 0, Float(1.5f) + Float(0.0f)},
         {160, 7, Bytes({7})},
-        {129, 0, Bytes({0xA5})},
-        {253, 0, Bytes({0xA5})},
+        // The guarded commands carry the one guard byte, 223 (0xDF).
+        {128, 0, Bytes({223})},
+        {129, 0, Bytes({223})},
+        {130, 0, Bytes({223})},
+        {145, 0, Bytes({223})},
+        {140, 0, Bytes({223})},
+        {141, 0, Bytes({223})},
+        {142, 0, Bytes({223})},
+        {155, 0, Bytes({223})},
+        {175, 0, Bytes({223})},
+        {193, 0, Bytes({223})},
+        {194, 0, Bytes({223})},
+        {195, 0, Bytes({223})},
+        {253, 0, Bytes({223})},
         {202, 0, {}},
     };
     for (const auto& c : cases) {

@@ -369,11 +369,18 @@ TEST_F(HartReadAll, TheDeviceKeepsWritesAndStreamsTrendSamples)
     EXPECT_EQ(hart->count(197), 3);
     EXPECT_EQ(m->TSecCorsaP->text(), "20.5");
 
-    // The trend stream: started at a position, then numbered samples.
+    // The trend stream: started without a move (0) the valve stays where
+    // it is and the position is not handed back; with a move (1) the valve
+    // heads for the position, which comes back; then numbered samples.
     FrmGraf::instance()->TPosGraf->setText("30");
     ASSERT_TRUE(m->HARTRunRequest(159, 0));
+    EXPECT_EQ(FrmGraf::instance()->TPosGraf->text(), "30");
+    ASSERT_TRUE(m->HARTRunRequest(160, 1));
+    EXPECT_EQ(General::UltimoPuntoGrafHart, 1);
+    EXPECT_EQ(m->TPosReq->text(), "50.00");
+    ASSERT_TRUE(m->HARTRunRequest(159, 1));
     EXPECT_EQ(FrmGraf::instance()->TPosGraf->text(), "30.0");
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 2; n <= 4; ++n) {
         ASSERT_TRUE(m->HARTRunRequest(160, n));
         EXPECT_EQ(General::UltimoPuntoGrafHart, n);
     }

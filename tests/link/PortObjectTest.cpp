@@ -68,7 +68,9 @@ TEST_F(PortObject, ClosingAndReopeningFollowTheChosenLink)
     w->InizializzaSeriale();
     EXPECT_NE(General::StatoPorta, 0);
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_EQ(MsgBoxTest::Log()[0].text, QStringLiteral("Error on port characteristics setting (200)"));
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(QStringLiteral("Error on port characteristics setting (200)")));
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.contains(QStringLiteral("COM200 maps to no device")));
+    EXPECT_EQ(MsgBoxTest::Log()[0].type, kMsgCritical);
     General::MCom = 2;
     EXPECT_FALSE(w->PortaAperta());
     General::MCom = 0;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,34 @@ TEST(SimCommandLine, HartDeviceAnswersOnTheRegisteredPort)
     General::Reset();
     MsgBoxTest::Clear();
     MsgBoxTest::Enable(false);
+}
+
+TEST(SimCommandLine, ThePortNumberLeavesTheSettingsWhenTheSimulatorEnds)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QProcess sim;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    sim.setProcessEnvironment(env);
+    sim.start(Simulatore(), {QStringLiteral("--port"), QStringLiteral("47")});
+    ASSERT_TRUE(sim.waitForStarted(20000));
+    ASSERT_TRUE(WaitFor([&] { return sim.canReadLine(); }, 20000));
+    const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed().section(QLatin1Char(' '), 1);
+    ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/"))) << qPrintable(path);
+
+    // The user's settings file, as the program reads it.
+    const QString file = config.path() + QStringLiteral("/Ylvane/Ylvane.conf");
+    auto registered = [&file] {
+        QSettings s(file, QSettings::IniFormat);
+        return s.value(QStringLiteral("Ports/47")).toString();
+    };
+    EXPECT_EQ(registered(), path);
+
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(20000));
+    EXPECT_EQ(sim.exitCode(), 0);
+    EXPECT_TRUE(registered().isEmpty()) << "no dead entry is left in the port list";
 }
 
 } // namespace

@@ -70,4 +70,36 @@ TEST_F(SimulatedActuator, WritesAreStoredAndAcknowledgedAndAMoveSetsTheTarget)
     EXPECT_TRUE(WaitFor([&] { return sim.word(700) >= 0 && sim.data(700).mid(12, 4) == "1F40"; }));
 }
 
+TEST_F(SimulatedActuator, AValueOutOfItsRangeIsRefusedAndNothingChanges)
+{
+    // Each written value against its own range: a switch 0 or 1, a list by
+    // its items, a setting by its limits. A refusal answers with the value
+    // the device keeps instead of an acknowledgement.
+    const struct {
+        const char* write;
+        int var;
+        int kept;
+        bool taken;
+    } cases[] = {
+        {"010410002", 260, 1, false},     // SOV feedback switch: 2 is no value
+        {"010410000", 260, 0, true},
+        {"00601000C", 96, 0, false},      // language, five items: index 12
+        {"00C21044C", 194, 10, false},    // signal-fail time above 100
+        {"00C21001E", 194, 30, true},
+        {"0094103E8", 148, -3100, false}, // spool minimum limit above 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        const size_t before = handed.size();
+        w->SendChar(QString::fromLatin1(c.write));
+        ASSERT_TRUE(WaitFor([&] { return handed.size() > before && QueueIdle(); }));
+        const QByteArray var = SimActuator::Hex(c.var, 4);
+        if (c.taken)
+            EXPECT_EQ(handed.back(), Latin(SimActuator::ReplyFrame(0, var)));
+        else
+            EXPECT_EQ(handed.back(), Latin(SimActuator::ReplyFrame(c.var, SimActuator::Hex(c.kept, 4))));
+        EXPECT_EQ(sim.word(c.var), c.kept);
+    }
+}
+
 } // namespace

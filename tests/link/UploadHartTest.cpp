@@ -112,6 +112,27 @@ TEST_F(UploadHart, WriteAllSendsItsSequenceAfterTheSameDialogs)
     EXPECT_FALSE(m->UploadParameters);
 }
 
+TEST_F(UploadHart, SovFeedbackSwitchGoesOutAsOneOrZero)
+{
+    // 189 carries the switch as 0 or 1, the only values the device takes;
+    // a box greyed by a snapshot (which held 2, off for the device) goes as 0.
+    auto* box = FrmAdvanced::instance()->CkFeedBackEV;
+    const struct {
+        Qt::CheckState state;
+        char value;
+    } cases[] = {{Qt::Checked, 1}, {Qt::Unchecked, 0}, {Qt::PartiallyChecked, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        box->setCheckState(c.state);
+        EXPECT_TRUE(m->UploadParametriHART(false));
+        const QByteArray held = up.hartHeld(189);
+        ASSERT_EQ(held.size(), 5);
+        EXPECT_EQ(held[4], c.value);
+    }
+    box->setTristate(false);
+    box->setChecked(false);
+}
+
 TEST_F(UploadHart, CalibrationGroupFollowsTheSystemAndTheCalibratedBit)
 {
     struct Case {
@@ -130,7 +151,14 @@ TEST_F(UploadHart, CalibrationGroupFollowsTheSystemAndTheCalibratedBit)
         MsgBoxTest::Clear();
         General::TipoAppli = static_cast<int16_t>(c.type);
         m->Stato = static_cast<int16_t>(c.stato);
-        EXPECT_TRUE(m->UploadParametriHART(true));
+        if (c.type == 2) {
+            // The calibration block of 186 then carries the proportional
+            // valves' values; the device checks them as it checks its own.
+            auto* a = FrmAdvanced::instance();
+            for (QLineEdit* box : {a->TPVM1min, a->TPVM1max, a->TPVM2min, a->TPVM2max})
+                box->setText(QStringLiteral("1500"));
+        }
+        EXPECT_TRUE(m->UploadParametriHART(true)) << Shown().join(QLatin1Char('|')).toStdString();
         std::vector<int> expected = SequenzaBase();
         if (c.type == 2)
             for (int skipped : {203, 231, 252})

@@ -9,12 +9,17 @@
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,6 +191,49 @@ TEST_F(MenuBar, SaveAsksFirstAndWritesOnlyWhenAskedTo)
     EXPECT_EQ(download.count(), 1);
 }
 
+TEST_F(MenuBar, SaveAddsTheFiltersSuffixToANameTypedWithoutOne)
+{
+    // The name is typed into the save dialog itself, as the user does.
+    const auto scrivi = [](const QString& nome) {
+        auto* timer = new QTimer;
+        QElapsedTimer scadenza;
+        scadenza.start();
+        QObject::connect(timer, &QTimer::timeout, [timer, nome, scadenza] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                if (scadenza.elapsed() > 20000)
+                    timer->deleteLater(); // no dialog came: the test fails below
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+            auto* campo = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!campo) {
+                d->reject();
+                return;
+            }
+            campo->setText(nome);
+            static_cast<QDialog*>(d)->accept();
+        });
+        timer->start(20);
+    };
+    struct Caso {
+        const char* digitato;
+        const char* scritto;
+    };
+    const Caso casi[] = {{"conf", "conf.wxp"}, {"conf.v2", "conf.v2"}, {"other.wxp", "other.wxp"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave);
+        scrivi(dir.filePath(QString::fromLatin1(c.digitato)));
+        m->MnuSave->trigger();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(c.scritto))));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("conf"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("conf.v2.wxp"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("other.wxp.wxp"))));
+}
+
 TEST_F(MenuBar, InfoAndDataRecordingOpenTheirWindowsModally)
 {
     QStringList aperte;
@@ -195,6 +243,19 @@ TEST_F(MenuBar, InfoAndDataRecordingOpenTheirWindowsModally)
     ASSERT_EQ(aperte.size(), 2);
     EXPECT_EQ(aperte[0], QStringLiteral("Info"));
     EXPECT_EQ(aperte[1], QStringLiteral("Data Recording"));
+}
+
+TEST_F(MenuBar, InfoShowsTheProgramsTitleInItsTitleLabel)
+{
+    const QString keep = General::TitoloApplicazione;
+    General::TitoloApplicazione = QStringLiteral("Korbane Ylvane 5.30");
+    QString shown;
+    m->MostraModale = [&shown](QWidget*) { shown = frmAbout::instance()->LbTitle->text(); };
+    m->MnuInfo->trigger();
+    General::TitoloApplicazione = keep;
+    EXPECT_EQ(frmAbout::instance()->LbTitle->objectName(), QStringLiteral("LbTitle"));
+    EXPECT_EQ(shown, QStringLiteral("Korbane Ylvane 5.30"));
+    EXPECT_TRUE(frmAbout::instance()->isAncestorOf(frmAbout::instance()->LbTitle));
 }
 
 } // namespace

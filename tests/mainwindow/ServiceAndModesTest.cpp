@@ -296,6 +296,46 @@ TEST_F(ServiceHart, ServiceStateIsSetThenReadBack)
     EXPECT_EQ(m->CmbStatoServ->currentIndex(), 2);
 }
 
+TEST_F(ServiceHart, EveryGuardedCommandLeavesWithTheGuardByte)
+{
+    // Each command that changes the device's state or calibration carries
+    // the one guard byte, 223, and nothing else.
+    for (int c : {128, 129, 130, 145, 140, 141, 142, 155, 175, 193, 194, 195, 253}) {
+        hart.clearLog();
+        MsgBoxTest::Clear();
+        m->HARTRunRequest(c, 0);
+        const auto reqs = hart.requests();
+        ASSERT_FALSE(reqs.empty()) << c;
+        EXPECT_EQ(reqs.back().command, c);
+        EXPECT_EQ(reqs.back().data, QByteArray(1, char(0xDF))) << c;
+        // The device took it: no refusal of the guard byte was shown.
+        for (const auto& b : MsgBoxTest::Log())
+            EXPECT_FALSE(b.text.contains(QStringLiteral("Device-Specific Command Error"))) << c;
+    }
+}
+
+TEST_F(ServiceHart, ADeviceRefusesAnotherGuardByteAndTheProgramSaysSo)
+{
+    // A device whose firmware expects another guard byte refuses the
+    // program's request as it would refuse any wrong byte: its state stays.
+    hart.setGuardByte(0xA5);
+    m->SetStatoServizio(0);
+    EXPECT_EQ(Comandi(), (std::vector<int>{129, 201}));
+    EXPECT_EQ(sim.word(66), 1);
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), 1);
+    bool shown = false;
+    for (const auto& b : MsgBoxTest::Log())
+        shown = shown || b.text == QStringLiteral("Field Device Response on Command 129\nError 0x06 = "
+                                                  "Device-Specific Command Error");
+    EXPECT_TRUE(shown);
+
+    // The right byte is carried out.
+    hart.setGuardByte(223);
+    m->SetStatoServizio(0);
+    EXPECT_EQ(sim.word(66), 0);
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), 0);
+}
+
 TEST_F(ServiceHart, TripModeIsReadFirstWrittenAndReadBack)
 {
     General::TripsMode[3] = -1; // not known yet: the group is read first

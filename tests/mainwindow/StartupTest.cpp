@@ -8,14 +8,20 @@
 #include "link/SystemType.h"
 #include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmWait.h"
+#include "mainwindow/Passwords.h"
 #include "platform/diruv400.h"
 #include "records/FrmDiagno.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -55,39 +61,202 @@ TEST_F(Startup, EmptyCommandLineAsksForLinkAndPortThenForTheTypeWithoutAPort)
     EXPECT_EQ(ends, 0);
 }
 
-TEST_F(Startup, DeveloperWordIsTheWholeCommandLineCaseSensitive)
-{
-    struct Case {
-        QString line;
-        QString storedWord; // empty: the default
-        bool debug;
-        int level;
+// The developer word belongs to the installation: each test here has an
+// installation file of its own, written by the installation command.
+class DeveloperWord : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        previous = qgetenv("YLVANE_INSTALL_CONFIG");
+        file = dir.filePath(QStringLiteral("etc/Installation.conf"));
+        qputenv("YLVANE_INSTALL_CONFIG", file.toLocal8Bit());
+    }
+
+    void TearDown() override
+    {
+        qputenv("YLVANE_INSTALL_CONFIG", previous);
+        StartupFixture::TearDown();
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
     };
-    const Case cases[] = {
-        {"ZJ", "", true, 2},
-        {"zj", "", false, 0},
-        {"ZJ", "QX", false, 0},
-        {"QX", "QX", true, 2},
-    };
-    for (const Case& c : cases) {
+
+    // ylvane-passwords on this test's file.
+    Run RunTool(const QStringList& args, const QByteArray& input = {})
+    {
+        Run r;
+#ifdef YLVANE_PASSWORDS_TOOL
+        QProcess p;
+        p.start(QStringLiteral(YLVANE_PASSWORDS_TOOL), QStringList{QStringLiteral("--file"), file} + args);
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+#else
+        ADD_FAILURE() << "built without the installation command";
+#endif
+        return r;
+    }
+
+    // A fresh start-up on `line`, with the per-user settings emptied.
+    void Start(const QString& line)
+    {
         m->ResetAvvio();
         AppSettings()->clear();
         captions.clear();
-        if (!c.storedWord.isEmpty())
-            SaveSetting("Config", "DevWord", c.storedWord);
-        Load(c.line);
-        EXPECT_EQ(General::ModoDebug, c.debug) << c.line.toStdString();
-        EXPECT_EQ(m->windowTitle(), kPneumatic + QStringLiteral("  (Pwd Level: %1)").arg(c.level))
-            << c.line.toStdString();
-        EXPECT_EQ(captions.value(0), "Select Communication") << c.line.toStdString();
+        Load(line);
+    }
+
+    QByteArray FileBytes() const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Whether any per-user setting is named after the developer word or
+    // holds `word`.
+    static bool SettingsHoldAWord(const QString& word)
+    {
+        auto s = AppSettings();
+        for (const QString& key : s->allKeys())
+            if (key.contains(QStringLiteral("DevWord"), Qt::CaseInsensitive) || s->value(key).toString() == word)
+                return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    QByteArray previous;
+};
+
+TEST_F(DeveloperWord, FreshInstallationHasNoneAndTheUsersSettingsGrantNothing)
+{
+    struct Case {
+        QString line;
+        QString oldSetting; // left in the per-user settings by an earlier version
+    };
+    const Case cases[] = {
+        {"ZJ", ""},
+        {"ZJ", "ZJ"},
+        {"QX", "QX"},
+    };
+    // Without the installation's file, then with the passwords that the
+    // first run writes (and no word).
+    for (const bool installed : {false, true}) {
+        if (installed) {
+            ASSERT_EQ(RunTool({}).exitCode, 0);
+        }
+        ASSERT_EQ(QFileInfo::exists(file), installed);
+        for (const Case& c : cases) {
+            m->ResetAvvio();
+            AppSettings()->clear();
+            captions.clear();
+            if (!c.oldSetting.isEmpty())
+                SaveSetting("Config", "DevWord", c.oldSetting);
+            Load(c.line);
+            const std::string what = c.line.toStdString() + (installed ? " installed" : " no file");
+            EXPECT_FALSE(General::ModoDebug) << what;
+            EXPECT_EQ(frmMain::PasswordLevel(), 0) << what;
+            EXPECT_EQ(m->windowTitle(), kPneumatic + "  (Pwd Level: 0)") << what;
+            EXPECT_EQ(captions.value(0), "Select Communication") << what;
+            EXPECT_FALSE(SettingsHoldAWord(c.line)) << "the old key is dropped: " << what;
+        }
     }
 }
 
-TEST_F(Startup, EmptyDeveloperWordNeverMatchesAnEmptyCommandLine)
+TEST_F(DeveloperWord, WordSetByTheInstallationCommandIsTheWholeCommandLineCaseSensitive)
 {
-    SaveSetting("Config", "DevWord", "");
-    Load(QString());
+    const Run set = RunTool({"--set", "developer"}, "ZJ\n");
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    EXPECT_FALSE(set.out.contains("ZJ")) << "a word typed in is not shown again";
+
+    struct Case {
+        QString line;
+        bool debug;
+    };
+    const Case cases[] = {
+        {"ZJ", true},
+        {"zj", false},
+        {"ZJ ", false},
+        {" ZJ", false},
+        {"Z", false},
+        {"ZJZJ", false},
+        {"ZJ ZJ", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        Start(c.line);
+        const int level = c.debug ? 2 : 0;
+        EXPECT_EQ(General::ModoDebug, c.debug) << "'" << c.line.toStdString() << "'";
+        EXPECT_EQ(frmMain::PasswordLevel(), level) << "'" << c.line.toStdString() << "'";
+        EXPECT_EQ(m->windowTitle(), kPneumatic + QStringLiteral("  (Pwd Level: %1)").arg(level))
+            << "'" << c.line.toStdString() << "'";
+        EXPECT_EQ(captions.value(0), "Select Communication") << "'" << c.line.toStdString() << "'";
+        EXPECT_FALSE(SettingsHoldAWord("ZJ"));
+    }
+
+    // Cleared, the word starts nothing any more.
+    const Run clear = RunTool({"--clear", "developer"});
+    ASSERT_EQ(clear.exitCode, 0) << clear.err.toStdString();
+    Start("ZJ");
     EXPECT_FALSE(General::ModoDebug);
+    EXPECT_EQ(frmMain::PasswordLevel(), 0);
+}
+
+TEST_F(DeveloperWord, MadeUpWordIsPrintedOnceAndStoredAsADigestOnly)
+{
+    ASSERT_EQ(RunTool({}).exitCode, 0);
+    const Run set = RunTool({"--set", "developer", "--random"});
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    const auto word = QRegularExpression(QStringLiteral("new developer word: +(\\S+)")).match(set.out);
+    ASSERT_TRUE(word.hasMatch()) << set.out.toStdString();
+    const QString w = word.captured(1);
+    EXPECT_GE(w.size(), 8);
+
+    const QByteArray bytes = FileBytes();
+    EXPECT_FALSE(bytes.contains(w.toLatin1())) << "the word is not in the clear";
+    EXPECT_TRUE(bytes.contains("$argon2id$"));
+
+    Start(w);
+    EXPECT_TRUE(General::ModoDebug);
+    EXPECT_EQ(m->windowTitle(), kPneumatic + "  (Pwd Level: 2)");
+    EXPECT_FALSE(SettingsHoldAWord(w));
+
+    // The passwords beside it are untouched.
+    const auto again = RunTool({});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_FALSE(again.out.contains("password:")) << "no new passwords over an existing file";
+}
+
+TEST_F(DeveloperWord, WordsThatAreEmptyBlankOrACommandLineAreRefused)
+{
+    ASSERT_EQ(RunTool({"--set", "developer"}, "ZJ\n").exitCode, 0);
+    const QByteArray before = FileBytes();
+    const char* refused[] = {"", "   ", "\t", "0", "1 3", "0 3 2", "-1 3", " 2", "+1", ".5", ",5", "3ZJ"};
+    for (const char* word : refused) {
+        const Run r = RunTool({"--set", "developer"}, QByteArray(word) + "\n");
+        EXPECT_EQ(r.exitCode, 1) << "'" << word << "'";
+        EXPECT_FALSE(r.err.isEmpty()) << "'" << word << "'";
+    }
+    EXPECT_EQ(FileBytes(), before) << "a refused word changes nothing";
+    Start("ZJ");
+    EXPECT_TRUE(General::ModoDebug) << "the word set before stays";
+
+    // A command line never starts the developer mode, even where a file
+    // written by other means holds its digest: it starts the link it names.
+    ASSERT_TRUE(::Passwords::ScriviInstallazione(file, ::Passwords::kParolaSviluppo, "0 3 2"));
+    Start("0 3 2");
+    EXPECT_FALSE(General::ModoDebug);
+    EXPECT_EQ(General::PortCom, 3);
+    EXPECT_EQ(General::TipoAppli, 2);
+    EXPECT_EQ(m->windowTitle(), kHydraulic + "  (Pwd Level: 0)");
 }
 
 TEST_F(Startup, HartOnPortThreeFromTheCommandLine)

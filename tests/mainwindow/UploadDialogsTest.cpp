@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "device/UploadVars.h"
 #include "mainwindow/FrmAlertCal.h"
+#include "mainwindow/FrmVfyUpload.h"
 #include "mainwindow/frmMain.h"
 
 #include <QLocale>
@@ -91,7 +92,9 @@ TEST_F(UploadDialogs, ChoicesThatWriteNothing)
     const Case cases[] = {
         {"no port chosen", -1, {1, 1}, {}, "99"},
         {"exit and correct errors", 5, {0}, {QStringLiteral("Upload")}, "99"},
-        {"set the defaults", 5, {2}, {QStringLiteral("Upload")}, "0.5"},
+        // The defaults go in, the set is checked again, and with nothing
+        // left to report the confirmation comes next.
+        {"set the defaults and retry", 5, {2, 0}, {QStringLiteral("Upload"), QStringLiteral("Alert")}, "0.5"},
         {"cancel in the confirmation", 5, {1, 0}, {QStringLiteral("Upload"), QStringLiteral("Alert")}, "99"},
     };
     for (const Case& c : cases) {
@@ -108,6 +111,44 @@ TEST_F(UploadDialogs, ChoicesThatWriteNothing)
         EXPECT_FALSE(m->UploadParameters);
         EXPECT_EQ(m->TBandaMorta->text(), QLatin1String(c.deadBand));
     }
+}
+
+TEST_F(UploadDialogs, RetryShowsWhatIsLeftAfterTheDefaults)
+{
+    // Over HART the list also holds notices for what HART does not carry;
+    // they stay after the defaults, and the dialog shows them again with
+    // the error gone and the plain "Upload" offered.
+    frmMain* m = frmMain::instance();
+    FrmVfyUpload* v = FrmVfyUpload::instance();
+    UploadSet::Valido();
+    General::MCom = 1;
+    General::PortCom = 5;
+    m->TBandaMorta->setText(QStringLiteral("99"));
+    const auto righe = [v] {
+        QStringList l;
+        for (int i = 0; i < v->ListPar->count(); ++i)
+            l << v->ListPar->item(i)->text();
+        return l;
+    };
+    UploadVars::VerificaParametriUpload(false, false);
+    const QStringList prima = righe();
+    ASSERT_GT(prima.size(), UploadVars::NumParNonCaricati) << "the dead band is an error";
+    ASSERT_GT(UploadVars::NumParNonCaricati, 0) << "HART leaves notices";
+
+    MsgBoxTest::Clear();
+    MsgBoxTest::QueueAnswer(2);
+    MsgBoxTest::QueueAnswer(0);
+    m->ValutaUpload(false);
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Upload"), QStringLiteral("Upload")}));
+    EXPECT_EQ(m->TBandaMorta->text(), QStringLiteral("0.5"));
+    const QStringList dopo = righe();
+    EXPECT_EQ(dopo.size(), UploadVars::NumParNonCaricati);
+    EXPECT_LT(dopo.size(), prima.size());
+    for (const QString& r : dopo)
+        EXPECT_TRUE(prima.contains(r)) << r.toStdString();
+    EXPECT_EQ(v->CmdUpload1->text(), QStringLiteral("Upload"));
+    EXPECT_FALSE(v->CmdUpload2->isEnabled());
+    EXPECT_FALSE(m->UploadParameters);
 }
 
 } // namespace

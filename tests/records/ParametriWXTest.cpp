@@ -375,6 +375,28 @@ TEST_F(ParametriTest, AWriteThatFailsLeavesTheOldFileWholeAndNamesIt)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.wxp")});
 }
 
+TEST_F(ParametriTest, SovFeedbackIsWrittenAsItsValueNeverAsACheckState)
+{
+    // Ticked 1, clear 0; greyed (a snapshot's 2) keeps the 2 the file
+    // format gives a greyed box.
+    General::VersioneDSP = 420;
+    auto* box = FrmAdvanced::instance()->CkFeedBackEV;
+    const struct {
+        Qt::CheckState state;
+        const char* line;
+    } cases[] = {{Qt::Checked, "\r\nFeedBackEV = 1\r\n"},
+                 {Qt::Unchecked, "\r\nFeedBackEV = 0\r\n"},
+                 {Qt::PartiallyChecked, "\r\nFeedBackEV = 2\r\n"}};
+    for (const auto& c : cases) {
+        box->setCheckState(c.state);
+        const QString path = Percorso(QStringLiteral("sov%1.wxp").arg(int(c.state)));
+        ASSERT_TRUE(SalvaParametriWX(path));
+        EXPECT_TRUE(QString::fromLatin1(LeggiFile(path)).contains(QLatin1String(c.line))) << c.line;
+    }
+    box->setTristate(false);
+    box->setChecked(false);
+}
+
 TEST_F(ParametriTest, OverHartTheLinkOnlyRowsAreLeftOut)
 {
     General::MCom = 1;

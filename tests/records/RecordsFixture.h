@@ -28,13 +28,12 @@ inline QString Data(uint32_t serial)
         .toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
 }
 
-// The line of one event. The high-speed link reads a change's values
-// unsigned; HART reads them signed unless bits 13 or 14 mark them unsigned.
-inline QString Riga(const SimEventLog::Event& e, bool hart = false)
+// The line of one event. A change's values are 16-bit words, read signed
+// unless bit 13 or bit 14 of the code marks them unsigned, on both links.
+inline QString Riga(const SimEventLog::Event& e)
 {
-    auto valore = [&e, hart](uint16_t v) {
-        return hart && (e.code & 0x6000) == 0 ? static_cast<int32_t>(static_cast<int16_t>(v))
-                                                : static_cast<int32_t>(v);
+    auto valore = [&e](uint16_t v) {
+        return (e.code & 0x6000) == 0 ? static_cast<int32_t>(static_cast<int16_t>(v)) : static_cast<int32_t>(v);
     };
     const QString testo = (e.code & 0xF000) != 0
                               ? StringaParametro(e.code, valore(e.par1), valore(e.par2), true)
@@ -55,7 +54,7 @@ inline bool Passa(uint16_t code, int filtro)
 }
 
 // The device's log newest first, empty slots left out.
-inline QStringList Log(const SimEventLog& log, int filtro = 0, bool hart = false)
+inline QStringList Log(const SimEventLog& log, int filtro = 0)
 {
     QStringList righe;
     int slot = log.newest();
@@ -64,7 +63,7 @@ inline QStringList Log(const SimEventLog& log, int filtro = 0, bool hart = false
         if (e.code == 0xFFFF && e.date == 0xFFFFFFFF)
             continue;
         if (Passa(e.code, filtro))
-            righe << Riga(e, hart);
+            righe << Riga(e);
     }
     return righe;
 }

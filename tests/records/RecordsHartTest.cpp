@@ -68,7 +68,7 @@ protected:
 TEST_P(RecordsHart, ReReadAllListsTheDeviceLogNewestFirstWithItsValues)
 {
     diagno->CmdStartReReadEvents->click();
-    EXPECT_EQ(Lines(), Atteso::Log(log, 0, true));
+    EXPECT_EQ(Lines(), Atteso::Log(log));
     EXPECT_GE(ArchivioEventi::NumEventiVuoti, 3);
     ExpectEnded();
     EXPECT_TRUE(Shown().isEmpty());
@@ -108,8 +108,23 @@ TEST_P(RecordsHart, StartReadStopsAtTheFirstEventAlreadyHeld)
     diagno->CmdStartReadEvents->click();
     // The first block, then one block that meets the event held before.
     EXPECT_EQ(Blocks(), (std::vector<int>{1, log.newest() + 1}));
-    EXPECT_EQ(Lines(), Atteso::Log(log, 0, true));
-    EXPECT_EQ(Lines().first(), Atteso::Riga(fresh, true));
+    EXPECT_EQ(Lines(), Atteso::Log(log));
+    EXPECT_EQ(Lines().first(), Atteso::Riga(fresh));
+    ExpectEnded();
+}
+
+// The same event reads the same on both links (RecordsLink has the twin):
+// a change's values are signed unless bit 13 or bit 14 of the code is set.
+TEST_P(RecordsHart, AChangeReadsTheSameTextAsOnTheHighSpeedLink)
+{
+    log.clear();
+    log.setNewest(2);
+    log.setEvent(1, {0x1000 | 19, 400000000u, 65513, 23});     // probe constant -23 -> 23
+    log.setEvent(2, {0x4000 | 148, 400000060u, 65513, 23});    // contrast, kept unsigned
+    diagno->CmdStartReReadEvents->click();
+    ASSERT_EQ(Lines().size(), 2);
+    EXPECT_TRUE(Lines()[0].endsWith(QStringLiteral(" PRM: Contrast : 65513 -> 23"))) << qPrintable(Lines()[0]);
+    EXPECT_TRUE(Lines()[1].endsWith(QStringLiteral(" PRM: Probe Constant : -23 -> 23"))) << qPrintable(Lines()[1]);
     ExpectEnded();
 }
 
@@ -121,7 +136,7 @@ TEST_P(RecordsHart, AFullLogEndsAfterFiveHundredAndOneEvents)
         log.setEvent(s, {static_cast<uint16_t>(100 + s % 11), 200000000u + static_cast<uint32_t>((s + 200) % 501) * 11, 0, 0});
     diagno->CmdStartReReadEvents->click();
     EXPECT_EQ(Blocks().size(), 1u + 167u);
-    EXPECT_EQ(Lines(), Atteso::Log(log, 0, true));
+    EXPECT_EQ(Lines(), Atteso::Log(log));
     ExpectEnded();
 }
 

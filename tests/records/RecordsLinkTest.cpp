@@ -101,6 +101,22 @@ TEST_P(RecordsLink, ReReadAllListsTheWholeLogNewestFirstAndStopsAfterThreeEmptyS
     }
 }
 
+// The same event reads the same on both links (RecordsHart has the twin):
+// the words arrive unsigned here and are read by the one rule, signed unless
+// bit 13 or bit 14 of the code is set.
+TEST_P(RecordsLink, AChangeReadsTheSameTextAsOverHart)
+{
+    log.clear();
+    log.setNewest(2);
+    log.setEvent(1, {0x1000 | 19, 400000000u, 65513, 23});     // probe constant -23 -> 23
+    log.setEvent(2, {0x4000 | 148, 400000060u, 65513, 23});    // contrast, kept unsigned
+    Leggi(diagno->CmdStartReReadEvents);
+    ASSERT_EQ(Lines().size(), 2);
+    EXPECT_TRUE(Lines()[0].endsWith(QStringLiteral(" PRM: Contrast : 65513 -> 23"))) << qPrintable(Lines()[0]);
+    EXPECT_TRUE(Lines()[1].endsWith(QStringLiteral(" PRM: Probe Constant : -23 -> 23"))) << qPrintable(Lines()[1]);
+    ExpectEnded();
+}
+
 TEST_P(RecordsLink, StartReadReadsOnlyTheNewEventsThenListsTheWholeStore)
 {
     Leggi(diagno->CmdStartReReadEvents);

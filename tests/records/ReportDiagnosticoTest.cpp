@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +124,83 @@ TEST_P(ReportDiagnosticoTest, MatchesTheReviewedDocumentAndReadsBackInTheSection
         EXPECT_TRUE(righe.contains(QString::fromLatin1(riga).simplified())) << riga << "\n" << r.testo.toStdString();
     for (const char* assente : GetParam().assenti)
         EXPECT_FALSE(righe.join(QLatin1Char('\n')).contains(QString::fromLatin1(assente).simplified())) << assente;
+}
+
+// The rows that follow each table row whose paragraphs start without a
+// \pard: they inherit the paragraph style of the row before (a title row's
+// heading style makes them bold in a word processor). Each entry holds the
+// start of the row's text.
+QStringList RigheSenzaPard(const QByteArray& rtf)
+{
+    QStringList senza;
+    bool dopoRiga = false; // a \row was read, no \pard yet
+    bool inRiga = false;   // collecting the text of an offending row
+    QString testo;
+    auto chiudi = [&] {
+        if (inRiga)
+            senza << testo.simplified();
+        inRiga = false;
+        testo.clear();
+    };
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '\\' && i + 1 < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i + 1]))) {
+            qsizetype j = i + 1;
+            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
+                ++j;
+            const QByteArray parola = rtf.mid(i + 1, j - i - 1);
+            while (j < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[j])) || rtf[j] == '-'))
+                ++j;
+            if (j < rtf.size() && rtf[j] == ' ')
+                ++j;
+            i = j - 1;
+            if (parola == "row") {
+                chiudi();
+                dopoRiga = true;
+            } else if (parola == "pard") {
+                dopoRiga = false;
+            } else if (dopoRiga && (parola == "par" || parola == "cell")) {
+                inRiga = true;
+                dopoRiga = false;
+            } else if (inRiga && (parola == "cell" || parola == "pard")) {
+                chiudi();
+            }
+            continue;
+        }
+        if (c == '\\') {
+            ++i; // a control symbol: an escaped character or a hyphen mark
+            continue;
+        }
+        if (c == '{' || c == '}' || c == '\r' || c == '\n')
+            continue;
+        if (dopoRiga) {
+            inRiga = true;
+            dopoRiga = false;
+        }
+        if (inRiga)
+            testo += QLatin1Char(c);
+    }
+    chiudi();
+    return senza;
+}
+
+TEST_P(ReportDiagnosticoTest, EveryRowStartsFromAPlainParagraphSoNoTitleBoldCarriesOver)
+{
+    frmMain::instance()->mnuReport_Click();
+    const QByteArray scritto = Leggi(path);
+    ASSERT_FALSE(scritto.isEmpty());
+    // The rows right after the title rows ("REPORT", "SYSTEM INFO",
+    // "SYSTEM SETUP", "FAIL / TRIP SETTINGS") are the ones a word processor
+    // showed in the title's bold.
+    EXPECT_EQ(RigheSenzaPard(scritto).join(QStringLiteral(" | ")), QString());
+    // The titles themselves stay bold: set in their own row, after its \pard.
+    for (const char* titolo : {"REPORT\\cell", "SYSTEM INFO\\cell", "SYSTEM SETUP\\cell"}) {
+        const qsizetype t = scritto.indexOf(titolo);
+        ASSERT_GE(t, 0) << titolo;
+        const qsizetype pard = scritto.lastIndexOf("\\pard", t);
+        EXPECT_GE(scritto.indexOf("\\b\\", pard), pard) << titolo;
+        EXPECT_LT(scritto.indexOf("\\b\\", pard), t) << titolo;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sistemi, ReportDiagnosticoTest, ::testing::Values(kPneumatico, kIdraulico),

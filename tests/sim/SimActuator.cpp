@@ -24,6 +24,7 @@ QSettings Store()
 } // namespace
 
 #include "SimEventLog.h"
+#include "SimRanges.h"
 #include "SimVariables.h"
 #include "SimTrendStream.h"
 
@@ -33,6 +34,7 @@ SimActuator::SimActuator(int portNumber, int systemType)
 {
     loadDefaults();
     SimVariables::Carica(m_table, m_type);
+    updateLive(0); // the live values read through the calibration now in the table
 }
 
 SimActuator::~SimActuator()
@@ -86,7 +88,6 @@ void SimActuator::loadDefaults()
     m_table[156] = word("KORB");
     m_table[157] = word("ANE1");
     m_table[609] = Hex(1, 2) + Hex(0x0123, 4) + Hex(0, 2); // card present, last record, no error
-    updateLive(0);
 }
 
 void SimActuator::setLive(int var, const QByteArray& data)
@@ -121,7 +122,30 @@ void SimActuator::updateLive(int elapsedMs)
     const int pi = static_cast<int>(std::lround(supply + supply * 0.01 * std::sin(2 * kPi * t)));
     const int pa = static_cast<int>(std::lround(pi * m_position / 10000.0));
     const int pb = static_cast<int>(std::lround(pi * (10000 - m_position) / 10000.0));
-    setLive(701, Hex(pi, 4) + Hex(pa, 4) + Hex(pb, 4) + Hex(pos > 9500 ? 0x0003 : 0x0001, 4));
+    // Each sensor gives an AD count for the pressure it sees (its factory
+    // characteristic: 100, 2000 and 3900 counts at zero, half and full
+    // scale, 10 bar pneumatic, 200 bar hydraulic), unless a count was set;
+    // the device reads the count through its own calibration. So the live
+    // record and the calibration blocks 702 to 704 show one reading, which
+    // moves when the calibration changes.
+    const int fullScale = m_type == 1 ? 1000 : 2000;
+    const int seen[3] = {pi, pa, pb};
+    int shown[3];
+    for (int s = 0; s < 3; ++s) {
+        const int var = 500 + s;
+        int ad;
+        if (m_pinned.count(var) && m_table[var].size() >= 4) {
+            ad = static_cast<int>(m_table[var].left(4).toUInt(nullptr, 16));
+        } else {
+            const int half = fullScale / 2;
+            const double counts = seen[s] <= half ? 100 + 1900.0 * seen[s] / half
+                                                  : 2000 + 1900.0 * (seen[s] - half) / half;
+            ad = std::clamp(static_cast<int>(std::lround(counts)), 0, 4095);
+            m_table[var] = Hex(ad, 4);
+        }
+        shown[s] = SimAdvanced::PressioneGrezza(*this, s, ad);
+    }
+    setLive(701, Hex(shown[0], 4) + Hex(shown[1], 4) + Hex(shown[2], 4) + Hex(pos > 9500 ? 0x0003 : 0x0001, 4));
 
     const int temperature = static_cast<int>(std::lround(235 + 5 * std::sin(2 * kPi * t / 60)));
     setLive(705, Hex(1200 + static_cast<int>(std::lround(20 * std::sin(t))), 4) + Hex(1180, 4) +
@@ -134,9 +158,12 @@ void SimActuator::updateLive(int elapsedMs)
     setLive(105, Hex(serial, 8));
 
     setLive(216, Hex(pos, 4));
-    setLive(207, Hex(pos * 2, 4));   // step-motor position
-    setLive(208, Hex(pos * 4, 4));   // encoder position
     const int drive = std::clamp(2048 + (m_target - pos) / 2, 0, 4095);
+    if (m_type == 1)
+        setLive(207, Hex(pos * 2, 4)); // step-motor position
+    else // proportional-valve opening, percent: -100 to 100 around the centre
+        setLive(207, Hex(static_cast<int>(std::lround((drive - 2048) * 100.0 / 2047)), 4));
+    setLive(208, Hex(pos * 4, 4));   // encoder position
     setLive(507, Hex(drive, 4));     // proportional valve currents, raw
     setLive(508, Hex(4095 - drive, 4));
 
@@ -189,6 +216,16 @@ void SimActuator::stop()
         m_thread.join();
     }
     closeLine();
+    // The port number goes with the device, so that the port list keeps no
+    // dead entries; a number that meanwhile names another line stays.
+    if (!m_slavePath.isEmpty()) {
+        QSettings s = Store();
+        const QString key = QStringLiteral("Ports/%1").arg(m_port);
+        if (s.value(key).toString() == m_slavePath) {
+            s.remove(key);
+            s.sync();
+        }
+    }
 }
 
 void SimActuator::closeLine()
@@ -299,6 +336,13 @@ void SimActuator::handleRequest(const QByteArray& text)
                 queueReply(reply);
             return;
         }
+    }
+    // The device checks a written value before it stores it: one out of its
+    // range is refused with the value it keeps, and nothing changes.
+    if (op == '1' && !SimRanges::HighSpeed(var, values, m_type)) {
+        QByteArray held = m_table.count(var) ? m_table[var] : QByteArray("0000");
+        queueReply(ReplyFrame(var, held.isEmpty() ? QByteArray("0000") : held));
+        return;
     }
     const QByteArray record = m_eventLog->highSpeed(var, op, values);
     if (!record.isEmpty()) {

@@ -198,9 +198,6 @@ void LoadConfigVariables(SimActuator& sim)
         v[370 + c] = W(100);
     }
     v[400] = W(0); // no device warning
-    v[500] = W(1200);
-    v[501] = W(1500);
-    v[502] = W(1800);
     v[503] = W(291);
     v[504] = W(3);
     v[505] = W(1000);

@@ -2,6 +2,7 @@
 #include "SimAdvanced.h"
 #include "SimEventLog.h"
 #include "SimHartConfig.h"
+#include "SimRanges.h"
 
 #include <cstring>
 
@@ -28,6 +29,23 @@ SimHart::SimHart(SimActuator& sim) : m_sim(sim), m_device(sim.systemType())
 void SimHart::install()
 {
     m_sim.setRawHandler([this](SimActuator&, QByteArray& pending) { return handle(pending); });
+}
+
+bool SimHart::Guarded(int command)
+{
+    switch (command) {
+    case 128: case 129: case 130: case 145: case 140: case 141: case 142:
+    case 155: case 175: case 193: case 194: case 195: case 253:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SimHart::setGuardByte(int value)
+{
+    std::lock_guard l(m_mutex);
+    m_guard = value & 0xFF;
 }
 
 uint8_t SimHart::Checksum(const QByteArray& bytes)
@@ -152,11 +170,26 @@ QByteArray SimHart::answer(const Request& r, bool& silent)
     auto ref = m_refuse.find(r.command);
     // A refused command changes nothing in the device.
     const bool refused = ref != m_refuse.end() && ref->second.second != 0;
-    QByteArray body = refused ? QByteArray() : payload(r.command, r.data, rc);
+    // A command that changes the device's state or calibration is carried
+    // out only with the guard byte; any other byte is refused, and nothing
+    // changes.
+    const bool unguarded = !refused && Guarded(r.command) &&
+                           (r.data.isEmpty() || static_cast<uint8_t>(r.data[0]) != m_guard);
+    // A written value out of its range is refused the same way. The field
+    // ranges hold for the write-all only for now: the editors' group writes
+    // still carry the other slots as their boxes stand.
+    int rangeRc = 0;
+    const bool outOfRange = !refused && !unguarded && r.command == 189 &&
+                            !SimRanges::Hart(r.command, r.data, m_sim.systemType(), rangeRc);
+    QByteArray body = refused || unguarded || outOfRange ? QByteArray() : payload(r.command, r.data, rc);
     if (refused) {
         rc = ref->second.first;
         if (ref->second.second > 0)
             --ref->second.second;
+    } else if (unguarded) {
+        rc = r.data.isEmpty() ? kTooFewDataBytes : kGuardRefused;
+    } else if (outOfRange) {
+        rc = rangeRc;
     }
     QByteArray data;
     data += static_cast<char>(rc);

@@ -55,6 +55,19 @@ public:
     void setDeviceStatus(int status);
     void setErrors(int current, int last, int warnings);
 
+    // ---- Guarded commands ----
+    // The commands that change the device's state or calibration (128, 129,
+    // 130, 145, 140, 141, 142, 155, 175, 193, 194, 195, 253) carry one guard
+    // byte, 223; a request with any other byte is refused with response
+    // code 6 ("Device-Specific Command Error"), one without data with 5, and
+    // nothing changes in the device.
+    static constexpr int kGuardByte = 223;
+    static constexpr int kGuardRefused = 6;
+    static constexpr int kTooFewDataBytes = 5;
+    static bool Guarded(int command);
+    // A device whose firmware expects another guard byte.
+    void setGuardByte(int value);
+
     // ---- Faults ----
     void setSilent(bool silent);                 // no reply at all
     void refuse(int command, int responseCode, int times = -1); // -1: always
@@ -110,6 +123,7 @@ private:
     QByteArray m_tagDescDate;
     QByteArray m_dynamicVars{"\x00\x01\x02\x03", 4}; // PV, SV, TV, QV assignments
 
+    int m_guard = kGuardByte;
     bool m_silent = false;
     std::map<int, std::pair<int, int>> m_refuse; // command -> (code, times)
     int m_corrupt = 0;

@@ -78,7 +78,9 @@ SimHartDevice::SimHartDevice(int systemType) : m_type(systemType)
     m_store[172] = Bytes({0});                                     // metric
     m_store[174] = Bytes({0});                                     // language
     m_store[177] = Bytes({2});                                     // SOV count
-    m_store[187] = Floats({100.0f, 200.0f, 300.0f, 400.0f});       // motor or valve calibration
+    // Motor steps (pneumatic) or proportional-valve calibration.
+    m_store[187] = systemType == 1 ? Floats({3800.0f, 3700.0f, 3900.0f, 1700.0f})
+                                   : Floats({100.0f, 200.0f, 300.0f, 400.0f});
     m_store[181] = Float(2.0f);                                    // Kp stem in
     m_store[182] = Float(2.5f);                                    // Kp stem out
     m_store[183] = Float(1500.0f);                                 // spool range
@@ -86,10 +88,10 @@ SimHartDevice::SimHartDevice(int systemType) : m_type(systemType)
     m_store[192] = Floats({4.0f, 20.0f});                          // input range
     m_store[197] = Floats({12.5f, 11.0f});                         // stroke times
     m_store[198] = Bytes({0});                                     // cam mode
-    m_store[204] = Floats({100.0f, 400.0f, 50.0f});                // motor speed or valve action
+    m_store[204] = Floats({30.0f, 80.0f, 50.0f});                  // motor speed or valve action
     m_store[205] = Floats({80.0f, 80.0f});                         // approach factors
     m_store[210] = Bytes({0, 0}) + Floats({0.0f, 100.0f});         // travel control
-    m_store[213] = Floats({10.0f, 90.0f});                         // spool limits
+    m_store[213] = Floats({-3100.0f, 3100.0f});                    // spool limits
     m_store[221] = Floats({1.0f, 2.0f, 3.0f, 4.0f});               // probe parameters
     m_store[222] = Bytes({0, 0});                                  // zero settings
     m_store[224] = Bytes({0});                                     // input
@@ -176,7 +178,9 @@ bool SimHartDevice::answer(int command, const QByteArray& data, QByteArray& p, i
         p = m_type == 1 ? Floats({1234.0f, 567.0f, 890.0f, 0.0f}) : Floats({45.0f, 50.0f, 0.25f, 0.3f});
         return true;
     case 159:
-        if (data.size() >= 5) {
+        // Parameter 1 starts the recording with a move to the target that
+        // follows; 0 only starts it, and the valve stays where it is.
+        if (data.size() >= 5 && static_cast<uint8_t>(data[0]) == 1) {
             float v;
             const uint32_t u = (uint32_t(uint8_t(data[1])) << 24) | (uint32_t(uint8_t(data[2])) << 16) |
                                (uint32_t(uint8_t(data[3])) << 8) | uint8_t(data[4]);
@@ -184,7 +188,7 @@ bool SimHartDevice::answer(int command, const QByteArray& data, QByteArray& p, i
             if (std::isfinite(v) && v >= 0 && v <= 100)
                 m_trendPosition = v;
         }
-        p = Bytes({1}) + Float(m_trendPosition);
+        p = Bytes({data.isEmpty() ? 0 : static_cast<uint8_t>(data[0])}) + Float(m_trendPosition);
         return true;
     case 160: {
         m_sample = m_sample % 255 + 1; // 1 to 255, 0 means no sample

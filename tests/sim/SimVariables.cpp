@@ -113,7 +113,7 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(145, 1234);  // part number
     set(146, 3900);  // spool maximum
     set(147, 0);     // chamber mode
-    set(148, 100);   // spool minimum
+    set(148, -3100); // spool minimum limit
     set(149, 10);
     set(150, 10);
     set(151, 50);    // stroke time stem out, tenths of s
@@ -124,8 +124,8 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(158, 150);
     set(159, 0);     // SPI failures
     set(160, 0x0102); // PLD firmware code
-    set(161, 100);   // initial speed
-    set(162, 1000);  // maximum speed
+    set(161, 30);    // motor speed at start
+    set(162, 80);    // maximum motor speed
     set(163, 50);    // acceleration time
     // Pressure-sensor calibration: for PI, PA, PB three AD conversions, then
     // the three target pressures (0, half and full scale).
@@ -150,7 +150,7 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(191, 0);
     set(192, 100);   // user-position gain, hundredths
     set(193, 0);
-    set(194, 1000);  // signal-fail time, ms
+    set(194, 10);    // signal-fail time
     set(195, 2000);  // pressure-fail time, ms
     set(196, 50);    // position-excess error time, tenths of s
     set(197, 100);   // position-excess warning time, tenths of s
@@ -163,6 +163,7 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(257, 5);     // HART revision
     set(260, 1);     // SOV feedback on
     set(261, 0);     // calibration type
+    set(263, 1);     // pressure sensor position
     set(262, 10);    // integral factor
     set(263, 0);
     set(264, 30);    // best dead band

@@ -1,18 +1,12 @@
 // ylvane-sim: a simulated actuator on a pseudo-terminal.
 // Registers the terminal as port N in the settings, prints "N path" and
 // answers until it is ended.
-#include "SimActuator.h"
-#include "SimHart.h"
-#include "SimAdvancedCommands.h"
-#include "SimCalibration.h"
-#include "SimConfig.h"
-#include "SimUpload.h"
+#include "SimDevice.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
-#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -62,32 +56,18 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    SimActuator sim(port, type);
-    std::unique_ptr<SimHart> hart;
-    if (link == QLatin1String("hart")) {
-        hart = std::make_unique<SimHart>(sim);
-        hart->install();
-    }
-    if (!sim.start()) {
+    SimDevice device(port, type, link == QLatin1String("hart"));
+    if (!device.start()) {
         std::fprintf(stderr, "ylvane-sim: cannot open a pseudo-terminal\n");
         return 1;
     }
-    LoadConfigVariables(sim);
-    SimUpload upload(sim);
-    upload.install();
-    if (hart)
-        upload.installHart(*hart);
-    LoadAdvancedBehaviour(sim);
-    SimCalibration calibration(sim);
-    calibration.install();
-    if (hart)
-        calibration.installHart(*hart);
+    SimActuator& sim = device.actuator();
     std::printf("%d %s\n", port, qPrintable(sim.devicePath()));
     std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!g_stop)
         ::usleep(50 * 1000);
-    sim.stop();
+    device.stop(); // the port number leaves the settings with the device
     return 0;
 }

@@ -1,20 +1,20 @@
 // ylvane-passwords: writes the installation's configuration of Ylvane, the
-// privileged password and the default user password as salted digests.
+// privileged password, the default user password and the developer word as
+// salted digests.
 //
 //   ylvane-passwords                      writes the file when it is missing,
 //                                         with two random 5-digit passwords
-//                                         printed once
+//                                         printed once (and no developer word)
 //   ylvane-passwords --set privileged     sets one of them again: the new
 //   ylvane-passwords --set user           password is read from standard
 //                                         input, or made up with --random
+//   ylvane-passwords --set developer      sets the developer word the same way
+//   ylvane-passwords --clear developer    removes the developer word
 //   --file PATH                           another file than the system one
 #include "mainwindow/Passwords.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTextStream>
 #include <cstdio>
 
@@ -22,23 +22,15 @@ namespace {
 
 int Uso()
 {
-    std::fprintf(stderr, "usage: ylvane-passwords [--file PATH] [--set privileged|user [--random]]\n");
+    std::fprintf(stderr, "usage: ylvane-passwords [--file PATH] [--set privileged|user|developer [--random]]\n"
+                         "       ylvane-passwords [--file PATH] --clear developer\n");
     return 2;
 }
 
-bool Scrivi(const QString& path, const char* key, const QString& password)
+int NonScritto(const QString& path)
 {
-    const QString digest = Passwords::Digest(password);
-    if (digest.isEmpty())
-        return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSettings s(path, QSettings::IniFormat);
-    s.setValue(QLatin1String(Passwords::kGruppo) + QLatin1Char('/') + QLatin1String(key), digest);
-    s.sync();
-    if (s.status() != QSettings::NoError)
-        return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
+    std::fprintf(stderr, "ylvane-passwords: cannot write %s\n", qPrintable(path));
+    return 1;
 }
 
 } // namespace
@@ -49,22 +41,34 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QString path = Passwords::FileInstallazione();
     QString quale;
+    QString daTogliere;
     bool casuale = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--file") && i + 1 < args.size())
             path = args[++i];
         else if (args[i] == QLatin1String("--set") && i + 1 < args.size())
             quale = args[++i];
+        else if (args[i] == QLatin1String("--clear") && i + 1 < args.size())
+            daTogliere = args[++i];
         else if (args[i] == QLatin1String("--random"))
             casuale = true;
         else
             return Uso();
     }
+    if (!daTogliere.isEmpty() && (!quale.isEmpty() || casuale || daTogliere != QLatin1String("developer")))
+        return Uso();
     if (!Passwords::Pronto()) {
         std::fprintf(stderr, "ylvane-passwords: libsodium cannot be initialised\n");
         return 1;
     }
     QTextStream out(stdout);
+
+    if (!daTogliere.isEmpty()) {
+        if (!Passwords::CancellaInstallazione(path, Passwords::kParolaSviluppo))
+            return NonScritto(path);
+        out << "ylvane-passwords: developer word cleared in " << path << "\n";
+        return 0;
+    }
 
     if (quale.isEmpty()) {
         if (QFileInfo::exists(path)) {
@@ -73,11 +77,9 @@ int main(int argc, char** argv)
         }
         const QString privilegiata = Passwords::CifreCasuali(5);
         const QString utente = Passwords::CifreCasuali(5);
-        if (!Scrivi(path, Passwords::kPrivilegiata, privilegiata) ||
-            !Scrivi(path, Passwords::kUtentePredefinita, utente)) {
-            std::fprintf(stderr, "ylvane-passwords: cannot write %s\n", qPrintable(path));
-            return 1;
-        }
+        if (!Passwords::ScriviInstallazione(path, Passwords::kPrivilegiata, privilegiata) ||
+            !Passwords::ScriviInstallazione(path, Passwords::kUtentePredefinita, utente))
+            return NonScritto(path);
         out << "ylvane-passwords: wrote " << path << "\n"
             << "  privileged password:   " << privilegiata << "\n"
             << "  default user password: " << utente << "\n"
@@ -85,30 +87,44 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    const bool sviluppo = quale == QLatin1String("developer");
     const char* key = nullptr;
     if (quale == QLatin1String("privileged"))
         key = Passwords::kPrivilegiata;
     else if (quale == QLatin1String("user"))
         key = Passwords::kUtentePredefinita;
+    else if (sviluppo)
+        key = Passwords::kParolaSviluppo;
     else
         return Uso();
     QString nuova;
     if (casuale) {
-        nuova = Passwords::CifreCasuali(5);
+        // A made-up developer word is letters only: digits first would make
+        // it a command line, and letters need no quoting in a shell.
+        nuova = sviluppo ? Passwords::LettereCasuali(8) : Passwords::CifreCasuali(5);
     } else {
         QTextStream in(stdin);
         nuova = in.readLine();
-        if (nuova.size() < 5 || Passwords::Vuota(nuova)) {
+        if (sviluppo && !Passwords::ParolaSviluppoAccettabile(nuova)) {
+            std::fprintf(stderr, "ylvane-passwords: a developer word may not be empty or blank, "
+                                 "nor start with a number as a command line does\n");
+            return 1;
+        }
+        if (!sviluppo && (nuova.size() < 5 || Passwords::Vuota(nuova))) {
             std::fprintf(stderr, "ylvane-passwords: a password has at least 5 characters\n");
             return 1;
         }
     }
-    if (!Scrivi(path, key, nuova)) {
-        std::fprintf(stderr, "ylvane-passwords: cannot write %s\n", qPrintable(path));
-        return 1;
+    if (!Passwords::ScriviInstallazione(path, key, nuova))
+        return NonScritto(path);
+    if (sviluppo) {
+        out << "ylvane-passwords: developer word set in " << path << "\n";
+        if (casuale)
+            out << "  new developer word: " << nuova << "\n";
+    } else {
+        out << "ylvane-passwords: " << quale << " password set in " << path << "\n";
+        if (casuale)
+            out << "  new password: " << nuova << "\n";
     }
-    out << "ylvane-passwords: " << quale << " password set in " << path << "\n";
-    if (casuale)
-        out << "  new password: " << nuova << "\n";
     return 0;
 }
