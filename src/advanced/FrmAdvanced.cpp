@@ -491,20 +491,20 @@ void FrmAdvanced::CreaControlli()
         g->addWidget(CmdDebugSD, 4, 0);
         grid->addWidget(FrameSD, 1, 0);
 
-        FrameCPU = Frame(QStringLiteral("CPU"), g);
-        LbMainTime = Value(FrameCPU);
+        FrameWD = Frame(QStringLiteral("CPU"), g);
+        LbMainTime = Value(FrameWD);
         Row(g, QStringLiteral("Main Time"), LbMainTime);
-        LbWDogErrCnt = Value(FrameCPU);
+        LbWDogErrCnt = Value(FrameWD);
         Row(g, QStringLiteral("WDog Err. Cnt"), LbWDogErrCnt);
-        LbMaxIRQTime = Value(FrameCPU);
+        LbMaxIRQTime = Value(FrameWD);
         Row(g, QStringLiteral("Max IRQ Time"), LbMaxIRQTime);
-        LbMinIRQTime = Value(FrameCPU);
+        LbMinIRQTime = Value(FrameWD);
         Row(g, QStringLiteral("Min IRQ Time"), LbMinIRQTime);
-        LbCountPulse = Value(FrameCPU);
+        LbCountPulse = Value(FrameWD);
         Row(g, QStringLiteral("Count Pulse"), LbCountPulse);
-        CndResetWD = new QPushButton(QStringLiteral("Reset"), FrameCPU);
+        CndResetWD = new QPushButton(QStringLiteral("Reset"), FrameWD);
         g->addWidget(CndResetWD, g->rowCount(), 0);
-        grid->addWidget(FrameCPU, 1, 1);
+        grid->addWidget(FrameWD, 1, 1);
 
         FrameIntegrale = Frame(QStringLiteral("Integrale"), g);
         for (int i = 0; i < 13; ++i) {
@@ -534,7 +534,7 @@ void FrmAdvanced::CreaControlli()
         LbCutoffSpeed = new QLabel(QStringLiteral("Speed Ctrl:"), FrameCutOff);
         CkCutoffMode[0] = new QCheckBox(QStringLiteral(" Low"), FrameCutOff);
         CkCutoffMode[1] = new QCheckBox(QStringLiteral(" High"), FrameCutOff);
-        LbCutoffAdvanced = new QLabel(QStringLiteral("Advanced:"), FrameCutOff);
+        LbCutoffAdv = new QLabel(QStringLiteral("Advanced:"), FrameCutOff);
         CkCutoffMode[2] = new QCheckBox(FrameCutOff);
         CkCutoffMode[3] = new QCheckBox(FrameCutOff);
         CkCutoffMode[3]->setVisible(false);
@@ -544,7 +544,7 @@ void FrmAdvanced::CreaControlli()
         g->addWidget(LbCutoffSpeed, 0, 0);
         g->addWidget(CkCutoffMode[0], 0, 1);
         g->addWidget(CkCutoffMode[1], 0, 2);
-        g->addWidget(LbCutoffAdvanced, 1, 0);
+        g->addWidget(LbCutoffAdv, 1, 0);
         g->addWidget(CkCutoffMode[2], 1, 1);
         TSftCutoffFactor = Box(FrameCutOff);
         g->addWidget(new QLabel(QStringLiteral("SfCutOff Factor")), 2, 0);

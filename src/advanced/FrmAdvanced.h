@@ -222,8 +222,9 @@ public:
     // =====================================================================
     // Window, lifecycle and refresh cycle (FrmAdvanced.cpp, FrmAdvancedRefresh.cpp)
     // =====================================================================
-    // Opens the window from the main window's advanced button: caption with
-    // the system type's name, full refresh of the shown tab, shown modal.
+    // Readies the window for the main window's advanced button, which then
+    // shows it modal: caption with the system type's name, full refresh of
+    // the shown tab.
     void Apri();
     // When set, the next refresh of a tab also reads the tab's static list.
     bool bAdvancedRefreshCompleto = false;
@@ -234,11 +235,11 @@ public:
     QLabel* LbKStepsM = nullptr;        // captions of TKStepsM and TKSteps
     QLabel* LbKSteps = nullptr;
     QLabel* LbProbeFB = nullptr;        // "Probe FB"
-    QGroupBox* FrameCPU = nullptr;      // "CPU" (developer mode)
+    QGroupBox* FrameWD = nullptr;       // "CPU" (developer mode)
     QGroupBox* FrameIntegrale = nullptr; // "Integrale" (developer mode)
     QGroupBox* FrmCtrlManPV = nullptr;  // "MANUAL CONTROL" of the P. VALVE tab
     QGroupBox* Frame420In = nullptr;    // "4-20 mA INPUT"
-    QLabel* LbCutoffAdvanced = nullptr; // "Advanced:"
+    QLabel* LbCutoffAdv = nullptr;      // "Advanced:"
     QLabel* LbCutoffSpeed = nullptr;    // "Speed Ctrl:"
 
     // Activation and deactivation of the window (also called by tests, as
@@ -394,9 +395,6 @@ public:
     // The double-click handler of every parameter box.
     void ApriEditore(QWidget* box);
     void TPassword_DblClick();
-    // Replaces the device password dialog (tests): shown with the password
-    // last read, it returns the text its box holds when it closes.
-    static inline std::function<QString(const QString& current)> ApriPasswordDispositivo;
 
     // ---- end of parameter editors ----
 

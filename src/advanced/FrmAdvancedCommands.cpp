@@ -314,7 +314,6 @@ void AttendiConferma(int var, const QString& text, int type)
 
 void FrmAdvanced::AvvisoDopoConferma(int32_t numPar, const QString& frame)
 {
-    FrmDbgFE::instance()->ModoAccettato(numPar, frame);
     if (g_avviso.var == 0)
         return;
     bool ok = false;

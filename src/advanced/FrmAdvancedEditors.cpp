@@ -255,11 +255,9 @@ void FrmAdvanced::ApriEditore(QWidget* box)
 
 void FrmAdvanced::TPassword_DblClick()
 {
-    if (!ApriPasswordDispositivo) {
-        FrmSendPwd::Apri();
-        return;
-    }
-    const QString typed = ApriPasswordDispositivo(General::PasswordDispositivoTxt);
+    FrmSendPwd::Apri();
+    // A parameter set loaded from a file is edited without a device: the
+    // box keeps what the user left in the dialog.
     if (General::OrigineDati == 2)
-        TPassword->setText(typed);
+        TPassword->setText(FrmSendPwd::instance()->TestoLasciato());
 }

@@ -35,10 +35,10 @@ void FrmAdvanced::Apri()
 {
     setWindowTitle(DidascaliaAvanzata());
     bAdvancedRefreshCompleto = true;
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    // Over HART nothing is read by a timer: the enabling of the shown tab is
+    // applied at once, so that it matches the boxes from the first look.
+    if (General::MCom != 0)
+        AggiornaTab(SSTab1->currentIndex());
 }
 
 bool FrmAdvanced::event(QEvent* e)
@@ -61,7 +61,7 @@ void FrmAdvanced::ApplicaVisibilita()
 {
     CmdDebugSD->setVisible(General::ModoDebug);
     FrameIntegrale->setVisible(General::ModoDebug);
-    FrameCPU->setVisible(General::ModoDebug);
+    FrameWD->setVisible(General::ModoDebug);
 }
 
 void FrmAdvanced::Form_Activate()

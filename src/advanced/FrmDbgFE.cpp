@@ -2,6 +2,7 @@
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "mainwindow/ErrModes.h"
+#include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmSendPar.h"
 #include "mainwindow/frmMain.h"
 
@@ -133,29 +134,12 @@ void FrmDbgFE::TConvFE_DblClick(QLineEdit* box)
 
 void FrmDbgFE::TxtFEMode_DblClick()
 {
-    if (General::MCom != 0 || !ScegliModoFE)
+    // HART has no write for this mode, so the chooser is not offered there.
+    if (General::MCom != 0)
         return;
-    const int mode = ScegliModoFE(General::FEMode);
-    if (mode < 0)
-        return;
-    if (General::OrigineDati == 2) {
-        // A loaded file is edited without a device.
-        General::FEMode = mode;
-        TxtFEMode->setText(TestoErrMode(mode, 8, true));
-        return;
-    }
-    m_modoInAttesa = mode;
-    frmMain::instance()->SendChar(HexWord(801) + QStringLiteral("1") + HexWord(mode));
-}
-
-void FrmDbgFE::ModoAccettato(int32_t numPar, const QString& frame)
-{
-    if (m_modoInAttesa < 0 || numPar != 0)
-        return;
-    bool ok = false;
-    if (frame.mid(5, 4).toUInt(&ok, 16) != 801 || !ok)
-        return;
-    General::FEMode = m_modoInAttesa;
-    TxtFEMode->setText(TestoErrMode(m_modoInAttesa, 8, true));
-    m_modoInAttesa = -1;
+    FrmOpzErrMode* opz = FrmOpzErrMode::instance();
+    opz->DSPsetcmd = 801;
+    opz->HARTsetcmd = 0;
+    opz->HARTparcmd = 0;
+    ScegliErrMode(General::FEMode, TxtFEMode, 8);
 }

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 // "Debug Eugitive Emission ": the service panel of the fugitive-emission
 // function. It lives for the run as the target of the decoder's values;
@@ -33,24 +32,18 @@ public:
     void CmbFEEndErrMode_Click();
     // Conversion-value editors (high-speed link only).
     void TConvFE_DblClick(QLineEdit* box);
-    // The error-mode editor: on the high-speed link the chooser offers the
-    // fugitive-emission modes and the chosen one is written to 801; the
-    // panel shows it once the device has acknowledged the write. HART has
-    // no write for this mode, so the editor is not offered there.
+    // The error-mode editor: on the high-speed link the main window's
+    // chooser offers the fugitive-emission modes and the chosen one is
+    // written to 801; the panel shows it once the device has acknowledged
+    // the write. HART has no write for this mode, so the editor is not
+    // offered there.
     void TxtFEMode_DblClick();
-    // Every checked reply of the high-speed link (the acknowledgement of
-    // the mode write).
-    void ModoAccettato(int32_t numPar, const QString& frame);
-    // The error-mode chooser for kind 8: returns the chosen mode, or -1
-    // when aborted. Set by the main window's chooser.
-    static inline std::function<int(int current)> ScegliModoFE;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    int m_modoInAttesa = -1; // mode written, not yet acknowledged
     explicit FrmDbgFE(QWidget* parent = nullptr);
     void CreaControlli();
 };

@@ -7,6 +7,7 @@
 #include "common/LeggiChiave.h"
 #include "common/Messages.h"
 #include "mainwindow/frmMain.h"
+#include "platform/DoppioClic.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,6 +113,7 @@ void FrmEVCfg::CreaControlli()
     txtZBLTime = new QLineEdit(FrameZBL);
     txtZBLTime->setReadOnly(true);
     txtZBLTime->setMaximumWidth(80);
+    SuDoppioClic(txtZBLTime, [this] { txtZBLTime_DblClick(); });
     auto* tempo = new QLabel(QStringLiteral(" Time (sec)"), FrameZBL);
     auto* secondi = new QLabel(QStringLiteral("s"), FrameZBL);
     z->addWidget(tempo, 3, 0);

@@ -74,6 +74,9 @@ public:
     // when the box holds none; only a window that allows writing opens the
     // SOV-count chooser.
     void TxtEvNumber_DblClick();
+    // The zero-bleed time editor: the numeric edit dialog for variable 272
+    // (seconds x 100); the box is locked against typing.
+    void txtZBLTime_DblClick();
 
     // ---- end of SOV count ----
 

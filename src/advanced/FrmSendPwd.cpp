@@ -72,6 +72,20 @@ void FrmSendPwd::Svuota()
     LbErr->hide();
 }
 
+void FrmSendPwd::done(int result)
+{
+    // Whichever way the dialog closes, the new password box is kept as the
+    // user left it: a parameter set loaded from a file takes it.
+    m_testoLasciato = TPwd->text();
+    Svuota();
+    QDialog::done(result);
+}
+
+QString FrmSendPwd::TestoLasciato() const
+{
+    return m_testoLasciato;
+}
+
 void FrmSendPwd::showEvent(QShowEvent* event)
 {
     Svuota();
@@ -122,12 +136,10 @@ void FrmSendPwd::CmdInvia_Click()
         m->CatenaInCorso = frmMain::CatenaPassword;
         m->SendChar(HexWord(156) + QLatin1Char('1') + HexLong(ParolaPassword(General::PasswordDispositivo, 0)));
     }
-    Svuota();
     accept();
 }
 
 void FrmSendPwd::CmdAnnulla_Click()
 {
-    Svuota();
     reject();
 }

@@ -29,11 +29,15 @@ public:
     void CmdAnnulla_Click();
     // Why the typed texts cannot be sent, empty when they can.
     QString Verifica() const;
+    // The new password box as it was when the dialog last closed.
+    QString TestoLasciato() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
+    QString m_testoLasciato;
     explicit FrmSendPwd(QWidget* parent = nullptr);
     void Svuota();
 };

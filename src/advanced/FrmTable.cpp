@@ -151,6 +151,8 @@ void FrmTable::CreaControlli()
 void FrmTable::AbilitaModifica(bool enabled)
 {
     CmdInvia->setEnabled(enabled);
+    // The menu bar shows the menu through its action.
+    MnuFile->menuAction()->setEnabled(enabled);
     MnuFile->setEnabled(enabled);
     for (int i = 0; i <= 10; ++i) {
         TX[i]->setEnabled(enabled);

@@ -171,6 +171,9 @@ public:
     void SistemaParametriTipoApplicazione();
     void SegnalaConfigurazioneTrips();
     void SistemaStatoControlli();
+    // Start is off while the interface is locked or a diagnostic test holds
+    // the recording (whether the window shows or not).
+    void AbilitaStart();
     void AggiornaCurve();
     QColor Colore(int i) const { return m_Colori.at(static_cast<size_t>(i)); }
     void SetColore(int i, const QColor& c);

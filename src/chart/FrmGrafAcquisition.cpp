@@ -119,6 +119,7 @@ void FrmGraf::StartGrafico()
     Grafico->SetMaxQuality(0);
     LbDateTime->hide();
     CmdStartGraf->setText(QStringLiteral("Stop"));
+    AbilitaStart();
 
     General::UltimoPuntoGrafHart = 0;
     GraficoTerminato = false;
@@ -170,6 +171,7 @@ void FrmGraf::StopGrafico()
             m->MSComDSP->GetInput();
     }
     CmdStartGraf->setText(QStringLiteral("Start"));
+    AbilitaStart();
     m->FineOperazione(6);
     if (m_IntervalloComDSP != 0)
         m->TimerComDSP->setInterval(m_IntervalloComDSP);

@@ -246,6 +246,13 @@ void FrmGraf::SegnalaConfigurazioneTrips()
     Grafico->SetCurveVisibleMask(mask, 0);
 }
 
+void FrmGraf::AbilitaStart()
+{
+    // A diagnostic test that holds the window keeps its Start off: the
+    // recording belongs to the test until it ends.
+    CmdStartGraf->setEnabled(m_InterfacciaAbilitata && !(TestInCorso && TestInCorso()));
+}
+
 void FrmGraf::SistemaStatoControlli()
 {
     frmMain* m = frmMain::instance();
@@ -253,7 +260,8 @@ void FrmGraf::SistemaStatoControlli()
     if (!manuale && FermaTestCiclico)
         FermaTestCiclico();
     const bool ciclico = TestCiclicoInCorso && TestCiclicoInCorso();
-    CmdStartGraf->setEnabled(true);
+    // A diagnostic test that holds the window keeps its Start off.
+    CmdStartGraf->setEnabled(!(TestInCorso && TestInCorso()));
     CmdMoveGraf->setEnabled(manuale && !ciclico);
     CmdTest[0]->setVisible(!ciclico);
     CmdTest[1]->setVisible(ciclico);

@@ -263,7 +263,7 @@ void FrmGraf::AggiornaStatoInterfaccia()
         return;
     CmdMoveGraf->setEnabled(m_SpostamentoAbilitato && m_InterfacciaAbilitata);
     TPosGraf->setEnabled(m_PosizioneAbilitata);
-    CmdStartGraf->setEnabled(m_InterfacciaAbilitata);
+    AbilitaStart();
     CmdClear->setEnabled(m_InterfacciaAbilitata);
     MnuLoadSnapShot->setEnabled(m_InterfacciaAbilitata);
     MnuLoadHistory->setEnabled(m_InterfacciaAbilitata);

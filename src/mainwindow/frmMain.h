@@ -208,6 +208,15 @@ public:
     QPushButton* CmdDOSetting = nullptr;
     QPushButton* CmdDiagnostic = nullptr; // "History And Diagnostic", in the errors frame
     QPushButton* CmdTable = nullptr;
+    // The toolbar's actions of its buttons: the locking shows, hides and
+    // enables a toolbar button through them.
+    QAction* AzioneDownload = nullptr;
+    QAction* AzioneGraph = nullptr;
+    QAction* AzioneLogin = nullptr;
+    QAction* AzioneAdvanced = nullptr;
+    QAction* AzioneVS = nullptr;
+    QAction* AzioneStepTest = nullptr;
+    QAction* AzioneTestFreq = nullptr;
     // Row of the HART tab that holds its buttons.
     QHBoxLayout* RigaPulsantiHart = nullptr;
 

@@ -167,11 +167,16 @@ void frmMain::CreaControlli()
     CmdTestFreq = Pulsante(ToolbarMain, QStringLiteral("CmdTestFreq"),
                            QStringLiteral("Frequency Response"),
                            QStringLiteral("Frequency Response Test"));
-    for (QPushButton* b : {CmdDownload, CmdGraph, CmdLogin, CmdAdvanced})
-        ToolbarMain->addWidget(b);
+    // A button in a toolbar is shown, hidden and enabled through the action
+    // the toolbar gives it: the button's own visibility does nothing there.
+    AzioneDownload = ToolbarMain->addWidget(CmdDownload);
+    AzioneGraph = ToolbarMain->addWidget(CmdGraph);
+    AzioneLogin = ToolbarMain->addWidget(CmdLogin);
+    AzioneAdvanced = ToolbarMain->addWidget(CmdAdvanced);
     ToolbarMain->addSeparator();
-    for (QPushButton* b : {CmdVS, CmdStepTest, CmdTestFreq})
-        ToolbarMain->addWidget(b);
+    AzioneVS = ToolbarMain->addWidget(CmdVS);
+    AzioneStepTest = ToolbarMain->addWidget(CmdStepTest);
+    AzioneTestFreq = ToolbarMain->addWidget(CmdTestFreq);
 
     // ---- Live status -------------------------------------------------------
     LivePanel = Cornice(holder, QStringLiteral("LivePanel"), QStringLiteral("ACTUATOR STATUS"));

@@ -128,7 +128,9 @@ void frmMain::CreaBloccoControlli()
     FrmEVCfg* ev = FrmEVCfg::instance();
     SuDoppioClic(ev->TxtEvNumber, [ev] { ev->TxtEvNumber_DblClick(); });
 
-    connect(CmbStatoServ, &QComboBox::currentIndexChanged, this, [this] { CmbStatoServ_Click(); });
+    // Like every list that writes, the service state goes to the device on
+    // the user's choice only, not when a reply or the program sets it.
+    connect(CmbStatoServ, &QComboBox::activated, this, [this] { CmbStatoServ_Click(); });
     connect(TActErr, &QLineEdit::textChanged, this, [this] { SistemaColori(); });
 }
 
@@ -155,11 +157,11 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     else if (stato == 0 || stato == 2)
         LbWarning->setText(QStringLiteral("Changing Parameters The System Can MOVE!"));
 
-    // 2. The developer's "CPU" frame of the advanced window has no place
-    //    yet; nothing else of the developer mode is locked here.
+    // 2. The developer's "CPU" frame of the advanced window.
+    Mostra(adv->FrameWD, General::ModoDebug);
 
-    // 3. Trend window button.
-    Abilita(CmdGraph, livello > 0);
+    // 3. Trend window button (a toolbar button: through its action).
+    AzioneGraph->setEnabled(livello > 0);
 
     // 4. Upload entries: only a parameter set loaded from a file goes back.
     if (mnuUpload) {
@@ -183,17 +185,14 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
              TSogliaRall, TSogliaRallCF, TFattIntegrale,
              TxtSignErrMode, CmbSignErrEndMode, TSerrLimInf, TSerrLimSup, TSerrPos, TSerrTime,
              TxtPressErrMode, CmbPressErrEndMode, TPressLimInf, TPressErrTime,
-             FrameFECutOff, adv->CkCutoffMode[2], CmdCalibration,
-             table->CmdInvia, txtHARTTag, txtHARTDate, txtHARTDesc, txtHARTMessage, txtPollingAddress})
+             FrameFECutOff, adv->CkCutoffMode[2], adv->LbCutoffAdv, CmdCalibration,
+             txtHARTTag, txtHARTDate, txtHARTDesc, txtHARTMessage, txtPollingAddress})
         Abilita(w, edit);
     for (QWidget* w : std::initializer_list<QWidget*>{TKp2N, TFattVN, TSecCorsaN})
         Abilita(w, edit && !mono);
-    for (QLineEdit* box : table->TX)
-        Abilita(box, edit);
-    for (QLineEdit* box : table->TY)
-        Abilita(box, edit);
-    // The SOV window's zero-bleed boxes stand for their frame.
-    const bool zeroBleed = edit;
+    // The curve window: its Send, File menu and point boxes, and dragging
+    // the points with the mouse.
+    table->AbilitaModifica(edit);
 
     for (int i = 1; i <= 4; ++i) {
         for (QWidget* w : std::initializer_list<QWidget*>{TxtTripErrMode[i], TPosTrip[i], CmbTripEndMode[i],
@@ -208,20 +207,18 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     for (QWidget* w : std::initializer_list<QWidget*>{CkCutoffMode[4], CkCutoffMode[5], TTargetFECTInf,
                                                       TTargetFECTSup})
         Abilita(w, FrameFECutOff->isEnabled());
-    for (QCheckBox* box : ev->CkZB)
-        Abilita(box, zeroBleed);
-    Abilita(ev->txtZBLTime, zeroBleed);
-    if (!ev->CkZB[0]->isChecked())
-        for (int i = 1; i <= 3; ++i)
-            Abilita(ev->CkZB[static_cast<size_t>(i)], false);
-    if (!ev->CkZB[4]->isChecked())
-        for (int i = 5; i <= 7; ++i)
-            Abilita(ev->CkZB[static_cast<size_t>(i)], false);
-    if (!ev->CkZB[0]->isChecked() && !ev->CkZB[4]->isChecked())
-        Abilita(ev->txtZBLTime, false);
+    // The SOV window's zero-bleed frame with its boxes and time (its
+    // visibility by firmware comes with it).
+    ev->AbilitaZeroBleed(edit);
 
-    // 8. Controls that need only a login.
-    for (QWidget* w : std::initializer_list<QWidget*>{CmbStatoServ, CmbOpzAnalogOut[0], CmbOpzAnalogOut[1], CmdAck})
+    // 8. Controls that need only a login. Level 0 only watches: the
+    //    settings the device takes whatever its service state (the LCD
+    //    contrast, the HART dynamic variables, the unit system, the language
+    //    and the device clock, and the SD card's times) need a login as well.
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbStatoServ, CmbOpzAnalogOut[0], CmbOpzAnalogOut[1], CmdAck,
+                                                      TLCDContrast, CmbDynVar[0], CmbDynVar[1], CmbDynVar[2],
+                                                      CmbDynVar[3], CmbSistemaMisura, CmbLanguage, txtDate, txtTime,
+                                                      TSDLTime, TSDPreTrTime})
         Abilita(w, livello > 0);
 
     // 9. Manual moves.
@@ -233,8 +230,10 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     CmdCalibration->setText(CalibrazioneInCorso() ? QStringLiteral("Stop Calibration")
                                                   : QStringLiteral("Start Calibration"));
 
-    // 11. Advanced window button from level 2.
-    Mostra(CmdAdvanced, livello > 1);
+    // 11. Advanced window button from level 2 (a toolbar button: hidden
+    //     and disabled through its action, so that no shortcut reaches it).
+    AzioneAdvanced->setVisible(livello > 1);
+    AzioneAdvanced->setEnabled(livello > 1);
 
     // 12. Alarm acknowledge not on HART.
     Mostra(CmdAck, General::MCom != 1);
@@ -248,6 +247,7 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
                                                           adv->LbSensPosVal, adv->LbBestDeadB})
             NonDisponibile(w);
         Abilita(adv->CkCutoffMode[2], false);
+        Abilita(adv->LbCutoffAdv, false);
     }
     if (dsp < 420 && !file)
         NonDisponibile(TxtFrictionErrMode);

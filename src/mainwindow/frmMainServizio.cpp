@@ -88,7 +88,7 @@ void frmMain::CmdGraph_Click()
 void frmMain::CmdAdvanced_Click()
 {
     FrmAdvanced* adv = FrmAdvanced::instance();
-    adv->setWindowTitle(DidascaliaAvanzata());
+    adv->Apri();
     MostraFinestra(this, adv);
 }
 

@@ -1,5 +1,6 @@
 // The "GRAPH" tab's slow trend: the pictures and readouts around PicCrv, the
 // handlers of its controls and the travel-limit reference lines.
+#include "chart/FrmGraf.h"
 #include "chart/SlowTrend.h"
 #include "chart/clsGraph.h"
 #include "common/Conversions.h"
@@ -10,6 +11,7 @@
 
 #include <QGridLayout>
 #include <QLayout>
+#include <QTimer>
 
 namespace {
 
@@ -178,6 +180,12 @@ void frmMain::AggiornaCutOffSuGrafici()
     };
     lato(CmbOpzLim[0]->currentIndex(), TSoftLimInf->text(), 0, 1);
     lato(CmbOpzLim[1]->currentIndex(), TSoftLimSup->text(), 2, -1);
+
+    // The trend window's lines follow as well, from the event loop: the
+    // window takes nothing while a reply or a file is being written into
+    // the boxes, so a value the device sends back reaches it once that
+    // writing has ended.
+    QTimer::singleShot(0, this, [] { FrmGraf::instance()->AggiornavisualizzazioneLimiti(); });
 }
 
 // ---- Handlers of the tab's controls (none sends anything) -------------------------------

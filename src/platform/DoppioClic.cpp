@@ -17,6 +17,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::MouseButtonDblClick) {
+            // A filter sees the events of a disabled widget too: a locked
+            // box must not open its editor.
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && !w->isEnabled())
+                return true;
             if (m_handler)
                 m_handler();
             return true;

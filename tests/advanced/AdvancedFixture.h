@@ -43,6 +43,7 @@ protected:
 
     void TearDown() override
     {
+        adv->CmdChiudi_Click();
         adv->TmrAdvancedRefresh->stop();
         adv->ConfermaForzaturaEV = nullptr;
         adv->SceltaFile = nullptr;

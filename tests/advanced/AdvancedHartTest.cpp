@@ -168,6 +168,29 @@ TEST_F(AdvancedHart, RefreshChainStopsAtTheFirstFailureAndEndsItsActivity)
     EXPECT_TRUE(adv->FrmCtrlManPV->isHidden());
 }
 
+TEST_F(AdvancedHart, OpeningAppliesTheProbeEnablingAtOnce)
+{
+    // The probe-type list shows "LVDT" with its feedback level box enabled;
+    // the device reports "MicroPulse" in the next refresh.
+    General::AggiornamentoInCorso = true;
+    adv->CmbProbeType->setCurrentIndex(0);
+    General::AggiornamentoInCorso = false;
+    adv->SSTab1->setCurrentIndex(0);
+    adv->AggiornaTab(0);
+    ASSERT_TRUE(adv->TDSPSParam[0]->isEnabled());
+    state->probeType = 1;
+    adv->CmdRefresh2->click();
+    ASSERT_EQ(adv->CmbProbeType->currentIndex(), 1);
+
+    // Opened from the main window: "Probe FB Lev." is off from the first
+    // look, before any tab change.
+    m->CmdAdvanced->click();
+    ASSERT_TRUE(WaitFor([&] { return adv->isVisible(); }));
+    EXPECT_FALSE(adv->TDSPSParam[0]->isEnabled());
+    EXPECT_FALSE(adv->LDSPSParam0->isEnabled());
+    adv->CmdChiudi->click();
+}
+
 TEST_F(AdvancedHart, EditorsReadTheirBlockFirstAndSendTheHartWrite)
 {
     std::vector<QString> captions;

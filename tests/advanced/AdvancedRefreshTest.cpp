@@ -45,7 +45,9 @@ TEST_F(AdvancedRefresh, EachTabReadsItsStaticListOnceThenItsLiveListAndTheRecord
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tab);
         sim.clearLog();
-        adv->bAdvancedRefreshCompleto = true;
+        // "Refresh" asks the next tick for the static list as well.
+        adv->CmdRefresh2->click();
+        EXPECT_TRUE(adv->bAdvancedRefreshCompleto);
         adv->AggiornaTab(c.tab);
         EXPECT_FALSE(adv->bAdvancedRefreshCompleto);
         ASSERT_TRUE(Settled());
@@ -72,7 +74,7 @@ TEST_F(AdvancedRefresh, DeveloperModeAddsTheIntegralDebugReadsToTheGeneralTab)
             expected << Range(620, 632);
         EXPECT_EQ(ReadsSeen(), Reads(expected << 700 << 701 << 705));
         EXPECT_EQ(adv->CmdDebugSD->isHidden(), !dev);
-        EXPECT_EQ(adv->FrameCPU->isHidden(), !dev);
+        EXPECT_EQ(adv->FrameWD->isHidden(), !dev);
     }
     General::ModoDebug = false;
     adv->ApplicaVisibilita();
@@ -81,8 +83,18 @@ TEST_F(AdvancedRefresh, DeveloperModeAddsTheIntegralDebugReadsToTheGeneralTab)
 TEST_F(AdvancedRefresh, TimerTicksFollowActivationAndTabChangesAskForTheStaticListAgain)
 {
     adv->SSTab1->setCurrentIndex(0);
-    adv->bAdvancedRefreshCompleto = true;
-    adv->Form_Activate();
+    adv->AggiornaTab(0); // a refresh done earlier
+    ASSERT_TRUE(Settled());
+    sim.clearLog();
+    // The main window's button opens the window; its activation starts the
+    // cycle, whose first tick reads the static list again.
+    w->BloccaAttivaControlli(0, 2); // the button shows from level 2
+    w->CmdAdvanced->click();
+    ASSERT_TRUE(WaitFor([&] { return adv->isVisible(); }));
+    // An offscreen window is never activated by the system: its activation
+    // is run as the window system would.
+    if (!adv->TmrAdvancedRefresh->isActive())
+        adv->Form_Activate();
     EXPECT_TRUE(w->AdvancedRefresh);
     EXPECT_TRUE(adv->TmrAdvancedRefresh->isActive());
     EXPECT_EQ(adv->TmrAdvancedRefresh->interval(), 250);
@@ -98,7 +110,8 @@ TEST_F(AdvancedRefresh, TimerTicksFollowActivationAndTabChangesAskForTheStaticLi
     EXPECT_TRUE(adv->bAdvancedRefreshCompleto);
     ASSERT_TRUE(WaitFor([&] { return sim.requestCount("01040") >= 1; }));
 
-    adv->Form_Deactivate();
+    adv->CmdChiudi->click();
+    EXPECT_FALSE(adv->isVisible());
     EXPECT_FALSE(adv->TmrAdvancedRefresh->isActive());
     EXPECT_FALSE(w->AdvancedRefresh);
     adv->SSTab1->setCurrentIndex(0);

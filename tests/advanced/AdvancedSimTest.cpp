@@ -16,6 +16,7 @@
 #include "common/Messages.h"
 #include "link/SerialWrapper.h"
 #include "link/clsPacket.h"
+#include "mainwindow/FrmSendPar.h"
 #include "mainwindow/frmMain.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -178,6 +180,63 @@ TEST_F(AdvancedHighSpeed, SovWordsChangeWhenTheDeviceAnswers)
     ASSERT_TRUE(WaitFor([&] { return sim.requestCount("010F0") == 1; }, kWait));
     for (const QByteArray& r : sim.requests())
         EXPECT_FALSE(r.startsWith("00BF")) << r.toStdString();
+}
+
+TEST_F(AdvancedHighSpeed, ZeroBleedTimeIsEditedByItsDoubleClick)
+{
+    auto* ev = FrmEVCfg::instance();
+    auto* m = frmMain::instance();
+    // Zero bleed at 0 % is on, so the time may be set once the locking lets
+    // the user change parameters.
+    sim.setWord(271, 0x0F);
+    m->SendChar(QStringLiteral("010F0"));
+    ASSERT_TRUE(WaitFor([&] { return ev->CkZB[0]->isChecked(); }, kWait));
+    m->BloccaAttivaControlli(0, 1);
+    ASSERT_TRUE(ev->txtZBLTime->isEnabled());
+
+    QString titolo;
+    QString testo = QStringLiteral("12.5");
+    FrmSendPar::InterazionePerTest = [&](FrmSendPar& d) {
+        titolo = d.LbNomePar->text();
+        EXPECT_EQ(d.LimInf, 0);
+        EXPECT_EQ(d.LimSup, 300);
+        EXPECT_EQ(d.FormatStr, QStringLiteral("0.0"));
+        d.TParGen->setText(testo);
+        d.CmdInvia_Click();
+    };
+    sim.clearLog();
+    QTest::mouseDClick(ev->txtZBLTime, Qt::LeftButton);
+    EXPECT_EQ(titolo, QStringLiteral("Zero Bleed Elapsed Time (sec)"));
+    // Seconds times 100 to variable 272, then read back into the box.
+    ASSERT_TRUE(WaitFor([&] { return ev->txtZBLTime->text() == QStringLiteral("12.5"); }, kWait));
+    EXPECT_EQ(sim.word(272), 1250);
+    EXPECT_EQ(sim.requestCount("0110104E2"), 1);
+    EXPECT_GE(sim.requestCount("01100"), 1);
+
+    // Out of range: refused, nothing sent.
+    sim.clearLog();
+    testo = QStringLiteral("301");
+    QTest::mouseDClick(ev->txtZBLTime, Qt::LeftButton);
+    Pump(200);
+    EXPECT_TRUE(sim.requests().empty());
+    FrmSendPar::instance()->CmdAnnulla_Click();
+
+    // A loaded parameter set: the box takes the value, the device nothing.
+    General::OrigineDati = 2;
+    testo = QStringLiteral("30");
+    QTest::mouseDClick(ev->txtZBLTime, Qt::LeftButton);
+    EXPECT_EQ(ev->txtZBLTime->text(), QStringLiteral("30"));
+    Pump(200);
+    EXPECT_TRUE(sim.requests().empty());
+    General::OrigineDati = 1;
+
+    // No login: the box is locked and its double click opens nothing.
+    m->BloccaAttivaControlli(0, 0);
+    EXPECT_FALSE(ev->txtZBLTime->isEnabled());
+    titolo.clear();
+    QTest::mouseDClick(ev->txtZBLTime, Qt::LeftButton);
+    EXPECT_TRUE(titolo.isEmpty());
+    FrmSendPar::InterazionePerTest = nullptr;
 }
 
 TEST_F(AdvancedHighSpeed, OutputMasksAreSentAsAChainAndReadBack)

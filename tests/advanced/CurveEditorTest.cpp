@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,12 +27,12 @@ protected:
         General::Reset();
         MsgBoxTest::Enable();
         MsgBoxTest::Clear();
-        frmMain::instance();
         for (int i = 0; i <= 10; ++i) {
             t->TX[i]->setText(QString::number(i * 10));
             t->TY[i]->setText(QString::number(i * 10));
         }
-        t->MfyPoint = true;
+        // A user's login out of service lets the points be moved.
+        m->BloccaAttivaControlli(0, 1);
         t->PuntoSelezionato = t->PuntoRetta1 = t->PuntoRetta2 = -1;
         t->NumTeorici = 0;
         t->LbDialog->clear();
@@ -54,6 +55,7 @@ protected:
         return path;
     }
 
+    frmMain* m = frmMain::instance();
     FrmTable* t = FrmTable::instance();
     QTemporaryDir dir;
 };
@@ -66,9 +68,17 @@ TEST_F(CurveEditor, ClickWithinReachOfTwoPointsTakesTheLast)
     EXPECT_EQ(t->PuntoSelezionato, 4);
     t->SelezionaPunto(60, 20, Qt::NoModifier); // far from every point
     EXPECT_EQ(t->PuntoSelezionato, -1);
-    t->MfyPoint.reset(); // editing not yet allowed by the locking
+    // No login: the locking takes the mouse editing away with the boxes and
+    // the File menu.
+    m->BloccaAttivaControlli(0, 0);
     t->SelezionaPunto(50, 50, Qt::NoModifier);
     EXPECT_EQ(t->PuntoSelezionato, -1);
+    EXPECT_FALSE(t->MnuFile->menuAction()->isEnabled());
+    EXPECT_FALSE(t->CmdInvia->isEnabled());
+    m->BloccaAttivaControlli(0, 1);
+    EXPECT_TRUE(t->MnuFile->menuAction()->isEnabled());
+    t->SelezionaPunto(50, 50, Qt::NoModifier);
+    EXPECT_EQ(t->PuntoSelezionato, 5);
 }
 
 TEST_F(CurveEditor, DraggingKeepsToTheNeighboursAndTheEnds)

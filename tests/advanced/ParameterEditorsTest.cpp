@@ -2,7 +2,11 @@
 // rows (caption, limits, factor, variable, HART block and read-first), the
 // checks of the dialog and the request texts it sends.
 #include "AdvancedFixture.h"
+#include "ModalSupport.h"
+#include "advanced/FrmSendPwd.h"
 #include "mainwindow/FrmSendPar.h"
+
+#include <QTest>
 
 namespace {
 
@@ -182,6 +186,32 @@ TEST_F(ParameterEditors, OfflineEditsCopyTheTypedTextBackAndSendNothing)
     Pump(100);
     EXPECT_TRUE(sim.requests().empty());
     General::OrigineDati = 1;
+}
+
+TEST_F(ParameterEditors, PasswordBoxTakesTheDialogsTextOnlyForALoadedFile)
+{
+    // The user types a new password in the dialog the double click opens
+    // and leaves it with Abort (no device password is known to send it).
+    UtenteModale utente([](QWidget* d) {
+        auto* pwd = qobject_cast<FrmSendPwd*>(d);
+        ASSERT_NE(pwd, nullptr) << qPrintable(d->windowTitle());
+        QTest::keyClicks(pwd->TPwd, QStringLiteral("abc12"));
+        pwd->CmdAnnulla->click();
+    });
+    adv->TPassword->setText(QStringLiteral("********"));
+    General::OrigineDati = 2;
+    QTest::mouseDClick(adv->TPassword, Qt::LeftButton);
+    EXPECT_EQ(adv->TPassword->text(), QStringLiteral("abc12"));
+    EXPECT_EQ(adv->TPassword->echoMode(), QLineEdit::Password);
+
+    // Data from the device: the box keeps its text.
+    General::OrigineDati = 1;
+    adv->TPassword->setText(QStringLiteral("********"));
+    QTest::mouseDClick(adv->TPassword, Qt::LeftButton);
+    EXPECT_EQ(adv->TPassword->text(), QStringLiteral("********"));
+    EXPECT_EQ(utente.Aperte, (QStringList{"Password Change", "Password Change"}));
+    Pump(100);
+    EXPECT_TRUE(sim.requests().empty());
 }
 
 TEST_F(ParameterEditors, EditorsOfTheHighSpeedLinkOrDeveloperModeStayClosedElsewhere)

@@ -2,7 +2,12 @@
 #include "AdvancedFixture.h"
 #include "advanced/FrmDbgFE.h"
 #include "advanced/FrmDbgSD.h"
+#include "ModalSupport.h"
+#include "advanced/FrmEVCfg.h"
+#include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmSendPar.h"
+
+#include <QTest>
 
 namespace {
 
@@ -96,41 +101,62 @@ TEST_F(ServicePanels, FugitiveEmissionPanelSendsOnlyWhatTheUserChanges)
     EXPECT_EQ(FrmDbgFE::instance(), fe);
 }
 
-TEST_F(ServicePanels, ErrorModeIsShownOnlyAfterTheDeviceAcceptedIt)
+TEST_F(ServicePanels, ErrorModeChooserOffersTheFugitiveEmissionModesAndShowsTheAcceptedOne)
 {
     FrmDbgFE* fe = FrmDbgFE::instance();
-    int answer = 8; // "Warning"
-    int offered = 0;
-    FrmDbgFE::ScegliModoFE = [&](int) {
-        ++offered;
-        return answer;
-    };
+    FrmOpzErrMode* opz = FrmOpzErrMode::instance();
+    opz->Mostra = nullptr;
+    FrmEVCfg::instance()->TxtEvNumber->setText(QStringLiteral("2"));
     General::FEMode = 2;
     fe->TxtFEMode->setText(QStringLiteral("Off"));
+    // The panel as the main window's "Debug" button shows it.
+    w->CmdShowDbg->click();
+    ASSERT_TRUE(WaitFor([&] { return fe->isVisible(); }));
+
+    // The user picks "Warning" in the chooser the double click opens.
+    int scelta = 8;
+    QStringList offerte;
+    UtenteModale utente([&](QWidget* d) {
+        auto* c = qobject_cast<FrmOpzErrMode*>(d);
+        ASSERT_NE(c, nullptr) << qPrintable(d->windowTitle());
+        offerte.clear();
+        for (int i = 0; i <= 11; ++i)
+            if (c->OpzErrMode[static_cast<size_t>(i)]->isEnabled())
+                offerte << QString::number(i);
+        if (scelta < 0) {
+            c->CmdCancel->click();
+            return;
+        }
+        c->OpzErrMode[static_cast<size_t>(scelta)]->setChecked(true);
+        c->CmdOk->click();
+    });
     sim.setReplyDelay(300);
-    fe->TxtFEMode_DblClick();
-    EXPECT_EQ(fe->TxtFEMode->text(), QStringLiteral("Off"));
+    QTest::mouseDClick(fe->TxtFEMode, Qt::LeftButton);
+    // Off, Safety Shut Down 1 and 2 (two SOVs) and Warning.
+    EXPECT_EQ(offerte, (QStringList{"2", "3", "4", "8"}));
+    EXPECT_EQ(fe->TxtFEMode->text(), QStringLiteral("Off")) << "shown before the device took it";
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Requests(), QStringList{QStringLiteral("032110008")});
-    EXPECT_EQ(General::FEMode, 8);
+    ASSERT_TRUE(WaitFor([&] { return General::FEMode == 8; }));
     EXPECT_EQ(fe->TxtFEMode->text(), QStringLiteral("Warning"));
 
     // Aborted: nothing sent, nothing changed.
     sim.clearLog();
-    answer = -1;
-    fe->TxtFEMode_DblClick();
+    scelta = -1;
+    QTest::mouseDClick(fe->TxtFEMode, Qt::LeftButton);
     Pump(100);
     EXPECT_TRUE(sim.requests().empty());
     EXPECT_EQ(General::FEMode, 8);
 
-    // Not offered over HART.
+    // Not offered over HART, which has no write for it.
     General::MCom = 1;
-    answer = 2;
-    fe->TxtFEMode_DblClick();
+    scelta = 2;
+    QTest::mouseDClick(fe->TxtFEMode, Qt::LeftButton);
+    Pump(100);
     General::MCom = 0;
-    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(utente.Aperte.size(), 2);
     EXPECT_EQ(General::FEMode, 8);
-    FrmDbgFE::ScegliModoFE = nullptr;
+    fe->hide();
 }
 
 } // namespace

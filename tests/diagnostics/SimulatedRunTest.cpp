@@ -102,6 +102,10 @@ TEST_F(SimulatedRun, ValveSignatureRunsBothStrokesToItsReport)
     ASSERT_EQ(vs->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
     EXPECT_EQ(w->CmbStatoServ->currentIndex(), 2) << "the device confirmed Manual before the move";
     EXPECT_EQ(::Test::TipoTestAttivo, 2);
+    // The test holds the trend window: its recording cannot be stopped or
+    // restarted from there while the test runs.
+    ASSERT_TRUE(WaitFor([&] { return w->GrafInCorso; }, 20000));
+    EXPECT_FALSE(FrmGraf::instance()->CmdStartGraf->isEnabled());
     ASSERT_TRUE(WaitFor([&] { return vs->TestStatus() != ::Test::kInCorso; }, 90000))
         << "phase " << vs->Fase();
     ASSERT_EQ(vs->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();

@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,7 +45,17 @@ protected:
                 m->TxtSignErrMode, m->TSerrTime, m->TxtPressErrMode, m->TPressLimInf, m->TxtTripErrMode[1],
                 m->TPosTrip[4], m->CmbTripEndMode[2], m->CmbTripOnStatus[3], m->FrameFECutOff,
                 m->TTargetFECTInf, m->CkCutoffMode[5], m->CmdCalibration, m->txtHARTTag,
-                m->txtPollingAddress, FrmTable::instance()->CmdInvia, FrmTable::instance()->TY[10]};
+                m->txtPollingAddress, FrmTable::instance()->CmdInvia, FrmTable::instance()->TY[10],
+                FrmAdvanced::instance()->LbCutoffAdv, FrmEVCfg::instance()->FrameZBL};
+    }
+
+    // The settings that need only a login: the device takes them in any
+    // service state, but level 0 only watches.
+    std::vector<QWidget*> ConLogin() const
+    {
+        return {m->CmbStatoServ, m->CmbOpzAnalogOut[0], m->CmbOpzAnalogOut[1], m->CmdAck, m->CmdGraph,
+                m->TLCDContrast, m->CmbDynVar[1], m->CmbDynVar[2], m->CmbDynVar[3], m->CmbSistemaMisura,
+                m->CmbLanguage, m->txtDate, m->txtTime, m->TSDLTime, m->TSDPreTrTime};
     }
 
     frmMain* m = frmMain::instance();
@@ -86,12 +97,19 @@ TEST_F(Locking, StateLevelAndOriginDecideWhatMayBeTouched)
 
         for (QWidget* w : Parametri())
             EXPECT_EQ(w->isEnabled(), c.edit) << qPrintable(w->objectName());
-        for (QWidget* w : std::initializer_list<QWidget*>{m->CmbStatoServ, m->CmbOpzAnalogOut[0], m->CmbOpzAnalogOut[1],
-                                                          m->CmdAck, m->CmdGraph})
+        for (QWidget* w : ConLogin())
             EXPECT_EQ(w->isEnabled(), c.login) << qPrintable(w->objectName());
+        // The curve window follows the parameters: its File menu as the menu
+        // bar shows it, and dragging the points.
+        FrmTable* table = FrmTable::instance();
+        EXPECT_EQ(table->MnuFile->menuAction()->isEnabled(), c.edit);
+        EXPECT_EQ(table->MfyPoint.value_or(!c.edit), c.edit);
         EXPECT_EQ(m->CmdPos->isEnabled(), c.manuale);
         EXPECT_EQ(m->TPos->isEnabled(), c.manuale);
-        EXPECT_EQ(!m->CmdAdvanced->isHidden(), c.avanzato);
+        // A toolbar button is hidden and disabled through its action.
+        EXPECT_EQ(m->AzioneAdvanced->isVisible(), c.avanzato);
+        EXPECT_EQ(m->AzioneAdvanced->isEnabled(), c.avanzato);
+        EXPECT_EQ(m->AzioneGraph->isEnabled(), c.login);
         EXPECT_EQ(m->mnuUpload->isEnabled(), c.upload);
         EXPECT_TRUE(m->mnuUpload->isVisible());
         EXPECT_EQ(m->mnuUploadCompleto->isVisible(), c.uploadCompletoVisibile);
@@ -142,11 +160,20 @@ TEST_F(Locking, FirmwareGatesHideOrMarkTheFieldsOlderVersionsLack)
         EXPECT_EQ(m->TxtFrictionErrMode->text() == QStringLiteral("n.d."), !c.attrito);
         EXPECT_EQ(!adv->CkFeedBackEV->isHidden(), c.feedback);
         EXPECT_EQ(!m->FrameFECutOff->isHidden(), c.cutoff);
-        EXPECT_EQ(!FrmEVCfg::instance()->txtZBLTime->isHidden(), c.cutoff);
+        EXPECT_EQ(!FrmEVCfg::instance()->FrameZBL->isHidden(), c.cutoff);
         EXPECT_EQ(!m->TSerrTime->isHidden(), c.tempoSegnale);
         EXPECT_EQ(!m->VettLabel[81]->isHidden(), c.tempoSegnale);
         EXPECT_EQ(!m->TPressErrTime->isHidden(), c.tempoPressione);
         EXPECT_EQ(!m->VettLabel[82]->isHidden(), c.tempoPressione);
+    }
+}
+
+TEST_F(Locking, TheCpuFrameShowsInDeveloperModeOnly)
+{
+    for (bool dev : {true, false}) {
+        General::ModoDebug = dev;
+        m->BloccaAttivaControlli(0, 0);
+        EXPECT_EQ(!FrmAdvanced::instance()->FrameWD->isHidden(), dev);
     }
 }
 

@@ -6,6 +6,9 @@
 #include "SimConfig.h"
 #include "SimHart.h"
 #include "TestSupport.h"
+#include "chart/FrmGraf.h"
+#include "chart/clsGraph.h"
+#include "platform/ChartPicture.h"
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -433,6 +436,24 @@ TEST_F(EditorsHighSpeed, DoubleClickOpensTheEditorEnterSendsEscapeCancels)
     Pump(200);
     EXPECT_TRUE(sim.requests().empty());
     FrmSendPar::InterazionePerTest = nullptr;
+}
+
+TEST_F(EditorsHighSpeed, LowLimitEditedHereMovesTheTrendWindowsLine)
+{
+    FrmGraf* g = FrmGraf::instance();
+    ASSERT_EQ(g->Grafico->NumPunti(), 0);
+    w->BloccaAttivaControlli(0, 1);
+    ASSERT_TRUE(w->TSoftLimInf->isEnabled());
+    FrmSendPar::InterazionePerTest = [](FrmSendPar& d) {
+        d.TParGen->setText(QStringLiteral("17"));
+        d.CmdInvia_Click();
+    };
+    QTest::mouseDClick(w->TSoftLimInf, Qt::LeftButton);
+    FrmSendPar::InterazionePerTest = nullptr;
+    // The device takes 17 %, the box shows it and the trend window's low
+    // limit line stands there.
+    ASSERT_TRUE(WaitFor([&] { return ValSingle(w->TSoftLimInf->text()) == 17.0f && Quieto(); }, 20000));
+    EXPECT_TRUE(WaitFor([&] { return g->m_LimInf == 1700.0f; }, 5000)) << g->m_LimInf;
 }
 
 TEST_F(EditorsHighSpeed, MonoWritesBothStemsWithOneValue)

@@ -23,6 +23,7 @@
 
 #include <QLocale>
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,7 +114,17 @@ TEST_F(ServiceHighSpeed, ServiceStateChangeReachesTheDeviceAndComesBackWithThePo
     General::AggiornamentoInCorso = false;
     ASSERT_EQ(sim.word(66), 1);
 
-    w->CmbStatoServ->setCurrentIndex(0); // the user's choice
+    // The program setting the list writes nothing, like every other list.
+    w->CmbStatoServ->setCurrentIndex(2);
+    Pump(300);
+    EXPECT_EQ(sim.requestCount("004210002"), 0);
+    General::AggiornamentoInCorso = true;
+    w->CmbStatoServ->setCurrentIndex(1);
+    General::AggiornamentoInCorso = false;
+
+    // The user's choice does.
+    w->CmbStatoServ->setEnabled(true);
+    QTest::keyClick(w->CmbStatoServ, Qt::Key_Up); // "Out Of Service"
     ASSERT_TRUE(WaitFor([this] { return sim.word(66) == 0; }, 30000));
     EXPECT_EQ(sim.requestCount("004210000"), 1);
 

@@ -1,0 +1,86 @@
+#pragma once
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+// Plays the user's part in the modal windows the program opens while it
+// lives: each time a window becomes the active modal one (a dialog run with
+// exec(), a window shown application-modal), `act` runs with it, from the
+// window's own event loop, as a person would answer it. The titles of the
+// windows met are kept in order.
+//
+// A window answered once and shown again (the program keeps one instance of
+// most dialogs) is answered again. A window that `act` leaves open for
+// longer than `limiteMs` is closed here and the test fails, so that a wrong
+// answer never leaves the test waiting forever in the dialog's loop.
+class UtenteModale : public QObject {
+public:
+    explicit UtenteModale(std::function<void(QWidget*)> act, int limiteMs = 20000)
+        : m_act(std::move(act)), m_limiteMs(limiteMs)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Guarda(); });
+        m_timer.start();
+    }
+    ~UtenteModale() override
+    {
+        m_timer.stop();
+        if (m_ultima)
+            m_ultima->removeEventFilter(this);
+    }
+    UtenteModale(const UtenteModale&) = delete;
+    UtenteModale& operator=(const UtenteModale&) = delete;
+
+    QStringList Aperte; // titles of the modal windows met
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // Hidden: the next showing is a new question.
+        if (o == m_ultima && e->type() == QEvent::Hide) {
+            o->removeEventFilter(this);
+            m_ultima = nullptr;
+        }
+        return false;
+    }
+
+private:
+    void Guarda()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (w == m_ultima) {
+            if (m_risposta.elapsed() > m_limiteMs) {
+                ADD_FAILURE() << "modal window left open: " << qPrintable(w->windowTitle());
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+                else
+                    w->close();
+                w->hide();
+            }
+            return; // still being answered
+        }
+        if (m_ultima)
+            m_ultima->removeEventFilter(this);
+        m_ultima = w;
+        w->installEventFilter(this);
+        m_risposta.start();
+        Aperte << w->windowTitle();
+        m_act(w);
+    }
+
+    std::function<void(QWidget*)> m_act;
+    int m_limiteMs;
+    QPointer<QWidget> m_ultima;
+    QElapsedTimer m_risposta;
+    QTimer m_timer;
+};
