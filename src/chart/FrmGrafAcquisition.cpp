@@ -162,6 +162,10 @@ void FrmGraf::StopGrafico()
     if (General::MCom == 0 && m_bGrafRunning)
         m->RiceviArrivati();
     if (m_bGrafRunning) {
+        // The redraw timer stops here: the points added since its last tick
+        // (the end of a HART read, the backlog just taken in) are drawn now,
+        // or the chart would show the recording without its end.
+        Grafico->DisegnaCurve();
         m_bGrafRunning = false;
         m_EndDateTime = QDateTime::currentDateTime();
     }

@@ -139,9 +139,6 @@ TEST_F(TrendHart, MovesUseCommands146And159)
 // points read over HART stand on the grid drawn for the new size.
 TEST_F(TrendHart, GridAndScaleFollowThePictureWhenStartChangesTheLayout)
 {
-    // Finds no drawn curve in the picture at its last point since the last
-    // merges, although the points arrive; skipped until that is understood.
-    GTEST_SKIP() << "the last HART point's curve is not found in the picture";
     QTemporaryDir dir;
     const QString storico = ScalaGrafico::FileStoricoGrande(dir);
     FrmGraf::SceltaFilePerTest = [&](bool, const QString&, const QString&) { return storico; };
