@@ -57,10 +57,6 @@ void CaricaListaPorte(QComboBox* box, int16_t preferred)
         }
 }
 
-} // namespace SerialWrapper
-
-namespace SerialWrapper {
-
 QString PortaNonAperta(int porta)
 {
     const QString percorso = PortRegistry::DevicePath(porta);
