@@ -206,12 +206,16 @@ TEST_F(AdvancedHart, EditorsReadTheirBlockFirstAndSendTheHartWrite)
     const auto reqs = hart.requests();
     ASSERT_FALSE(reqs.empty());
     // The write carries the dialog's value and the other slot's box, as
-    // the read before it left it (the device's value, not the stale text).
+    // the read before it left it: the device's maximum (3100), not the
+    // stale text. The device checks both limits and takes the write; its
+    // reply fills both boxes.
     const QByteArray data = reqs.back().data;
     ASSERT_EQ(data.size(), 8);
     EXPECT_EQ(data.left(4), SimHart::Float(-100.0f));
-    EXPECT_NE(adv->TMaxSpola->text(), QStringLiteral("2000"));
-    EXPECT_EQ(data.mid(4), SimHart::Float(adv->TMaxSpola->text().toFloat()));
+    EXPECT_EQ(data.mid(4), SimHart::Float(3100.0f));
+    EXPECT_TRUE(MsgBoxTest::Log().empty()) << MsgBoxTest::Log().front().text.toStdString();
+    EXPECT_EQ(adv->TMinSpola->text().toStdString(), "-100");
+    EXPECT_EQ(adv->TMaxSpola->text().toStdString(), "3100");
 
     // Developer mode: the integral debug editor opens and sends nothing.
     General::ModoDebug = true;
@@ -229,6 +233,65 @@ TEST_F(AdvancedHart, EditorsReadTheirBlockFirstAndSendTheHartWrite)
     FrmDbgFE::instance()->TConvFE_DblClick(FrmDbgFE::instance()->TConvFE4mA);
     EXPECT_EQ(captions.size(), opened);
     EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(AdvancedHart, SpoolLimitsAtTheEndsOfTheirRangesAreTakenByTheDevice)
+{
+    // The minimum limit goes from -4200 to 0, the maximum from 0 to 4200:
+    // the device checks both fields of the write and takes every end. The
+    // first edit reads the limits first (the boxes are empty); the next
+    // ones write what the replies left in the boxes.
+    adv->TMinSpola->clear();
+    adv->TMaxSpola->clear();
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        std::vector<int> commands;
+        float min, max; // what the device then holds
+    } cases[] = {
+        {adv->TMinSpola, "-4200", {213, 252}, -4200.0f, 3100.0f},
+        {adv->TMaxSpola, "4200", {252}, -4200.0f, 4200.0f},
+        {adv->TMinSpola, "0", {252}, 0.0f, 4200.0f},
+        {adv->TMaxSpola, "0", {252}, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        MsgBoxTest::Clear();
+        hart.clearLog();
+        FrmSendPar::InterazionePerTest = [&](FrmSendPar& d) {
+            d.TParGen->setText(QString::fromLatin1(c.typed));
+            d.CmdInvia_Click();
+        };
+        adv->ApriEditore(c.box);
+        EXPECT_EQ(Commands(), c.commands);
+        EXPECT_TRUE(MsgBoxTest::Log().empty()) << MsgBoxTest::Log().front().text.toStdString();
+        EXPECT_EQ(hart.device().stored(213), SimHart::Float(c.min) + SimHart::Float(c.max));
+        EXPECT_EQ(adv->TMinSpola->text().toStdString(), QString::number(c.min).toStdString());
+        EXPECT_EQ(adv->TMaxSpola->text().toStdString(), QString::number(c.max).toStdString());
+    }
+}
+
+TEST_F(AdvancedHart, ASpoolWriteCarryingALimitOutOfRangeIsRefusedAndChangesNothing)
+{
+    // Both boxes hold numbers, so nothing is read first: the maximum goes
+    // out as the box shows it, 4500, beyond the 4200 the device takes.
+    General::AggiornamentoInCorso = true;
+    adv->TMinSpola->setText(QStringLiteral("-3000"));
+    adv->TMaxSpola->setText(QStringLiteral("4500"));
+    General::AggiornamentoInCorso = false;
+    const QByteArray held = hart.device().stored(213);
+    FrmSendPar::InterazionePerTest = [](FrmSendPar& d) {
+        d.TParGen->setText(QStringLiteral("-100"));
+        d.CmdInvia_Click();
+    };
+    adv->ApriEditore(adv->TMinSpola);
+    ASSERT_EQ(Commands(), std::vector<int>{252});
+    EXPECT_EQ(hart.requests().back().data, SimHart::Float(-100.0f) + SimHart::Float(4500.0f));
+    ASSERT_FALSE(MsgBoxTest::Log().empty());
+    EXPECT_EQ(MsgBoxTest::Log().back().text.toStdString(),
+              "Field Device Response on Command 252\nError 0x03 = Passed Parameter Too Large");
+    EXPECT_EQ(hart.device().stored(213), held);
+    EXPECT_EQ(adv->TMinSpola->text().toStdString(), "-3000");
 }
 
 } // namespace

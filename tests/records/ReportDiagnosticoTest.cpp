@@ -1,7 +1,8 @@
 // The RTF report of the whole configuration, from fixed window states:
-// compared with reviewed documents, read back by a real RTF reader, and its
-// failure paths.
+// compared with reviewed documents, read back by a real RTF reader and by a
+// word processor, and its failure paths.
 #include "ReportConfigFixture.h"
+#include "LibreOfficeReader.h"
 #include "UnrtfReader.h"
 #include "mainwindow/frmOK.h"
 #include "records/ReportDiagnostico.h"
@@ -30,6 +31,8 @@ struct Caso {
     std::vector<const char*> righe;
     // Texts that must not be there.
     std::vector<const char*> assenti;
+    // The title rows, each with the start of the row that follows it.
+    std::vector<std::pair<const char*, const char*>> titoli;
 };
 
 const Caso kPneumatico{
@@ -50,7 +53,12 @@ const Caso kPneumatico{
      "Low:  Enabled              On     Off    Off", "Power Lim. High : 30 (V)", "Time : 250",
      "Limit : 2.5 [bar]", "Time  : 1500[ms]", "Position : 74.5", "Motor Steps : 1234568",
      "Input Filter nr. : 8", "P3 bar (x10) :  285", "Stem in:    On", "SfCutOff Factor:    1.5"},
-    {"HART DYNAMIC", "Not Implemented", "SOV Feedback", "Prop. Valve"}};
+    {"HART DYNAMIC", "Not Implemented", "SOV Feedback", "Prop. Valve"},
+    {{"REPORT", "INFO"},
+     {"SYSTEM INFO", "SOFTWARE VERSION"},
+     {"SYSTEM SETUP", "TRAVEL CONTROL"},
+     {"FAIL / TRIP SETTINGS", "SOV CONFIGURATION"},
+     {"Korbane", "PROBE"}}};
 
 const Caso kIdraulico{
     2,
@@ -66,7 +74,13 @@ const Caso kIdraulico{
      "Tag        :                           FV-101", "Message    : Checked by J. M\xfcller",
      "SOV Feedback Control : Enabled", "PB - Trg P3 : 729", "P3 : 13"},
     {"ZERO BLEED", "FRICTION FAIL", "Test  Mode", "Spool", "Time : ", "MOTOR", "Motion Control",
-     "Encoder Warning", "Excess Friction Error", "Encoder Index Error"}};
+     "Encoder Warning", "Excess Friction Error", "Encoder Index Error"},
+    {{"REPORT", "INFO"},
+     {"SYSTEM INFO", "SOFTWARE VERSION"},
+     {"SYSTEM SETUP", "TRAVEL CONTROL"},
+     {"FAIL / TRIP SETTINGS", "SOV CONFIGURATION"},
+     {"HART", "HART DYNAMIC VARIABLES"},
+     {"Korbane", "PROBE"}}};
 
 class ReportDiagnosticoTest : public ::testing::TestWithParam<Caso> {
 protected:
@@ -200,6 +214,41 @@ TEST_P(ReportDiagnosticoTest, EveryRowStartsFromAPlainParagraphSoNoTitleBoldCarr
         const qsizetype pard = scritto.lastIndexOf("\\pard", t);
         EXPECT_GE(scritto.indexOf("\\b\\", pard), pard) << titolo;
         EXPECT_LT(scritto.indexOf("\\b\\", pard), t) << titolo;
+    }
+}
+
+// What a word processor shows: LibreOffice reads the report once, and only
+// the title rows are bold. The rows right after them (INFO, SOFTWARE
+// VERSION, TRAVEL CONTROL, SOV CONFIGURATION, ...) once came out bold
+// because the title's paragraph style and its bold carried over.
+TEST_P(ReportDiagnosticoTest, AWordProcessorShowsOnlyTheTitleRowsBold)
+{
+    frmMain::instance()->mnuReport_Click();
+    ASSERT_TRUE(QFile::exists(path));
+    const LibreOfficeLettura r = LeggiConLibreOffice(path);
+    ASSERT_TRUE(r.ok) << r.errore.toStdString();
+    ASSERT_FALSE(r.righe.isEmpty());
+
+    QList<qsizetype> righeTitolo;
+    for (const auto& [titolo, seguente] : GetParam().titoli) {
+        SCOPED_TRACE(titolo);
+        qsizetype t = 0;
+        while (t < r.righe.size() && r.righe[t].Testo() != QLatin1String(titolo))
+            ++t;
+        ASSERT_LT(t + 1, r.righe.size()) << "no title row " << titolo << " with a row after it";
+        righeTitolo << t;
+        EXPECT_EQ(r.righe[t].Visibili(false).toStdString(), "") << "title row " << titolo << " is not all bold";
+        EXPECT_TRUE(r.righe[t + 1].Testo().startsWith(QLatin1String(seguente)))
+            << "after " << titolo << " comes: " << r.righe[t + 1].Testo().toStdString();
+    }
+    // Every other row, the ones right after the titles first of all, shows
+    // its text in regular or italic type.
+    for (qsizetype i = 0; i < r.righe.size(); ++i) {
+        if (righeTitolo.contains(i))
+            continue;
+        EXPECT_EQ(r.righe[i].Visibili(true).toStdString(), "")
+            << "bold in the row " << (righeTitolo.contains(i - 1) ? "right after a title: " : ": ")
+            << r.righe[i].Testo().left(120).toStdString();
     }
 }
 

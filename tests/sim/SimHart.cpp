@@ -176,10 +176,9 @@ QByteArray SimHart::answer(const Request& r, bool& silent)
     const bool unguarded = !refused && Guarded(r.command) &&
                            (r.data.isEmpty() || static_cast<uint8_t>(r.data[0]) != m_guard);
     // A written value out of its range is refused the same way, whichever
-    // field of the command carries it. The spool-range write (252) is left
-    // unchecked until its limits are settled against the read-back.
+    // field of the command carries it.
     int rangeRc = 0;
-    const bool outOfRange = !refused && !unguarded && r.command != 252 &&
+    const bool outOfRange = !refused && !unguarded &&
                             !SimRanges::Hart(r.command, r.data, m_sim.systemType(), rangeRc);
     QByteArray body = refused || unguarded || outOfRange ? QByteArray() : payload(r.command, r.data, rc);
     if (refused) {
