@@ -100,7 +100,7 @@ void LoadConfigVariables(SimActuator& sim)
     v[145] = W(1234);
     v[146] = W(900);
     v[147] = W(0);
-    v[148] = W(100);
+    v[148] = W(-3100); // spool minimum limit, -4200..0
     v[149] = W(50);
     v[150] = W(60);
     v[151] = W(105);   // 10.5 s
