@@ -375,6 +375,10 @@ void frmMain::CreaControlli()
         g->addWidget(CckTuningMONO, 0, 0);
         g->addWidget(Etichetta(FrTuning, QStringLiteral("Stem In")), 0, 1, Qt::AlignCenter);
         g->addWidget(Etichetta(FrTuning, QStringLiteral("Stem Out")), 0, 2, Qt::AlignCenter);
+        // Each heading's column is a little wider than the heading, so that
+        // the two read as two and not as "Stem In Stem Out".
+        for (int c : {1, 2})
+            g->setColumnMinimumWidth(c, QFontMetrics(FrTuning->font()).horizontalAdvance(QStringLiteral("Stem Out")) + 8);
         TKp2N = Casella(FrTuning, QStringLiteral("TKp2N"));
         TKp2P = Casella(FrTuning, QStringLiteral("TKp2P"));
         TSecCorsaN = Casella(FrTuning, QStringLiteral("TSecCorsaN"));

@@ -829,4 +829,46 @@ TEST(WindowWalk, AdvancedTabsKeepEachControlOnItsOwnRow)
     adv->hide();
 }
 
+// Where a centred caption's text begins and ends in its window.
+std::pair<int, int> TestoCentrato(const QLabel* l)
+{
+    const int w = QFontMetrics(l->font()).horizontalAdvance(l->text());
+    const int c = l->mapTo(l->window(), l->rect().center()).x();
+    return {c - w / 2, c + w / 2};
+}
+
+QLabel* Didascalia(QWidget* frame, const QString& text)
+{
+    for (QLabel* l : frame->findChildren<QLabel*>())
+        if (l->text() == text)
+            return l;
+    return nullptr;
+}
+
+TEST(WindowWalk, NeighbouringCaptionsReadApart)
+{
+    // Two captions side by side keep a gap a reader sees: the tuning
+    // columns' "Stem In" and "Stem Out" at the main window's smallest, and
+    // the trend window's "Trip" before its first box "1".
+    frmMain* m = frmMain::instance();
+    m->show();
+    m->resize(1280, 720 - 30);
+    m->SSTab1->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    QLabel* in = Didascalia(m->FrTuning, QStringLiteral("Stem In"));
+    QLabel* out = Didascalia(m->FrTuning, QStringLiteral("Stem Out"));
+    ASSERT_TRUE(in && out);
+    EXPECT_GE(TestoCentrato(out).first - TestoCentrato(in).second, 6);
+    m->hide();
+    FrmGraf* graf = FrmGraf::instance();
+    graf->show();
+    QCoreApplication::processEvents();
+    QLabel* trip = Didascalia(graf->FrGrCfg, QStringLiteral("Trip"));
+    ASSERT_TRUE(trip);
+    const int fine = trip->mapTo(graf, QPoint(0, 0)).x() +
+                     QFontMetrics(trip->font()).horizontalAdvance(trip->text());
+    EXPECT_GE(graf->CkT[1]->mapTo(graf, QPoint(0, 0)).x() - fine, 6);
+    graf->hide();
+}
+
 } // namespace
