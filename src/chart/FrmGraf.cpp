@@ -292,6 +292,8 @@ QGroupBox* FrmGraf::CreaFrameCurve()
     }
     auto* trip = new QHBoxLayout;
     trip->addWidget(Etichetta(QStringLiteral("Trip"), FrGrCfg));
+    // The caption stands apart from the first box, which reads "1".
+    trip->addSpacing(8);
     for (int i = 1; i <= 4; ++i) {
         CkT[static_cast<size_t>(i)] = new QCheckBox(QString::number(i), FrGrCfg);
         CkT[static_cast<size_t>(i)]->setObjectName(QStringLiteral("CkT(%1)").arg(i));

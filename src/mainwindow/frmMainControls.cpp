@@ -32,7 +32,11 @@ QComboBox* Lista(QWidget* parent, const QString& name)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
+    // Sized to its longest item, and never squeezed below it: a list's own
+    // smallest size is a few characters, which cuts "Wait No Err" when the
+    // window is narrow.
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return c;
 }
 
@@ -232,12 +236,15 @@ void frmMain::CreaControlli()
                 Etichetta(LivePanel, QStringLiteral("[%]")));
         TPos->setReadOnly(false);
 
+        // The two lists reach under the bars, where their rows have room:
+        // "Out Of Service" whole would otherwise widen the reading column
+        // and, with it, the window past a 1280-pixel screen.
         CmbStatoServ = Lista(LivePanel, QStringLiteral("CmbStatoServ"));
         g->addWidget(new QLabel(QStringLiteral("Service State"), LivePanel), r, 0);
-        g->addWidget(CmbStatoServ, r++, 1, 1, 2);
+        g->addWidget(CmbStatoServ, r++, 1, 1, 3, Qt::AlignLeft);
         CmbSistemaMisura = Lista(LivePanel, QStringLiteral("CmbSistemaMisura"));
         g->addWidget(new QLabel(QStringLiteral("Units"), LivePanel), r, 0);
-        g->addWidget(CmbSistemaMisura, r++, 1, 1, 2);
+        g->addWidget(CmbSistemaMisura, r++, 1, 1, 3, Qt::AlignLeft);
         g->setColumnStretch(3, 1);
         g->setRowStretch(r, 1);
 
@@ -368,6 +375,10 @@ void frmMain::CreaControlli()
         g->addWidget(CckTuningMONO, 0, 0);
         g->addWidget(Etichetta(FrTuning, QStringLiteral("Stem In")), 0, 1, Qt::AlignCenter);
         g->addWidget(Etichetta(FrTuning, QStringLiteral("Stem Out")), 0, 2, Qt::AlignCenter);
+        // Each heading's column is a little wider than the heading, so that
+        // the two read as two and not as "Stem In Stem Out".
+        for (int c : {1, 2})
+            g->setColumnMinimumWidth(c, QFontMetrics(FrTuning->font()).horizontalAdvance(QStringLiteral("Stem Out")) + 8);
         TKp2N = Casella(FrTuning, QStringLiteral("TKp2N"));
         TKp2P = Casella(FrTuning, QStringLiteral("TKp2P"));
         TSecCorsaN = Casella(FrTuning, QStringLiteral("TSecCorsaN"));

@@ -72,6 +72,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -162,6 +163,40 @@ std::pair<int, int> SpazioTesto(QWidget* w)
     return {-1, 0};
 }
 
+// Reaches a list's style option as the list paints itself.
+struct OpzioniLista : QComboBox {
+    using QComboBox::initStyleOption;
+};
+
+// The widest item of a list that does not fit its edit field, as the list
+// draws its current item there (one pixel kept free on either side), in the
+// list's own font: the room, the need and the item; room -1 when all fit.
+std::tuple<int, int, QString> VoceTagliata(QComboBox* c)
+{
+    if (c->count() == 0 && c->placeholderText().isEmpty())
+        return {-1, 0, QString()};
+    QStyleOptionComboBox opt;
+    (c->*(&OpzioniLista::initStyleOption))(&opt);
+    const int room =
+        c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 2;
+    const QFontMetrics fm(c->font());
+    // The text shown while nothing is chosen stands in the same field.
+    int need = c->placeholderText().isEmpty() ? 0 : fm.horizontalAdvance(c->placeholderText());
+    QString widest = c->placeholderText();
+    for (int i = 0; i < c->count(); ++i) {
+        int w = fm.horizontalAdvance(c->itemText(i));
+        if (!c->itemIcon(i).isNull())
+            w += c->iconSize().width() + 4;
+        if (w > need) {
+            need = w;
+            widest = c->itemText(i);
+        }
+    }
+    if (need <= room)
+        return {-1, 0, QString()};
+    return {room, need, widest};
+}
+
 // Every visible control of the window whose text does not fit it, on every
 // page of every tab set, at the size the window is shown with.
 QStringList TestiTagliati(QWidget* window, const QString& windowName)
@@ -180,6 +215,15 @@ QStringList TestiTagliati(QWidget* window, const QString& windowName)
                              .arg(windowName, NomeControllo(w))
                              .arg(need)
                              .arg(room);
+            if (auto* c = qobject_cast<QComboBox*>(w)) {
+                const auto [spazio, serve, voce] = VoceTagliata(c);
+                if (spazio >= 0)
+                    found << QStringLiteral("%1: %2 needs %3 pixels for its item \"%4\", has %5")
+                                 .arg(windowName, NomeControllo(c))
+                                 .arg(serve)
+                                 .arg(voce)
+                                 .arg(spazio);
+            }
         }
     };
     esamina();
@@ -517,6 +561,11 @@ TEST(WindowWalk, TheTextAndCaptionChecksSeeTheirFaults)
     list->setObjectName(QStringLiteral("CmbCut"));
     list->addItems({QStringLiteral("Off"), QStringLiteral("Modulating Valve Unknown")});
     list->setFixedWidth(60);
+    // A list sized to its items shows each of them whole.
+    auto* whole = new QComboBox(&w);
+    whole->setObjectName(QStringLiteral("CmbWhole"));
+    whole->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    whole->addItems({QStringLiteral("Off"), QStringLiteral("Wait No Err")});
     auto* pwd = new QLineEdit(&w);
     pwd->setObjectName(QStringLiteral("TPwd"));
     pwd->setEchoMode(QLineEdit::Password);
@@ -534,6 +583,7 @@ TEST(WindowWalk, TheTextAndCaptionChecksSeeTheirFaults)
     g->addWidget(fits, 0, 1);
     g->addWidget(button, 1, 0);
     g->addWidget(list, 1, 1);
+    g->addWidget(whole, 2, 1);
     g->addWidget(pwd, 2, 0);
     g->addWidget(tied, 3, 0);
     g->addWidget(box, 3, 1);
@@ -544,9 +594,12 @@ TEST(WindowWalk, TheTextAndCaptionChecksSeeTheirFaults)
     box2->hide();
     QCoreApplication::processEvents();
     const QStringList t = TestiTagliati(&w, QStringLiteral("Probe"));
-    EXPECT_EQ(t.size(), 3) << t.join('\n').toStdString();
-    for (const char* n : {"LbCut", "CmdCut", "TPwd"})
+    EXPECT_EQ(t.size(), 4) << t.join('\n').toStdString();
+    for (const char* n : {"LbCut", "CmdCut", "CmbCut", "TPwd"})
         EXPECT_EQ(t.filter(QString::fromLatin1(n)).size(), 1) << n;
+    // A list is named with the item that does not fit it.
+    EXPECT_EQ(t.filter("CmbCut").filter("\"Modulating Valve Unknown\"").size(), 1)
+        << t.join('\n').toStdString();
     EXPECT_TRUE(t.filter("Probe:").size() == t.size()) << "each failure names its window";
     const QStringList o = DidascalieOrfane(&w, QStringLiteral("Probe"));
     EXPECT_GE(o.filter("LbTied").size(), 1) << o.join('\n').toStdString();
@@ -639,6 +692,13 @@ TEST_P(WalkAfterStartup, TextsFitAndNoCaptionStandsAlone)
     faults << TestiTagliati(graf, QStringLiteral("FrmGraf"));
     faults << DidascalieOrfane(graf, QStringLiteral("FrmGraf"));
     graf->hide();
+    // The windows whose lists the start-up fills.
+    for (QWidget* w : {static_cast<QWidget*>(FrmDbgFE::instance()), static_cast<QWidget*>(FrmEVCfg::instance())}) {
+        w->show();
+        QCoreApplication::processEvents();
+        faults << TestiTagliati(w, QString::fromLatin1(w->metaObject()->className()));
+        w->hide();
+    }
     if (hart)
         m->TmrRefHart->stop();
     EXPECT_TRUE(faults.isEmpty()) << c.name << "\n" << faults.join('\n').toStdString();
@@ -767,6 +827,48 @@ TEST(WindowWalk, AdvancedTabsKeepEachControlOnItsOwnRow)
         heads << l->text();
     EXPECT_TRUE(heads.contains("Valve 1") && heads.contains("Valve 2")) << heads.join(',').toStdString();
     adv->hide();
+}
+
+// Where a centred caption's text begins and ends in its window.
+std::pair<int, int> TestoCentrato(const QLabel* l)
+{
+    const int w = QFontMetrics(l->font()).horizontalAdvance(l->text());
+    const int c = l->mapTo(l->window(), l->rect().center()).x();
+    return {c - w / 2, c + w / 2};
+}
+
+QLabel* Didascalia(QWidget* frame, const QString& text)
+{
+    for (QLabel* l : frame->findChildren<QLabel*>())
+        if (l->text() == text)
+            return l;
+    return nullptr;
+}
+
+TEST(WindowWalk, NeighbouringCaptionsReadApart)
+{
+    // Two captions side by side keep a gap a reader sees: the tuning
+    // columns' "Stem In" and "Stem Out" at the main window's smallest, and
+    // the trend window's "Trip" before its first box "1".
+    frmMain* m = frmMain::instance();
+    m->show();
+    m->resize(1280, 720 - 30);
+    m->SSTab1->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    QLabel* in = Didascalia(m->FrTuning, QStringLiteral("Stem In"));
+    QLabel* out = Didascalia(m->FrTuning, QStringLiteral("Stem Out"));
+    ASSERT_TRUE(in && out);
+    EXPECT_GE(TestoCentrato(out).first - TestoCentrato(in).second, 6);
+    m->hide();
+    FrmGraf* graf = FrmGraf::instance();
+    graf->show();
+    QCoreApplication::processEvents();
+    QLabel* trip = Didascalia(graf->FrGrCfg, QStringLiteral("Trip"));
+    ASSERT_TRUE(trip);
+    const int fine = trip->mapTo(graf, QPoint(0, 0)).x() +
+                     QFontMetrics(trip->font()).horizontalAdvance(trip->text());
+    EXPECT_GE(graf->CkT[1]->mapTo(graf, QPoint(0, 0)).x() - fine, 6);
+    graf->hide();
 }
 
 } // namespace
