@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <array>
+#include <functional>
 
 // The test windows without a device: boxes recorded, a user logged in, a
 // firmware that has the tests, the high-speed link chosen.
@@ -57,6 +59,17 @@ protected:
         ::Test::Reset();
         MsgBoxTest::Clear();
         General::Reset();
+    }
+
+    // The trend chart holds just the `n` points `punto` gives, as a test's
+    // recording leaves it.
+    static void Registra(int n, const std::function<std::array<int32_t, 11>(int)>& punto)
+    {
+        FrmGraf* g = FrmGraf::instance();
+        g->AssicuraGrafico();
+        g->Grafico->Clear();
+        for (int i = 0; i < n; ++i)
+            g->Grafico->AddPoint(punto(i), 0);
     }
 
     static QStringList Messages()

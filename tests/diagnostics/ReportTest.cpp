@@ -14,14 +14,11 @@ protected:
     {
         DiagnosticsTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        FrmGraf* g = FrmGraf::instance();
-        g->AssicuraGrafico();
-        g->Grafico->Clear();
-        for (int i = 0; i < 200; ++i) {
+        Registra(200, [](int i) {
             const int32_t pos = i * 50;
-            std::array<int32_t, 11> v{i * 20, pos, pos, 300 + i, 300 - i, 600, 0, 0, 0, 0, 0};
-            g->Grafico->AddPoint(v, 0);
-        }
+            return std::array<int32_t, 11>{i * 20, pos, pos, 300 + i, 300 - i, 600, 0, 0, 0, 0, 0};
+        });
+        FrmGraf* g = FrmGraf::instance();
         g->m_EndDateTime = QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9));
         g->m_Tag = "TAG-7";
         g->m_Serial = "SN{42}";
