@@ -107,8 +107,6 @@ TEST_F(ServicePanels, FugitiveEmissionPanelSendsOnlyWhatTheUserChanges)
 TEST_F(ServicePanels, ErrorModeChooserOffersTheFugitiveEmissionModesAndShowsTheAcceptedOne)
 {
     FrmDbgFE* fe = FrmDbgFE::instance();
-    FrmOpzErrMode* opz = FrmOpzErrMode::instance();
-    opz->Mostra = nullptr;
     FrmEVCfg::instance()->TxtEvNumber->setText(QStringLiteral("2"));
     General::FEMode = 2;
     fe->TxtFEMode->setText(QStringLiteral("Off"));
