@@ -46,12 +46,10 @@ protected:
         General::MCom = 0;
         General::VersioneDSP = 527;
         frmMain::SetPasswordLevel(1);
-        FrmTestBase::SceltaFileReport = nullptr;
     }
 
     void TearDown() override
     {
-        FrmTestBase::SceltaFileReport = nullptr;
         FrmGraf::SceltaFileGrafico = nullptr;
         for (int t : {2, 3})
             Azzera(::Test::FinestraSeEsiste(t));
