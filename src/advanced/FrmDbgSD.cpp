@@ -53,10 +53,6 @@ void FrmDbgSD::Apri()
         l->setText(QStringLiteral("0"));
     for (QLabel* l : LbStatoRes)
         l->setText(QStringLiteral("0"));
-    if (InterazionePerTest) {
-        InterazionePerTest(*this);
-        return;
-    }
     exec();
 }
 

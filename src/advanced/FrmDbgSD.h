@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <array>
-#include <functional>
 
 // "Debug SD": the states and state results that the device's SD-card
 // logic reports on request (variables 633 and 634), ten of each.
@@ -22,8 +21,6 @@ public:
     // panel shows them.
     void Apri();
     void CmdRefres_Click();
-    // Replaces the modal loop in tests.
-    static inline std::function<void(FrmDbgSD&)> InterazionePerTest;
 
 private:
     explicit FrmDbgSD(QWidget* parent = nullptr);

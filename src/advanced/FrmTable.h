@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QString>
 #include <array>
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -101,9 +100,6 @@ public:
     void MnuLoad_Click();
     void MnuSave_Click();
     void MnuTCurve_Click();
-    // Replaces the file dialog (tests): gets the save flag and the filter,
-    // returns the chosen path (empty for cancel).
-    static inline std::function<QString(bool, const QString&)> SceltaFilePerTest;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

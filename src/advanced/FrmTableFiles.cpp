@@ -145,8 +145,6 @@ void FrmTable::CaricaCurvaTeorica(const QString& path)
 
 QString FrmTable::ScegliFile(bool save, const QString& filter)
 {
-    if (SceltaFilePerTest)
-        return SceltaFilePerTest(save, filter);
     return save ? QFileDialog::getSaveFileName(this, QString(), QString(), FiltroQt(filter), nullptr,
                                                QFileDialog::DontConfirmOverwrite)
                 : QFileDialog::getOpenFileName(this, QString(), QString(), FiltroQt(filter));

@@ -156,8 +156,6 @@ void FrmCfgRec::CmdHide_Click()
 
 QString FrmCfgRec::ScegliFile(const QString& proposto)
 {
-    if (SceltaFilePerTest)
-        return SceltaFilePerTest(proposto);
     QFileDialog d(this, QString(), proposto, QStringLiteral("Bin Format (*.bin)"));
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontConfirmOverwrite); // asked below, once

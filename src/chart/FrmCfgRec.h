@@ -48,9 +48,6 @@ public:
     // The data words of the record written now, from the live values.
     std::array<int16_t, 18> DatiCorrenti() const;
 
-    // Test hook: replaces the save dialog (given the proposed name).
-    static inline std::function<QString(const QString&)> SceltaFilePerTest;
-
 protected:
     void showEvent(QShowEvent* e) override;
 

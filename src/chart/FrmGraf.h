@@ -320,10 +320,8 @@ public:
     bool CaricaStoricoGiorno(const QString& path, int giorno, int mese, int anno, int16_t nSet);
     void CmdLoadHis_Click();
     void ConvertiFileStorico();
-    // The window's file dialog; the test hook takes its place (save, filter,
-    // proposed name).
+    // The window's file dialog (save, filter, proposed name).
     QString DialogoFile(bool save, const QString& filter, const QString& proposto);
-    static inline std::function<QString(bool, const QString&, const QString&)> SceltaFilePerTest;
     // The chart with its curves set up, whatever the window has done so far.
     clsGraph& AssicuraGrafico();
 

@@ -90,8 +90,6 @@ clsGraph& FrmGraf::AssicuraGrafico()
 
 QString FrmGraf::DialogoFile(bool save, const QString& filter, const QString& proposto)
 {
-    if (SceltaFilePerTest)
-        return SceltaFilePerTest(save, filter, proposto);
     QFileDialog d(this, QString(), QString(), filter);
     d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setOption(QFileDialog::DontConfirmOverwrite); // asked once, by the program

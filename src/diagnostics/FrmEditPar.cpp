@@ -120,7 +120,9 @@ void FrmEditPar::SliderSendPar_Scroll()
 {
     if (!SliderSendPar->isEnabled())
         return;
-    const double x = SliderSendPar->value() / FatSlider;
+    // While the slider is dragged its value follows only after the move is
+    // reported: the position is where the user holds it.
+    const double x = SliderSendPar->sliderPosition() / FatSlider;
     const QString t = clsPar::Formatta(x, FormatStr);
     SliderSendPar->setToolTip(t);
     TParGen->setText(t);
@@ -178,11 +180,6 @@ void FrmEditPar::showEvent(QShowEvent* event)
 void FrmEditPar::Mostra()
 {
     bConferma = false;
-    if (InterazionePerTest) {
-        Attivazione();
-        InterazionePerTest(*this);
-        return;
-    }
     exec();
 }
 

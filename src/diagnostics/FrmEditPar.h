@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <functional>
 
 // "Parameter Edit": a text field and a slider within a parameter's limits.
 // One instance: the opener unloads it after a confirmation, so the next
@@ -40,10 +39,6 @@ public:
     void TParGen_LostFocus();
     // Shows the dialog modally (every showing sets the slider up afresh).
     void Mostra();
-
-    // Tests act on the dialog in place of a person: called where the dialog
-    // would wait, after its activation steps.
-    static inline std::function<void(FrmEditPar&)> InterazionePerTest;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -407,10 +407,7 @@ void FrmTestBase::SalvaReport()
                              (fine.isValid() ? fine.toString(QStringLiteral("yyyy_MM_dd HH_mm_ss"))
                                              : QString()) +
                              QStringLiteral(".rtf");
-    const QString nome = SceltaFileReport
-                             ? SceltaFileReport(proposto)
-                             : QFileDialog::getSaveFileName(this, QString(), proposto,
-                                                            QStringLiteral("RTF Format (*.rtf)"));
+    const QString nome = QFileDialog::getSaveFileName(this, QString(), proposto, QStringLiteral("RTF Format (*.rtf)"));
     // A cancelled dialog is a cancel: nothing written, nothing said.
     if (nome.trimmed().isEmpty())
         return;

@@ -83,10 +83,6 @@ public:
     // The phase of the run (0 idle).
     int32_t Fase() const { return FaseTest; }
 
-    // Where a report is saved: asked with the save dialog unless a test
-    // answers in its place (an empty name is a cancel).
-    static inline std::function<QString(const QString& proposto)> SceltaFileReport;
-
 protected:
     // Reads a test block of a graph file: "#TESTTYPE=" gives the type found
     // (0 to 3); every other "#KEY= value" line of this window's own block

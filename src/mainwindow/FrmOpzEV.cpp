@@ -61,10 +61,7 @@ void FrmOpzEV::DeselezionaTutto()
 
 void FrmOpzEV::Esegui()
 {
-    if (Mostra)
-        Mostra(this);
-    else
-        exec();
+    exec();
 }
 
 void FrmOpzEV::CmdOK_Click()

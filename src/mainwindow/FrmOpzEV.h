@@ -4,7 +4,6 @@
 #include <QRadioButton>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QLineEdit;
 
@@ -33,8 +32,6 @@ public:
     void CmdOK_Click();
     void CmdCancel_Click();
 
-    // Replaces the modal showing (tests): runs in place of exec().
-    std::function<void(FrmOpzEV*)> Mostra;
     void Esegui();
 
 private:

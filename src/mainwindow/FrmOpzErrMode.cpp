@@ -80,10 +80,7 @@ int16_t FrmOpzErrMode::OpzioneScelta() const
 
 void FrmOpzErrMode::Esegui()
 {
-    if (Mostra)
-        Mostra(this);
-    else
-        exec();
+    exec();
 }
 
 void FrmOpzErrMode::CmdOk_Click()

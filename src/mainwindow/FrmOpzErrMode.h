@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 // The error-mode chooser ("Error Mode"): one option per reaction mode. A
 // single instance, hidden after Send and Abort, never unloaded; each mode
@@ -37,8 +36,6 @@ public:
     // The lowest checked option, -1 when none.
     int16_t OpzioneScelta() const;
 
-    // Replaces the modal showing (tests): runs in place of exec().
-    std::function<void(FrmOpzErrMode*)> Mostra;
     void Esegui();
 
 private:

@@ -95,10 +95,6 @@ QString FrmSendPar::Formatta(double value) const
 void FrmSendPar::Mostra()
 {
     Attiva();
-    if (InterazionePerTest) {
-        InterazionePerTest(*this);
-        return;
-    }
     exec();
 }
 

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <cstdint>
-#include <functional>
 
 // "Parameter Send": the dialog through which one numeric device parameter
 // is edited and written. Callers fill the public fields, show it with
@@ -48,10 +47,6 @@ public:
     void CmdAnnulla_Click();
     void InitSliderSendVar();
     void SetSliderSendVar(double value);
-
-    // Replaces the modal loop in tests: called with the activated dialog,
-    // it plays the user's part (types, presses Send or Cancel).
-    static inline std::function<void(FrmSendPar&)> InterazionePerTest;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

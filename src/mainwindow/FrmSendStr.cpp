@@ -99,10 +99,6 @@ void FrmSendStr::SetErrore(const QString& text)
 void FrmSendStr::Mostra()
 {
     Attiva();
-    if (InterazionePerTest) {
-        InterazionePerTest(*this);
-        return;
-    }
     exec();
 }
 

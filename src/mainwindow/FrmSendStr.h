@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdint>
-#include <functional>
 
 // "Parameter Send" for texts, dates and the device clock. Callers fill the
 // public fields and show it with Mostra; Send checks the text against its
@@ -45,10 +44,6 @@ public:
     // Send reads it); false, with the message for LbErr, when the text is
     // refused.
     static bool LeggiData(const QString& text, int16_t kind, double& serial, QString& errore);
-
-    // Replaces the modal loop in tests: called with the activated dialog,
-    // it plays the user's part (types, presses Send or Abort).
-    static inline std::function<void(FrmSendStr&)> InterazionePerTest;
 
 protected:
     void reject() override;

@@ -2,6 +2,7 @@
 // commands that act there, the refresh chain and the editors' block writes.
 #include "SimHart.h"
 #include "SimHartAdvanced.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmDbgFE.h"
@@ -56,7 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        FrmSendPar::InterazionePerTest = nullptr;
         SerialWrapper::ChiudiPorta();
         delete m->m_Packet;
         m->m_Packet = nullptr;
@@ -194,11 +194,11 @@ TEST_F(AdvancedHart, OpeningAppliesTheProbeEnablingAtOnce)
 TEST_F(AdvancedHart, EditorsReadTheirBlockFirstAndSendTheHartWrite)
 {
     std::vector<QString> captions;
-    FrmSendPar::InterazionePerTest = [&](FrmSendPar& d) {
+    UtenteModale utente(Risponde<FrmSendPar>([&](FrmSendPar& d) {
         captions.push_back(d.LbNomePar->text());
         d.TParGen->setText(QStringLiteral("-100"));
-        d.CmdInvia_Click();
-    };
+        d.CmdInvia->click();
+    }));
     adv->TMinSpola->clear();
     adv->TMaxSpola->setText(QStringLiteral("2000"));
     adv->ApriEditore(adv->TMinSpola);

@@ -5,6 +5,7 @@
 #include "SimActuator.h"
 #include "SimConfig.h"
 #include "SimHart.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
@@ -196,14 +197,18 @@ TEST_F(AdvancedHighSpeed, ZeroBleedTimeIsEditedByItsDoubleClick)
 
     QString titolo;
     QString testo = QStringLiteral("12.5");
-    FrmSendPar::InterazionePerTest = [&](FrmSendPar& d) {
+    bool rifiutato = false;
+    UtenteModale utente(Risponde<FrmSendPar>([&](FrmSendPar& d) {
         titolo = d.LbNomePar->text();
         EXPECT_EQ(d.LimInf, 0);
         EXPECT_EQ(d.LimSup, 300);
         EXPECT_EQ(d.FormatStr, QStringLiteral("0.0"));
         d.TParGen->setText(testo);
-        d.CmdInvia_Click();
-    };
+        d.CmdInvia->click();
+        rifiutato = d.isVisible();
+        if (rifiutato)
+            d.CmdAnnulla->click();
+    }));
     sim.clearLog();
     QTest::mouseDClick(ev->txtZBLTime, Qt::LeftButton);
     EXPECT_EQ(titolo, QStringLiteral("Zero Bleed Elapsed Time (sec)"));
@@ -217,9 +222,9 @@ TEST_F(AdvancedHighSpeed, ZeroBleedTimeIsEditedByItsDoubleClick)
     sim.clearLog();
     testo = QStringLiteral("301");
     QTest::mouseDClick(ev->txtZBLTime, Qt::LeftButton);
+    EXPECT_TRUE(rifiutato);
     Pump(200);
     EXPECT_TRUE(sim.requests().empty());
-    FrmSendPar::instance()->CmdAnnulla_Click();
 
     // A loaded parameter set: the box takes the value, the device nothing.
     General::OrigineDati = 2;
@@ -236,7 +241,6 @@ TEST_F(AdvancedHighSpeed, ZeroBleedTimeIsEditedByItsDoubleClick)
     titolo.clear();
     QTest::mouseDClick(ev->txtZBLTime, Qt::LeftButton);
     EXPECT_TRUE(titolo.isEmpty());
-    FrmSendPar::InterazionePerTest = nullptr;
 }
 
 TEST_F(AdvancedHighSpeed, OutputMasksAreSentAsAChainAndReadBack)

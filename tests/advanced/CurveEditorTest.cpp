@@ -1,5 +1,6 @@
 // The curve editor's window: mouse editing, the check before a send, the
 // device values and the curve files.
+#include "ModalSupport.h"
 #include "TestSupport.h"
 #include "advanced/FrmTable.h"
 #include "common/General.h"
@@ -36,11 +37,9 @@ protected:
         t->PuntoSelezionato = t->PuntoRetta1 = t->PuntoRetta2 = -1;
         t->NumTeorici = 0;
         t->LbDialog->clear();
-        FrmTable::SceltaFilePerTest = nullptr;
     }
     void TearDown() override
     {
-        FrmTable::SceltaFilePerTest = nullptr;
         MsgBoxTest::Clear();
         MsgBoxTest::Enable(false);
         General::Reset();
@@ -267,15 +266,17 @@ TEST_F(CurveEditor, EveryLineEndReadsAlike)
 
 TEST_F(CurveEditor, SaveTableWritesTheWholeFileOrSaysWhy)
 {
-    QString chosen;
-    FrmTable::SceltaFilePerTest = [&](bool, const QString&) { return chosen; };
     t->TX[1]->setText("12.5");
     t->TY[1]->setText("7.25");
 
     // An earlier, longer file is replaced whole, and nothing else is left
     // in its folder.
-    chosen = Write("s.tbl", QByteArray(2000, 'x'));
-    t->MnuSave->trigger();
+    const QString chosen = Write("s.tbl", QByteArray(2000, 'x'));
+    {
+        UtenteFile utente({chosen});
+        t->MnuSave->trigger();
+        EXPECT_EQ(utente.Salva, QList<bool>{true});
+    }
     QFile f(chosen);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray scritto = f.readAll();
@@ -288,11 +289,17 @@ TEST_F(CurveEditor, SaveTableWritesTheWholeFileOrSaysWhy)
 
     // A name that cannot be written is named in the message, and what
     // stands there is left alone.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.tbl"));
     for (const QString& nome : {dir.filePath("folder.tbl"), dir.filePath("missing/c.tbl")}) {
         SCOPED_TRACE(nome.toStdString());
         MsgBoxTest::Clear();
-        chosen = nome;
+        // The dialog opens a folder typed in it: this one appears only once
+        // the name is chosen.
+        UtenteModale utente(Risponde<QFileDialog>([&](QFileDialog& d) {
+            ScriviNomeFile(d, nome);
+            if (nome.endsWith("folder.tbl")) {
+                EXPECT_TRUE(QDir(dir.path()).mkdir("folder.tbl"));
+            }
+        }));
         t->MnuSave->trigger();
         ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
         EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith("File " + nome + " not saved: "))
@@ -321,12 +328,8 @@ TEST_F(CurveEditor, TheoreticalCurveReadsAtMost101Points)
 
 TEST_F(CurveEditor, MenuCommandsUseTheChosenFileAndCancelChangesNothing)
 {
-    QStringList filters;
-    QString chosen;
-    FrmTable::SceltaFilePerTest = [&](bool, const QString& filter) {
-        filters << filter;
-        return chosen;
-    };
+    // Both dialogs cancelled, then a table chosen.
+    UtenteFile utente({QString(), QString(), Write("m.tbl", "0 5\r\n")});
     t->PuntoSelezionato = 3;
     t->MnuLoad->trigger();
     t->MnuTCurve->trigger();
@@ -335,11 +338,11 @@ TEST_F(CurveEditor, MenuCommandsUseTheChosenFileAndCancelChangesNothing)
     EXPECT_EQ(t->NumTeorici, 0);
     EXPECT_TRUE(MsgBoxTest::Log().empty());
 
-    chosen = Write("m.tbl", "0 5\r\n");
     t->MnuLoad->trigger();
     EXPECT_EQ(t->TY[0]->text(), "5");
-    EXPECT_EQ(filters.first(), "TBL Format (*.tbl) |*.tbl");
-    EXPECT_EQ(filters[1], "TXT Format (*.txt) |*.txt");
+    EXPECT_TRUE(utente.Restanti().isEmpty());
+    EXPECT_EQ(utente.Filtri, (QStringList{"TBL Format (*.tbl)", "TXT Format (*.txt)", "TBL Format (*.tbl)"}));
+    EXPECT_EQ(utente.Salva, (QList<bool>{false, false, false}));
 }
 
 } // namespace

@@ -12,29 +12,25 @@ namespace {
 
 class ParameterEditors : public AdvancedLink {
 protected:
-    void TearDown() override
-    {
-        FrmSendPar::InterazionePerTest = nullptr;
-        AdvancedLink::TearDown();
-    }
-
     // Opens the editor of `box`, types `text` and presses Send; returns
     // what the dialog showed as error (empty when it accepted).
     QString Edit(QWidget* box, const QString& text, bool send = true)
     {
         QString error;
         opened = false;
-        FrmSendPar::InterazionePerTest = [&](FrmSendPar& d) {
+        UtenteModale utente(Risponde<FrmSendPar>([&](FrmSendPar& d) {
             opened = true;
             d.TParGen->setText(text);
             if (!send) {
-                d.CmdAnnulla_Click();
+                d.CmdAnnulla->click();
                 return;
             }
-            d.CmdInvia_Click();
+            d.CmdInvia->click();
             if (d.Ok != -1)
                 error = d.LbErr->text();
-        };
+            if (d.isVisible())
+                d.CmdAnnulla->click(); // refused: the dialog stays open
+        }));
         adv->ApriEditore(box);
         return error;
     }
@@ -268,21 +264,23 @@ TEST_F(ParameterEditors, SliderFollowsLimitsAndPinsOutOfRangeValues)
     d->lNumPar = 69;
     d->lNumPar2 = 70;
     d->TParGen->setText(QStringLiteral("1,5"));
-    FrmSendPar::InterazionePerTest = [](FrmSendPar& dlg) {
-        EXPECT_EQ(dlg.SliderSendPar->minimum(), 1);
-        EXPECT_EQ(dlg.SliderSendPar->maximum(), 400);
-        EXPECT_EQ(dlg.SliderSendPar->value(), 30);
-        EXPECT_EQ(dlg.LbMin->text(), QStringLiteral("0.05"));
-        dlg.SliderSendPar->setValue(41);
-        EXPECT_EQ(dlg.TParGen->text(), QStringLiteral("2.05"));
-        dlg.TParGen->setText(QStringLiteral("30"));
-        dlg.CmdInvia_Click();
-        EXPECT_EQ(dlg.SliderSendPar->value(), 400);
-        EXPECT_EQ(dlg.LbErr->text(), QStringLiteral("Value out of range 0.05 20"));
-        dlg.TParGen->setText(QStringLiteral("1.5"));
-        dlg.CmdInvia_Click();
-    };
-    d->Mostra();
+    {
+        UtenteModale utente(Risponde<FrmSendPar>([](FrmSendPar& dlg) {
+            EXPECT_EQ(dlg.SliderSendPar->minimum(), 1);
+            EXPECT_EQ(dlg.SliderSendPar->maximum(), 400);
+            EXPECT_EQ(dlg.SliderSendPar->value(), 30);
+            EXPECT_EQ(dlg.LbMin->text(), QStringLiteral("0.05"));
+            dlg.SliderSendPar->setValue(41);
+            EXPECT_EQ(dlg.TParGen->text(), QStringLiteral("2.05"));
+            dlg.TParGen->setText(QStringLiteral("30"));
+            dlg.CmdInvia->click();
+            EXPECT_EQ(dlg.SliderSendPar->value(), 400);
+            EXPECT_EQ(dlg.LbErr->text(), QStringLiteral("Value out of range 0.05 20"));
+            dlg.TParGen->setText(QStringLiteral("1.5"));
+            dlg.CmdInvia->click();
+        }));
+        d->Mostra();
+    }
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Requests(), (QStringList{"004510096", "004610096"}));
     EXPECT_EQ(d->lNumPar2, 0);
@@ -294,37 +292,49 @@ TEST_F(ParameterEditors, SliderFollowsLimitsAndPinsOutOfRangeValues)
     d->LimSup = 1000;
     d->lNumPar = 89;
     d->TParGen->setText(QStringLiteral("100"));
-    FrmSendPar::InterazionePerTest = [](FrmSendPar& dlg) { dlg.CmdInvia_Click(); };
-    d->Mostra();
+    {
+        UtenteModale utente(Risponde<FrmSendPar>([](FrmSendPar& dlg) { dlg.CmdInvia->click(); }));
+        d->Mostra();
+    }
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Requests(), QStringList{QStringLiteral("0059102B1")});
     w->CmbSistemaMisura->setCurrentIndex(0);
 
     // No slider without a factor, nor with equal limits.
+    bool slider = true;
+    UtenteModale utente(Risponde<FrmSendPar>([&slider](FrmSendPar& dlg) {
+        slider = dlg.SliderSendPar->isVisibleTo(&dlg);
+        dlg.CmdInvia->click();
+        if (dlg.isVisible())
+            dlg.CmdAnnulla->click(); // a value out of the new limits
+    }));
     d->FatSlider = 0;
     d->Mostra();
-    EXPECT_FALSE(d->SliderSendPar->isVisibleTo(d));
+    EXPECT_FALSE(slider);
+    slider = true;
     d->FatSlider = 10;
     d->LimInf = d->LimSup = 5;
     d->Mostra();
-    EXPECT_FALSE(d->SliderSendPar->isVisibleTo(d));
+    EXPECT_FALSE(slider);
+    EXPECT_EQ(utente.Aperte.size(), 2);
 }
 
 TEST_F(ParameterEditors, GeneralCommandSendsToTheVariableTypedAndStaysOpen)
 {
     General::ModoDebug = true; // a developer's tool
-    FrmSendPar::InterazionePerTest = [](FrmSendPar& d) {
+    UtenteModale utente(Risponde<FrmSendPar>([](FrmSendPar& d) {
         EXPECT_TRUE(d.TNumPar->isVisibleTo(&d));
         EXPECT_EQ(d.LbNomePar->text(), QStringLiteral("General Command"));
         d.TNumPar->setText(QStringLiteral("300"));
         d.TParGen->setText(QStringLiteral("-2"));
-        d.CmdInvia_Click();
+        d.CmdInvia->click();
+        EXPECT_TRUE(d.isVisible());
         d.TNumPar->setText(QStringLiteral("301")); // kept from the first Send
         d.TParGen->setText(QStringLiteral("3"));
-        d.CmdInvia_Click();
+        d.CmdInvia->click();
         EXPECT_EQ(d.lNumPar, 300);
-        d.CmdAnnulla_Click();
-    };
+        d.CmdAnnulla->click();
+    }));
     adv->CmdGenCmd_Click();
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Requests(), (QStringList{"012C1FFFE", "012C10003"}));

@@ -15,8 +15,6 @@ class ServicePanels : public AdvancedLink {
 protected:
     void TearDown() override
     {
-        FrmDbgSD::InterazionePerTest = nullptr;
-        FrmSendPar::InterazionePerTest = nullptr;
         AdvancedLink::TearDown();
     }
 
@@ -36,14 +34,18 @@ TEST_F(ServicePanels, SdPanelReadsStatesAndResultsAndOpensAfreshEachTime)
         states += SimActuator::Hex(k, 4);
     sim.setData(633, states);
     FrmDbgSD* sd = FrmDbgSD::instance();
-    FrmDbgSD::InterazionePerTest = [&](FrmDbgSD& d) {
-        EXPECT_EQ(Column(d.LbStati), QStringList(10, QStringLiteral("0")));
-        d.CmdRefres->click();
-        ASSERT_TRUE(Settled());
-    };
     General::ModoDebug = true;
     adv->ApplicaVisibilita();
-    adv->CmdDebugSD->click();
+    {
+        UtenteModale utente(Risponde<FrmDbgSD>([&](FrmDbgSD& d) {
+            EXPECT_EQ(Column(d.LbStati), QStringList(10, QStringLiteral("0")));
+            d.CmdRefres->click();
+            EXPECT_TRUE(Settled());
+            d.close();
+        }));
+        adv->CmdDebugSD->click();
+        EXPECT_EQ(utente.Aperte.size(), 1);
+    }
     EXPECT_EQ(Requests(), (QStringList{"02790", "027A0"}));
     EXPECT_EQ(sd->LbStati[0]->text(), QStringLiteral("-1"));
     EXPECT_EQ(sd->LbStati[1]->text(), QStringLiteral("16"));
@@ -54,7 +56,6 @@ TEST_F(ServicePanels, SdPanelReadsStatesAndResultsAndOpensAfreshEachTime)
     // From a loaded file nothing is read and the labels keep their values.
     sim.clearLog();
     General::OrigineDati = 2;
-    FrmDbgSD::InterazionePerTest = nullptr;
     sd->CmdRefres_Click();
     Pump(100);
     EXPECT_TRUE(sim.requests().empty());
@@ -78,12 +79,14 @@ TEST_F(ServicePanels, FugitiveEmissionPanelSendsOnlyWhatTheUserChanges)
 
     sim.clearLog();
     end->setCurrentIndex(2);
-    FrmSendPar::InterazionePerTest = [](FrmSendPar& d) {
-        EXPECT_EQ(d.LbNomePar->text(), QStringLiteral(" Conv20mA"));
-        d.TParGen->setText(QStringLiteral("4000"));
-        d.CmdInvia_Click();
-    };
-    fe->TConvFE_DblClick(fe->TConvFE20mA);
+    {
+        UtenteModale utente(Risponde<FrmSendPar>([](FrmSendPar& d) {
+            EXPECT_EQ(d.LbNomePar->text(), QStringLiteral(" Conv20mA"));
+            d.TParGen->setText(QStringLiteral("4000"));
+            d.CmdInvia->click();
+        }));
+        fe->TConvFE_DblClick(fe->TConvFE20mA);
+    }
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Requests(), (QStringList{"032610002", "032810FA0"}));
     EXPECT_EQ(sim.word(808), 4000);
@@ -104,8 +107,6 @@ TEST_F(ServicePanels, FugitiveEmissionPanelSendsOnlyWhatTheUserChanges)
 TEST_F(ServicePanels, ErrorModeChooserOffersTheFugitiveEmissionModesAndShowsTheAcceptedOne)
 {
     FrmDbgFE* fe = FrmDbgFE::instance();
-    FrmOpzErrMode* opz = FrmOpzErrMode::instance();
-    opz->Mostra = nullptr;
     FrmEVCfg::instance()->TxtEvNumber->setText(QStringLiteral("2"));
     General::FEMode = 2;
     fe->TxtFEMode->setText(QStringLiteral("Off"));

@@ -1,3 +1,4 @@
+#include "ModalSupport.h"
 #include "SimActuator.h"
 #include "TestSupport.h"
 #include "TrendFilesFixture.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -50,10 +52,10 @@ protected:
         General::MCom = 0;
         General::TipoAppli = 1;
         path = dir.filePath(QStringLiteral("Diag.bin"));
-        FrmCfgRec::SceltaFilePerTest = [this](const QString& proposto) {
-            proposti.push_back(proposto);
-            return path;
-        };
+        // The user takes the recording file's dialog, reads the name it
+        // proposes and types `risposta` (nothing: Cancel).
+        risposta = path;
+        utente = std::make_unique<UtenteFile>([this] { return risposta; });
         rec->TFreqRec->setText(QStringLiteral("0"));
         rec->PuntoRecDisponibile = false;
     }
@@ -61,7 +63,7 @@ protected:
     {
         if (rec->StatoRec == 2)
             rec->CmdSS_Click();
-        FrmCfgRec::SceltaFilePerTest = nullptr;
+        utente.reset();
         m->IniziaOperazione(0);
         MsgBoxTest::Clear();
         General::Reset();
@@ -71,7 +73,8 @@ protected:
     frmMain* m = frmMain::instance();
     QTemporaryDir dir;
     QString path;
-    std::vector<QString> proposti;
+    QString risposta;
+    std::unique_ptr<UtenteFile> utente;
 };
 
 TEST_F(Recorder, RecordsOnlyFreshLiveRecordsWithTheLiveValues)
@@ -95,8 +98,8 @@ TEST_F(Recorder, RecordsOnlyFreshLiveRecordsWithTheLiveValues)
     ASSERT_EQ(rec->StatoRec, 2);
     EXPECT_TRUE(m->RecordingData);
     EXPECT_EQ(rec->CmdSS->text(), QStringLiteral("Stop"));
-    ASSERT_EQ(proposti.size(), 1u);
-    EXPECT_EQ(proposti[0], QStringLiteral("Diag") + QDate::currentDate().toString(QStringLiteral("yyMM"))
+    ASSERT_EQ(utente->Proposti.size(), 1);
+    EXPECT_EQ(utente->Proposti[0], QStringLiteral("Diag") + QDate::currentDate().toString(QStringLiteral("yyMM"))
                                + QStringLiteral(".bin"));
     EXPECT_EQ(rec->LbNumRec->text(), QStringLiteral("1")) << "the first record at once";
     rec->TimerRec_Timer();
@@ -141,7 +144,7 @@ TEST_F(Recorder, RefusesHartAndKeepsAnExistingFileUntilTheUserAgrees)
     EXPECT_NE(rec->StatoRec, 2);
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
     EXPECT_TRUE(MsgBoxTest::Log()[0].text.contains(QStringLiteral("HART")));
-    EXPECT_TRUE(proposti.empty()) << "no dialog";
+    EXPECT_TRUE(utente->Proposti.empty()) << "no dialog";
 
     General::MCom = 0;
     QFile old(path);
@@ -168,13 +171,13 @@ TEST_F(Recorder, RefusesHartAndKeepsAnExistingFileUntilTheUserAgrees)
 
 TEST_F(Recorder, CancelAndAFileThatGoesAwayAreReported)
 {
-    FrmCfgRec::SceltaFilePerTest = [](const QString&) { return QStringLiteral("\x01"); };
+    risposta.clear();
     rec->CmdSS_Click();
     EXPECT_NE(rec->StatoRec, 2);
     ASSERT_FALSE(MsgBoxTest::Log().empty());
     EXPECT_TRUE(MsgBoxTest::Log().back().text.startsWith(QStringLiteral("Error 32755 in Sub 'StartRec'")));
 
-    FrmCfgRec::SceltaFilePerTest = [this](const QString&) { return path; };
+    risposta = path;
     rec->CmdSS_Click();
     ASSERT_EQ(rec->StatoRec, 2);
     // The folder is replaced by a file of its name: the next record fails.

@@ -1,10 +1,14 @@
 #pragma once
 // What the trend window's picture shows, read from its pixels: where the
 // grid puts 0 % and 100 %, and where the actual-position curve is drawn.
+#include "ModalSupport.h"
+#include "TestSupport.h"
 #include "TrendFilesFixture.h"
 #include "chart/FrmGraf.h"
 #include "platform/ChartPicture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -95,6 +99,31 @@ inline QString FileStoricoGrande(const QTemporaryDir& dir)
     if (f.open(QIODevice::WriteOnly))
         f.write(h.b);
     return p;
+}
+
+// Shows the window where the day list takes room, loads the large history
+// file through Load History's own dialog and presses Start: empty when the
+// day list came and Start hid it, growing the picture; else what went
+// wrong.
+inline QString CaricaStoricoGrandeEAvvia(FrmGraf* g, const QTemporaryDir& dir)
+{
+    const QString storico = FileStoricoGrande(dir);
+    g->show();
+    g->resize(1300, 820);
+    {
+        UtenteFile utente({storico});
+        g->MnuLoadHistory->trigger();
+        if (!utente.Restanti().isEmpty())
+            return QStringLiteral("Load History opened no file dialog");
+    }
+    if (g->CmbDate->isHidden())
+        return QStringLiteral("no day list after loading the large history file");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int prima = g->PicCrv->height();
+    g->CmdStartGraf->click();
+    if (!WaitFor([&] { return g->PicCrv->height() > prima; }))
+        return QStringLiteral("Start did not hide the day list");
+    return QString();
 }
 
 } // namespace ScalaGrafico

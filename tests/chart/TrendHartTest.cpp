@@ -140,18 +140,8 @@ TEST_F(TrendHart, MovesUseCommands146And159)
 TEST_F(TrendHart, GridAndScaleFollowThePictureWhenStartChangesTheLayout)
 {
     QTemporaryDir dir;
-    const QString storico = ScalaGrafico::FileStoricoGrande(dir);
-    FrmGraf::SceltaFilePerTest = [&](bool, const QString&, const QString&) { return storico; };
-    g->show();
-    g->resize(1300, 820);
-    g->MnuLoadHistory_Click();
-    FrmGraf::SceltaFilePerTest = nullptr;
-    ASSERT_FALSE(g->CmbDate->isHidden());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const int prima = g->PicCrv->height();
-
-    g->CmdStartGraf->click();
-    ASSERT_TRUE(WaitFor([&] { return g->PicCrv->height() > prima; })) << "Start hides the day list";
+    const QString avvio = ScalaGrafico::CaricaStoricoGrandeEAvvia(g, dir);
+    ASSERT_TRUE(avvio.isEmpty()) << avvio.toStdString();
     ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 20; }, 60000));
     QString differenza;
     const bool segue = WaitFor(

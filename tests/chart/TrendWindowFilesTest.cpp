@@ -1,4 +1,5 @@
 #include "ChartFixture.h"
+#include "ModalSupport.h"
 #include "TrendFilesFixture.h"
 #include "chart/FrmGraf.h"
 #include "common/General.h"
@@ -18,7 +19,6 @@ protected:
         MsgBoxTest::Enable();
         MsgBoxTest::Clear();
         DataDef::InitNomiImmagine();
-        FrmGraf::SceltaFilePerTest = [this](bool, const QString&, const QString&) { return scelto; };
         // A loaded chart that a bad file must leave alone.
         g->CurveSet(0).Clear();
         g->SetMaxPunti(100);
@@ -26,7 +26,6 @@ protected:
     }
     void TearDown() override
     {
-        FrmGraf::SceltaFilePerTest = nullptr;
         MsgBoxTest::Clear();
     }
     QString Scrivi(const QString& name, const QByteArray& b)
@@ -41,7 +40,8 @@ protected:
     FrmGraf* w = FrmGraf::instance();
     clsGraph* g = (w->CopiaParametriGrafico(), &w->AssicuraGrafico());
     QTemporaryDir dir;
-    QString scelto;
+    QString scelto; // what the user types in the window's file dialogs
+    UtenteFile utente{[this] { return scelto; }};
 };
 
 TEST_F(TrendWindowFiles, HostileFilesGiveTheirMessageAndLeaveTheChart)

@@ -406,19 +406,9 @@ namespace {
 TEST_F(TrendTest, GridAndScaleFollowThePictureWhenStartChangesTheLayout)
 {
     QTemporaryDir dir;
-    const QString storico = ScalaGrafico::FileStoricoGrande(dir);
-    FrmGraf::SceltaFilePerTest = [&](bool, const QString&, const QString&) { return storico; };
-    g->show();
-    g->resize(1300, 820);
-    g->MnuLoadHistory_Click();
-    FrmGraf::SceltaFilePerTest = nullptr;
-    ASSERT_FALSE(g->CmbDate->isHidden());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const int prima = g->PicCrv->height();
-
-    g->CmdStartGraf->click();
+    const QString avvio = ScalaGrafico::CaricaStoricoGrandeEAvvia(g, dir);
+    ASSERT_TRUE(avvio.isEmpty()) << avvio.toStdString();
     ASSERT_TRUE(g->m_bGrafRunning);
-    ASSERT_TRUE(WaitFor([&] { return g->PicCrv->height() > prima; })) << "Start hides the day list";
     ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 20; }, 20000));
     QString differenza;
     const bool segue = WaitFor(

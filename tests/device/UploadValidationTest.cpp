@@ -39,14 +39,7 @@ protected:
         MsgBoxTest::Clear();
     }
 
-    static QStringList Lines()
-    {
-        QStringList l;
-        QListWidget* list = FrmVfyUpload::instance()->ListPar;
-        for (int i = 0; i < list->count(); ++i)
-            l << list->item(i)->text();
-        return l;
-    }
+    static QStringList Lines() { return UploadSet::RigheVerifica(); }
     // Every entry of a variable, as (Tipo, value).
     static std::vector<std::pair<int, int>> Entries(int var)
     {

@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <array>
+#include <functional>
 
 // The test windows without a device: boxes recorded, a user logged in, a
 // firmware that has the tests, the high-speed link chosen.
@@ -44,12 +46,10 @@ protected:
         General::MCom = 0;
         General::VersioneDSP = 527;
         frmMain::SetPasswordLevel(1);
-        FrmTestBase::SceltaFileReport = nullptr;
     }
 
     void TearDown() override
     {
-        FrmTestBase::SceltaFileReport = nullptr;
         FrmGraf::SceltaFileGrafico = nullptr;
         for (int t : {2, 3})
             Azzera(::Test::FinestraSeEsiste(t));
@@ -57,6 +57,17 @@ protected:
         ::Test::Reset();
         MsgBoxTest::Clear();
         General::Reset();
+    }
+
+    // The trend chart holds just the `n` points `punto` gives, as a test's
+    // recording leaves it.
+    static void Registra(int n, const std::function<std::array<int32_t, 11>(int)>& punto)
+    {
+        FrmGraf* g = FrmGraf::instance();
+        g->AssicuraGrafico();
+        g->Grafico->Clear();
+        for (int i = 0; i < n; ++i)
+            g->Grafico->AddPoint(punto(i), 0);
     }
 
     static QStringList Messages()

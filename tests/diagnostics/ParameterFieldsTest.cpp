@@ -1,6 +1,7 @@
 // Test parameter fields: validation, display format, device units, and the
 // edit dialog with its slider.
 #include "DiagnosticsFixture.h"
+#include "ModalSupport.h"
 #include "diagnostics/FrmEditPar.h"
 #include "diagnostics/clsPar.h"
 
@@ -22,7 +23,6 @@ protected:
     }
     void TearDown() override
     {
-        FrmEditPar::InterazionePerTest = nullptr;
         FrmEditPar::Scarica();
         DiagnosticsTest::TearDown();
     }
@@ -91,36 +91,41 @@ TEST_F(ParameterFields, UnboundFieldFailsQuietly)
 TEST_F(ParameterFields, EditDialogSliderAndErrors)
 {
     std::vector<std::string> visti;
-    FrmEditPar::InterazionePerTest = [&](FrmEditPar& d) {
-        EXPECT_EQ(d.SliderSendPar->minimum(), 1);
-        EXPECT_EQ(d.SliderSendPar->maximum(), 100);
-        EXPECT_EQ(d.SliderSendPar->tickInterval(), 5);
-        EXPECT_EQ(d.SliderSendPar->value(), 10);
-        EXPECT_EQ(d.LbMin->text(), "0.1");
-        EXPECT_EQ(d.LbMax->text(), "10.0");
-        d.TParGen->setText("12");
-        d.CmdInvia_Click();
-        visti.push_back(d.LbErr->text().toStdString());
-        EXPECT_EQ(d.SliderSendPar->value(), 100) << "the slider goes to its maximum";
-        EXPECT_FALSE(d.bConferma);
-        d.TParGen->setText("x");
-        d.CmdInvia_Click();
-        visti.push_back(d.LbErr->text().toStdString());
-        d.CmdAnnulla_Click();
-    };
-    par.TextBox_DblClick();
+    {
+        UtenteModale utente(Risponde<FrmEditPar>([&](FrmEditPar& d) {
+            EXPECT_EQ(d.SliderSendPar->minimum(), 1);
+            EXPECT_EQ(d.SliderSendPar->maximum(), 100);
+            EXPECT_EQ(d.SliderSendPar->tickInterval(), 5);
+            EXPECT_EQ(d.SliderSendPar->value(), 10);
+            EXPECT_EQ(d.LbMin->text(), "0.1");
+            EXPECT_EQ(d.LbMax->text(), "10.0");
+            d.TParGen->setText("12");
+            d.CmdInvia->click();
+            visti.push_back(d.LbErr->text().toStdString());
+            EXPECT_EQ(d.SliderSendPar->value(), 100) << "the slider goes to its maximum";
+            EXPECT_FALSE(d.bConferma);
+            EXPECT_TRUE(d.isVisible());
+            d.TParGen->setText("x");
+            d.CmdInvia->click();
+            visti.push_back(d.LbErr->text().toStdString());
+            d.CmdAnnulla->click();
+        }));
+        par.TextBox_DblClick();
+    }
     ASSERT_EQ(visti.size(), 2u);
     EXPECT_EQ(visti[0], "Value out of range 0.1 10");
     EXPECT_EQ(visti[1], "Value is not a Number");
     EXPECT_EQ(box.text(), "1.0") << "a cancel leaves the box";
 
-    FrmEditPar::InterazionePerTest = [](FrmEditPar& d) {
-        d.SliderSendPar->setValue(25);
-        d.SliderSendPar_Scroll();
+    UtenteModale dopo(Risponde<FrmEditPar>([](FrmEditPar& d) {
+        // The user drags the slider to 25.
+        d.SliderSendPar->setSliderDown(true);
+        d.SliderSendPar->setSliderPosition(25);
+        d.SliderSendPar->setSliderDown(false);
         EXPECT_EQ(d.TParGen->text(), "2.5");
-        d.CmdInvia_Click();
+        d.CmdInvia->click();
         EXPECT_TRUE(d.bConferma);
-    };
+    }));
     par.TextBox_DblClick();
     EXPECT_EQ(box.text(), "2.5");
     EXPECT_EQ(par.longVal(), 250);
@@ -133,11 +138,11 @@ TEST_F(ParameterFields, EqualLimitsShowNoSlider)
     par.SetPhValue(5);
     par.WriteVal();
     bool visto = false;
-    FrmEditPar::InterazionePerTest = [&](FrmEditPar& d) {
+    UtenteModale utente(Risponde<FrmEditPar>([&](FrmEditPar& d) {
         visto = true;
         EXPECT_FALSE(d.SliderSendPar->isEnabled());
-        d.CmdInvia_Click();
-    };
+        d.CmdInvia->click();
+    }));
     par.TextBox_DblClick();
     EXPECT_TRUE(visto);
     EXPECT_EQ(box.text(), "5.0");

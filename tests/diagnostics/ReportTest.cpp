@@ -1,6 +1,7 @@
 // Test reports read back by a real RTF reader: title, header, notes,
 // configuration in order and the chart picture; free text stays text.
 #include "DiagnosticsFixture.h"
+#include "ModalSupport.h"
 #include "UnrtfReader.h"
 #include "diagnostics/FrmRtf.h"
 
@@ -14,14 +15,11 @@ protected:
     {
         DiagnosticsTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        FrmGraf* g = FrmGraf::instance();
-        g->AssicuraGrafico();
-        g->Grafico->Clear();
-        for (int i = 0; i < 200; ++i) {
+        Registra(200, [](int i) {
             const int32_t pos = i * 50;
-            std::array<int32_t, 11> v{i * 20, pos, pos, 300 + i, 300 - i, 600, 0, 0, 0, 0, 0};
-            g->Grafico->AddPoint(v, 0);
-        }
+            return std::array<int32_t, 11>{i * 20, pos, pos, 300 + i, 300 - i, 600, 0, 0, 0, 0, 0};
+        });
+        FrmGraf* g = FrmGraf::instance();
         g->m_EndDateTime = QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9));
         g->m_Tag = "TAG-7";
         g->m_Serial = "SN{42}";
@@ -93,11 +91,10 @@ TEST_F(Reports, CancelWritesNothingAndAFailureSaysWhyAndLeavesNoFile)
 {
     FrmValveSignature* vs = FrmValveSignature::instance();
     vs->show();
-    QString proposto;
-    FrmTestBase::SceltaFileReport = [&](const QString& p) {
-        proposto = p;
-        return QString();
-    };
+    // The first report's dialog is cancelled; in the second the user types
+    // a name in a folder that does not exist.
+    const QString nessuna = dir.filePath("missing/folder/r.rtf");
+    UtenteFile utente({QString(), nessuna});
     // A saved valve-signature graph, loaded back: the window shows results.
     const QString grafico = dir.filePath("vs.txt");
     FrmGraf::SceltaFileGrafico = [&](bool, int32_t) { return grafico; };
@@ -110,12 +107,12 @@ TEST_F(Reports, CancelWritesNothingAndAFailureSaysWhyAndLeavesNoFile)
     EXPECT_EQ(FrmGraf::instance()->Grafico->NumPunti(), 200);
     FrmGraf::instance()->m_EndDateTime = QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9));
     ::Test::GestisciEventoTest(vs, ::Test::kEvReport);
-    EXPECT_EQ(proposto, "Valve Signature 2024_03_07 14_05_09.rtf");
+    ASSERT_EQ(utente.Proposti.size(), 1);
+    EXPECT_EQ(utente.Proposti[0], "Valve Signature 2024_03_07 14_05_09.rtf");
     EXPECT_TRUE(Messages().isEmpty()) << "a cancel is not an error";
 
-    const QString nessuna = dir.filePath("missing/folder/r.rtf");
-    FrmTestBase::SceltaFileReport = [&](const QString&) { return nessuna; };
     ::Test::GestisciEventoTest(vs, ::Test::kEvReport);
+    EXPECT_TRUE(utente.Restanti().isEmpty());
     EXPECT_FALSE(QFile::exists(nessuna));
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].startsWith("Report not saved: "));

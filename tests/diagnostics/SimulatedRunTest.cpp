@@ -35,6 +35,22 @@ protected:
         MsgBoxTest::Clear();
     }
 
+    // The frequency test's window set to two 10 % cycles of 1 Hz about
+    // 50 %, started at once, with its question answered Yes.
+    static FrmTestFreq* AvviaTestFrequenza()
+    {
+        FrmTestFreq* f = FrmTestFreq::instance();
+        f->show();
+        f->TFreq->setText("1.0");
+        f->TAmpiezza->setText("10");
+        f->TNrCicli->setText("2");
+        f->TOffset->setText("50");
+        f->TStartTime->setText("0");
+        MsgBoxTest::QueueAnswer(kAnswerYes);
+        f->CmdStart_Click();
+        return f;
+    }
+
     // Colours of the recorded points and the range of the actual position.
     struct Registrazione {
         int punti = 0;
@@ -158,16 +174,8 @@ TEST_F(SimulatedRun, ValveSignatureRunsBothStrokesToItsReport)
 
 TEST_F(SimulatedRun, FrequencyTestSetsUpTheGeneratorRecordsAndReports)
 {
-    FrmTestFreq* f = FrmTestFreq::instance();
-    f->show();
-    f->TFreq->setText("1.0");
-    f->TAmpiezza->setText("10");
-    f->TNrCicli->setText("2");
-    f->TOffset->setText("50");
-    f->TStartTime->setText("0");
-    MsgBoxTest::QueueAnswer(kAnswerYes);
     sim.clearLog();
-    f->CmdStart_Click();
+    FrmTestFreq* f = AvviaTestFrequenza();
     ASSERT_EQ(f->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
     EXPECT_EQ(::Test::DurataTest, 7) << "the wave starts 3 s in and ends with a tail";
     ASSERT_TRUE(WaitFor([&] { return f->TestStatus() != ::Test::kInCorso; }, 90000)) << "phase " << f->Fase();
@@ -201,15 +209,7 @@ TEST_F(SimulatedRun, FrequencyTestSetsUpTheGeneratorRecordsAndReports)
 
 TEST_F(SimulatedRun, FrequencyTestLeftWhileRunningLogsItsAbortLine)
 {
-    FrmTestFreq* f = FrmTestFreq::instance();
-    f->show();
-    f->TFreq->setText("1.0");
-    f->TAmpiezza->setText("10");
-    f->TNrCicli->setText("2");
-    f->TOffset->setText("50");
-    f->TStartTime->setText("0");
-    MsgBoxTest::QueueAnswer(kAnswerYes);
-    f->CmdStart_Click();
+    FrmTestFreq* f = AvviaTestFrequenza();
     ASSERT_EQ(f->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
     MsgBoxTest::QueueAnswer(kAnswerYes); // "Stop Frequency Test ?"
     f->CmdEsc->click();

@@ -17,13 +17,7 @@ protected:
     {
         DiagnosticsTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        FrmGraf* g = FrmGraf::instance();
-        g->AssicuraGrafico();
-        g->Grafico->Clear();
-        for (int i = 0; i < 3; ++i) {
-            std::array<int32_t, 11> v{i * 20, 1000 + i, 1000, 300, 200, 100, 0, 0, 0, 0, 0};
-            g->Grafico->AddPoint(v, 0);
-        }
+        Registra(3, [](int i) { return std::array<int32_t, 11>{i * 20, 1000 + i, 1000, 300, 200, 100, 0, 0, 0, 0, 0}; });
         Azzera(FrmStepResponse::instance());
     }
     void TearDown() override

@@ -24,14 +24,20 @@ QString Simulatore()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/ylvane-sim");
 }
 
+// The simulator keeps its settings in `config`, apart from the tests'.
+void InCartella(QProcess& sim, const QTemporaryDir& config)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    sim.setProcessEnvironment(env);
+}
+
 TEST(SimCommandLine, HelpPrintsTheUsageAndTouchesNoSettings)
 {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
     QProcess sim;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    sim.setProcessEnvironment(env);
+    InCartella(sim, config);
     sim.start(Simulatore(), {QStringLiteral("--help")});
     ASSERT_TRUE(sim.waitForFinished(20000));
     EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
@@ -95,9 +101,7 @@ TEST(SimCommandLine, ThePortNumberLeavesTheSettingsWhenTheSimulatorEnds)
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
     QProcess sim;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    sim.setProcessEnvironment(env);
+    InCartella(sim, config);
     sim.start(Simulatore(), {QStringLiteral("--port"), QStringLiteral("47")});
     ASSERT_TRUE(sim.waitForStarted(20000));
     ASSERT_TRUE(WaitFor([&] { return sim.canReadLine(); }, 20000));

@@ -4,6 +4,7 @@
 #include "SimDevice.h"
 #include "StartupFixture.h"
 #include "TestSupport.h"
+#include "UploadSet.h"
 #include "device/UploadVars.h"
 #include "mainwindow/FrmVfyUpload.h"
 #include "mainwindow/frmOK.h"
@@ -23,14 +24,7 @@ protected:
         General::Reset();
     }
 
-    static QStringList Lines()
-    {
-        QStringList l;
-        QListWidget* list = FrmVfyUpload::instance()->ListPar;
-        for (int i = 0; i < list->count(); ++i)
-            l << list->item(i)->text();
-        return l;
-    }
+    static QStringList Lines() { return UploadSet::RigheVerifica(); }
 };
 
 TEST_P(FreshSimulator, ItsParameterSetPassesTheUploadCheck)

@@ -5,6 +5,7 @@
 #include "SimActuator.h"
 #include "SimConfig.h"
 #include "SimHart.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
@@ -87,7 +88,7 @@ struct Aperto {
 Aperto Edita(QLineEdit* box, const QStringList& testi)
 {
     Aperto a;
-    FrmSendPar::InterazionePerTest = [&a, testi](FrmSendPar& d) {
+    UtenteModale utente(Risponde<FrmSendPar>([&a, testi](FrmSendPar& d) {
         a.aperto = true;
         a.nome = d.LbNomePar->text();
         a.formato = d.FormatStr;
@@ -102,16 +103,15 @@ Aperto Edita(QLineEdit* box, const QStringList& testi)
         a.erroreIniziale = d.LbErr->isVisibleTo(&d) ? d.LbErr->text() : QString();
         for (const QString& t : testi) {
             d.TParGen->setText(t);
-            d.CmdInvia_Click();
+            d.CmdInvia->click();
             if (d.Ok == -1)
                 return;
             a.errore = d.LbErr->text();
         }
-        d.CmdAnnulla_Click();
-    };
+        d.CmdAnnulla->click();
+    }));
     W()->EditaParametro(box);
     a.ok = FrmSendPar::instance()->Ok;
-    FrmSendPar::InterazionePerTest = nullptr;
     return a;
 }
 
@@ -286,7 +286,6 @@ protected:
 
     void TearDown() override
     {
-        FrmSendPar::InterazionePerTest = nullptr;
         w->RilasciaLinkAltaVelocita();
         w->IniziaOperazione(0);
         w->CckTuningMONO->setChecked(false);
@@ -412,12 +411,14 @@ TEST_F(EditorsHighSpeed, DoubleClickOpensTheEditorEnterSendsEscapeCancels)
     w->TBandaMorta->setEnabled(true);
     w->TBandaMorta->setText(QStringLiteral("0.50"));
     QString nome;
-    FrmSendPar::InterazionePerTest = [&nome](FrmSendPar& d) {
-        nome = d.LbNomePar->text();
-        d.TParGen->setText(QStringLiteral("2"));
-        QTest::keyClick(d.TParGen, Qt::Key_Return);
-    };
-    QTest::mouseDClick(w->TBandaMorta, Qt::LeftButton);
+    {
+        UtenteModale utente(Risponde<FrmSendPar>([&nome](FrmSendPar& d) {
+            nome = d.LbNomePar->text();
+            d.TParGen->setText(QStringLiteral("2"));
+            QTest::keyClick(d.TParGen, Qt::Key_Return);
+        }));
+        QTest::mouseDClick(w->TBandaMorta, Qt::LeftButton);
+    }
     EXPECT_EQ(nome, QStringLiteral("Dead Band"));
     EXPECT_EQ(FrmSendPar::instance()->Ok, -1);
     ASSERT_TRUE(WaitFor([&] { return w->TBandaMorta->text() == QStringLiteral("2.00") && Quieto(); }, 20000));
@@ -425,17 +426,18 @@ TEST_F(EditorsHighSpeed, DoubleClickOpensTheEditorEnterSendsEscapeCancels)
 
     sim.clearLog();
     nome.clear();
-    FrmSendPar::InterazionePerTest = [&nome](FrmSendPar& d) {
-        nome = d.LbNomePar->text();
-        d.TParGen->setText(QStringLiteral("3"));
-        QTest::keyClick(d.TParGen, Qt::Key_Escape);
-    };
-    QTest::mouseDClick(w->TPosTrip[2], Qt::LeftButton);
+    {
+        UtenteModale utente(Risponde<FrmSendPar>([&nome](FrmSendPar& d) {
+            nome = d.LbNomePar->text();
+            d.TParGen->setText(QStringLiteral("3"));
+            QTest::keyClick(d.TParGen, Qt::Key_Escape);
+        }));
+        QTest::mouseDClick(w->TPosTrip[2], Qt::LeftButton);
+    }
     EXPECT_TRUE(nome.endsWith(QStringLiteral("configured as 'Spool'"))) << nome.toStdString();
     EXPECT_EQ(FrmSendPar::instance()->Ok, 0);
     Pump(200);
     EXPECT_TRUE(sim.requests().empty());
-    FrmSendPar::InterazionePerTest = nullptr;
 }
 
 TEST_F(EditorsHighSpeed, LowLimitEditedHereMovesTheTrendWindowsLine)
@@ -444,12 +446,13 @@ TEST_F(EditorsHighSpeed, LowLimitEditedHereMovesTheTrendWindowsLine)
     ASSERT_EQ(g->Grafico->NumPunti(), 0);
     w->BloccaAttivaControlli(0, 1);
     ASSERT_TRUE(w->TSoftLimInf->isEnabled());
-    FrmSendPar::InterazionePerTest = [](FrmSendPar& d) {
-        d.TParGen->setText(QStringLiteral("17"));
-        d.CmdInvia_Click();
-    };
-    QTest::mouseDClick(w->TSoftLimInf, Qt::LeftButton);
-    FrmSendPar::InterazionePerTest = nullptr;
+    {
+        UtenteModale utente(Risponde<FrmSendPar>([](FrmSendPar& d) {
+            d.TParGen->setText(QStringLiteral("17"));
+            d.CmdInvia->click();
+        }));
+        QTest::mouseDClick(w->TSoftLimInf, Qt::LeftButton);
+    }
     // The device takes 17 %, the box shows it and the trend window's low
     // limit line stands there.
     ASSERT_TRUE(WaitFor([&] { return ValSingle(w->TSoftLimInf->text()) == 17.0f && Quieto(); }, 20000));
@@ -538,12 +541,14 @@ TEST_F(EditorsHighSpeed, VariableTypedByHandOnlyInDeveloperMode)
     d->FatMolt = 1;
     d->lNumPar = 0;
     bool numeroVisibile = true;
-    FrmSendPar::InterazionePerTest = [&](FrmSendPar& dlg) {
+    UtenteModale utente(Risponde<FrmSendPar>([&](FrmSendPar& dlg) {
         numeroVisibile = dlg.TNumPar->isVisibleTo(&dlg);
         dlg.TNumPar->setText(QStringLiteral("300"));
         dlg.TParGen->setText(QStringLiteral("5"));
-        dlg.CmdInvia_Click();
-    };
+        dlg.CmdInvia->click();
+        if (dlg.isVisible())
+            dlg.CmdAnnulla->click(); // a developer's dialog stays open
+    }));
     d->Mostra();
     EXPECT_FALSE(numeroVisibile);
     EXPECT_EQ(FrmSendPar::instance()->Ok, 0);
@@ -584,7 +589,6 @@ protected:
 
     void TearDown() override
     {
-        FrmSendPar::InterazionePerTest = nullptr;
         SerialWrapper::ChiudiPorta();
         delete m->m_Packet;
         m->m_Packet = nullptr;

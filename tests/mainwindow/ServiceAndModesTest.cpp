@@ -5,6 +5,7 @@
 #include "SimActuator.h"
 #include "SimConfig.h"
 #include "SimHart.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmEVCfg.h"
@@ -25,34 +26,59 @@
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
-// The chooser answers as a user would: picks `opzione` (-1 none) and sends,
-// or aborts.
+// The choosers are answered as a user would, in their own modal loop: the
+// error mode chooser picks `opzione` (-1 none) and sends, or aborts; the
+// EV number chooser likewise. An answer holds until the next one.
+std::function<void(FrmOpzErrMode&)> g_modo;
+std::function<void(FrmOpzEV&)> g_numEV;
+std::unique_ptr<UtenteModale> g_utente;
+
+void Utente()
+{
+    if (g_utente)
+        return;
+    g_utente = std::make_unique<UtenteModale>([](QWidget* w) {
+        if (auto* d = qobject_cast<FrmOpzErrMode*>(w); d && g_modo) {
+            g_modo(*d);
+        } else if (auto* e = qobject_cast<FrmOpzEV*>(w); e && g_numEV) {
+            g_numEV(*e);
+        } else {
+            ADD_FAILURE() << "unexpected modal window: " << qPrintable(w->windowTitle());
+            w->close();
+        }
+    });
+}
+
+void FineRisposte()
+{
+    g_utente.reset();
+    g_modo = nullptr;
+    g_numEV = nullptr;
+}
+
 void RispondiModo(int opzione, bool invia = true)
 {
-    FrmOpzErrMode::instance()->Mostra = [opzione, invia](FrmOpzErrMode* d) {
-        d->DeselezionaTutto();
+    Utente();
+    g_modo = [opzione, invia](FrmOpzErrMode& d) {
+        d.DeselezionaTutto();
         if (opzione >= 0)
-            d->OpzErrMode[static_cast<size_t>(opzione)]->setChecked(true);
-        if (invia)
-            d->CmdOk_Click();
-        else
-            d->CmdCancel_Click();
+            d.OpzErrMode[static_cast<size_t>(opzione)]->setChecked(true);
+        (invia ? d.CmdOk : d.CmdCancel)->click();
     };
 }
 
 void RispondiNumEV(int n, bool invia = true)
 {
-    FrmOpzEV::instance()->Mostra = [n, invia](FrmOpzEV* d) {
-        d->DeselezionaTutto();
+    Utente();
+    g_numEV = [n, invia](FrmOpzEV& d) {
+        d.DeselezionaTutto();
         if (n > 0)
-            d->OpzEV[static_cast<size_t>(n)]->setChecked(true);
-        if (invia)
-            d->CmdOK_Click();
-        else
-            d->CmdCancel_Click();
+            d.OpzEV[static_cast<size_t>(n)]->setChecked(true);
+        (invia ? d.CmdOK : d.CmdCancel)->click();
     };
 }
 
@@ -89,8 +115,7 @@ protected:
 
     void TearDown() override
     {
-        FrmOpzErrMode::instance()->Mostra = nullptr;
-        FrmOpzEV::instance()->Mostra = nullptr;
+        FineRisposte();
         w->RilasciaLinkAltaVelocita();
         w->IniziaOperazione(0);
         w->ProssimaVar = 0;
@@ -252,8 +277,7 @@ protected:
 
     void TearDown() override
     {
-        FrmOpzErrMode::instance()->Mostra = nullptr;
-        FrmOpzEV::instance()->Mostra = nullptr;
+        FineRisposte();
         SerialWrapper::ChiudiPorta();
         delete m->m_Packet;
         m->m_Packet = nullptr;

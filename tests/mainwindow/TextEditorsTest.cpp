@@ -6,6 +6,7 @@
 #include "SimCalibration.h"
 #include "SimConfig.h"
 #include "SimHart.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -25,17 +26,26 @@
 
 namespace {
 
-// The dialog answers as a user would: types `testo` and presses Send (or
-// Abort).
-void Rispondi(const QString& testo, bool invia = true)
+// Opens the dialog with `apri` and answers it as a user would: types
+// `testo` and presses Send (or Abort). A text the dialog refuses leaves it
+// open with its error, which is returned, and the user aborts.
+QString Rispondi(const std::function<void()>& apri, const QString& testo, bool invia = true)
 {
-    FrmSendStr::InterazionePerTest = [testo, invia](FrmSendStr& d) {
+    QString errore;
+    UtenteModale utente(Risponde<FrmSendStr>([&](FrmSendStr& d) {
         d.TStrGen->setText(testo);
-        if (invia)
-            d.CmdInvia_Click();
-        else
-            d.CmdAnnulla_Click();
-    };
+        if (!invia) {
+            d.CmdAnnulla->click();
+            return;
+        }
+        d.CmdInvia->click();
+        if (d.isVisible()) {
+            errore = d.LbErr->isVisibleTo(&d) ? d.LbErr->text() : QStringLiteral("(left open without an error)");
+            d.CmdAnnulla->click();
+        }
+    }));
+    apri();
+    return errore;
 }
 
 // Seconds since 1 January 2000 (the device clock), computed here apart from
@@ -107,7 +117,6 @@ protected:
 
     void TearDown() override
     {
-        FrmSendStr::InterazionePerTest = nullptr;
         w->RilasciaLinkAltaVelocita();
         w->IniziaOperazione(0);
         Download::Reset();
@@ -129,8 +138,7 @@ protected:
 
 TEST_F(TextHighSpeed, DeviceClockIsWrittenAndReadBack)
 {
-    Rispondi(QStringLiteral("12/13/2026 16:20:05"));
-    w->TxtDate_DblClick();
+    Rispondi([&] { w->TxtDate_DblClick(); }, QStringLiteral("12/13/2026 16:20:05"));
     FrmSendStr* d = FrmSendStr::instance();
     EXPECT_EQ(d->lNumPar, 105);
     EXPECT_EQ(d->StrType, 3);
@@ -149,36 +157,31 @@ TEST_F(TextHighSpeed, RefusedTextsAndLostWritesChangeNothing)
 {
     FrmSendStr* d = FrmSendStr::instance();
     // A refused text keeps the dialog open; nothing is sent.
-    FrmSendStr::InterazionePerTest = [](FrmSendStr& dlg) {
-        dlg.TStrGen->setText(QStringLiteral("12-13-2026 16:20:05"));
-        dlg.CmdInvia_Click();
-    };
-    w->TxtDate_DblClick();
-    EXPECT_TRUE(d->LbErr->isVisibleTo(d));
-    EXPECT_EQ(d->LbErr->text(), QStringLiteral("Date & time is not valid (mm/dd/yyyy hh:mm:ss)"));
+    EXPECT_EQ(Rispondi([&] { w->TxtDate_DblClick(); }, QStringLiteral("12-13-2026 16:20:05")),
+              QStringLiteral("Date & time is not valid (mm/dd/yyyy hh:mm:ss)"));
     EXPECT_EQ(d->Ok, 0);
-    Rispondi(QString());
-    w->TxtDate_DblClick();
-    EXPECT_EQ(d->LbErr->text(), QStringLiteral("Parameter is not defined"));
-    Rispondi(QStringLiteral("12/13/2026 16:20:05"), false);
-    w->TxtDate_DblClick();
+    EXPECT_EQ(Rispondi([&] { w->TxtDate_DblClick(); }, QString()), QStringLiteral("Parameter is not defined"));
+    Rispondi([&] { w->TxtDate_DblClick(); }, QStringLiteral("12/13/2026 16:20:05"), false);
     Pump(300);
     EXPECT_TRUE(sim.requests().empty());
 
     // The device never answers the write: the box keeps its text.
     sim.setSilent(105, true);
-    Rispondi(QStringLiteral("12/13/2026 16:20:05"));
-    w->TxtDate_DblClick();
+    Rispondi([&] { w->TxtDate_DblClick(); }, QStringLiteral("12/13/2026 16:20:05"));
     ASSERT_TRUE(WaitFor([&] { return sim.requests().size() >= 3 && QueueIdle(); }, 20000));
     Pump(300);
     EXPECT_EQ(w->txtDate->text(), QStringLiteral("01/01/2020"));
     EXPECT_EQ(sim.requestCount("00690"), 0);
 
     // HART-only boxes do nothing on this link.
-    FrmSendStr::InterazionePerTest = [](FrmSendStr&) { ADD_FAILURE() << "dialog shown"; };
+    UtenteModale utente([](QWidget* d) {
+        ADD_FAILURE() << "dialog shown: " << qPrintable(d->windowTitle());
+        d->close();
+    });
     w->txtHARTTag_DblClick();
     w->txtHARTMessage_DblClick();
     w->txtPollingAddress_DblClick();
+    EXPECT_TRUE(utente.Aperte.isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -210,8 +213,6 @@ protected:
 
     void TearDown() override
     {
-        FrmSendStr::InterazionePerTest = nullptr;
-        FrmSendPar::InterazionePerTest = nullptr;
         SerialWrapper::ChiudiPorta();
         delete m->m_Packet;
         m->m_Packet = nullptr;
@@ -240,8 +241,7 @@ protected:
 
 TEST_F(TextHart, TagIsReadFirstThenWrittenPaddedAndShownFromTheReply)
 {
-    Rispondi(QStringLiteral("ab"));
-    m->txtHARTTag_DblClick();
+    Rispondi([&] { m->txtHARTTag_DblClick(); }, QStringLiteral("ab"));
     EXPECT_EQ(Comandi(), (std::vector<int>{13, 18}));
     const QByteArray dati = hart.requests().back().data;
     ASSERT_GE(dati.size(), 21);
@@ -252,16 +252,14 @@ TEST_F(TextHart, TagIsReadFirstThenWrittenPaddedAndShownFromTheReply)
     // A refused write: the box keeps what the device holds.
     hart.clearLog();
     hart.refuse(18, 16, 1);
-    Rispondi(QStringLiteral("other"));
-    m->txtHARTDesc_DblClick();
+    Rispondi([&] { m->txtHARTDesc_DblClick(); }, QStringLiteral("other"));
     EXPECT_EQ(Comandi(), (std::vector<int>{18}));
     EXPECT_EQ(FrmSendStr::instance()->Ok, 0);
     EXPECT_NE(m->txtHARTDesc->text().trimmed(), QStringLiteral("OTHER"));
 
     // The date goes as day, month, year - 1900 after tag and descriptor.
     hart.clearLog();
-    Rispondi(QStringLiteral("07/04/2026"));
-    m->txtHARTDate_DblClick();
+    Rispondi([&] { m->txtHARTDate_DblClick(); }, QStringLiteral("07/04/2026"));
     EXPECT_EQ(Comandi(), (std::vector<int>{18}));
     const QByteArray d2 = hart.requests().back().data;
     ASSERT_EQ(d2.size(), 21);
@@ -271,15 +269,13 @@ TEST_F(TextHart, TagIsReadFirstThenWrittenPaddedAndShownFromTheReply)
 
 TEST_F(TextHart, MessageAndClock)
 {
-    Rispondi(QStringLiteral("valve 7 north"));
-    m->txtHARTMessage_DblClick();
+    Rispondi([&] { m->txtHARTMessage_DblClick(); }, QStringLiteral("valve 7 north"));
     EXPECT_EQ(Comandi(), (std::vector<int>{12, 17}));
     EXPECT_EQ(hart.requests().back().data, SimHart::Pack(QStringLiteral("VALVE 7 NORTH").rightJustified(32, ' ')));
     EXPECT_EQ(m->txtHARTMessage->text().trimmed(), QStringLiteral("VALVE 7 NORTH"));
 
     hart.clearLog();
-    Rispondi(QStringLiteral("12/13/2026 16:20:05"));
-    m->TxtDate_DblClick();
+    Rispondi([&] { m->TxtDate_DblClick(); }, QStringLiteral("12/13/2026 16:20:05"));
     EXPECT_EQ(Comandi(), (std::vector<int>{169}));
     EXPECT_EQ(hart.device().stored(170), QByteArray("\x0D\x0C\x7E\x10\x14\x05", 6));
     EXPECT_TRUE(m->txtDate->text().startsWith(QStringLiteral("12/13/2026")));
@@ -299,14 +295,16 @@ TEST_F(TextHart, PollingAddressRangeFollowsTheHartRevision)
         frmAbout::instance()->THARTRevision->setText(QString::fromLatin1(c.revisione));
         hart.clearLog();
         bool erroreVisto = false;
-        FrmSendPar::InterazionePerTest = [&](FrmSendPar& d) {
-            d.TParGen->setText(QStringLiteral("20"));
-            d.CmdInvia_Click();
-            erroreVisto = d.LbErr->isVisibleTo(&d);
-            if (erroreVisto)
-                d.CmdAnnulla_Click();
-        };
-        m->txtPollingAddress_DblClick();
+        {
+            UtenteModale utente(Risponde<FrmSendPar>([&](FrmSendPar& d) {
+                d.TParGen->setText(QStringLiteral("20"));
+                d.CmdInvia->click();
+                erroreVisto = d.LbErr->isVisibleTo(&d);
+                if (erroreVisto)
+                    d.CmdAnnulla->click();
+            }));
+            m->txtPollingAddress_DblClick();
+        }
         EXPECT_EQ(erroreVisto, !c.accettato);
         if (c.accettato) {
             ASSERT_FALSE(hart.requests().empty());
@@ -329,12 +327,14 @@ TEST_F(TextHart, PollingAddressWithoutADeviceOnlySetsWhereToLook)
 {
     m->txtLongAddress->clear();
     QString caption;
-    FrmSendPar::InterazionePerTest = [&](FrmSendPar& d) {
-        caption = d.CmdInvia->text();
-        d.TParGen->setText(QStringLiteral("3"));
-        d.CmdInvia_Click();
-    };
-    m->txtPollingAddress_DblClick();
+    {
+        UtenteModale utente(Risponde<FrmSendPar>([&](FrmSendPar& d) {
+            caption = d.CmdInvia->text();
+            d.TParGen->setText(QStringLiteral("3"));
+            d.CmdInvia->click();
+        }));
+        m->txtPollingAddress_DblClick();
+    }
     EXPECT_EQ(caption, QStringLiteral("Set"));
     EXPECT_EQ(FrmSendPar::instance()->CmdInvia->text(), QStringLiteral("Send"));
     EXPECT_EQ(m->txtPollingAddress->text(), QStringLiteral("3"));

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -83,4 +85,77 @@ private:
     QPointer<QWidget> m_ultima;
     QElapsedTimer m_risposta;
     QTimer m_timer;
+};
+
+// The answer for a window of type T: `act` gets it as such. Any other modal
+// window fails the test and is closed, so that a wrong window never stands
+// in for the expected one.
+template <class T>
+std::function<void(QWidget*)> Risponde(std::function<void(T&)> act)
+{
+    return [act = std::move(act)](QWidget* w) {
+        auto* d = qobject_cast<T*>(w);
+        if (!d) {
+            ADD_FAILURE() << "unexpected modal window: " << qPrintable(w->windowTitle());
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->reject();
+            else
+                w->close();
+            return;
+        }
+        act(*d);
+    };
+}
+
+// The user's part in the program's file dialog: `nome` typed into its file
+// name box and the dialog accepted, or, for an empty name, the dialog
+// cancelled.
+inline void ScriviNomeFile(QFileDialog& d, const QString& nome)
+{
+    if (nome.isEmpty()) {
+        d.reject();
+        return;
+    }
+    auto* campo = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!campo) {
+        ADD_FAILURE() << "the file dialog has no name box";
+        d.reject();
+        return;
+    }
+    campo->setText(nome);
+    static_cast<QDialog&>(d).accept(); // as the Save or Open button does
+}
+
+// Answers each file dialog the program opens with the name `nome` gives
+// then (see ScriviNomeFile), or with the next of a list; what each dialog
+// showed is kept.
+class UtenteFile {
+public:
+    explicit UtenteFile(std::function<QString()> nome)
+        : m_nome(std::move(nome)),
+          m_utente(Risponde<QFileDialog>([this](QFileDialog& d) {
+              auto* campo = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+              Proposti << (campo ? campo->text() : QString());
+              Filtri << d.selectedNameFilter();
+              Salva << (d.acceptMode() == QFileDialog::AcceptSave);
+              ScriviNomeFile(d, m_nome());
+          }))
+    {
+    }
+    explicit UtenteFile(QStringList nomi)
+        : UtenteFile([this] { return m_nomi.isEmpty() ? QString() : m_nomi.takeFirst(); })
+    {
+        m_nomi = std::move(nomi);
+    }
+    // Names still to be typed: the dialogs that did not come.
+    const QStringList& Restanti() const { return m_nomi; }
+
+    QStringList Proposti; // the name each dialog proposed
+    QStringList Filtri;   // the filter each dialog showed
+    QList<bool> Salva;    // whether each was a save dialog
+
+private:
+    QStringList m_nomi;
+    std::function<QString()> m_nome;
+    UtenteModale m_utente;
 };

@@ -6,13 +6,25 @@
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmTable.h"
 #include "common/General.h"
+#include "mainwindow/FrmVfyUpload.h"
 #include "mainwindow/frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStringList>
 
 namespace UploadSet {
+
+// The lines the upload check's window lists, top to bottom.
+inline QStringList RigheVerifica()
+{
+    QStringList l;
+    QListWidget* list = FrmVfyUpload::instance()->ListPar;
+    for (int i = 0; i < list->count(); ++i)
+        l << list->item(i)->text();
+    return l;
+}
 
 inline void Lista(QComboBox* box, int items, int index)
 {
