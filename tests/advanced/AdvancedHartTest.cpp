@@ -258,10 +258,10 @@ TEST_F(AdvancedHart, SpoolLimitsAtTheEndsOfTheirRangesAreTakenByTheDevice)
         SCOPED_TRACE(c.typed);
         MsgBoxTest::Clear();
         hart.clearLog();
-        FrmSendPar::InterazionePerTest = [&](FrmSendPar& d) {
+        UtenteModale utente(Risponde<FrmSendPar>([&](FrmSendPar& d) {
             d.TParGen->setText(QString::fromLatin1(c.typed));
-            d.CmdInvia_Click();
-        };
+            d.CmdInvia->click();
+        }));
         adv->ApriEditore(c.box);
         EXPECT_EQ(Commands(), c.commands);
         EXPECT_TRUE(MsgBoxTest::Log().empty()) << MsgBoxTest::Log().front().text.toStdString();
@@ -280,10 +280,10 @@ TEST_F(AdvancedHart, ASpoolWriteCarryingALimitOutOfRangeIsRefusedAndChangesNothi
     adv->TMaxSpola->setText(QStringLiteral("4500"));
     General::AggiornamentoInCorso = false;
     const QByteArray held = hart.device().stored(213);
-    FrmSendPar::InterazionePerTest = [](FrmSendPar& d) {
+    UtenteModale utente(Risponde<FrmSendPar>([](FrmSendPar& d) {
         d.TParGen->setText(QStringLiteral("-100"));
-        d.CmdInvia_Click();
-    };
+        d.CmdInvia->click();
+    }));
     adv->ApriEditore(adv->TMinSpola);
     ASSERT_EQ(Commands(), std::vector<int>{252});
     EXPECT_EQ(hart.requests().back().data, SimHart::Float(-100.0f) + SimHart::Float(4500.0f));
