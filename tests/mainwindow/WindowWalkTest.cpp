@@ -199,6 +199,23 @@ std::tuple<int, int, QString> VoceTagliata(QComboBox* c)
 
 // Every visible control of the window whose text does not fit it, on every
 // page of every tab set, at the size the window is shown with.
+// Runs `esamina` on the window as it shows, then once on each visible page
+// of every tab set; each tab set is left on the page it showed.
+void OgniPagina(QWidget* window, const std::function<void()>& esamina)
+{
+    esamina();
+    for (QTabWidget* t : window->findChildren<QTabWidget*>()) {
+        const int keep = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            if (t->isTabVisible(i)) {
+                t->setCurrentIndex(i);
+                esamina();
+            }
+        }
+        t->setCurrentIndex(keep);
+    }
+}
+
 QStringList TestiTagliati(QWidget* window, const QString& windowName)
 {
     QStringList found;
@@ -226,16 +243,7 @@ QStringList TestiTagliati(QWidget* window, const QString& windowName)
             }
         }
     };
-    esamina();
-    for (QTabWidget* t : window->findChildren<QTabWidget*>()) {
-        const int keep = t->currentIndex();
-        for (int i = 0; i < t->count(); ++i)
-            if (t->isTabVisible(i)) {
-                t->setCurrentIndex(i);
-                esamina();
-            }
-        t->setCurrentIndex(keep);
-    }
+    OgniPagina(window, esamina);
     found.removeDuplicates();
     return found;
 }
@@ -351,18 +359,7 @@ QStringList DifettiVisibili(QWidget* window)
             }
         }
     };
-    // Each page of every tab set is looked at once.
-    esamina();
-    for (QTabWidget* t : window->findChildren<QTabWidget*>()) {
-        const int keep = t->currentIndex();
-        for (int i = 0; i < t->count(); ++i) {
-            if (t->isTabVisible(i)) {
-                t->setCurrentIndex(i);
-                esamina();
-            }
-        }
-        t->setCurrentIndex(keep);
-    }
+    OgniPagina(window, esamina);
     found.removeDuplicates();
     return found;
 }
