@@ -2,7 +2,6 @@
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "mainwindow/FrmOpzEV.h"
-#include "mainwindow/FrmSendPar.h"
 #include "mainwindow/frmMain.h"
 
 void FrmEVCfg::TxtEvNumber_DblClick()
@@ -18,34 +17,16 @@ void FrmEVCfg::TxtEvNumber_DblClick()
 
 void FrmEVCfg::txtZBLTime_DblClick()
 {
-    FrmSendPar* d = FrmSendPar::instance();
-    d->LbErr->setVisible(false);
-    d->LbNomePar->setText(QStringLiteral("Zero Bleed Elapsed Time (sec)"));
-    d->LimInf = 0;
-    d->LimSup = 300;
-    d->FatMolt = 100;
-    d->FatSlider = 10;
-    d->FormatStr = QStringLiteral("0.0");
-    d->lNumPar = 272;
-    d->TParGen->setText(txtZBLTime->text());
-    // Over HART no command writes the time.
-    d->HARTsetcmd = -1;
-    d->HARTparcmd = 0;
-    d->Mostra();
-    // Cancel unloads the dialog: what it left is read from the one in use.
-    const FrmSendPar* after = FrmSendPar::instance();
-    if (after->Ok != -1)
-        return;
-    if (General::OrigineDati == 2) {
-        // Nothing goes to a device: the value waits in the box for the next
-        // upload.
-        txtZBLTime->setText(after->TParGen->text());
-        return;
-    }
-    if (General::MCom != 0)
-        return;
-    // The box shows the device's value: once the device acknowledges the
-    // write, the time is read back and decoded into it.
-    frmMain* m = frmMain::instance();
-    m->AttendiConferma(272, [m] { m->SendChar(HexWord(272) + QStringLiteral("0")); });
+    // Seconds times 100 in variable 272; over HART no command writes the
+    // time, so the dialog sends nothing there.
+    EditorTable::Impostazioni e;
+    e.nome = QStringLiteral("Zero Bleed Elapsed Time (sec)");
+    e.limInf = 0;
+    e.limSup = 300;
+    e.fatMolt = 100;
+    e.fatSlider = 10;
+    e.formato = QStringLiteral("0.0");
+    e.numPar = 272;
+    e.hartCmd = -1;
+    frmMain::instance()->EditaConImpostazioni(txtZBLTime, e);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "mainwindow/EditorTable.h"
 #include <QMainWindow>
 #include <QCheckBox>
 #include <QComboBox>
@@ -626,6 +627,10 @@ public:
     // up from the box's settings, and the box left to the device's reply
     // (on the high-speed link the acknowledged write is read back).
     void EditaParametro(QLineEdit* box);
+    // The dialog part of an editor, for a box of any window: FrmSendPar set
+    // up from `e`, then the box left to the device's reply (or, with a
+    // loaded parameter set, given the typed value).
+    void EditaConImpostazioni(QLineEdit* box, const EditorTable::Impostazioni& e);
     void TPosTrip_DblClick(int trip);
 
 private:

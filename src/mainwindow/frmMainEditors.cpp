@@ -44,24 +44,29 @@ void frmMain::EditaParametro(QLineEdit* box)
         if (!letture.empty())
             e = EditorTable::Per(box);
     }
+    if (e)
+        EditaConImpostazioni(box, *e);
+}
 
+void frmMain::EditaConImpostazioni(QLineEdit* box, const EditorTable::Impostazioni& e)
+{
     FrmSendPar* d = FrmSendPar::instance();
     d->LbErr->setVisible(false);
-    d->LbNomePar->setText(e->nome);
-    d->LimInf = e->limInf;
-    d->LimSup = e->limSup;
-    d->FatMolt = e->fatMolt;
-    d->FatSlider = e->fatSlider;
-    d->FormatStr = e->formato;
-    d->lNumPar = e->numPar;
-    d->lNumPar2 = e->numPar2;
-    if (!e->suggerimento.isEmpty()) {
-        d->LbErr->setText(e->suggerimento);
+    d->LbNomePar->setText(e.nome);
+    d->LimInf = e.limInf;
+    d->LimSup = e.limSup;
+    d->FatMolt = e.fatMolt;
+    d->FatSlider = e.fatSlider;
+    d->FormatStr = e.formato;
+    d->lNumPar = e.numPar;
+    d->lNumPar2 = e.numPar2;
+    if (!e.suggerimento.isEmpty()) {
+        d->LbErr->setText(e.suggerimento);
         d->LbErr->setVisible(true);
     }
     d->TParGen->setText(box->text());
-    d->HARTsetcmd = e->hartCmd;
-    d->HARTparcmd = e->hartPar;
+    d->HARTsetcmd = e.hartCmd;
+    d->HARTparcmd = e.hartPar;
     d->Mostra();
 
     // Cancel unloads the dialog: what it left is read from the one in use.
@@ -79,7 +84,7 @@ void frmMain::EditaParametro(QLineEdit* box)
     // The box shows the device's value, not the one typed: once the device
     // acknowledges a write, the variable is read back and decoded into it.
     // A write the queue gives up on is forgotten and leaves the box alone.
-    for (const int32_t var : {e->numPar, e->numPar2})
+    for (const int32_t var : {e.numPar, e.numPar2})
         if (var != 0)
             AttendiConferma(var, [this, var] { SendChar(HexWord(var) + QStringLiteral("0")); });
 }
