@@ -56,16 +56,6 @@ void MemorizzaPunto(SimActuator& sim, int sensor, int point, int raw)
     SetParola(sim, 164 + 6 * sensor + 3 + point, raw);
 }
 
-float LeggiFloat(const QByteArray& data, int at)
-{
-    quint32 u = 0;
-    for (int k = 0; k < 4; ++k)
-        u = (u << 8) | static_cast<quint8>(data[at + k]);
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
 QByteArray Bytes(quint32 v, int count)
 {
     QByteArray b;
@@ -176,7 +166,7 @@ bool Hart(SimActuator& sim, int command, const QByteArray& data, QByteArray& p, 
             return true;
         }
         for (int k = 0; k < 6; ++k)
-            SetParola(sim, 164 + 6 * (c - 1) + k, static_cast<int>(std::lround(LeggiFloat(data, 1 + 4 * k))));
+            SetParola(sim, 164 + 6 * (c - 1) + k, static_cast<int>(std::lround(SimHart::FloatDa(data, 1 + 4 * k))));
         p += BloccoCalibrazione(sim, c);
         return true;
     }
@@ -188,7 +178,7 @@ bool Hart(SimActuator& sim, int command, const QByteArray& data, QByteArray& p, 
             rc = 2;
             return true;
         }
-        const float v = LeggiFloat(data, 3);
+        const float v = SimHart::FloatDa(data, 3);
         const double fattore = sim.systemType() == 1 ? 100 : 10;
         const double bar = u == 6 ? v * 0.06894757 : v;
         MemorizzaPunto(sim, c - 1, n - 1, static_cast<int>(std::lround(bar * fattore)));
@@ -241,7 +231,7 @@ bool Hart(SimActuator& sim, int command, const QByteArray& data, QByteArray& p, 
             return true;
         }
         if (command == 225)
-            SetParola(sim, 120 + index, static_cast<int>(std::lround(LeggiFloat(data, 1) * 100)));
+            SetParola(sim, 120 + index, static_cast<int>(std::lround(SimHart::FloatDa(data, 1) * 100)));
         p += static_cast<char>(index);
         p += SimHart::Float(static_cast<float>(Parola(sim, 120 + index) / 100.0));
         return true;

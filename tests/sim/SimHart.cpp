@@ -66,6 +66,19 @@ QByteArray SimHart::Float(float v)
     return b;
 }
 
+float SimHart::FloatDa(const QByteArray& data, int at)
+{
+    // A frame too short for the field reads 0.
+    if (at < 0 || data.size() < at + 4)
+        return 0.0f;
+    quint32 u = 0;
+    for (int k = 0; k < 4; ++k)
+        u = (u << 8) | static_cast<quint8>(data[at + k]);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
 QByteArray SimHart::Pack(const QString& text)
 {
     QByteArray out;

@@ -93,6 +93,9 @@ public:
     // Frame helpers (from the wire format alone).
     static uint8_t Checksum(const QByteArray& bytes);
     static QByteArray Float(float v);
+    // The float at byte `at` of a frame's data, as Float writes it; 0 when
+    // the data end before it.
+    static float FloatDa(const QByteArray& data, int at);
     static QByteArray Pack(const QString& text); // packed ASCII, 4 characters in 3 bytes
 
 private:

@@ -4,17 +4,6 @@
 #include <cstring>
 
 namespace {
-float FloatAt(const QByteArray& d, int at)
-{
-    if (d.size() < at + 4)
-        return 0;
-    uint32_t u = 0;
-    for (int k = 0; k < 4; ++k)
-        u = (u << 8) | static_cast<uint8_t>(d[at + k]);
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
 int ByteAt(const QByteArray& d, int at)
 {
     return d.size() > at ? static_cast<uint8_t>(d[at]) : 0;
@@ -33,7 +22,7 @@ std::shared_ptr<SimHartAdvancedState> LoadHartAdvanced(SimHart& hart)
         switch (command) {
         case 131:
             st->probeType = ByteAt(data, 0);
-            st->probeConst = FloatAt(data, 1);
+            st->probeConst = SimHart::FloatDa(data, 1);
             st->calibType = ByteAt(data, 5);
             probe();
             return true;

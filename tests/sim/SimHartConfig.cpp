@@ -29,18 +29,6 @@ void SetWord(SimActuator& sim, int var, int value)
     sim.rawData(var) = SimActuator::Hex(value, 4);
 }
 
-float ReadFloat(const QByteArray& data, int at)
-{
-    if (data.size() < at + 4)
-        return 0.0f;
-    uint32_t u = 0;
-    for (int k = 0; k < 4; ++k)
-        u = (u << 8) | static_cast<uint8_t>(data[at + k]);
-    float v;
-    std::memcpy(&v, &u, 4);
-    return v;
-}
-
 int Byte(const QByteArray& data, int at)
 {
     return data.size() > at ? static_cast<uint8_t>(data[at]) : 0;
@@ -83,10 +71,10 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
             return true;
         }
         SetWord(sim, kModoPos, Byte(data, 0));
-        SetWord(sim, kTollPos, Scala(ReadFloat(data, 1), 100));
-        SetWord(sim, kTempoPos, Scala(ReadFloat(data, 5), 10));
-        SetWord(sim, kTollWarn, Scala(ReadFloat(data, 9), 100));
-        SetWord(sim, kTempoWarn, Scala(ReadFloat(data, 13), 10));
+        SetWord(sim, kTollPos, Scala(SimHart::FloatDa(data, 1), 100));
+        SetWord(sim, kTempoPos, Scala(SimHart::FloatDa(data, 5), 10));
+        SetWord(sim, kTollWarn, Scala(SimHart::FloatDa(data, 9), 100));
+        SetWord(sim, kTempoWarn, Scala(SimHart::FloatDa(data, 13), 10));
         [[fallthrough]];
     case 139:
         byte(Word(sim, kModoPos));
@@ -102,9 +90,9 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
         }
         SetWord(sim, kModoSegnale, Byte(data, 0));
         SetWord(sim, kFineSegnale, Byte(data, 1));
-        SetWord(sim, kSegnaleInf, Scala(ReadFloat(data, 2), 1000));
-        SetWord(sim, kSegnaleSup, Scala(ReadFloat(data, 6), 1000));
-        SetWord(sim, kSegnalePos, Scala(ReadFloat(data, 10), 100));
+        SetWord(sim, kSegnaleInf, Scala(SimHart::FloatDa(data, 2), 1000));
+        SetWord(sim, kSegnaleSup, Scala(SimHart::FloatDa(data, 6), 1000));
+        SetWord(sim, kSegnalePos, Scala(SimHart::FloatDa(data, 10), 100));
         if (data.size() > 14)
             SetWord(sim, kTempoSegnale, Byte(data, 14));
         [[fallthrough]];
@@ -125,8 +113,8 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
         SetWord(sim, kFinePress, Byte(data, 1));
         // Unit byte 7 bar, 6 psi; the device keeps bar times its factor.
         SetWord(sim, kLimitePress,
-                Scala(ReadFloat(data, 3) * (Byte(data, 2) == 6 ? 0.06894757 : 1.0), factor));
-        SetWord(sim, kTempoPress, Scala(ReadFloat(data, 7), 1));
+                Scala(SimHart::FloatDa(data, 3) * (Byte(data, 2) == 6 ? 0.06894757 : 1.0), factor));
+        SetWord(sim, kTempoPress, Scala(SimHart::FloatDa(data, 7), 1));
         [[fallthrough]];
     case 134:
         byte(Word(sim, kModoPress));
@@ -142,8 +130,8 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
         }
         SetWord(sim, kModoPower, Byte(data, 0));
         SetWord(sim, kFinePower, Byte(data, 1));
-        SetWord(sim, kPowerInf, Scala(ReadFloat(data, 2), 100));
-        SetWord(sim, kPowerSup, Scala(ReadFloat(data, 6), 100));
+        SetWord(sim, kPowerInf, Scala(SimHart::FloatDa(data, 2), 100));
+        SetWord(sim, kPowerSup, Scala(SimHart::FloatDa(data, 6), 100));
         [[fallthrough]];
     case 136:
         byte(Word(sim, kModoPower));
@@ -168,7 +156,7 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
         }
         SetWord(sim, 71 + n, Byte(data, 1));
         SetWord(sim, 112 + n, Byte(data, 2));
-        SetWord(sim, 75 + n, Scala(ReadFloat(data, 3), 100));
+        SetWord(sim, 75 + n, Scala(SimHart::FloatDa(data, 3), 100));
         trip(n);
         return true;
     }

@@ -1,4 +1,5 @@
 #include "SimRanges.h"
+#include "SimHart.h"
 
 #include <cstring>
 #include <map>
@@ -128,16 +129,6 @@ std::vector<Field> FieldsOf(int command, int systemType)
     }
 }
 
-float FloatAt(const QByteArray& d, int at)
-{
-    quint32 u = 0;
-    for (int k = 0; k < 4; ++k)
-        u = (u << 8) | static_cast<quint8>(d[at + k]);
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
 } // namespace
 
 namespace SimRanges {
@@ -167,7 +158,7 @@ bool Hart(int command, const QByteArray& data, int systemType, int& rc)
         if (f.kind == Field::Byte)
             v = static_cast<quint8>(data[at]);
         else
-            v = FloatAt(data, at);
+            v = SimHart::FloatDa(data, at);
         at += size;
         if (!f.range)
             continue;
