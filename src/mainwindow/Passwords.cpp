@@ -74,24 +74,27 @@ bool Vuota(const QString& text)
     return text.trimmed().isEmpty();
 }
 
-QString CifreCasuali(int digits)
-{
-    QString s;
-    if (!Pronto())
-        return s;
-    for (int i = 0; i < digits; ++i)
-        s += QChar(u'0' + static_cast<char16_t>(randombytes_uniform(10)));
-    return s;
-}
-
-QString LettereCasuali(int count)
+namespace {
+// `count` characters drawn uniformly from the `range` that start at `first`.
+QString Casuali(int count, char16_t first, uint32_t range)
 {
     QString s;
     if (!Pronto())
         return s;
     for (int i = 0; i < count; ++i)
-        s += QChar(u'A' + static_cast<char16_t>(randombytes_uniform(26)));
+        s += QChar(static_cast<char16_t>(first + randombytes_uniform(range)));
     return s;
+}
+} // namespace
+
+QString CifreCasuali(int digits)
+{
+    return Casuali(digits, u'0', 10);
+}
+
+QString LettereCasuali(int count)
+{
+    return Casuali(count, u'A', 26);
 }
 
 QString FileInstallazione()
