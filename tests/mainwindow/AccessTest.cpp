@@ -4,8 +4,11 @@
 // device receives is read from the simulator.
 #include "../link/LinkFixture.h"
 #include "ModalSupport.h"
+#include "SimAdvancedCommands.h"
+#include "SimCalibration.h"
 #include "SimConfig.h"
 #include "advanced/FrmAdvanced.h"
+#include "common/FrmAlertAct.h"
 #include "link/ClsIniPar.h"
 #include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmSendPar.h"
@@ -159,6 +162,89 @@ TEST_F(Access, AdvancedWindowOpensFromTheToolbarOnlyAtLevelTwo)
     for (const QByteArray& r : sim.requests())
         letture << QString::fromLatin1(r);
     EXPECT_TRUE(tutte) << qPrintable(letture.join(' '));
+}
+
+// A device with a valid parameter set reports "Param. ok" (bit 8 of its
+// status). Calibrated (257) it keeps its step motor from manual moves; once
+// its calibration is erased (256, nothing else set) the advanced window
+// lets a user at level 2, out of service, step the motor, and it moves.
+TEST_F(Access, StepMotorMovesFromTheAdvancedWindowOnceTheCalibrationIsErased)
+{
+    LoadAdvancedBehaviour(sim);
+    SimCalibration calibration{sim};
+    calibration.install();
+    sim.setLiveMotion(false); // the valve stands still: the motor moves only when stepped
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    Accedi(kServizio);
+    ASSERT_EQ(frmMain::PasswordLevel(), 2);
+    QWidget* b = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (b = InBarra(QStringLiteral("Korbane"))) != nullptr; }));
+    QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return adv->isVisible(); }));
+    if (!adv->TmrAdvancedRefresh->isActive())
+        adv->Form_Activate();
+    QTabBar* tabs = adv->SSTab1->tabBar();
+    auto scheda = [&](int t) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(t).center());
+        ASSERT_EQ(adv->SSTab1->currentIndex(), t);
+    };
+    // A refresh tick of the motor tab after the device's status was read:
+    // the tab's rules have been applied with that status.
+    auto dopoUnGiro = [&] {
+        sim.clearLog();
+        return WaitFor([&] { return sim.requestCount("00CF0") >= 2; }, 20000);
+    };
+    const QList<QWidget*> comandi{adv->CmdPassi[0], adv->CmdPassi[1], adv->TPassi, adv->LbDoSteps,
+                                  adv->CmdResetEncoder};
+
+    scheda(1);
+    ASSERT_TRUE(WaitFor([&] { return w->Stato == 0x0101; }, 20000)) << w->Stato;
+    ASSERT_TRUE(dopoUnGiro());
+    for (QWidget* c : comandi)
+        EXPECT_FALSE(c->isEnabled()) << "calibrated: " << qPrintable(c->objectName());
+
+    // "ERASE CALIBRATION", confirmed.
+    auto Shown = [] {
+        QStringList t;
+        for (const auto& m : MsgBoxTest::Log())
+            t << m.text;
+        return t;
+    };
+    scheda(6);
+    {
+        UtenteModale utente(Risponde<FrmAlertAct>([](FrmAlertAct& d) { d.CmdYes->click(); }));
+        QTest::mouseClick(adv->CmdEraseCalib, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] {
+            return Shown().contains(QStringLiteral("After 'Erase Calibration' TURN OFF/ON the controller."));
+        }, 20000)) << qPrintable(Shown().join('|'));
+    }
+    if (!adv->TmrAdvancedRefresh->isActive())
+        adv->Form_Activate();
+    scheda(1);
+    ASSERT_TRUE(WaitFor([&] { return w->Stato == 256; }, 20000)) << w->Stato;
+    ASSERT_TRUE(dopoUnGiro());
+    for (QWidget* c : comandi)
+        EXPECT_TRUE(c->isEnabled()) << "parameters OK, not calibrated: " << qPrintable(c->objectName());
+
+    // "Do Steps": 150 with "+", then 40 with "-"; the device's motor
+    // position moves by them and the window shows where it stands.
+    const int prima = sim.word(207);
+    QTest::keyClicks(adv->TPassi, QStringLiteral("150"));
+    QTest::mouseClick(adv->CmdPassi[0], Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return sim.word(207) == prima + 150; }, 20000)) << sim.word(207) - prima;
+    adv->TPassi->clear();
+    QTest::keyClicks(adv->TPassi, QStringLiteral("40"));
+    QTest::mouseClick(adv->CmdPassi[1], Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return sim.word(207) == prima + 110; }, 20000)) << sim.word(207) - prima;
+    EXPECT_EQ(sim.requestCount("00DC10096"), 1);
+    EXPECT_EQ(sim.requestCount("00DC1FFD8"), 1);
+    EXPECT_TRUE(WaitFor([&] { return adv->TStepMotor->text() == QString::number(prima + 110); }, 20000))
+        << qPrintable(adv->TStepMotor->text());
+
+    // "Enc. Reset" sets the encoder to 0.
+    QTest::mouseClick(adv->CmdResetEncoder, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return sim.word(208) == 0 && adv->TEncoder->text() == QStringLiteral("0"); }, 20000))
+        << qPrintable(adv->TEncoder->text());
 }
 
 TEST_F(Access, AtLevelZeroNoControlOfTheMainWindowWritesToTheDevice)

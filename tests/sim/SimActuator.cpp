@@ -73,7 +73,9 @@ void SimActuator::loadDefaults()
     m_table[143] = Hex(312, 4);            // HC12 firmware 3.12
     m_table[160] = Hex(0x0102, 4);         // PLD firmware code
     m_table[111] = Hex(2, 4);              // two SOVs
-    m_table[80] = Hex(0x0001, 4);          // device status word
+    // Device status word: calibrated (bit 0) with a valid parameter set
+    // ("Param. ok", bit 8). The live record 700 carries the same word.
+    m_table[80] = Hex(0x0101, 4);
     m_table[66] = Hex(1, 4);               // "In Service"
     m_table[70] = Hex(0, 4);               // probe type
     m_table[800] = Hex(1, 4);              // fugitive-emission function present
@@ -112,8 +114,9 @@ void SimActuator::updateLive(int elapsedMs)
     const int pos = static_cast<int>(std::lround(m_position));
 
     const int service = static_cast<qint16>(m_table[66].left(4).toUInt(nullptr, 16));
+    const int status = static_cast<int>(m_table[80].left(4).toUInt(nullptr, 16));
     const int milliAmp = 4000 + static_cast<int>(static_cast<qint64>(m_target) * 16000 / 10000);
-    setLive(700, Hex(0x0001, 4) + Hex(service, 4) + Hex(pos, 4) + Hex(m_target, 4) +
+    setLive(700, Hex(status, 4) + Hex(service, 4) + Hex(pos, 4) + Hex(m_target, 4) +
                      Hex(milliAmp, 4) + Hex(0, 4) + Hex(12, 4) + Hex(0, 4) + Hex(0, 4) +
                      Hex(0x0003, 4));
 

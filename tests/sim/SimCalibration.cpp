@@ -7,51 +7,81 @@
 #include <mutex>
 
 struct SimCalibration::Stato {
+    // The bits of the status word this behaviour owns.
+    static constexpr int kCalibrata = 0x0001;
+    static constexpr int kAvvio = 0x0002;
+    static constexpr int kInCorso = 0x0004;
+    static constexpr int kParametriOk = 0x0100;
+    static constexpr int kMaschera = kCalibrata | kAvvio | kInCorso | kParametriOk;
+
     mutable std::mutex mutex;
     enum Fase { Ferma, Avvio, Corsa } fase = Ferma;
-    bool toccato = false; // a calibration was started or stopped: the status word is ours
-    int stato = 0x0001;   // bits 0 to 2 of the status word
+    bool toccato = false; // a calibration was started, stopped or erased: the status word is ours
+    int stato = kCalibrata | kParametriOk;
     int trascorsoMs = 0;
     int avvioMs = 500;
     int corsaMs = 2000;
+    int cancellazioneMs = 0; // what is left of an erase of the calibration
     int avvii = 0;
     int arresti = 0;
+    int cancellazioni = 0;
     int ultimoTipo = -1;
     int calib4 = 0;
     int calib20 = 0;
     bool orologio = false;
     qint64 scartoOrologio = 0; // clock written minus the PC's clock, seconds
 
-    // Start or stop, as the one command does.
+    // Start or stop, as the one command does. While a calibration runs the
+    // parameter set is being rewritten, so "Param. ok" drops with the start
+    // and comes back when the calibration ends or is stopped.
     void Comando(int tipo)
     {
         std::lock_guard l(mutex);
         toccato = true;
         if (fase != Ferma) {
             fase = Ferma;
-            stato &= ~0x7;
+            stato = kParametriOk;
             ++arresti;
             return;
         }
         fase = Avvio;
         trascorsoMs = 0;
-        stato = (stato & ~0x7) | 0x2;
+        stato = kAvvio;
         ultimoTipo = tipo;
         ++avvii;
+    }
+
+    // Erase of the calibration: the device is no longer calibrated, and its
+    // parameter set is not valid until the erase has been written.
+    void Cancella()
+    {
+        std::lock_guard l(mutex);
+        toccato = true;
+        fase = Ferma;
+        stato = 0;
+        cancellazioneMs = 300;
+        ++cancellazioni;
     }
 
     void Avanza(int ms)
     {
         std::lock_guard l(mutex);
+        if (cancellazioneMs > 0) {
+            cancellazioneMs -= ms;
+            if (cancellazioneMs <= 0) {
+                cancellazioneMs = 0;
+                stato = kParametriOk;
+            }
+        }
         if (fase == Ferma)
             return;
         trascorsoMs += ms;
         if (fase == Avvio && trascorsoMs >= avvioMs) {
             fase = Corsa;
-            stato = (stato & ~0x7) | 0x4;
+            stato = kInCorso;
         } else if (fase == Corsa && trascorsoMs >= avvioMs + corsaMs) {
             fase = Ferma;
-            stato = (stato & ~0x7) | 0x1;
+            stato = kCalibrata | kParametriOk;
         }
     }
 };
@@ -64,11 +94,13 @@ qint64 SerialeAdesso()
     return QDate(2000, 1, 1).daysTo(now.date()) * 86400LL + now.time().msecsSinceStartOfDay() / 1000;
 }
 
-// Puts bits 0 to 2 of `stato` into the first word of a reply's data.
+// Puts the calibration's bits of `stato` into the first word of a reply's
+// data; the other bits stay as they are.
 void Parola(QByteArray& data, int stato)
 {
+    constexpr int maschera = SimCalibration::Stato::kMaschera;
     const int prima = data.size() >= 4 ? data.left(4).toInt(nullptr, 16) : 0;
-    const QByteArray w = SimActuator::Hex((prima & ~0x7) | (stato & 0x7), 4);
+    const QByteArray w = SimActuator::Hex((prima & ~maschera) | (stato & maschera), 4);
     data = data.size() > 4 ? w + data.mid(4) : w;
 }
 
@@ -85,6 +117,15 @@ void SimCalibration::install()
             const int tipo = values.size() >= 4 ? static_cast<qint16>(values.left(4).toUInt(nullptr, 16)) : 0;
             st->Comando(tipo);
             s.rawData(223) = SimActuator::Hex(tipo, 4);
+            return SimActuator::ReplyFrame(0, SimActuator::Hex(var, 4));
+        }
+        bool parola = false;
+        if (var == 80 && values.size() >= 4 && values.left(4).toUInt(&parola, 16) == 0 && parola) {
+            // Erase of the calibration: the data go with the behaviour in
+            // place, the status word is ours.
+            st->Cancella();
+            if (previousWrite)
+                previousWrite(s, var, values);
             return SimActuator::ReplyFrame(0, SimActuator::Hex(var, 4));
         }
         if (var == 105 && values.size() >= 8) {
@@ -135,6 +176,9 @@ void SimCalibration::installHart(SimHart& hart)
         case 128:
             st->Comando(0);
             return true;
+        case 195:
+            st->Cancella();
+            return true;
         case 193:
         case 194: {
             std::lock_guard l(st->mutex);
@@ -170,6 +214,12 @@ int SimCalibration::strokeStops() const
 {
     std::lock_guard l(m_st->mutex);
     return m_st->arresti;
+}
+
+int SimCalibration::erasures() const
+{
+    std::lock_guard l(m_st->mutex);
+    return m_st->cancellazioni;
 }
 
 int SimCalibration::lastType() const

@@ -51,7 +51,6 @@ void LoadConfigVariables(SimActuator& sim)
     v[77] = W(2500);
     v[78] = W(5000);
     v[79] = W(10000);
-    v[80] = W(0x0011);
     v[81] = W(0);      // signal fail: freeze
     v[82] = W(3800);   // 3.8 mA
     v[83] = W(20500);
