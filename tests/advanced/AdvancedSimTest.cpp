@@ -397,6 +397,51 @@ TEST_F(AdvancedSendsHart, PasswordIsReadWholeAndChanged)
         EXPECT_FALSE(s.contains("xyz") || s.contains("KORB")) << s.toStdString();
 }
 
+// The part number is the device identifier of the HART identity: written
+// with command 149, the device answers only at the long address it makes,
+// and the program, which forgets the old one with the reply, finds the
+// device there again with command 0.
+TEST_F(AdvancedSendsHart, WrittenPartNumberMovesTheDeviceToItsNewLongAddress)
+{
+    auto* adv = FrmAdvanced::instance();
+    ASSERT_TRUE(m->HARTRunRequest(236, 0));
+    // One device, one part number on both links.
+    EXPECT_EQ(adv->TPartNumber->text(), QString::number(sim.word(145)));
+    EXPECT_EQ(m->txtDeviceIdentifier->text(), QString::number(sim.word(145)));
+    const QByteArray vecchio = hart.longAddress();
+    EXPECT_EQ(m->txtLongAddress->text(), QString::fromLatin1(vecchio.toHex().toUpper()));
+
+    QString titolo;
+    UtenteModale utente(Risponde<FrmSendPar>([&](FrmSendPar& d) {
+        titolo = d.LbNomePar->text();
+        d.TParGen->setText(QStringLiteral("4321"));
+        d.CmdInvia->click();
+    }));
+    hart.clearLog();
+    QTest::mouseDClick(adv->TPartNumber, Qt::LeftButton);
+    EXPECT_EQ(titolo, QStringLiteral("Part Number"));
+    ASSERT_EQ(hart.count(149), 1);
+    EXPECT_EQ(hart.requests().back().address, vecchio) << "written at the address the device had";
+    EXPECT_EQ(sim.word(145), 4321);
+    EXPECT_EQ(m->txtDeviceIdentifier->text(), QStringLiteral("4321"));
+    EXPECT_TRUE(m->txtLongAddress->text().isEmpty());
+
+    // The next request starts again with command 0 as a short frame, and
+    // its reply gives the address the request then goes to.
+    hart.clearLog();
+    adv->TestHartCmd38->click();
+    const auto r = hart.requests();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].command, 0);
+    EXPECT_FALSE(r[0].longFrame);
+    EXPECT_EQ(r[1].command, 38);
+    ASSERT_TRUE(r[1].longFrame);
+    EXPECT_EQ(r[1].address.mid(2).toHex(), QByteArray("0010e1"));
+    EXPECT_EQ(m->txtLongAddress->text(), QStringLiteral("26E60010E1"));
+    EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("00"));
+    EXPECT_TRUE(Shown().isEmpty()) << qPrintable(Shown().join('|'));
+}
+
 TEST_F(AdvancedSendsHart, SovSendSaysWhatHartCannotCarry)
 {
     auto* ev = FrmEVCfg::instance();

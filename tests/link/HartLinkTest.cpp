@@ -285,7 +285,7 @@ TEST_F(HartLink, DeviceWithAnotherAddressIsFoundAgainAfterTheAddressIsReset)
     // request that follows a reset of the long address fails without
     // sending its command.
     hart.setPollingAddress(3);
-    hart.setIdentity(0x26, 0xE6, 0x654321);
+    hart.setIdentity(0x26, 0xE6, 0x4321);
     m->m_Packet->ResetRequestLongAddress();
     hart.clearLog();
     EXPECT_FALSE(m->HARTRunRequest(38));
@@ -293,7 +293,7 @@ TEST_F(HartLink, DeviceWithAnotherAddressIsFoundAgainAfterTheAddressIsReset)
     m->txtPollingAddress->setText(QStringLiteral("3"));
     MsgBoxTest::Clear();
     EXPECT_TRUE(m->HARTRunRequest(38));
-    EXPECT_EQ(m->txtLongAddress->text(), QStringLiteral("26E6654321"));
+    EXPECT_EQ(m->txtLongAddress->text(), QStringLiteral("26E6004321"));
 }
 
 } // namespace

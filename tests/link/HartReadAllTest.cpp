@@ -342,7 +342,9 @@ TEST_F(HartReadAll, LeavesNoBoxThatTheHartLinkFillsEmpty)
         // shares with its high-speed link.
         EXPECT_EQ(General::PasswordDispositivoTxt, "KORBANE1");
         EXPECT_EQ(General::OpzSafetySd, sim->word(251) & 0x0FFF);
-        EXPECT_EQ(m->txtDeviceIdentifier->text(), "123456");
+        // One device, one part number: the one of its high-speed link.
+        EXPECT_EQ(m->txtDeviceIdentifier->text(), QString::number(sim->word(145)));
+        EXPECT_EQ(m->txtDeviceIdentifier->text(), "1234");
         TearDown();
         SetUp();
     }

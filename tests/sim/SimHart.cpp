@@ -66,14 +66,20 @@ QByteArray SimHart::Float(float v)
     return b;
 }
 
-float SimHart::FloatDa(const QByteArray& data, int at)
+quint32 SimHart::WordDa(const QByteArray& data, int at)
 {
     // A frame too short for the field reads 0.
     if (at < 0 || data.size() < at + 4)
-        return 0.0f;
+        return 0;
     quint32 u = 0;
     for (int k = 0; k < 4; ++k)
         u = (u << 8) | static_cast<quint8>(data[at + k]);
+    return u;
+}
+
+float SimHart::FloatDa(const QByteArray& data, int at)
+{
+    const quint32 u = WordDa(data, at);
     float f;
     std::memcpy(&f, &u, 4);
     return f;
@@ -98,16 +104,29 @@ QByteArray SimHart::Pack(const QString& text)
     return out;
 }
 
-QByteArray SimHart::longAddress() const
+uint32_t SimHart::deviceId() const
 {
-    std::lock_guard l(m_mutex);
+    return static_cast<uint32_t>(m_sim.data(145).left(4).toUInt(nullptr, 16)) & 0xFFFFFF;
+}
+
+QByteArray SimHart::address(uint32_t deviceId) const
+{
     QByteArray a;
     a += static_cast<char>(m_manufacturer & 0x3F);
     a += static_cast<char>(m_deviceType);
-    a += static_cast<char>((m_deviceId >> 16) & 0xFF);
-    a += static_cast<char>((m_deviceId >> 8) & 0xFF);
-    a += static_cast<char>(m_deviceId & 0xFF);
+    a += static_cast<char>((deviceId >> 16) & 0xFF);
+    a += static_cast<char>((deviceId >> 8) & 0xFF);
+    a += static_cast<char>(deviceId & 0xFF);
     return a;
+}
+
+QByteArray SimHart::longAddress() const
+{
+    // The actuator's table first, then this device's lock: the order the
+    // actuator's thread takes them in.
+    const uint32_t id = deviceId();
+    std::lock_guard l(m_mutex);
+    return address(id);
 }
 
 QByteArray SimHart::handle(QByteArray& pending)
@@ -154,12 +173,7 @@ QByteArray SimHart::answer(const Request& r, bool& silent)
     // Is the frame for this device?
     if (r.longFrame) {
         const uint8_t a0 = static_cast<uint8_t>(r.address[0]);
-        QByteArray mine;
-        mine += static_cast<char>(m_manufacturer & 0x3F);
-        mine += static_cast<char>(m_deviceType);
-        mine += static_cast<char>((m_deviceId >> 16) & 0xFF);
-        mine += static_cast<char>((m_deviceId >> 8) & 0xFF);
-        mine += static_cast<char>(m_deviceId & 0xFF);
+        const QByteArray mine = address(deviceId());
         if ((a0 & 0x3F) != static_cast<uint8_t>(mine[0]) || r.address.mid(1) != mine.mid(1)) {
             silent = true;
             return {};
@@ -247,7 +261,8 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
     switch (command) {
     case 0:
     case 11:
-    case 21:
+    case 21: {
+        const uint32_t id = deviceId();
         byte(254);
         byte(m_manufacturer & 0x3F);
         byte(m_deviceType);
@@ -257,10 +272,11 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         byte(3);  // software revision
         byte(8);  // hardware revision
         byte(0);  // flags
-        byte(m_deviceId >> 16);
-        byte(m_deviceId >> 8);
-        byte(m_deviceId);
+        byte(id >> 16);
+        byte(id >> 8);
+        byte(id);
         break;
+    }
     case 3:
         p += Float(m_current);
         byte(57);
@@ -354,18 +370,22 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
             // its reply carries the values as the read's reply does.
             QByteArray echo;
             int deviceRc = 0;
-            if (rc == 0 && p.isEmpty() && m_device.answer(command, data, echo, deviceRc) && deviceRc == 0)
+            if (rc == 0 && p.isEmpty() && deviceAnswer(command, data, echo, deviceRc) && deviceRc == 0)
                 p = echo;
         } else if (m_device.refusesItem(command, data, rc)) {
             // A refusal of one item that a test asked for.
-        } else if (!SimAdvanced::Hart(m_sim, command, data, p, rc) &&
-                   !SimHartConfig(m_sim, command, data, p, rc) &&
-                   !m_device.answer(command, data, p, rc)) {
+        } else if (!deviceAnswer(command, data, p, rc)) {
             rc = 64; // Command Not Implemented
         }
         break;
     }
     return p;
+}
+
+bool SimHart::deviceAnswer(int command, const QByteArray& data, QByteArray& p, int& rc)
+{
+    return SimAdvanced::Hart(m_sim, command, data, p, rc) || SimHartConfig(m_sim, command, data, p, rc) ||
+           m_device.answer(command, data, p, rc);
 }
 
 void SimHart::setPollingAddress(int address)
@@ -374,12 +394,12 @@ void SimHart::setPollingAddress(int address)
     m_polling = address & 0x3F;
 }
 
-void SimHart::setIdentity(int manufacturer, int deviceType, uint32_t deviceId)
+void SimHart::setIdentity(int manufacturer, int deviceType, int deviceId)
 {
+    m_sim.setWord(145, deviceId);
     std::lock_guard l(m_mutex);
     m_manufacturer = manufacturer;
     m_deviceType = deviceType;
-    m_deviceId = deviceId & 0xFFFFFF;
 }
 
 void SimHart::setPreamblesWanted(int n)

@@ -41,8 +41,11 @@ public:
 
     // ---- Identity ----
     void setPollingAddress(int address);
-    // Manufacturer code, device type and the three-byte device id.
-    void setIdentity(int manufacturer, int deviceType, uint32_t deviceId);
+    // Manufacturer code, device type and the device identifier. The
+    // identifier is the device's part number (variable 145 of the table the
+    // high-speed link reads, 1 to 32767), so it is one number on both links
+    // and command 149 changes it, and with it the long address.
+    void setIdentity(int manufacturer, int deviceType, int deviceId);
     QByteArray longAddress() const; // the five bytes a master uses
     void setPreamblesWanted(int n); // reply data byte 5 of command 0
     void setUniversalRevision(int rev);
@@ -96,19 +99,28 @@ public:
     // The float at byte `at` of a frame's data, as Float writes it; 0 when
     // the data end before it.
     static float FloatDa(const QByteArray& data, int at);
+    // The unsigned 32-bit word at byte `at`, most significant byte first; 0
+    // when the data end before it.
+    static quint32 WordDa(const QByteArray& data, int at);
     static QByteArray Pack(const QString& text); // packed ASCII, 4 characters in 3 bytes
 
 private:
     QByteArray handle(QByteArray& pending);
     QByteArray answer(const Request& r, bool& silent);
     QByteArray payload(int command, const QByteArray& data, int& responseCode);
+    // The device's own answer to a device-specific command (no test hook).
+    bool deviceAnswer(int command, const QByteArray& data, QByteArray& payload, int& responseCode);
+    // The three-byte device identifier: the part number. Needs the
+    // actuator's table, so never called with m_mutex held from outside the
+    // actuator's thread.
+    uint32_t deviceId() const;
+    QByteArray address(uint32_t deviceId) const;
 
     SimActuator& m_sim;
     mutable std::mutex m_mutex;
     int m_polling = 0;
     int m_manufacturer = 0x26;
     int m_deviceType = 0xE6;
-    uint32_t m_deviceId = 0x123456;
     int m_preamblesWanted = 5;
     int m_universalRev = 5;
     int m_status = 0;

@@ -15,6 +15,7 @@ constexpr int kModoSegnale = 81, kFineSegnale = 117, kSegnaleInf = 82, kSegnaleS
 constexpr int kModoPress = 95, kFinePress = 120, kLimitePress = 89, kTempoPress = 195;
 constexpr int kModoPower = 94, kFinePower = 119, kPowerInf = 88, kPowerSup = 252;
 constexpr int kNumeroEV = 111, kSicurezzaEV = 251;
+constexpr int kPartNumber = 145;
 
 int Word(SimActuator& sim, int var)
 {
@@ -57,6 +58,19 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
     case 130:
     case 145:
         SetWord(sim, kServizio, command == 129 ? 0 : command == 130 ? 1 : 2);
+        return true;
+    case 149: {
+        // The part number is the device identifier of the identity reply:
+        // written here, it moves the device to a new long address.
+        if (data.size() < 4) {
+            rc = 5;
+            return true;
+        }
+        SetWord(sim, kPartNumber, static_cast<int>(SimHart::WordDa(data, 0)));
+        [[fallthrough]];
+    }
+    case 236:
+        p += SimHartDevice::Word(static_cast<uint32_t>(Word(sim, kPartNumber) & 0xFFFF));
         return true;
     case 201: {
         const int servizio = Word(sim, kServizio);

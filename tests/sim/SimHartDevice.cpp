@@ -31,7 +31,7 @@ const std::map<int, Scrittura>& Scritture()
 {
     static const std::map<int, Scrittura> w{
         {131, {132, 6}},  {242, {134, 11}}, {240, {136, 10}}, {239, {139, 17}}, {241, {143, 15}},
-        {144, {150, 8}},  {149, {236, 4}},  {153, {154, 1}},  {163, {168, 8}},  {245, {165, 2}},
+        {144, {150, 8}},  {153, {154, 1}},  {163, {168, 8}},  {245, {165, 2}},
         {166, {167, 12}}, {169, {170, 6}},  {171, {172, 1}},  {173, {174, 1}},  {176, {177, 1}},
         {186, {187, 16}}, {189, {249, 5}},  {248, {192, 8}},  {250, {197, 8}},  {199, {198, 1}},
         {203, {204, 12}}, {251, {205, 8}},  {246, {210, 10}}, {252, {213, 8}},  {220, {221, 16}},
@@ -69,7 +69,6 @@ SimHartDevice::SimHartDevice(int systemType) : m_type(systemType)
     m_store[139] = Bytes({1}) + Floats({2.0f, 5.0f, 1.0f, 3.0f});  // position error and warning
     m_store[143] = Bytes({1, 0}) + Floats({3.6f, 20.8f, 0.0f}) + Bytes({5});
     m_store[150] = Floats({0.0f, 100.0f});                         // probe active limits
-    m_store[236] = Word(123456);                                   // part number
     m_store[154] = Bytes({0});                                     // proportional valve type
     m_store[168] = Floats({819.0f, 4095.0f});                      // 4 and 20 mA conversion
     m_store[165] = Bytes({0, 1});                                  // analogue output options

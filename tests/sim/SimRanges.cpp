@@ -36,7 +36,7 @@ std::optional<Range> RangeOf(int var, int systemType)
         {94, {0, 8}}, {119, {0, 2}}, {88, {0, 5000}}, {252, {3000, 10000}},
         {189, {0, 8}}, {190, {0, 2}}, {267, {0, 8}},
         // General settings and input signal.
-        {66, {0, 2}}, {98, {1, 100}}, {97, {0, 1}}, {96, {0, 4}}, {99, {0, 10000}}, {100, {1000, 30000}},
+        {66, {0, 2}}, {145, {1, 32767}}, {98, {1, 100}}, {97, {0, 1}}, {96, {0, 4}}, {99, {0, 10000}}, {100, {1000, 30000}},
         {187, {0, 2000}}, {186, {0, 1440}}, {188, {0, 1000}}, {104, {0, 1}}, {111, {0, 3}},
         // Advanced settings.
         {147, {0, 1}}, {192, {-200, 200}}, {193, {-30000, 30000}}, {253, {0, 12000}},
@@ -80,6 +80,7 @@ struct Field {
 
 Field B(double min, double max) { return {Field::Byte, Range{min, max}}; }
 Field F(double min, double max) { return {Field::Float, Range{min, max}}; }
+Field W(double min, double max) { return {Field::Word32, Range{min, max}}; }
 Field AnyB() { return {Field::Byte, std::nullopt}; }
 Field AnyF() { return {Field::Float, std::nullopt}; }
 
@@ -87,6 +88,7 @@ std::vector<Field> FieldsOf(int command, int systemType)
 {
     const bool pneumatic = systemType == 1;
     switch (command) {
+    case 149: return {W(1, 32767)};
     case 171: return {B(0, 1)};
     case 173: return {B(0, 4)};
     case 176: return {B(0, 3)};
@@ -155,10 +157,13 @@ bool Hart(int command, const QByteArray& data, int systemType, int& rc)
         if (at + size > data.size())
             return true; // the command's own check answers a short request
         double v = 0;
-        if (f.kind == Field::Byte)
+        if (f.kind == Field::Byte) {
             v = static_cast<quint8>(data[at]);
-        else
+        } else if (f.kind == Field::Word32) {
+            v = SimHart::WordDa(data, at);
+        } else {
             v = SimHart::FloatDa(data, at);
+        }
         at += size;
         if (!f.range)
             continue;

@@ -102,6 +102,7 @@ inline void Valido()
     Testo(m->TSDPreTrTime, "8");
     Testo(m->TSDLTime, "60");
     Testo(a->TTripDelay, "20");
+    Testo(a->TPartNumber, "1234"); // the device identifier: 1 to 32767
     for (size_t k = 1; k <= 9; ++k)
         t->TX[k]->setText(QString::number(10 * k));
     for (size_t k = 0; k <= 10; ++k)
