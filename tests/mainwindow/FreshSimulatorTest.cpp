@@ -1,6 +1,7 @@
 // What a new user gets from a freshly started simulated actuator: the
 // program starts on it, reads its whole parameter set back, and finds that
-// set fit for an upload, on both system types.
+// set fit for an upload, on both system types; its event log reads as a
+// device's on both links.
 #include "SimDevice.h"
 #include "StartupFixture.h"
 #include "TestSupport.h"
@@ -8,8 +9,10 @@
 #include "device/UploadVars.h"
 #include "mainwindow/FrmVfyUpload.h"
 #include "mainwindow/frmOK.h"
+#include "records/FrmDiagno.h"
 
 #include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -49,5 +52,62 @@ TEST_P(FreshSimulator, ItsParameterSetPassesTheUploadCheck)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTypes, FreshSimulator, ::testing::Values(1, 2));
+
+// The event log of a fresh device, read in the diagnostic window as a user
+// reads it: every parameter change carries values its parameter can hold,
+// so no line of the list is an "<ERROR>", on either link.
+class FreshSimulatorEvents : public StartupFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override
+    {
+        FrmDiagno::instance()->hide();
+        m->Form_Unload();
+        StartupFixture::TearDown();
+        General::Reset();
+    }
+};
+
+TEST_P(FreshSimulatorEvents, NoEventReadsAsAnError)
+{
+    const bool hart = GetParam();
+    const int port = hart ? 73 : 74;
+    SimDevice device(port, 1, hart);
+    ASSERT_TRUE(device.start());
+    Load(QStringLiteral("%1 %2").arg(hart ? 1 : 0).arg(port));
+    ASSERT_EQ(General::TipoAppli, 1);
+    FrmDiagno* diagno = FrmDiagno::instance();
+    auto fermo = [&] { return !m->DownloadEventLog && !m->DownloadDiagno; };
+    m->CmdDiagnostic->click();
+    ASSERT_TRUE(WaitFor([&] { return diagno->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitFor(fermo, 120000));
+
+    diagno->CmdStartReReadEvents->click();
+    if (!hart) {
+        ASSERT_TRUE(WaitFor([&] { return m->DownloadEventLog; }, 10000));
+    }
+    ASSERT_TRUE(WaitFor(fermo, 120000));
+
+    QStringList righe, cambi;
+    for (int i = 0; i < diagno->ListEvents->count(); ++i) {
+        righe << diagno->ListEvents->item(i)->text();
+        if (righe.back().contains(QStringLiteral(" PRM: ")))
+            cambi << righe.back();
+    }
+    EXPECT_GT(righe.size(), 200);
+    EXPECT_GT(cambi.size(), 80) << "a device's log holds its parameter changes";
+    const QStringList errori = righe.filter(QStringLiteral("<ERROR>"));
+    EXPECT_TRUE(errori.isEmpty()) << qPrintable(errori.mid(0, 5).join('\n'));
+    // A list parameter reads as one of its items.
+    const QStringList ingresso = cambi.filter(QStringLiteral("PRM: Input Char. : "));
+    EXPECT_FALSE(ingresso.isEmpty());
+    for (const QString& r : ingresso) {
+        const QString valori = r.section(QStringLiteral(" : "), 1);
+        for (const QString& v : valori.split(QStringLiteral(" -> ")))
+            EXPECT_GE(m->CmbInput->findText(v), 0) << qPrintable(r);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLinks, FreshSimulatorEvents, ::testing::Values(false, true));
+
 
 } // namespace

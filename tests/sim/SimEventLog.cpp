@@ -21,6 +21,38 @@ void Be32(QByteArray& p, uint32_t v)
     Be16(p, v & 0xFFFF);
 }
 
+// Parameters whose changes the default log holds: the event log's own
+// identifier of the parameter and the range of its raw values (the item
+// indexes of a list, the limits of a number), so that each logged change
+// carries values the device could have held.
+struct Cambio {
+    uint16_t id;
+    int min;
+    int max;
+};
+constexpr Cambio kCambi[] = {
+    {6, 0, 2},         // service state: out of service, in service, manual
+    {7, 0, 1},         // calibration state
+    {19, 100, 3000},   // probe constant
+    {21, 0, 3},        // probe type
+    {39, 0, 1},        // input characteristic
+    {148, 1, 100},     // display contrast
+    {149, 1, 3},       // number of SOVs
+    {180, 5, 2000},    // dead band, hundredths of %
+    {184, 0, 4200},    // spool maximum limit
+    {186, 0, 1},       // chamber mode
+    {192, 0, 30000},   // stroke time, tenths of s
+    {248, 1, 32767},   // part number
+};
+constexpr int kNumCambi = static_cast<int>(sizeof kCambi / sizeof kCambi[0]);
+
+// The k-th value of a change of `c`: spread over the range, never outside.
+uint16_t ValoreCambio(const Cambio& c, int k)
+{
+    const int span = c.max - c.min + 1;
+    return static_cast<uint16_t>(c.min + (k * 7919) % span);
+}
+
 constexpr uint32_t kDay = 86400;
 // 1 January 2011, 00:00:00 as a device date serial.
 constexpr uint32_t kStart2011 = 4018 * kDay;
@@ -44,16 +76,15 @@ void SimEventLog::fillDefaults()
         case 0: e.code = static_cast<uint16_t>(1 + n % 25); break;      // errors 1 to 25
         case 1: e.code = static_cast<uint16_t>(31 + n % 9); break;      // errors 31 to 39
         case 2: e.code = static_cast<uint16_t>(100 + n % 11); break;    // information
-        case 3:                                                          // signed values
-            e.code = static_cast<uint16_t>(0x1000 | (180 + n % 20));
-            e.par1 = static_cast<uint16_t>(-(n % 40));
-            e.par2 = static_cast<uint16_t>(n % 40);
+        default: {                                                       // parameter changes
+            // Both classes of change: values read signed (bit 12) and
+            // unsigned (bit 14) over HART.
+            const Cambio& c = kCambi[(n / 5) % kNumCambi];
+            e.code = static_cast<uint16_t>((n % 5 == 3 ? 0x1000 : 0x4000) | c.id);
+            e.par1 = ValoreCambio(c, n);
+            e.par2 = ValoreCambio(c, n + 1);
             break;
-        default:                                                         // unsigned values
-            e.code = static_cast<uint16_t>(0x4000 | (20 + n % 30));
-            e.par1 = static_cast<uint16_t>(40000 + n);
-            e.par2 = static_cast<uint16_t>(n);
-            break;
+        }
         }
         m_events[static_cast<size_t>(slot)] = e;
         ++n;
