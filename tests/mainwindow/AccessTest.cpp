@@ -8,7 +8,6 @@
 #include "SimCalibration.h"
 #include "SimConfig.h"
 #include "advanced/FrmAdvanced.h"
-#include "common/FrmAlertAct.h"
 #include "link/ClsIniPar.h"
 #include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmSendPar.h"
@@ -211,13 +210,12 @@ TEST_F(Access, StepMotorMovesFromTheAdvancedWindowOnceTheCalibrationIsErased)
         return t;
     };
     scheda(6);
-    {
-        UtenteModale utente(Risponde<FrmAlertAct>([](FrmAlertAct& d) { d.CmdYes->click(); }));
-        QTest::mouseClick(adv->CmdEraseCalib, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([&] {
-            return Shown().contains(QStringLiteral("After 'Erase Calibration' TURN OFF/ON the controller."));
-        }, 20000)) << qPrintable(Shown().join('|'));
-    }
+    MsgBoxTest::QueueAnswer(kAnswerYes); // "Do You really want to erase calibration data ?"
+    QTest::mouseClick(adv->CmdEraseCalib, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        return Shown().contains(QStringLiteral("After 'Erase Calibration' TURN OFF/ON the controller."));
+    }, 20000)) << qPrintable(Shown().join('|'));
+    EXPECT_EQ(calibration.erasures(), 1);
     if (!adv->TmrAdvancedRefresh->isActive())
         adv->Form_Activate();
     scheda(1);

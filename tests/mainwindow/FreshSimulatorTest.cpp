@@ -2,6 +2,7 @@
 // program starts on it, reads its whole parameter set back, and finds that
 // set fit for an upload, on both system types; its event log reads as a
 // device's on both links.
+#include "ModalSupport.h"
 #include "SimDevice.h"
 #include "StartupFixture.h"
 #include "TestSupport.h"
@@ -60,7 +61,6 @@ class FreshSimulatorEvents : public StartupFixture, public ::testing::WithParamI
 protected:
     void TearDown() override
     {
-        FrmDiagno::instance()->hide();
         m->Form_Unload();
         StartupFixture::TearDown();
         General::Reset();
@@ -77,22 +77,30 @@ TEST_P(FreshSimulatorEvents, NoEventReadsAsAnError)
     ASSERT_EQ(General::TipoAppli, 1);
     FrmDiagno* diagno = FrmDiagno::instance();
     auto fermo = [&] { return !m->DownloadEventLog && !m->DownloadDiagno; };
-    m->CmdDiagnostic->click();
-    ASSERT_TRUE(WaitFor([&] { return diagno->isVisible(); }, 10000));
-    ASSERT_TRUE(WaitFor(fermo, 120000));
-
-    diagno->CmdStartReReadEvents->click();
-    if (!hart) {
-        ASSERT_TRUE(WaitFor([&] { return m->DownloadEventLog; }, 10000));
-    }
-    ASSERT_TRUE(WaitFor(fermo, 120000));
-
+    // The diagnostic window runs modally: its list is read from inside it,
+    // as a user does, and the window is then closed.
     QStringList righe, cambi;
-    for (int i = 0; i < diagno->ListEvents->count(); ++i) {
-        righe << diagno->ListEvents->item(i)->text();
-        if (righe.back().contains(QStringLiteral(" PRM: ")))
-            cambi << righe.back();
-    }
+    bool letto = false;
+    UtenteModale utente(
+        [&](QWidget* d) {
+            if (d != diagno)
+                return;
+            if (WaitFor(fermo, 120000)) {
+                diagno->CmdStartReReadEvents->click();
+                if (!hart)
+                    WaitFor([&] { return m->DownloadEventLog; }, 10000);
+                letto = WaitFor(fermo, 120000);
+            }
+            for (int i = 0; i < diagno->ListEvents->count(); ++i) {
+                righe << diagno->ListEvents->item(i)->text();
+                if (righe.back().contains(QStringLiteral(" PRM: ")))
+                    cambi << righe.back();
+            }
+            diagno->CmdChiudi->click();
+        },
+        300000);
+    m->CmdDiagnostic->click();
+    ASSERT_TRUE(letto);
     EXPECT_GT(righe.size(), 200);
     EXPECT_GT(cambi.size(), 80) << "a device's log holds its parameter changes";
     const QStringList errori = righe.filter(QStringLiteral("<ERROR>"));
