@@ -23,10 +23,6 @@ constexpr int kVarStatoServizio = 66;
 
 void MostraFinestra(frmMain* m, QWidget* w)
 {
-    if (m->MostraModale) {
-        m->MostraModale(w);
-        return;
-    }
     if (auto* dialog = qobject_cast<QDialog*>(w)) {
         dialog->exec();
         return;
