@@ -2,6 +2,7 @@
 // each test's block holds its keys in order, and the notes come back
 // without the empty lines they began with.
 #include "DiagnosticsFixture.h"
+#include "ModalSupport.h"
 #include "chart/clsDataGraph.h"
 #include "common/ucGrid.h"
 #include "diagnostics/FrmStepResponse.h"
@@ -30,7 +31,7 @@ protected:
     QByteArray Salva(FrmTestBase* w, const QString& nome)
     {
         const QString path = dir.filePath(nome);
-        FrmGraf::SceltaFileGrafico = [path](bool, int32_t) { return path; };
+        UtenteFile utente({path});
         w->TTestDescription->setPlainText(QStringLiteral("\n\nfirst line\n\nsecond"));
         w->CmdSave->click();
         QFile f(path);
