@@ -81,8 +81,9 @@ TEST_F(Access, AdvancedWindowOpensFromTheToolbarOnlyAtLevelTwo)
     // the toolbar, and a click where it would be opens nothing.
     for (const QString& password : {QString(), kPasswordUtente}) {
         SCOPED_TRACE(password.isEmpty() ? "level 0" : "level 1");
-        if (!password.isEmpty())
+        if (!password.isEmpty()) {
             ASSERT_TRUE(EntraCon(password));
+        }
         EXPECT_EQ(frmMain::PasswordLevel(), password.isEmpty() ? 0 : 1);
         EXPECT_EQ(InBarra(QStringLiteral("Korbane")), nullptr);
         EXPECT_FALSE(korbane->isVisible());

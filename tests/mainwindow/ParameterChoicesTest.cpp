@@ -7,6 +7,7 @@
 #include "SimCalibration.h"
 #include "SimConfig.h"
 #include "SimHart.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 #include "advanced/FrmWarMsg.h"
 #include "common/Conversions.h"

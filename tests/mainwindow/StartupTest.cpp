@@ -270,7 +270,9 @@ TEST_F(Startup, HartOnPortThreeFromTheCommandLine)
     EXPECT_EQ(General::MCom, 1);
     EXPECT_EQ(General::PortCom, 3);
     EXPECT_EQ(General::ModCom, 0);
-    EXPECT_EQ(PortOpenings(), 1);
+    // Opened by the start-up; a device that never answers has it opened
+    // again after each time-out.
+    EXPECT_GE(PortOpenings(), 1);
     EXPECT_EQ(General::TipoAppli, 2);
     EXPECT_EQ(Setting("Config", "SysMod"), "1");
     EXPECT_EQ(Setting("Config", "ModCom"), "<none>") << "the command line stores no link";

@@ -55,7 +55,12 @@ protected:
     QTemporaryDir dir;
     QString path;
     QString risposta; // what the user types in the report's save dialog (none: cancel)
-    UtenteFile utente{[this] { return risposta; }};
+    // Only the save dialog is answered: the windows the report pictures are
+    // shown by the report itself.
+    UtenteModale utente{[this](QWidget* w) {
+        if (auto* d = qobject_cast<QFileDialog*>(w))
+            ScriviNomeFile(*d, risposta);
+    }};
 };
 
 TEST_F(ScreenshotReport, OnePicturePerListedWindowAndVisibleTabClipboardAndTabsUntouched)
