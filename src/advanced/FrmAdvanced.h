@@ -328,9 +328,6 @@ public:
     void TestHartCmd38_Click();
     void CkCutoffMode_Click();
     void CkFullSpeed_Click();
-    // The SOV force confirmation; true when the user confirmed. Replaced by
-    // tests; by default it asks through the program's question box.
-    static inline std::function<bool(int sov)> ConfermaForzaturaEV;
     // Every checked reply of the high-speed link: the closing notice of
     // RESET TO DEFAULT and ERASE CALIBRATION waits for the device's answer.
     static void AvvisoDopoConferma(int32_t numPar, const QString& frame);

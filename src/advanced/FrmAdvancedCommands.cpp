@@ -46,15 +46,6 @@ std::optional<double> Numero(const QLineEdit* box)
     return ValDouble(box->text());
 }
 
-// Asks before forcing SOV `sov` (1..3), in the SOV-force confirmation
-// dialog (tests answer through the hook).
-bool ConfermaForzatura(int sov)
-{
-    if (FrmAdvanced::ConfermaForzaturaEV)
-        return FrmAdvanced::ConfermaForzaturaEV(sov);
-    return FrmAlertSetEv::Conferma();
-}
-
 } // namespace
 
 void FrmAdvanced::CollegaComandi()
@@ -228,7 +219,7 @@ void FrmAdvanced::ForceEVSt_Click(int index)
         return;
     QCheckBox* box = ForceEVSt[static_cast<size_t>(index)];
     if (box->isChecked()) {
-        if (!ConfermaForzatura(index + 1)) {
+        if (!FrmAlertSetEv::Conferma()) {
             DisabilitaEvento = true;
             box->setChecked(false);
             DisabilitaEvento = false;

@@ -279,9 +279,6 @@ public:
     int32_t ScegliFile(QString& nome, int32_t tipoTest);
     bool CaricaGraficoTesto(const QString& nome, int nSet, int32_t tipoTest);
     static QString FiltroFileTest(int32_t tipoTest);
-    // A test's choice in place of the file dialogs (save or open, test type;
-    // the chart image asks with type -1). An empty text is a cancel.
-    static inline std::function<QString(bool salva, int32_t tipoTest)> SceltaFileGrafico;
     // The test windows' blocks of the graph file, set by the test framework:
     // write the block of a test type; read it and give the type found.
     // Without them a test file carries only its "#TESTTYPE=" line.

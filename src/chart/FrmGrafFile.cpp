@@ -60,9 +60,8 @@ QString FrmGraf::FiltroFileTest(int32_t tipoTest)
 
 int32_t FrmGraf::ScegliFile(QString& nome, int32_t tipoTest)
 {
-    const QString scelto = SceltaFileGrafico
-        ? SceltaFileGrafico(false, tipoTest)
-        : QFileDialog::getOpenFileName(this, QString(), QString(), FiltroQt(FiltroFileTest(tipoTest)));
+    const QString scelto =
+        QFileDialog::getOpenFileName(this, QString(), QString(), FiltroQt(FiltroFileTest(tipoTest)));
     if (scelto.isEmpty())
         return 0; // cancelled: the caller's name stays as it was
     nome = scelto;
@@ -82,10 +81,8 @@ bool FrmGraf::SalvaGrafico(int32_t tipoTest)
     if (m_EndDateTime.isValid())
         proposto += m_EndDateTime.toString(QStringLiteral("yyyy_MM_dd HH_mm_ss"));
     proposto += QStringLiteral(".txt");
-    const QString nome = SceltaFileGrafico
-        ? SceltaFileGrafico(true, tipoTest)
-        : QFileDialog::getSaveFileName(this, QString(), proposto, FiltroQt(FiltroFileTest(tipoTest)), nullptr,
-                                       QFileDialog::DontConfirmOverwrite);
+    const QString nome = QFileDialog::getSaveFileName(this, QString(), proposto, FiltroQt(FiltroFileTest(tipoTest)),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (nome.isEmpty()) {
         MsgBoxMessage(QStringLiteral("Cancel was selected."), kMsgCritical, QString());
         return false;

@@ -38,9 +38,7 @@ void FrmGraf::CreaVociGrafico()
 
 void FrmGraf::SalvaImmagine()
 {
-    const QString nome = SceltaFileGrafico
-        ? SceltaFileGrafico(true, -1)
-        : QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("BMP Format (*.bmp)"));
+    const QString nome = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("BMP Format (*.bmp)"));
     if (nome.isEmpty())
         return;
     // Written beside the target and renamed over it once complete, so that

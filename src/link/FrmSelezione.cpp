@@ -144,11 +144,6 @@ void FrmSelezione::CmdConferma_Click()
 void FrmSelezione::Mostra()
 {
     Form_Activate();
-    if (SceltaPerTest) {
-        SceltaPerTest(*this);
-        Timer1->stop();
-        return;
-    }
     exec();
     Timer1->stop();
 }

@@ -36,10 +36,6 @@ public:
     // it has closed.
     void Mostra();
 
-    // Test seam: when set, Mostra hands the loaded dialog to it instead of
-    // waiting for a person; it may choose and press "OK", or not.
-    static inline std::function<void(FrmSelezione&)> SceltaPerTest;
-
     // Shows "Select Communication"; returns the dialog's Abort.
     static bool ScegliComunicazione();
     // After a port that cannot be opened: "Select Communication" with the

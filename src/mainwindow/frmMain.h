@@ -471,8 +471,6 @@ public:
     bool PrimaAttivazione = false;  // ready for the first activation
     bool SelezioneAbortita = false; // "Select Communication" closed without OK
 
-    // Replaces the opening of the port during the start-up (tests).
-    std::function<void()> AperturaPortaPerTest;
     // The lock file that tells a second copy that one is running.
     static QString PercorsoBloccoCopia();
     // Restores every start value of the start-up and releases what it holds.
@@ -586,8 +584,6 @@ public:
     void CmdDiagnostic_Click();
     void CmdTable_Click();
     void CmdShowDbg_Click();
-    // Replaces the modal showing of a window opened by a button (tests).
-    std::function<void(QWidget*)> MostraModale;
 
     // Error and trip modes: the mode boxes' double clicks.
     void ResetErrModes();
@@ -694,9 +690,6 @@ public:
     // stopped, the SOV and digital-output windows and the locks brought
     // into line with the loaded data.
     void MenuDaFile();
-    // Asks for the parameter file to load (salva false) or to save to;
-    // empty when cancelled. Tests replace the file dialog with it.
-    std::function<QString(bool salva)> ScegliFileParametri;
 
 private:
     void CreaMenu();

@@ -46,10 +46,7 @@ void CalibraSegnale(frmMain* m, bool venti)
         try {
             FrmWarMsg* w = FrmWarMsg::instance();
             w->NumWarning = General::NumWarningDispositivo;
-            if (m->MostraModale)
-                m->MostraModale(w);
-            else
-                w->exec();
+            w->exec();
         } catch (...) {
             // Not being able to show the warning does not undo the calibration.
         }

@@ -19,10 +19,6 @@ QString frmMain::TestoComPortError(int porta)
 
 bool frmMain::ScegliAltraPorta()
 {
-    // A test that has not said how to answer closes the dialog, as a person
-    // who leaves it would: no window waits for anybody under the box hook.
-    if (!FrmSelezione::SceltaPerTest && MsgBoxTest::Enabled())
-        return false;
     if (FrmSelezione::ScegliSoloPorta())
         return false;
     // The old port object goes, the chosen port (or none) takes its place.

@@ -309,10 +309,7 @@ void frmMain::SetPasswordLevel(int16_t level)
 void frmMain::MnuLogin_Click()
 {
     frmLogin* login = frmLogin::instance();
-    if (MostraModale)
-        MostraModale(login);
-    else
-        login->exec();
+    login->exec();
     TitoloForm();
     BloccaControlliCorrenti();
 }
@@ -320,8 +317,5 @@ void frmMain::MnuLogin_Click()
 void frmMain::MnuCambio_Click()
 {
     frmChPwd* cambio = frmChPwd::instance();
-    if (MostraModale)
-        MostraModale(cambio);
-    else
-        cambio->exec();
+    cambio->exec();
 }

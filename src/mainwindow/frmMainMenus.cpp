@@ -45,14 +45,6 @@ QString ConSuffisso(const QString& path)
     return path + kSuffissoWxp;
 }
 
-void Modale(frmMain* m, QDialog* d)
-{
-    if (m->MostraModale)
-        m->MostraModale(d);
-    else
-        d->exec();
-}
-
 } // namespace
 
 void frmMain::CreaMenu()
@@ -87,7 +79,7 @@ void frmMain::CreaMenu()
 
 void frmMain::MnuLoad_Click()
 {
-    const QString path = ScegliFileParametri ? ScegliFileParametri(false) : DialogoFile(this, false);
+    const QString path = DialogoFile(this, false);
     if (path.isEmpty())
         return;
     // The reader checks the whole file before it clears anything, and marks
@@ -122,7 +114,7 @@ void frmMain::MnuSave_Click()
     }
     if (!scelta->FlagSave)
         return;
-    const QString path = ConSuffisso(ScegliFileParametri ? ScegliFileParametri(true) : DialogoFile(this, true));
+    const QString path = ConSuffisso(DialogoFile(this, true));
     if (path.isEmpty() || !ConfermaSovrascrittura(path))
         return;
     SalvaParametriWX(path);
@@ -130,7 +122,7 @@ void frmMain::MnuSave_Click()
 
 void frmMain::MnuStatusRec_Click()
 {
-    Modale(this, FrmCfgRec::instance());
+    FrmCfgRec::instance()->exec();
 }
 
 void frmMain::MnuInfo_Click()
@@ -139,5 +131,5 @@ void frmMain::MnuInfo_Click()
     frmAbout* about = frmAbout::instance();
     about->setWindowTitle(QStringLiteral("Info"));
     about->LbTitle->setText(General::TitoloApplicazione);
-    Modale(this, about);
+    about->exec();
 }

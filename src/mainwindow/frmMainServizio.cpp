@@ -21,12 +21,8 @@ namespace {
 constexpr int kComandoStato[3] = {129, 130, 145};
 constexpr int kVarStatoServizio = 66;
 
-void MostraFinestra(frmMain* m, QWidget* w)
+void MostraFinestra(QWidget* w)
 {
-    if (m->MostraModale) {
-        m->MostraModale(w);
-        return;
-    }
     if (auto* dialog = qobject_cast<QDialog*>(w)) {
         dialog->exec();
         return;
@@ -89,29 +85,29 @@ void frmMain::CmdAdvanced_Click()
 {
     FrmAdvanced* adv = FrmAdvanced::instance();
     adv->Apri();
-    MostraFinestra(this, adv);
+    MostraFinestra(adv);
 }
 
 void frmMain::CmdEVConfig_Click()
 {
     PreparaConfigEV();
-    MostraFinestra(this, FrmEVCfg::instance());
+    MostraFinestra(FrmEVCfg::instance());
 }
 
 void frmMain::CmdDOSetting_Click()
 {
     SendChar(HexWord(108) + QLatin1Char('0'));
-    MostraFinestra(this, FrmDigOutCfg::instance());
+    MostraFinestra(FrmDigOutCfg::instance());
 }
 
 void frmMain::CmdDiagnostic_Click()
 {
-    MostraFinestra(this, FrmDiagno::instance());
+    MostraFinestra(FrmDiagno::instance());
 }
 
 void frmMain::CmdTable_Click()
 {
-    MostraFinestra(this, FrmTable::instance());
+    MostraFinestra(FrmTable::instance());
 }
 
 void frmMain::CmdShowDbg_Click()

@@ -249,10 +249,7 @@ void frmMain::Form_Load(const QString& commandLine)
         CreaCodaAltaVelocita();
     }
 
-    if (AperturaPortaPerTest)
-        AperturaPortaPerTest();
-    else
-        InizializzaSeriale();
+    InizializzaSeriale();
     // A high-speed port whose set-up failed is left at -1.
     if (General::MCom == 0 && General::PortCom != -1 && General::StatoPorta < 0)
         UscitaRichiesta = true;
@@ -655,7 +652,6 @@ void frmMain::ResetAvvio()
 
     UscitaRichiesta = PrimaAttivazione = SelezioneAbortita = false;
     RilasciaBloccoCopia();
-    AperturaPortaPerTest = nullptr;
     DownloadInAttesa = false;
     RefreshAllParameters = SendingTable = DownloadDiagno = DownloadCaliPress = false;
     UploadParameters = GrafInCorso = SendingParameters = DownloadEventLog = false;

@@ -5,8 +5,6 @@
 
 QString SceltaFileRtf(QWidget* parent)
 {
-    if (SceltaFileRtfTest::Risposta)
-        return SceltaFileRtfTest::Risposta();
     return QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("RTF Format (*.rtf)"), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }

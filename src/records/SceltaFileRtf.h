@@ -9,11 +9,6 @@ class QWidget;
 // ask theirs). The empty text means the user cancelled.
 QString SceltaFileRtf(QWidget* parent);
 
-// Test hook: while set, it answers in place of the dialog.
-namespace SceltaFileRtfTest {
-inline std::function<QString()> Risposta;
-}
-
 // The reports' common ending of a failure: the exclamation box "Error ",
 // the number, " in Sub '", the routine, "'", a line break and the
 // description, the default pointer back.

@@ -2,6 +2,8 @@
 // simulated actuator on the high-speed link: the request texts sent and
 // what the device does with them.
 #include "AdvancedFixture.h"
+#include "ModalSupport.h"
+#include "advanced/FrmAlertSetEv.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -59,13 +61,12 @@ TEST_F(AdvancedCommands, EncoderCommandsAreReadsSentOnceAndSetTheEncoder)
 
 TEST_F(AdvancedCommands, ForcingASovAsksFirstAndTheDeviceReportsItInItsSovWord)
 {
+    // The user answers the "Alert" dialog: "Cancel" first, then "Set EV".
     bool answer = false;
-    int asked = 0;
-    adv->ConfermaForzaturaEV = [&](int sov) {
-        EXPECT_EQ(sov, 2);
-        ++asked;
-        return answer;
-    };
+    UtenteModale utente(Risponde<FrmAlertSetEv>([&](FrmAlertSetEv& d) {
+        EXPECT_EQ(d.LbDomanda->text(), QStringLiteral("Are you sure you want Set EV ?"));
+        (answer ? d.CmdCalibration : d.CmdCancel)->click();
+    }));
     adv->ForceEVSt[1]->setChecked(true); // declined
     ASSERT_TRUE(Settled());
     EXPECT_FALSE(adv->ForceEVSt[1]->isChecked());
@@ -76,7 +77,7 @@ TEST_F(AdvancedCommands, ForcingASovAsksFirstAndTheDeviceReportsItInItsSovWord)
     adv->ForceEVSt[1]->setChecked(true);
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Requests(), QStringList{QStringLiteral("025D10001")});
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(utente.Aperte.size(), 2);
     // The device's SOV word comes back with the forced SOV: set from it,
     // the box sends nothing.
     sim.clearLog();
@@ -92,7 +93,7 @@ TEST_F(AdvancedCommands, ForcingASovAsksFirstAndTheDeviceReportsItInItsSovWord)
     adv->ForceEVSt[1]->setChecked(false);
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Requests(), QStringList{QStringLiteral("025D10000")});
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(utente.Aperte.size(), 2) << "clearing a force asks nothing";
 }
 
 TEST_F(AdvancedCommands, OutputCalibrationStepsThroughItsCodesAndStoresTheValue)

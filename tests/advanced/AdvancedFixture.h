@@ -36,7 +36,6 @@ protected:
         adv->FillProbeType(true);
         General::AggiornamentoInCorso = false;
         General::VersioneDSP = 527;
-        adv->ConfermaForzaturaEV = nullptr;
         adv->SceltaFile = nullptr;
         w->Stato = 256;
     }
@@ -45,7 +44,6 @@ protected:
     {
         adv->CmdChiudi_Click();
         adv->TmrAdvancedRefresh->stop();
-        adv->ConfermaForzaturaEV = nullptr;
         adv->SceltaFile = nullptr;
         LinkTest::TearDown();
     }

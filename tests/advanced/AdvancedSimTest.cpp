@@ -2,6 +2,7 @@
 // against the simulated actuator, on the high-speed link and over HART:
 // each reaches the device and comes back from it.
 #include "HartSupport.h"
+#include "LoginSupport.h"
 #include "SimActuator.h"
 #include "SimConfig.h"
 #include "SimHart.h"
@@ -43,13 +44,15 @@ void CurvaConvessa(FrmTable* t)
     }
 }
 
-void PreparaFinestre()
+// The windows as the tests expect them, the engineer logged in at level 2;
+// false when the login failed.
+[[nodiscard]] bool PreparaFinestre()
 {
     QLocale::setDefault(QLocale::c());
     General::Reset();
     MsgBoxTest::Enable();
     MsgBoxTest::Clear();
-    frmMain::SetPasswordLevel(2);
+    const bool entrato = Accedi(2);
     General::TipoAppli = 1;
     General::FattorePressione = 100;
     General::VersioneDSP = 527;
@@ -59,6 +62,7 @@ void PreparaFinestre()
     units->setCurrentIndex(0);
     FrmTable::instance()->LbDialog->clear();
     FrmCaliPress::instance()->OpzSens[0]->setChecked(true);
+    return entrato;
 }
 
 // ---- High-speed link ----
@@ -69,7 +73,7 @@ protected:
 
     void SetUp() override
     {
-        PreparaFinestre();
+        ASSERT_TRUE(PreparaFinestre());
         LoadConfigVariables(sim);
         ASSERT_TRUE(sim.start());
         General::MCom = 0;
@@ -83,7 +87,7 @@ protected:
         FrmCaliPress::instance()->Form_Deactivate();
         w->RilasciaLinkAltaVelocita();
         w->IniziaOperazione(0);
-        frmMain::SetPasswordLevel(0);
+        frmLogin::instance()->Reset();
         MsgBoxTest::Clear();
         MsgBoxTest::Enable(false);
         General::Reset();
@@ -176,7 +180,7 @@ TEST_F(AdvancedHighSpeed, SovWordsChangeWhenTheDeviceAnswers)
 
     // Password level 1: the spool word is not written.
     sim.clearLog();
-    frmMain::SetPasswordLevel(1);
+    ASSERT_TRUE(Accedi(1));
     ev->CmdInvia_Click();
     ASSERT_TRUE(WaitFor([&] { return sim.requestCount("010F0") == 1; }, kWait));
     for (const QByteArray& r : sim.requests())
@@ -300,7 +304,7 @@ protected:
 
     void SetUp() override
     {
-        PreparaFinestre();
+        ASSERT_TRUE(PreparaFinestre());
         LoadConfigVariables(sim);
         hart.install();
         ASSERT_TRUE(sim.start());
@@ -317,7 +321,7 @@ protected:
         m->txtLongAddress->clear();
         m->IniziaOperazione(0);
         sim.stop();
-        frmMain::SetPasswordLevel(0);
+        frmLogin::instance()->Reset();
         MsgBoxTest::Clear();
         MsgBoxTest::Enable(false);
         General::Reset();

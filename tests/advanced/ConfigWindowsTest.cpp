@@ -1,6 +1,7 @@
 // The SOV and digital-output windows' bit layouts and enabling rules, the
 // password dialog's checks and halves, the warning and SOV-force dialogs and
 // the pressure-calibration entry rules, without a device.
+#include "LoginSupport.h"
 #include "TestSupport.h"
 #include "advanced/DevicePassword.h"
 #include "advanced/FrmAlertSetEv.h"
@@ -35,12 +36,12 @@ protected:
         MsgBoxTest::Clear();
         m = frmMain::instance();
         m->IniziaOperazione(0);
-        frmMain::SetPasswordLevel(2);
+        ASSERT_TRUE(Accedi(2));
     }
     void TearDown() override
     {
         m->IniziaOperazione(0);
-        frmMain::SetPasswordLevel(0);
+        frmLogin::instance()->Reset();
         MsgBoxTest::Clear();
         MsgBoxTest::Enable(false);
         General::Reset();
@@ -177,7 +178,7 @@ TEST_F(ConfigWindows, SovWindowIsWritableOutOfServiceWithALogin)
         bool writable;
     } cases[] = {{1, 0, true}, {2, 2, true}, {2, 1, false}, {0, 0, false}};
     for (const Case& k : cases) {
-        frmMain::SetPasswordLevel(static_cast<int16_t>(k.level));
+        ASSERT_TRUE(Accedi(k.level));
         states->setCurrentIndex(k.state);
         m->PreparaConfigEV();
         EXPECT_EQ(FrmEVCfg::instance()->ReadWrite, k.writable) << k.level << " " << k.state;

@@ -1,6 +1,7 @@
 // Graph text files of the trend window: written and read back whole, lines
 // that are not points, the older format, the test type, the comparison
 // graph in set 1, the chart image, and the file kinds of the open dialog.
+#include "ModalSupport.h"
 #include "TrendFixture.h"
 #include "chart/GraphFile.h"
 #include "chart/clsDataGraph.h"
@@ -18,13 +19,11 @@ protected:
     {
         TrendTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        FrmGraf::SceltaFileGrafico = [this](bool, int32_t) { return scelta; };
         g->Grafico->CurveSet(0).SetStartTime(0);
         g->Grafico->CurveSet(0).SetTimeType(0);
     }
     void TearDown() override
     {
-        FrmGraf::SceltaFileGrafico = nullptr;
         g->ScriviDatiTest = nullptr;
         g->CaricaDatiTest = nullptr;
         g->Grafico->CurveSet(1).Clear();
@@ -56,7 +55,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString scelta;
+    QString scelta; // what the user types in the window's file dialogs (none: cancel)
+    UtenteFile utente{[this] { return scelta; }};
 };
 
 // The header of a current-format file, then the given lines.
@@ -308,11 +308,13 @@ TEST_F(GraphFileTest, ChartImageIsABitmapAndAFailureIsReported)
 
 TEST_F(GraphFileTest, FileKindsByExtension)
 {
+    // The open dialog takes only files that exist.
     const std::pair<const char*, int32_t> casi[] = {
-        {".bin", 0}, {"/x/day.BIN", 1}, {"/x/snap.E00", 2}, {"/x/g.txt", 3}, {"/x/g.csv", 0}, {"/x/e.e1", 0}, {"/x/s.e12", 2},
+        {"day.BIN", 1}, {"snap.E00", 2}, {"g.txt", 3}, {"g.csv", 0}, {"e.e1", 0}, {"s.e12", 2},
     };
     for (const auto& [nome, tipo] : casi) {
-        scelta = QString::fromLatin1(nome);
+        scelta = Percorso(nome);
+        Scrivi(scelta, "x");
         QString n;
         EXPECT_EQ(g->ScegliFile(n, 0), tipo) << nome;
         EXPECT_EQ(n, scelta);

@@ -164,9 +164,8 @@ TEST_F(TrendWindowFiles, TheSnapshotEntryOpensAGraphTextFile)
 {
     g->CurveSet(0).AddPoint(std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     const QString grafico = dir.filePath(QStringLiteral("trend.txt"));
-    FrmGraf::SceltaFileGrafico = [&](bool, int32_t) { return grafico; };
+    scelto = grafico;
     ASSERT_TRUE(w->SalvaGrafico(0));
-    FrmGraf::SceltaFileGrafico = nullptr;
     g->CurveSet(0).Clear();
     ASSERT_EQ(g->NumPunti(), 0);
     scelto = grafico;

@@ -1,4 +1,5 @@
 #pragma once
+#include "LoginSupport.h"
 #include "TestSupport.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
@@ -45,15 +46,14 @@ protected:
         MsgBoxTest::Clear();
         General::MCom = 0;
         General::VersioneDSP = 527;
-        frmMain::SetPasswordLevel(1);
+        ASSERT_TRUE(Accedi(1));
     }
 
     void TearDown() override
     {
-        FrmGraf::SceltaFileGrafico = nullptr;
         for (int t : {2, 3})
             Azzera(::Test::FinestraSeEsiste(t));
-        frmMain::SetPasswordLevel(0);
+        frmLogin::instance()->Reset();
         ::Test::Reset();
         MsgBoxTest::Clear();
         General::Reset();

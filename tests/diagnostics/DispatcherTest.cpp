@@ -182,7 +182,7 @@ TEST_F(Dispatcher, StartGatingByFirmwareLinkAndLevel)
     for (const Riga& r : righe) {
         General::VersioneDSP = r.versione;
         General::MCom = static_cast<int16_t>(r.mcom);
-        frmMain::SetPasswordLevel(static_cast<int16_t>(r.livello));
+        ASSERT_TRUE(Accedi(r.livello));
         ::Test::AbilitaAvvioTest();
         const std::string ctx = std::to_string(r.versione) + "/" + std::to_string(r.mcom) + "/" +
                                 std::to_string(r.livello);
@@ -195,7 +195,7 @@ TEST_F(Dispatcher, StartGatingByFirmwareLinkAndLevel)
 
 TEST_F(Dispatcher, StartWithoutLoginIsRefusedAndMovesNothing)
 {
-    frmMain::SetPasswordLevel(0);
+    ASSERT_TRUE(Accedi(0));
     FrmValveSignature* vs = FrmValveSignature::instance();
     ::Test::GestisciEventoTest(vs, ::Test::kEvStart);
     EXPECT_EQ(vs->TestStatus(), 0);

@@ -1,6 +1,7 @@
 // The step response window without a device: the table, its row menu, the
 // generator, the test block, the start refusals and the results grid.
 #include "../diagnostics/DiagnosticsFixture.h"
+#include "ModalSupport.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
 #include "common/ucGrid.h"
@@ -252,8 +253,11 @@ TEST_F(StepResponseWindow, ATypedTableIsSavedAsTypedWithoutARangeCheck)
             sr->ucGrid1->setData(r, c, righe[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]);
     QTemporaryDir dir;
     const QString path = dir.filePath("typed.txt");
-    FrmGraf::SceltaFileGrafico = [path](bool, int32_t) { return path; };
-    sr->CmdSave->click();
+    {
+        UtenteFile utente({path});
+        sr->CmdSave->click();
+        EXPECT_TRUE(utente.Restanti().isEmpty());
+    }
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     EXPECT_EQ(sr->NumeroStep, 3);
     EXPECT_EQ(::Test::DurataTest, 5 + 250 + 36150 + 2);

@@ -91,13 +91,12 @@ TEST_F(Reports, CancelWritesNothingAndAFailureSaysWhyAndLeavesNoFile)
 {
     FrmValveSignature* vs = FrmValveSignature::instance();
     vs->show();
-    // The first report's dialog is cancelled; in the second the user types
-    // a name in a folder that does not exist.
-    const QString nessuna = dir.filePath("missing/folder/r.rtf");
-    UtenteFile utente({QString(), nessuna});
     // A saved valve-signature graph, loaded back: the window shows results.
+    // The first report's dialog is then cancelled; in the second the user
+    // types a name in a folder that does not exist.
     const QString grafico = dir.filePath("vs.txt");
-    FrmGraf::SceltaFileGrafico = [&](bool, int32_t) { return grafico; };
+    const QString nessuna = dir.filePath("missing/folder/r.rtf");
+    UtenteFile utente({grafico, grafico, QString(), nessuna});
     vs->TIStart->setText("10.0");
     ASSERT_TRUE(FrmGraf::instance()->SalvaGrafico(2));
     vs->TIStart->setText("-5.0");
@@ -107,8 +106,8 @@ TEST_F(Reports, CancelWritesNothingAndAFailureSaysWhyAndLeavesNoFile)
     EXPECT_EQ(FrmGraf::instance()->Grafico->NumPunti(), 200);
     FrmGraf::instance()->m_EndDateTime = QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9));
     ::Test::GestisciEventoTest(vs, ::Test::kEvReport);
-    ASSERT_EQ(utente.Proposti.size(), 1);
-    EXPECT_EQ(utente.Proposti[0], "Valve Signature 2024_03_07 14_05_09.rtf");
+    ASSERT_EQ(utente.Proposti.size(), 3);
+    EXPECT_EQ(utente.Proposti[2], "Valve Signature 2024_03_07 14_05_09.rtf");
     EXPECT_TRUE(Messages().isEmpty()) << "a cancel is not an error";
 
     ::Test::GestisciEventoTest(vs, ::Test::kEvReport);
@@ -126,7 +125,7 @@ TEST_F(Reports, AGraphOfAnotherTestIsNotLoaded)
     FrmValveSignature* vs = FrmValveSignature::instance();
     vs->show();
     const QString grafico = dir.filePath("wave.txt");
-    FrmGraf::SceltaFileGrafico = [&](bool, int32_t) { return grafico; };
+    UtenteFile utente({grafico, grafico});
     ASSERT_TRUE(FrmGraf::instance()->SalvaGrafico(3));
     ::Test::GestisciEventoTest(vs, ::Test::kEvApri);
     EXPECT_EQ(vs->TestStatus(), ::Test::kNonAvviato);

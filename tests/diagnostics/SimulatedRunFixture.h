@@ -1,6 +1,7 @@
 #pragma once
 #include "../link/LinkFixture.h"
 #include "DiagnosticsFixture.h"
+#include "LoginSupport.h"
 #include "SimTrend.h"
 #include "link/ClsIniPar.h"
 
@@ -22,7 +23,7 @@ protected:
         w->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});
         w->CmbStatoServ->setCurrentIndex(-1);
         General::AggiornamentoInCorso = false;
-        frmMain::SetPasswordLevel(1);
+        ASSERT_TRUE(Accedi(1));
         w->AvviaLetturaIniziale();
         ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));
         ASSERT_TRUE(WaitFor([&] { return w->CmbStatoServ->currentIndex() == 1; }, 10000));
@@ -32,7 +33,7 @@ protected:
     void TearDown() override
     {
         FrmGraf::instance()->m_bGrafRunning = false;
-        frmMain::SetPasswordLevel(0);
+        frmLogin::instance()->Reset();
         ::Test::Reset();
         LinkTest::TearDown();
     }

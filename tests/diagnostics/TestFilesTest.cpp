@@ -2,12 +2,14 @@
 // each test's block holds its keys in order, and the notes come back
 // without the empty lines they began with.
 #include "DiagnosticsFixture.h"
+#include "ModalSupport.h"
 #include "chart/clsDataGraph.h"
 #include "common/ucGrid.h"
 #include "diagnostics/FrmStepResponse.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -16,6 +18,7 @@ protected:
     void SetUp() override
     {
         DiagnosticsTest::SetUp();
+        utente = std::make_unique<UtenteFile>([this] { return scelta; });
         ASSERT_TRUE(dir.isValid());
         Registra(3, [](int i) { return std::array<int32_t, 11>{i * 20, 1000 + i, 1000, 300, 200, 100, 0, 0, 0, 0, 0}; });
         Azzera(FrmStepResponse::instance());
@@ -23,14 +26,16 @@ protected:
     void TearDown() override
     {
         Azzera(FrmStepResponse::instance());
+        utente.reset();
         DiagnosticsTest::TearDown();
     }
 
-    // Saves the window's test through its Save button and returns the bytes.
+    // Saves the window's test through its Save button, the file named in
+    // its dialog, and returns the bytes.
     QByteArray Salva(FrmTestBase* w, const QString& nome)
     {
         const QString path = dir.filePath(nome);
-        FrmGraf::SceltaFileGrafico = [path](bool, int32_t) { return path; };
+        scelta = path;
         w->TTestDescription->setPlainText(QStringLiteral("\n\nfirst line\n\nsecond"));
         w->CmdSave->click();
         QFile f(path);
@@ -65,6 +70,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString scelta; // the file the user names in the save and open dialogs
+    std::unique_ptr<UtenteFile> utente; // from after the login
 };
 
 TEST_F(TestFiles, EachTestBlockEndsItsLinesWithCrLf)

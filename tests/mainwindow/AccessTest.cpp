@@ -3,6 +3,7 @@
 // windows are opened by their buttons as they show on screen, and what the
 // device receives is read from the simulator.
 #include "../link/LinkFixture.h"
+#include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "SimAdvancedCommands.h"
 #include "SimCalibration.h"
@@ -12,42 +13,24 @@
 #include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmSendPar.h"
 #include "mainwindow/FrmSendStr.h"
-#include "mainwindow/Passwords.h"
-#include "mainwindow/frmChPwd.h"
 #include "mainwindow/frmLogin.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 namespace {
 
-const QString kUtente = QStringLiteral("24680");
-const QString kServizio = QStringLiteral("13579");
-
 class Access : public LinkTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        const QString conf = dir.filePath(QStringLiteral("etc/Installation.conf"));
-        qputenv("YLVANE_INSTALL_CONFIG", conf.toLocal8Bit());
-        QDir().mkpath(QFileInfo(conf).absolutePath());
-        {
-            QSettings s(conf, QSettings::IniFormat);
-            s.setValue(QStringLiteral("Passwords/Privileged"), Passwords::Digest(kServizio));
-            s.setValue(QStringLiteral("Passwords/DefaultUser"), Passwords::Digest(kUtente));
-        }
         LinkTest::SetUp();
         LoadConfigVariables(sim);
         sim.setWord(66, 0); // out of service: only the level decides
         frmLogin::instance()->Reset();
-        frmChPwd::instance()->InitPassword();
+        InstallaPassword();
         if (w->CmbStatoServ->count() == 0)
             w->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});
         // The start-up locks for state 0 and level 0; the device's state
@@ -66,19 +49,6 @@ protected:
         w->hide();
         frmLogin::instance()->Reset();
         LinkTest::TearDown();
-        qunsetenv("YLVANE_INSTALL_CONFIG");
-    }
-
-    // The login through the Password menu, typing `password`.
-    void Accedi(const QString& password)
-    {
-        UtenteModale utente([&](QWidget* d) {
-            auto* login = qobject_cast<frmLogin*>(d);
-            ASSERT_NE(login, nullptr) << qPrintable(d->windowTitle());
-            QTest::keyClicks(login->txtPassword, password);
-            login->CmdOK->click();
-        });
-        w->MnuLogin->trigger();
     }
 
     // The toolbar button captioned `caption` as the screen shows it: null
@@ -103,7 +73,6 @@ protected:
         return l;
     }
 
-    QTemporaryDir dir;
 };
 
 TEST_F(Access, AdvancedWindowOpensFromTheToolbarOnlyAtLevelTwo)
@@ -112,10 +81,11 @@ TEST_F(Access, AdvancedWindowOpensFromTheToolbarOnlyAtLevelTwo)
     QWidget* korbane = w->CmdAdvanced;
     // Level 0 (start-up) and level 1 (user password): the button is not on
     // the toolbar, and a click where it would be opens nothing.
-    for (const QString& password : {QString(), kUtente}) {
+    for (const QString& password : {QString(), kPasswordUtente}) {
         SCOPED_TRACE(password.isEmpty() ? "level 0" : "level 1");
-        if (!password.isEmpty())
-            Accedi(password);
+        if (!password.isEmpty()) {
+            ASSERT_TRUE(EntraCon(password));
+        }
         EXPECT_EQ(frmMain::PasswordLevel(), password.isEmpty() ? 0 : 1);
         EXPECT_EQ(InBarra(QStringLiteral("Korbane")), nullptr);
         EXPECT_FALSE(korbane->isVisible());
@@ -130,7 +100,7 @@ TEST_F(Access, AdvancedWindowOpensFromTheToolbarOnlyAtLevelTwo)
 
     // Level 2: the button shows and opens the window, which reads the first
     // tab's static list before its live list.
-    Accedi(kServizio);
+    ASSERT_TRUE(EntraCon(kPasswordServizio));
     ASSERT_EQ(frmMain::PasswordLevel(), 2);
     // The toolbar lays its buttons out again from the event loop.
     QWidget* b = nullptr;

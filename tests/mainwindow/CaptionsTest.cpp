@@ -9,6 +9,7 @@
 #include "mainwindow/frmMain.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -72,8 +73,6 @@ TEST(Captions, AdvancedWindowNamesTheSystemTypeAndUnknownBeforeIt)
 {
     frmMain* m = frmMain::instance();
     FrmAdvanced* adv = FrmAdvanced::instance();
-    QWidget* mostrata = nullptr;
-    m->MostraModale = [&](QWidget* w) { mostrata = w; };
     struct Caso {
         int tipo; // 0: not identified yet
         const char* titolo;
@@ -83,12 +82,12 @@ TEST(Captions, AdvancedWindowNamesTheSystemTypeAndUnknownBeforeIt)
         General::Reset();
         if (c.tipo != 0)
             ImpostaTipoSistema(c.tipo);
-        mostrata = nullptr;
         m->CmdAdvanced_Click();
-        EXPECT_EQ(mostrata, adv);
+        EXPECT_EQ(QApplication::activeModalWidget(), adv) << "opened over the main window";
         EXPECT_EQ(adv->windowTitle(), QString::fromLatin1(c.titolo));
+        adv->CmdChiudi->click();
+        EXPECT_FALSE(adv->isVisible());
     }
-    m->MostraModale = nullptr;
     General::Reset();
 }
 

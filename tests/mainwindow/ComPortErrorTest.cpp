@@ -34,8 +34,8 @@ protected:
     }
     void TearDown() override
     {
+        utente.reset();
         w->RilasciaLinkAltaVelocita();
-        FrmSelezione::SceltaPerTest = nullptr;
         SetTerminaProgrammaHandler(nullptr);
         MsgBoxTest::Clear();
         MsgBoxTest::Enable(false);
@@ -50,23 +50,19 @@ protected:
         w->InizializzaSeriale();
         ASSERT_FALSE(w->MSComDSP->PortOpen());
     }
-    // The engineer's answer in the selection dialog; empty: closed.
+    // The engineer's answer in the selection dialog, in its own modal
+    // loop; empty: closed.
     void Sceglie(const QString& porta)
     {
-        FrmSelezione::SceltaPerTest = [this, porta](FrmSelezione& d) {
+        utente = std::make_unique<UtenteModale>(Risponde<FrmSelezione>([this, porta](FrmSelezione& d) {
             linkFixed = !d.CmbSelezione->isEnabled();
             systemHidden = !d.FrameSistema->isVisibleTo(&d);
             ++dialogs;
             if (porta.isEmpty())
-                return;
-            int i = d.CmbPorta->findText(porta);
-            if (i < 0) {
-                d.CmbPorta->addItem(porta, porta.mid(3).toInt());
-                i = d.CmbPorta->count() - 1;
-            }
-            d.CmbPorta->setCurrentIndex(i);
-            d.CmdConferma_Click();
-        };
+                d.CmdAnnulla->click();
+            else
+                ScegliPorta(d, porta);
+        }));
     }
     static QString Box()
     {
@@ -78,6 +74,7 @@ protected:
     int dialogs = 0;
     bool linkFixed = false;
     bool systemHidden = false;
+    std::unique_ptr<UtenteModale> utente;
 };
 
 TEST_F(ComPortError, BoxNamesThePortAndItsDeviceThenClosingTheChoiceEnds)
@@ -308,15 +305,15 @@ TEST_F(StartupDrawing, MainWindowIsOnScreenBeforeTheTypeIsIdentified)
         m->hide();
         m->MostraAllAvvio = mostra;
         bool visibleAtType = !mostra;
-        FrmSelezione::SceltaPerTest = [&](FrmSelezione& d) {
+        osserva = [&](FrmSelezione& d) {
             if (d.FrameSistema->isVisibleTo(&d))
                 visibleAtType = m->isVisible();
-            Scegli(d);
         };
         Load(QString());
         EXPECT_EQ(visibleAtType, mostra);
         EXPECT_TRUE(m->PrimaAttivazione);
     }
+    osserva = nullptr;
     m->MostraAllAvvio = false;
     m->hide();
 }

@@ -1,3 +1,4 @@
+#include "LoginSupport.h"
 #include "ReplyFrames.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
@@ -40,15 +41,15 @@ protected:
         w->CmbSistemaMisura->setCurrentIndex(0);
         w->PressI = w->PressA = w->PressB = w->PressLim = General::kNonRicevuto;
         w->ActUsrPosition = General::kNonRicevuto;
+        ASSERT_TRUE(Accedi(2));
         // The locking records what it set the controls for; -1 is "not set".
         w->StatoControlli = w->LivelloControlli = -1;
-        frmMain::SetPasswordLevel(2);
     }
 
     void TearDown() override
     {
         w->StatoControlli = w->LivelloControlli = -1;
-        frmMain::SetPasswordLevel(0);
+        frmLogin::instance()->Reset();
         w->CmbSistemaMisura->setCurrentIndex(0);
         MsgBoxTest::Clear();
         General::Reset();

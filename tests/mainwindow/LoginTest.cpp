@@ -1,6 +1,7 @@
 // Login levels, the password change and the stored passwords: every
 // password the program keeps is a salted digest, in the per-user settings
 // and in the installation's configuration that `ylvane-passwords` writes.
+#include "LoginSupport.h"
 #include "TestSupport.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -168,7 +169,9 @@ TEST_F(Login, DialogSetsTheLevelAndWaitsLongerAfterEachWrongPassword)
 {
     Installa(kServizio, kUtente);
     cambio->InitPassword();
-    login->PasswordLevel = 2;
+    login->txtPassword->setText(kServizio);
+    login->CmdOK_Click();
+    ASSERT_EQ(login->PasswordLevel, 2);
 
     const int attese[] = {1000, 2000, 4000, 4000};
     for (int i = 0; i < 4; ++i) {
@@ -210,18 +213,12 @@ TEST_F(Login, AbortDropsTheLevelAndTheCaptionFollows)
     Installa(kServizio, kUtente);
     cambio->InitPassword();
     frmMain* m = frmMain::instance();
-    m->MostraModale = [this](QWidget*) {
-        login->txtPassword->setText(kServizio);
-        login->CmdOK_Click();
-    };
-    m->MnuLogin_Click();
+    ASSERT_TRUE(EntraCon(kServizio));
     EXPECT_EQ(frmMain::PasswordLevel(), 2);
     EXPECT_TRUE(m->windowTitle().endsWith(QStringLiteral("(Pwd Level: 2)"))) << qPrintable(m->windowTitle());
     EXPECT_EQ(m->LivelloControlli, 2);
 
-    m->MostraModale = [this](QWidget*) { login->CmdAbort_Click(); };
-    m->MnuLogin_Click();
-    m->MostraModale = nullptr;
+    ASSERT_TRUE(EntraCon(QString())); // "Abort"
     EXPECT_EQ(frmMain::PasswordLevel(), 0);
     EXPECT_TRUE(m->windowTitle().endsWith(QStringLiteral("(Pwd Level: 0)")));
     EXPECT_EQ(m->LivelloControlli, 0);

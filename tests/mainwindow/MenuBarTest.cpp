@@ -1,6 +1,8 @@
 // The main window's menu bar: its entries and their keys, the upload
 // entries after a load by password level and service state, and the File
-// and "?" commands without any dialog on screen.
+// and "?" commands, their dialogs answered as a user would.
+#include "LoginSupport.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -9,17 +11,12 @@
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,9 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        m->ScegliFileParametri = nullptr;
-        m->MostraModale = nullptr;
-        frmMain::SetPasswordLevel(0);
+        frmLogin::instance()->Reset();
         MsgBoxTest::Clear();
         General::Reset();
     }
@@ -110,15 +105,16 @@ TEST_F(MenuBar, ALoadEnablesTheUploadEntriesByLevelAndServiceState)
     for (const Caso& c : casi) {
         SCOPED_TRACE(testing::Message() << "level " << c.livello << " state " << c.stato);
         General::OrigineDati = 1;
-        frmMain::SetPasswordLevel(static_cast<int16_t>(c.livello));
+        ASSERT_TRUE(Accedi(c.livello));
         General::AggiornamentoInCorso = true;
         m->CmbStatoServ->setCurrentIndex(c.stato);
         General::AggiornamentoInCorso = false;
         m->BloccaControlliCorrenti();
         EXPECT_FALSE(m->mnuUpload->isEnabled()); // data from the device
         m->TimerSlowRef->start();
-        m->ScegliFileParametri = [this](bool salva) { return salva ? QString() : file; };
+        UtenteFile utente({file});
         m->MnuLoad->trigger();
+        EXPECT_EQ(utente.Salva, QList<bool>{false});
         EXPECT_EQ(General::OrigineDati, 2);
         EXPECT_EQ(m->TKp2P->text(), QStringLiteral("4.5"));
         EXPECT_FALSE(m->TimerSlowRef->isActive());
@@ -134,14 +130,14 @@ TEST_F(MenuBar, ALoadEnablesTheUploadEntriesByLevelAndServiceState)
 TEST_F(MenuBar, CancelledLoadAndRefusedLoadChangeNothing)
 {
     m->TKp2P->setText(QStringLiteral("1.5"));
-    m->ScegliFileParametri = [](bool) { return QString(); };
+    UtenteFile utente({QString(), file}); // cancelled, then the file
     m->MnuLoad->trigger();
     EXPECT_EQ(m->TKp2P->text(), QStringLiteral("1.5"));
     EXPECT_EQ(General::OrigineDati, 1);
 
     General::TipoAppli = 2;
-    m->ScegliFileParametri = [this](bool) { return file; };
     m->MnuLoad->trigger();
+    EXPECT_TRUE(utente.Restanti().isEmpty());
     EXPECT_EQ(m->TKp2P->text(), QStringLiteral("1.5"));
     EXPECT_EQ(General::OrigineDati, 1);
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
@@ -153,11 +149,10 @@ TEST_F(MenuBar, SaveAsksFirstAndWritesOnlyWhenAskedTo)
     QSignalSpy download(m->MnuDownload, &QAction::triggered);
     int dialoghi = 0;
     const QString nuovo = dir.filePath(QStringLiteral("new.wxp"));
-    m->ScegliFileParametri = [&](bool salva) {
-        EXPECT_TRUE(salva);
+    UtenteFile utente([&] {
         ++dialoghi;
         return nuovo;
-    };
+    });
     // "Download": the read-back starts, nothing is written.
     MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaDownload);
     m->MnuSave->trigger();
@@ -189,34 +184,12 @@ TEST_F(MenuBar, SaveAsksFirstAndWritesOnlyWhenAskedTo)
     f.close();
     EXPECT_EQ(MsgBoxTest::Log().back().text, QStringLiteral("File already exists, overwrite?"));
     EXPECT_EQ(download.count(), 1);
+    EXPECT_EQ(utente.Salva, (QList<bool>{true, true})) << "save dialogs only";
 }
 
 TEST_F(MenuBar, SaveAddsTheFiltersSuffixToANameTypedWithoutOne)
 {
     // The name is typed into the save dialog itself, as the user does.
-    const auto scrivi = [](const QString& nome) {
-        auto* timer = new QTimer;
-        QElapsedTimer scadenza;
-        scadenza.start();
-        QObject::connect(timer, &QTimer::timeout, [timer, nome, scadenza] {
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!d) {
-                if (scadenza.elapsed() > 20000)
-                    timer->deleteLater(); // no dialog came: the test fails below
-                return;
-            }
-            timer->stop();
-            timer->deleteLater();
-            auto* campo = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!campo) {
-                d->reject();
-                return;
-            }
-            campo->setText(nome);
-            static_cast<QDialog*>(d)->accept();
-        });
-        timer->start(20);
-    };
     struct Caso {
         const char* digitato;
         const char* scritto;
@@ -225,7 +198,7 @@ TEST_F(MenuBar, SaveAddsTheFiltersSuffixToANameTypedWithoutOne)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.digitato);
         MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave);
-        scrivi(dir.filePath(QString::fromLatin1(c.digitato)));
+        UtenteFile utente({dir.filePath(QString::fromLatin1(c.digitato))});
         m->MnuSave->trigger();
         EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(c.scritto))));
     }
@@ -236,13 +209,10 @@ TEST_F(MenuBar, SaveAddsTheFiltersSuffixToANameTypedWithoutOne)
 
 TEST_F(MenuBar, InfoAndDataRecordingOpenTheirWindowsModally)
 {
-    QStringList aperte;
-    m->MostraModale = [&aperte](QWidget* w) { aperte << w->windowTitle(); };
+    UtenteModale utente(GuardaEChiude([](QWidget*) {}));
     m->MnuInfo->trigger();
     m->MnuStatusRec->trigger();
-    ASSERT_EQ(aperte.size(), 2);
-    EXPECT_EQ(aperte[0], QStringLiteral("Info"));
-    EXPECT_EQ(aperte[1], QStringLiteral("Data Recording"));
+    EXPECT_EQ(utente.Aperte, (QStringList{"Info", "Data Recording"}));
 }
 
 TEST_F(MenuBar, InfoShowsTheProgramsTitleInItsTitleLabel)
@@ -250,8 +220,10 @@ TEST_F(MenuBar, InfoShowsTheProgramsTitleInItsTitleLabel)
     const QString keep = General::TitoloApplicazione;
     General::TitoloApplicazione = QStringLiteral("Korbane Ylvane 5.30");
     QString shown;
-    m->MostraModale = [&shown](QWidget*) { shown = frmAbout::instance()->LbTitle->text(); };
-    m->MnuInfo->trigger();
+    {
+        UtenteModale utente(GuardaEChiude([&shown](QWidget*) { shown = frmAbout::instance()->LbTitle->text(); }));
+        m->MnuInfo->trigger();
+    }
     General::TitoloApplicazione = keep;
     EXPECT_EQ(frmAbout::instance()->LbTitle->objectName(), QStringLiteral("LbTitle"));
     EXPECT_EQ(shown, QStringLiteral("Korbane Ylvane 5.30"));

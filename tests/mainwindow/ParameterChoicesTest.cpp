@@ -7,6 +7,7 @@
 #include "SimCalibration.h"
 #include "SimConfig.h"
 #include "SimHart.h"
+#include "ModalSupport.h"
 #include "TestSupport.h"
 #include "advanced/FrmWarMsg.h"
 #include "common/Conversions.h"
@@ -351,7 +352,6 @@ protected:
 
     void TearDown() override
     {
-        m->MostraModale = nullptr;
         SerialWrapper::ChiudiPorta();
         delete m->m_Packet;
         m->m_Packet = nullptr;
@@ -463,15 +463,20 @@ TEST_F(ChoicesHart, StrokeCalibrationRunsUntilTheDeviceReportsItCalibrated)
 
 TEST_F(ChoicesHart, InputCalibrationReadsTheWarningOnlyAfterSuccess)
 {
+    // The user reads the warning window, if one opens, and closes it.
     QWidget* mostrato = nullptr;
-    m->MostraModale = [&](QWidget* w) { mostrato = w; };
+    int numWarning = 0;
+    UtenteModale utente(GuardaEChiude([&](QWidget* w) {
+        mostrato = w;
+        numWarning = FrmWarMsg::instance()->NumWarning;
+    }));
     hart.setErrors(0, 0, 1);
     MsgBoxTest::QueueAnswer(kAnswerYes);
     m->CmdCalib4mA_Click();
     EXPECT_EQ(Comandi(), (std::vector<int>{193, 200}));
     EXPECT_EQ(calibration.inputCalibrations(4), 1);
     ASSERT_EQ(mostrato, FrmWarMsg::instance());
-    EXPECT_EQ(FrmWarMsg::instance()->NumWarning, 1);
+    EXPECT_EQ(numWarning, 1);
 
     mostrato = nullptr;
     hart.clearLog();

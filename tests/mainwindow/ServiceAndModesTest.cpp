@@ -2,6 +2,7 @@
 // simulated actuator on both links and read back; a box changes only once
 // the device has taken the write.
 #include "HartSupport.h"
+#include "LoginSupport.h"
 #include "SimActuator.h"
 #include "SimConfig.h"
 #include "SimHart.h"
@@ -284,6 +285,7 @@ protected:
         m->txtLongAddress->clear();
         sim.stop();
         FrmEVCfg::instance()->TxtEvNumber->setText(QStringLiteral("???"));
+        frmLogin::instance()->Reset();
         General::Reset();
         MsgBoxTest::Clear();
         MsgBoxTest::Enable(false);
@@ -409,25 +411,37 @@ TEST_F(ServiceHart, SovWindowAsksForWhatItLacksAndOpensReadOnlyWithoutALogin)
     FrmEVCfg* ev = FrmEVCfg::instance();
     ev->TxtEvNumber->setText(QStringLiteral("???"));
     m->CmbStatoServ->setCurrentIndex(-1);
-    frmLogin::instance()->PasswordLevel = 0;
+    ASSERT_TRUE(Accedi(0));
+    hart.clearLog();
+    // The user looks at the window as it opens and closes it.
     QWidget* shown = nullptr;
-    m->MostraModale = [&shown](QWidget* w) { shown = w; };
+    bool scrivibile = true;
+    auto utente = std::make_unique<UtenteModale>(GuardaEChiude([&](QWidget* w) {
+        shown = w;
+        scrivibile = ev->ReadWrite;
+    }));
     m->CmdEVConfig_Click();
     EXPECT_EQ(Comandi(), (std::vector<int>{177, 249, 201}));
     EXPECT_EQ(shown, ev);
     EXPECT_EQ(ev->TxtEvNumber->text(), QString::number(sim.word(111)));
-    EXPECT_FALSE(ev->ReadWrite);
+    EXPECT_FALSE(scrivibile);
+    utente.reset();
 
+    ASSERT_TRUE(Accedi(1));
     hart.clearLog();
-    frmLogin::instance()->PasswordLevel = 1;
     General::AggiornamentoInCorso = true;
     m->CmbStatoServ->setCurrentIndex(0);
     General::AggiornamentoInCorso = false;
+    shown = nullptr;
+    utente = std::make_unique<UtenteModale>(GuardaEChiude([&](QWidget* w) {
+        shown = w;
+        scrivibile = ev->ReadWrite;
+    }));
     m->CmdEVConfig_Click();
-    m->MostraModale = nullptr;
-    frmLogin::instance()->PasswordLevel = 0;
+    utente.reset();
     EXPECT_TRUE(Comandi().empty());
-    EXPECT_TRUE(ev->ReadWrite);
+    EXPECT_EQ(shown, ev);
+    EXPECT_TRUE(scrivibile);
 }
 
 } // namespace

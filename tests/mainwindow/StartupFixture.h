@@ -1,4 +1,5 @@
 #pragma once
+#include "ModalSupport.h"
 #include "common/General.h"
 #include "common/Messages.h"
 #include "link/FrmSelezione.h"
@@ -9,13 +10,29 @@
 
 #include <QStringList>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
-// Drives the main window's start-up without a person: the selection dialog
-// chooses through its test seam, message boxes are recorded, the end of the
-// program is counted.
+// The engineer's choice of `porta` ("COM3", "NOPORT") in the selection
+// dialog, then "OK".
+inline void ScegliPorta(FrmSelezione& d, const QString& porta)
+{
+    int i = d.CmbPorta->findText(porta);
+    if (i < 0) {
+        d.CmbPorta->addItem(porta, porta.mid(3).toInt());
+        i = d.CmbPorta->count() - 1;
+    }
+    d.CmbPorta->setCurrentIndex(i);
+    d.CmdConferma->click();
+}
+
+// Drives the main window's start-up as the engineer would: the selection
+// dialog is answered in its own modal loop as `choice` says, message boxes
+// are recorded, the end of the program is counted.
 class StartupFixture : public ::testing::Test {
 protected:
     struct Choice {
@@ -34,13 +51,20 @@ protected:
         m->ResetAvvio();
         AppSettings()->clear();
         SetTerminaProgrammaHandler([this](int) { ++ends; });
-        FrmSelezione::SceltaPerTest = [this](FrmSelezione& d) { Scegli(d); };
+        // Other modal windows are left to the answers of the test itself.
+        utente = std::make_unique<UtenteModale>([this](QWidget* w) {
+            if (auto* d = qobject_cast<FrmSelezione*>(w)) {
+                if (osserva)
+                    osserva(*d);
+                Scegli(*d);
+            }
+        });
     }
 
     void TearDown() override
     {
+        utente.reset();
         m->ResetAvvio();
-        FrmSelezione::SceltaPerTest = nullptr;
         SetTerminaProgrammaHandler(nullptr);
         MsgBoxTest::Clear();
         MsgBoxTest::Enable(false);
@@ -48,6 +72,8 @@ protected:
             PortRegistry::Unregister(portaMuta);
         if (master >= 0)
             ::close(master);
+        if (aperture >= 0)
+            ::close(aperture);
     }
 
     void Scegli(FrmSelezione& d)
@@ -55,26 +81,26 @@ protected:
         captions << d.windowTitle();
         if (d.FrameSistema->isVisibleTo(&d)) {
             typeDialogLinkEnabled = d.CmbSelezione->isEnabled() || d.CmbPorta->isEnabled();
-            if (!choice.okTipo)
+            if (!choice.okTipo) {
+                d.CmdAnnulla->click();
                 return;
-            d.CmbSistema->setCurrentIndex(choice.type - 1);
-        } else {
-            if (!choice.okComunicazione)
-                return;
-            d.CmbSelezione->setCurrentIndex(choice.link);
-            int i = d.CmbPorta->findText(choice.port);
-            if (i < 0) {
-                d.CmbPorta->addItem(choice.port, choice.port.mid(3).toInt());
-                i = d.CmbPorta->count() - 1;
             }
-            d.CmbPorta->setCurrentIndex(i);
+            d.CmbSistema->setCurrentIndex(choice.type - 1);
+            d.CmdConferma->click();
+            return;
         }
-        d.CmdConferma_Click();
+        if (!choice.okComunicazione) {
+            d.CmdAnnulla->click();
+            return;
+        }
+        d.CmbSelezione->setCurrentIndex(choice.link);
+        ScegliPorta(d, choice.port);
     }
 
     // Gives a port number a line that opens but where no device answers, as
     // a modem with nothing on its loop: the start-up then meets a silent
-    // device, not a port that fails to open.
+    // device, not a port that fails to open. Every opening of the line is
+    // counted (PortOpenings).
     void PortaMuta(int numero)
     {
         master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -83,17 +109,30 @@ protected:
         ASSERT_EQ(unlockpt(master), 0);
         portaMuta = numero;
         PortRegistry::Register(numero, QString::fromLocal8Bit(ptsname(master)));
+        aperture = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(aperture, 0);
+        // Closings are watched too, so that two openings in a row are two
+        // events and not one merged.
+        ASSERT_GE(inotify_add_watch(aperture, ptsname(master), IN_OPEN | IN_CLOSE), 0);
     }
 
-    // Runs the load handler, counting how often the port is opened.
-    void Load(const QString& commandLine)
+    // How often the program has opened the line of PortaMuta so far.
+    int PortOpenings()
     {
-        m->AperturaPortaPerTest = [this] {
-            ++portOpenings;
-            m->InizializzaSeriale();
-        };
-        m->Form_Load(commandLine);
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n = 0;
+        while (aperture >= 0 && (n = ::read(aperture, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->mask & IN_OPEN)
+                    ++portOpenings;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return portOpenings;
     }
+
+    void Load(const QString& commandLine) { m->Form_Load(commandLine); }
 
     static QStringList Messages()
     {
@@ -113,7 +152,13 @@ protected:
     QStringList captions;
     bool typeDialogLinkEnabled = true;
     int ends = 0;
-    int portOpenings = 0;
     int master = -1;
     int portaMuta = -1;
+    // Sees each selection dialog as it opens, before the choice.
+    std::function<void(FrmSelezione&)> osserva;
+    std::unique_ptr<UtenteModale> utente;
+
+private:
+    int aperture = -1;     // the inotify watch of PortaMuta's line
+    int portOpenings = 0;
 };

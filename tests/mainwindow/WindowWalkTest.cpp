@@ -9,9 +9,8 @@
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmDigOutCfg.h"
 #include "common/Didascalie.h"
-#include "mainwindow/Passwords.h"
-#include <QSettings>
-#include <QTemporaryDir>
+#include "LoginSupport.h"
+#include "ModalSupport.h"
 #include "chart/FrmCfgRec.h"
 #include "chart/FrmTest.h"
 #include "diagnostics/FrmLegenda.h"
@@ -629,7 +628,6 @@ protected:
         m->hide();
         m->Form_Unload();
         frmLogin::instance()->Reset();
-        qunsetenv("YLVANE_INSTALL_CONFIG");
         StartupFixture::TearDown();
     }
 };
@@ -650,22 +648,7 @@ TEST_P(WalkAfterStartup, TextsFitAndNoCaptionStandsAlone)
     ASSERT_EQ(General::MCom, c.link);
     // The service password's level 2 shows every control the engineer can
     // reach; the engineer logs in through the menu.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("Installation.conf"));
-    qputenv("YLVANE_INSTALL_CONFIG", file.toLocal8Bit());
-    {
-        QSettings conf(file, QSettings::IniFormat);
-        conf.setValue(QStringLiteral("Passwords/Privileged"), Passwords::Digest(QStringLiteral("13579")));
-    }
-    frmChPwd::instance()->InitPassword();
-    m->MostraModale = [](QWidget*) {
-        frmLogin::instance()->txtPassword->setText(QStringLiteral("13579"));
-        frmLogin::instance()->CmdOK_Click();
-    };
-    m->MnuLogin_Click();
-    m->MostraModale = nullptr;
-    ASSERT_EQ(frmMain::PasswordLevel(), 2);
+    ASSERT_TRUE(Accedi(2));
     // At its smallest in a 1280 x 720 work area, as on a laptop.
     m->show();
     m->resize(1280, 720 - 30);
@@ -716,12 +699,16 @@ TEST(WindowWalk, SelectionDialogIsTitledForTheLongerOfItsTwoCaptions)
     for (bool type : {false, true}) {
         FrmSelezione d;
         d.FrameSistema->setVisible(type);
-        FrmSelezione::SceltaPerTest = [](FrmSelezione&) {};
+        // Looked at as it shows, then closed.
+        int width = 0;
+        int needed = 0;
+        UtenteModale utente(GuardaEChiude([&](QWidget*) {
+            width = std::max({d.width(), d.minimumWidth(), d.sizeHint().width()});
+            needed = d.fontMetrics().horizontalAdvance(d.windowTitle()) + 100;
+        }));
         d.Mostra();
-        FrmSelezione::SceltaPerTest = nullptr;
-        EXPECT_EQ(d.windowTitle(), type ? "Select System Type" : "Select Communication");
-        const int width = std::max({d.width(), d.minimumWidth(), d.sizeHint().width()});
-        EXPECT_GE(width, d.fontMetrics().horizontalAdvance(d.windowTitle()) + 100);
+        EXPECT_EQ(utente.Aperte, QStringList{type ? "Select System Type" : "Select Communication"});
+        EXPECT_GE(width, needed);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "UnrtfReader.h"
 #include "common/frmAbout.h"
 #include "mainwindow/frmOK.h"
-#include "records/SceltaFileRtf.h"
+#include "ModalSupport.h"
 #include "records/UtilRtf.h"
 
 #include <QFile>
@@ -34,12 +34,11 @@ protected:
         w->TimerSlowRef->stop();
         UtilRtf::Adesso = [] { return QDateTime(QDate(2026, 11, 2), QTime(17, 4)); };
         path = dir.filePath(QStringLiteral("diagno.rtf"));
-        SceltaFileRtfTest::Risposta = [this] { return path; };
+        risposta = path;
     }
 
     void TearDown() override
     {
-        SceltaFileRtfTest::Risposta = nullptr;
         UtilRtf::Adesso = nullptr;
         frmOK::instance()->hide();
         w->RilasciaLinkAltaVelocita();
@@ -90,6 +89,8 @@ public:
     SimEventLog& log = sim.eventLog();
     QTemporaryDir dir;
     QString path;
+    QString risposta; // what the user types in the report's save dialog (none: cancel)
+    UtenteFile utente{[this] { return risposta; }};
 };
 
 TEST_P(FrmDiagnoReport, HoldsEveryCounterStatisticAndEventLineTheWindowShows)

@@ -1,4 +1,5 @@
 #pragma once
+#include "LoginSupport.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmDigOutCfg.h"
@@ -105,8 +106,7 @@ protected:
     {
         General::AggiornamentoInCorso = true;
         SvuotaFinestre();
-        m->ScegliFileParametri = nullptr;
-        m->MostraModale = nullptr;
+        frmLogin::instance()->Reset();
         SetTerminaProgrammaHandler(nullptr);
         MsgBoxTest::Clear();
         General::Reset();

@@ -6,7 +6,7 @@
 #include "UnrtfReader.h"
 #include "mainwindow/frmOK.h"
 #include "records/ReportDiagnostico.h"
-#include "records/SceltaFileRtf.h"
+#include "ModalSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,17 +88,18 @@ protected:
     {
         ConfigFissa::Imposta(GetParam().tipo);
         path = dir.filePath(QStringLiteral("report.rtf"));
-        SceltaFileRtfTest::Risposta = [this] { return path; };
+        risposta = path;
     }
     void TearDown() override
     {
-        SceltaFileRtfTest::Risposta = nullptr;
         frmOK::instance()->hide();
         ConfigFissa::Ripristina();
     }
 
     QTemporaryDir dir;
     QString path;
+    QString risposta; // what the user types in the report's save dialog (none: cancel)
+    UtenteFile utente{[this] { return risposta; }};
 };
 
 TEST_P(ReportDiagnosticoTest, MatchesTheReviewedDocumentAndReadsBackInTheSectionsOrder)
@@ -267,21 +268,22 @@ protected:
     }
     void TearDown() override
     {
-        SceltaFileRtfTest::Risposta = nullptr;
         frmOK::instance()->hide();
         ConfigFissa::Ripristina();
     }
     QTemporaryDir dir;
     QString path;
+    QString risposta; // what the user types in the report's save dialog (none: cancel)
+    UtenteFile utente{[this] { return risposta; }};
 };
 
 TEST_F(ReportDiagnosticoFallito, CancelOrRefusedOverwriteWritesNothingAndSaysNothing)
 {
-    SceltaFileRtfTest::Risposta = [] { return QString(); };
+    risposta = QString();
     frmMain::instance()->mnuReport_Click();
     EXPECT_TRUE(MsgBoxTest::Log().empty());
 
-    SceltaFileRtfTest::Risposta = [this] { return path; };
+    risposta = path;
     MsgBoxTest::QueueAnswer(kAnswerNo);
     frmMain::instance()->mnuReport_Click();
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
@@ -308,7 +310,7 @@ TEST_F(ReportDiagnosticoFallito, AFailureLeavesNoPartialFileAndSaysWhyAndWhere)
         SCOPED_TRACE(g.nome);
         ConfigFissa::Imposta(1);
         g.prepara();
-        SceltaFileRtfTest::Risposta = [&g] { return g.percorso; };
+        risposta = g.percorso;
         if (QFile::exists(g.percorso))
             MsgBoxTest::QueueAnswer(kAnswerYes);
         frmMain::instance()->mnuReport_Click();

@@ -11,7 +11,7 @@
 #include "common/frmAbout.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmOK.h"
-#include "records/SceltaFileRtf.h"
+#include "ModalSupport.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -41,11 +41,10 @@ protected:
         General::MCom = 0;
         General::NomeTipoAppli = QStringLiteral("PNEUMATIC");
         path = dir.filePath(QStringLiteral("shots.rtf"));
-        SceltaFileRtfTest::Risposta = [this] { return path; };
+        risposta = path;
     }
     void TearDown() override
     {
-        SceltaFileRtfTest::Risposta = nullptr;
         frmOK::instance()->hide();
         m->hide();
         General::Reset();
@@ -55,6 +54,13 @@ protected:
     frmMain* m = frmMain::instance();
     QTemporaryDir dir;
     QString path;
+    QString risposta; // what the user types in the report's save dialog (none: cancel)
+    // Only the save dialog is answered: the windows the report pictures are
+    // shown by the report itself.
+    UtenteModale utente{[this](QWidget* w) {
+        if (auto* d = qobject_cast<QFileDialog*>(w))
+            ScriviNomeFile(*d, risposta);
+    }};
 };
 
 TEST_F(ScreenshotReport, OnePicturePerListedWindowAndVisibleTabClipboardAndTabsUntouched)
@@ -99,9 +105,9 @@ TEST_F(ScreenshotReport, CancelOrRefusedOverwriteShowsNoWindowAndWritesNothing)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("previous");
     f.close();
-    SceltaFileRtfTest::Risposta = [] { return QStringLiteral("  "); };
+    risposta = QString(); // cancelled
     m->MnuSShotReport_Click();
-    SceltaFileRtfTest::Risposta = [this] { return path; };
+    risposta = path;
     MsgBoxTest::QueueAnswer(kAnswerNo);
     m->MnuSShotReport_Click();
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
@@ -112,7 +118,7 @@ TEST_F(ScreenshotReport, CancelOrRefusedOverwriteShowsNoWindowAndWritesNothing)
     EXPECT_FALSE(frmOK::instance()->isVisible());
 
     // A name in a folder that does not exist: the reason, and no file.
-    SceltaFileRtfTest::Risposta = [this] { return dir.filePath(QStringLiteral("none/shots.rtf")); };
+    risposta = dir.filePath(QStringLiteral("none/shots.rtf"));
     m->MnuSShotReport_Click();
     ASSERT_EQ(MsgBoxTest::Log().size(), 2u);
     EXPECT_TRUE(MsgBoxTest::Log()[1].text.startsWith(

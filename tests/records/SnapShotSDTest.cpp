@@ -67,7 +67,7 @@ protected:
 
 TEST_F(SnapShot, TheWordsReachTheirControlsAndTheDataComeFromAFile)
 {
-    frmMain::SetPasswordLevel(2);
+    ASSERT_TRUE(Accedi(2));
     m->TimerSlowRef->start();
     const QString path = Scrivi(Snapshot(2, 102, Parole()));
     ASSERT_TRUE(CaricaParametriWX(path));
@@ -96,7 +96,6 @@ TEST_F(SnapShot, TheWordsReachTheirControlsAndTheDataComeFromAFile)
     EXPECT_FALSE(m->TimerSlowRef->isActive());
     EXPECT_TRUE(m->mnuUploadCompleto->isVisible());
     EXPECT_TRUE(TestiMostrati().isEmpty());
-    frmMain::SetPasswordLevel(0);
 }
 
 TEST_F(SnapShot, VersionOneHasNoDate)

@@ -13,6 +13,15 @@
 
 #include <gtest/gtest.h>
 
+// Closes a window as its close box does.
+inline void ChiudiFinestra(QWidget* w)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+        dialog->reject();
+    else
+        w->close();
+}
+
 // Plays the user's part in the modal windows the program opens while it
 // lives: each time a window becomes the active modal one (a dialog run with
 // exec(), a window shown application-modal), `act` runs with it, from the
@@ -63,10 +72,7 @@ private:
         if (w == m_ultima) {
             if (m_risposta.elapsed() > m_limiteMs) {
                 ADD_FAILURE() << "modal window left open: " << qPrintable(w->windowTitle());
-                if (auto* d = qobject_cast<QDialog*>(w))
-                    d->reject();
-                else
-                    w->close();
+                ChiudiFinestra(w);
                 w->hide();
             }
             return; // still being answered
@@ -97,13 +103,20 @@ std::function<void(QWidget*)> Risponde(std::function<void(T&)> act)
         auto* d = qobject_cast<T*>(w);
         if (!d) {
             ADD_FAILURE() << "unexpected modal window: " << qPrintable(w->windowTitle());
-            if (auto* dialog = qobject_cast<QDialog*>(w))
-                dialog->reject();
-            else
-                w->close();
+            ChiudiFinestra(w);
             return;
         }
         act(*d);
+    };
+}
+
+// The answer of a user who looks at each modal window (`guarda` sees it as
+// it opens) and closes it.
+inline std::function<void(QWidget*)> GuardaEChiude(std::function<void(QWidget*)> guarda)
+{
+    return [guarda = std::move(guarda)](QWidget* w) {
+        guarda(w);
+        ChiudiFinestra(w);
     };
 }
 

@@ -20,6 +20,9 @@ int main(int argc, char** argv)
     qputenv("YLVANE_INSTALL_CONFIG", base + "/install/Installation.conf");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own file dialog, whatever the desktop: the tests answer it as a
+    // user would, through its widgets.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ylvane"));
     QApplication::setApplicationName(QStringLiteral("Ylvane"));
