@@ -131,3 +131,34 @@ TEST_F(Reports, AGraphOfAnotherTestIsNotLoaded)
     ::Test::GestisciEventoTest(vs, ::Test::kEvApri);
     EXPECT_EQ(vs->TestStatus(), ::Test::kNonAvviato);
 }
+
+// A report name typed without a suffix is saved as an ".rtf" file; a name
+// that has a suffix keeps it. The graph comes back as a user brings it:
+// saved, then opened with the window's Load button, each through its dialog.
+TEST_F(Reports, AReportNameTypedWithoutSuffixIsSavedAsRtf)
+{
+    FrmValveSignature* vs = FrmValveSignature::instance();
+    vs->show();
+    const QString grafico = dir.filePath("WX Valve Signature.txt");
+    const struct {
+        const char* digitato;
+        const char* salvato;
+    } casi[] = {{"plain", "plain.rtf"}, {"kept.rtf", "kept.rtf"}, {"Upper.RTF", "Upper.RTF"}};
+    QStringList nomi{grafico, grafico};
+    for (const auto& c : casi)
+        nomi << dir.filePath(QString::fromLatin1(c.digitato));
+    UtenteFile utente(nomi);
+    ASSERT_TRUE(FrmGraf::instance()->SalvaGrafico(2));
+    vs->CmdLoad->click();
+    ASSERT_EQ(vs->TestStatus(), ::Test::kCaricato);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        vs->CmdSaveReport->click();
+        QFile f(dir.filePath(QString::fromLatin1(c.salvato)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("{\\rtf1"));
+    }
+    EXPECT_TRUE(utente.Restanti().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("plain")));
+    EXPECT_TRUE(Messages().isEmpty());
+}
