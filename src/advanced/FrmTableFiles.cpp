@@ -2,6 +2,7 @@
 // theoretical curve (up to 101 lines of X and Y), drawn beside the curve.
 #include "advanced/FrmTable.h"
 #include "common/Conversions.h"
+#include "common/FileMng.h"
 #include "common/General.h"
 #include "common/LeggiChiave.h"
 #include "common/Messages.h"
@@ -23,29 +24,6 @@ const QString kFiltroTbl = QStringLiteral("TBL Format (*.tbl) |*.tbl");
 const QString kFiltroTxt = QStringLiteral("TXT Format (*.txt) |*.txt");
 
 struct ErroreFile {};
-
-// The next line of the file, whichever of CR LF, LF or CR alone ends it.
-// False at the end of the file.
-bool LeggiRiga(QIODevice& f, QString& riga)
-{
-    if (f.atEnd())
-        return false;
-    QByteArray b;
-    char c = 0;
-    while (f.getChar(&c)) {
-        if (c == '\n')
-            break;
-        if (c == '\r') {
-            char dopo = 0;
-            if (f.peek(&dopo, 1) == 1 && dopo == '\n')
-                f.getChar(&dopo);
-            break;
-        }
-        b += c;
-    }
-    riga = QString::fromLatin1(b);
-    return true;
-}
 
 // The first two blank-separated fields of a line (a line that starts with a
 // blank has an empty first field).

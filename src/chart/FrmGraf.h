@@ -207,6 +207,14 @@ public:
     // ---- Readouts and reference lines (FrmGrafReadouts.cpp) ----
     void VisualizzaNumeriGrafico(bool on);
     void PulisciNumeriGrafico();
+    // The readouts under curves 6 and 7 for a sample's values 6 and 7, in
+    // the unit their boxes name: motor steps and encoder counts as they
+    // come, the proportional valve's two currents in mA as the curves draw
+    // them.
+    void ScriviLettureMotore(int32_t v6, int32_t v7);
+    // A hydraulic sample carries the valve currents as 12-bit words;
+    // 4095 is 3000 mA.
+    static constexpr double kScalaCorrenteValvola = 0.7326;
     void VisualizzaStemInStemOut();
     void AggiornaLineeLimiti();
     void CopiaParametriGrafico();

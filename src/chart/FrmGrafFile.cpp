@@ -198,8 +198,13 @@ bool FrmGraf::CaricaDatiGrafico(const QString& nome, int nSet, int32_t tipoTest)
     int32_t trovato = 0;
     if (tipoTest >= 1 && tipoTest <= 3) {
         if (CaricaDatiTest) {
-            QTextStream in(&f);
-            in.setEncoding(QStringConverter::Latin1);
+            // The test block is read from the file's lines as the points
+            // are, whichever line ends the file was given.
+            QString testo;
+            QString riga;
+            while (LeggiRiga(f, riga, GraphFile::kMaxRiga))
+                testo += riga + QLatin1Char('\n');
+            QTextStream in(&testo, QIODevice::ReadOnly);
             trovato = CaricaDatiTest(tipoTest, in);
         } else {
             trovato = GraphFile::TipoTestNelFile(f);

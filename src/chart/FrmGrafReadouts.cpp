@@ -6,6 +6,7 @@
 #include "platform/ChartPicture.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "device/DisplayFormat.h"
 #include "mainwindow/frmMain.h"
 
 #include <QLineEdit>
@@ -46,6 +47,13 @@ void FrmGraf::PulisciNumeriGrafico()
     for (QLabel* l : {LbActPosition, LbReqPosition, LbPA, LbPB, LbPI, LbSMotor, LbEncoder, LbDP, LbErr, LbGas})
         l->clear();
     VisualizzaNumeriGrafico(false);
+}
+
+void FrmGraf::ScriviLettureMotore(int32_t v6, int32_t v7)
+{
+    const double scala = General::TipoAppli == 1 ? 1.0 : kScalaCorrenteValvola;
+    LbSMotor->setText(DisplayFormat::Fixed(v6 * scala, 0));
+    LbEncoder->setText(DisplayFormat::Fixed(v7 * scala, 0));
 }
 
 void FrmGraf::VisualizzaStemInStemOut()

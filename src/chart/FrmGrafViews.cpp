@@ -58,6 +58,8 @@ void FrmGraf::SetVSView()
     update();
     Grafico->SetBaseCurve(1);
     Grafico->SetXScale(1);
+    // The X axis is the actual position here, not the time.
+    Grafico->SetXMUNameExt(1, QStringLiteral("Actual Position"));
     for (int i = 1; i <= 7; ++i)
         CkDraw[static_cast<size_t>(i)]->setChecked(false);
     CkDraw[8]->setChecked(true);

@@ -1,5 +1,6 @@
 #include "chart/GraphFile.h"
 #include "common/Conversions.h"
+#include "common/FileMng.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -12,27 +13,6 @@ namespace GraphFile {
 namespace {
 
 const QDate kEpoca(1899, 12, 30);
-
-// One line of at most kMaxRiga characters without its line end; the rest of
-// a longer line is read and dropped. False at the end of the file.
-bool LeggiRiga(QIODevice& file, QString& riga)
-{
-    if (file.atEnd())
-        return false;
-    QByteArray b = file.readLine(kMaxRiga + 2);
-    if (b.isEmpty() && file.atEnd())
-        return false;
-    if (!b.endsWith('\n')) {
-        // Longer than the limit: skip to the line's end.
-        char c = 0;
-        while (file.getChar(&c) && c != '\n') {
-        }
-    }
-    while (b.endsWith('\n') || b.endsWith('\r'))
-        b.chop(1);
-    riga = QString::fromLatin1(b);
-    return true;
-}
 
 // The value of a key line: everything after the key, less the one blank the
 // writer puts after "=".
@@ -193,7 +173,7 @@ void LeggiFormato(QIODevice& file, int32_t& formato, int32_t& dispositivo)
     bool formatoTrovato = false, dispositivoTrovato = false;
     int righe = 0;
     QString riga;
-    while (LeggiRiga(file, riga)) {
+    while (LeggiRiga(file, riga, kMaxRiga)) {
         ++righe;
         int16_t v = 0;
         const auto chiave = [&](const QString& k, int32_t& dest, bool& trovato) {
@@ -220,7 +200,7 @@ Letti LeggiCorrente(QIODevice& file, const std::function<void(const Punto&)>& pu
 {
     Letti r;
     QString riga;
-    while (LeggiRiga(file, riga)) {
+    while (LeggiRiga(file, riga, kMaxRiga)) {
         if (!riga.startsWith(QLatin1Char('#'))) {
             Punto p;
             if (PuntoDaRiga(riga, p))
@@ -273,7 +253,7 @@ Letti LeggiCorrente(QIODevice& file, const std::function<void(const Punto&)>& pu
         } else if (e("#START_DESC")) {
             QStringList righe;
             qsizetype lunghezza = 0;
-            while (LeggiRiga(file, riga) && !riga.startsWith(QLatin1String("#END_DESC"))) {
+            while (LeggiRiga(file, riga, kMaxRiga) && !riga.startsWith(QLatin1String("#END_DESC"))) {
                 if (riga.startsWith(QLatin1Char('\\')))
                     riga.remove(0, 1);
                 // Each line joins the notes after a line break, and none is
@@ -295,9 +275,9 @@ int32_t LeggiVecchio(QIODevice& file, const std::function<void(const Punto&)>& p
 {
     int32_t scartate = 0;
     QString riga;
-    if (!LeggiRiga(file, riga))
+    if (!LeggiRiga(file, riga, kMaxRiga))
         return 0;
-    while (LeggiRiga(file, riga)) {
+    while (LeggiRiga(file, riga, kMaxRiga)) {
         // Field 0 is the text before the first blank (empty when the line
         // begins with one); X and the values follow.
         const qsizetype blank = riga.indexOf(QLatin1Char(' '));
@@ -330,7 +310,7 @@ int32_t TipoTestNelFile(QIODevice& file)
 {
     int32_t tipo = 0;
     QString riga;
-    while (LeggiRiga(file, riga)) {
+    while (LeggiRiga(file, riga, kMaxRiga)) {
         if (riga.startsWith(QLatin1String("#TESTTYPE="))) {
             if (const auto v = Intero16(Valore(riga, QStringLiteral("#TESTTYPE="))))
                 tipo = *v;

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 bool FileEsiste(const QString& path)
 {
@@ -40,4 +41,26 @@ bool ConfermaSovrascrittura(const QString& path)
         return true;
     return MsgBoxMessage(QStringLiteral("File already exists, overwrite?"), kMsgQuestion, QString())
            == kAnswerYes;
+}
+
+bool LeggiRiga(QIODevice& f, QString& riga, qsizetype massimo)
+{
+    if (f.atEnd())
+        return false;
+    QByteArray b;
+    char c = 0;
+    while (f.getChar(&c)) {
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            char dopo = 0;
+            if (f.peek(&dopo, 1) == 1 && dopo == '\n')
+                f.getChar(&dopo);
+            break;
+        }
+        if (massimo < 0 || b.size() < massimo)
+            b += c;
+    }
+    riga = QString::fromLatin1(b);
+    return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QIODevice;
+
 // True when the path is not blank and names a file that can be opened for
 // reading (it is closed again at once); a folder's name gives false.
 bool FileEsiste(const QString& path);
@@ -17,3 +19,9 @@ bool VerificaFileSalvataggio(const QString& path);
 // file asks "File already exists, overwrite?" and gives true only for Yes.
 // Creates nothing.
 bool ConfermaSovrascrittura(const QString& path);
+
+// The next line of a text file without its end, whichever of CR LF, LF or CR
+// alone ends it (files written on any system read alike). With `massimo` 0 or
+// more, characters beyond that many are read and dropped. False at the end
+// of the file.
+bool LeggiRiga(QIODevice& f, QString& riga, qsizetype massimo = -1);

@@ -407,7 +407,15 @@ void FrmTestBase::SalvaReport()
                              (fine.isValid() ? fine.toString(QStringLiteral("yyyy_MM_dd HH_mm_ss"))
                                              : QString()) +
                              QStringLiteral(".rtf");
-    const QString nome = QFileDialog::getSaveFileName(this, QString(), proposto, QStringLiteral("RTF Format (*.rtf)"));
+    QFileDialog dialogo(this, QString(), QString(), QStringLiteral("RTF Format (*.rtf)"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.selectFile(proposto);
+    // A name typed without a suffix is saved as a report; the dialog adds
+    // it before it asks about replacing a file of that name.
+    dialogo.setDefaultSuffix(QStringLiteral("rtf"));
+    const QString nome = dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty()
+                             ? dialogo.selectedFiles().constFirst()
+                             : QString();
     // A cancelled dialog is a cancel: nothing written, nothing said.
     if (nome.trimmed().isEmpty())
         return;

@@ -131,8 +131,7 @@ void clsPacket::CampioneGrafico()
     graf->LbPI->setText(m->TPI->text());
     graf->LbPA->setText(m->TPA->text());
     graf->LbPB->setText(m->TPB->text());
-    graf->LbSMotor->setText(Fixed(sample[6], 0));
-    graf->LbEncoder->setText(Fixed(sample[7], 0));
+    graf->ScriviLettureMotore(sample[6], sample[7]);
     // A caption that does not read as a number counts as 0.
     graf->LbDP->setText(Fixed(Valore(graf->LbPA->text()) - Valore(graf->LbPB->text()), 2));
     graf->LbErr->setText(Fixed(Valore(graf->LbActPosition->text()) - Valore(graf->LbReqPosition->text()), 2));

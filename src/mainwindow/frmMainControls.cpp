@@ -448,16 +448,18 @@ void frmMain::CreaControlli()
                             QStringLiteral("FAST  EXIT  CUTOFF"));
     {
         Righe rr(FrameFECutOff);
-        CkCutoffMode[4] = new QCheckBox(QStringLiteral("Fast Exit CutOff"), FrameFECutOff);
+        // The frame names the function; each box names its limit.
+        CkCutoffMode[4] = new QCheckBox(QStringLiteral(" Low"), FrameFECutOff);
         CkCutoffMode[4]->setObjectName(QStringLiteral("CkCutoffMode(4)"));
-        CkCutoffMode[5] = new QCheckBox(QStringLiteral("Fast Exit CutOff"), FrameFECutOff);
+        CkCutoffMode[5] = new QCheckBox(QStringLiteral(" High"), FrameFECutOff);
         CkCutoffMode[5]->setObjectName(QStringLiteral("CkCutoffMode(5)"));
+        for (QCheckBox* ck : {CkCutoffMode[4], CkCutoffMode[5]})
+            ck->setToolTip(QStringLiteral("Fast Exit CutOff"));
         TTargetFECTInf = Casella(FrameFECutOff, QStringLiteral("TTargetFECTInf"));
         TTargetFECTSup = Casella(FrameFECutOff, QStringLiteral("TTargetFECTSup"));
-        // The two boxes carry the same caption; their rows name the limit.
-        rr.add(QStringLiteral("Low"), CkCutoffMode[4]);
+        rr.span(CkCutoffMode[4]);
         rr.add(QStringLiteral("Temporary Target (Low)"), TTargetFECTInf, QStringLiteral("[%]"));
-        rr.add(QStringLiteral("High"), CkCutoffMode[5]);
+        rr.span(CkCutoffMode[5]);
         rr.add(QStringLiteral("Temporary Target (High)"), TTargetFECTSup, QStringLiteral("[%]"));
     }
 

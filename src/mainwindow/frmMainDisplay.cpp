@@ -193,8 +193,7 @@ void frmMain::AggiornaDaMsgGrafico(const QString& msg)
     graf->LbPA->setText(TPA->text());
     graf->LbPB->setText(TPB->text());
 
-    graf->LbSMotor->setText(QString::number(campo(30, 4)));
-    graf->LbEncoder->setText(QString::number(campo(34, 4)));
+    graf->ScriviLettureMotore(campo(30, 4), campo(34, 4));
     graf->LbDP->setText(DisplayFormat::Fixed(
         DisplayFormat::Valore(graf->LbPA->text()) - DisplayFormat::Valore(graf->LbPB->text()), 2));
     graf->LbGas->setText(DisplayFormat::Fixed(n == 48 ? campo(42, 4) / 100.0 : 0.0, 2));

@@ -175,3 +175,50 @@ TEST_F(TrendWindowFiles, TheSnapshotEntryOpensAGraphTextFile)
 }
 
 } // namespace
+
+namespace {
+
+// A graph file reads the same whichever line ends it was given on its way
+// (CR LF as written, LF alone, CR alone), opened as a user opens it.
+TEST_F(TrendWindowFiles, AGraphFileReadsAlikeWithAnyLineEnds)
+{
+    g->CurveSet(0).AddPoint(std::vector<int32_t>{21, 2200, 2300, 24, 25, 26, 27, 28, 29, 30, 31});
+    g->CurveSet(0).AddPoint(std::vector<int32_t>{41, 4200, 4300, 44, 45, 46, 47, 48, 49, 50, 51});
+    w->m_Tag = QStringLiteral("TAG-7");
+    w->m_Description = QStringLiteral("first\r\nsecond");
+    scelto = dir.filePath(QStringLiteral("written.txt"));
+    ASSERT_TRUE(w->SalvaGrafico(0));
+    QFile scritto(scelto);
+    ASSERT_TRUE(scritto.open(QIODevice::ReadOnly));
+    const QByteArray crlf = scritto.readAll();
+    ASSERT_TRUE(crlf.contains("\r\n#END_DESC\r\n"));
+
+    const struct {
+        const char* nome;
+        const char* fine;
+    } casi[] = {{"crlf.txt", "\r\n"}, {"lf.txt", "\n"}, {"cr.txt", "\r"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        MsgBoxTest::Clear();
+        g->CurveSet(0).Clear();
+        w->m_Tag.clear();
+        w->m_Description.clear();
+        scelto = Scrivi(QString::fromLatin1(c.nome), QByteArray(crlf).replace("\r\n", c.fine));
+        w->MnuLoadSnapShot->trigger();
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+        EXPECT_EQ(w->m_Tag, QStringLiteral("TAG-7"));
+        EXPECT_EQ(w->m_Description, QStringLiteral("first\r\nsecond"));
+        ASSERT_EQ(g->NumPunti(), 3);
+        std::array<int32_t, 11> v{};
+        uint8_t colore = 0;
+        std::vector<std::array<int32_t, 11>> punti;
+        for (bool primo = true; g->GetNextPoint(primo, v, colore, 0); primo = false)
+            punti.push_back(v);
+        ASSERT_EQ(punti.size(), 3u);
+        EXPECT_EQ(punti[2][1], 4200);
+        EXPECT_EQ(punti[2][2], 4300);
+        EXPECT_EQ(punti[1][6], 27);
+    }
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "device/Download.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -236,6 +237,25 @@ TEST_F(TrendTest, ViewsSetCurvesScalesAndAxes)
     EXPECT_EQ(s0.CurveScale(1), 0.5);
 }
 
+// The X axis is captioned with what each view plots across: the time, the
+// actual position (valve signature) or the requested position (error).
+TEST_F(TrendTest, EachViewCaptionsItsXAxis)
+{
+    g->show();
+    const struct {
+        QPushButton* bottone;
+        const char* didascalia;
+    } casi[] = {{g->CmdVsView, "Actual Position"},
+                {g->CmdNormalView, "Time (s)"},
+                {g->CmdErrView, "Request Position"},
+                {g->CmdVsView, "Actual Position"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.didascalia);
+        c.bottone->click();
+        EXPECT_EQ(g->Grafico->CaptionX(), QString::fromLatin1(c.didascalia));
+    }
+}
+
 TEST_F(TrendTest, UnitSystemRescalesPressuresOfSetZeroOnly)
 {
     g->CmbYDxUmGraph->setCurrentIndex(0);
@@ -437,6 +457,36 @@ TEST_F(TrendHydraulic, ValveCurrentReadoutsCarryTheirUnit)
     ASSERT_TRUE(um6 && um7);
     EXPECT_EQ(um6->text(), QStringLiteral("mA"));
     EXPECT_EQ(um7->text(), QStringLiteral("mA"));
+}
+
+// The readouts under "mA PV1" and "mA PV2" read in mA, as the two curves
+// draw the device's 12-bit current words: 4095 is 3000 mA.
+TEST_F(TrendHydraulic, ValveCurrentReadoutsReadInMilliamps)
+{
+    g->show();
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    const struct {
+        int pv1, pv2;
+        const char* ma1;
+        const char* ma2;
+    } casi[] = {{4095, 0, "3000", "0"}, {2048, 1365, "1500", "1000"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.ma1);
+        sim.setWord(507, c.pv1);
+        sim.setWord(508, c.pv2);
+        const bool letti = WaitFor(
+            [&] {
+                const auto p = Punti();
+                return !p.empty() && p.back()[6] == c.pv1 && p.back()[7] == c.pv2 &&
+                       g->LbSMotor->text() == QString::fromLatin1(c.ma1) &&
+                       g->LbEncoder->text() == QString::fromLatin1(c.ma2);
+            },
+            20000);
+        EXPECT_TRUE(letti) << g->LbSMotor->text().toStdString() << " " << g->LbEncoder->text().toStdString();
+    }
+    g->CmdStartGraf->click();
+    EXPECT_FALSE(g->m_bGrafRunning);
 }
 
 } // namespace

@@ -130,3 +130,69 @@ TEST_F(Reports, AGraphOfAnotherTestIsNotLoaded)
     ::Test::GestisciEventoTest(vs, ::Test::kEvApri);
     EXPECT_EQ(vs->TestStatus(), ::Test::kNonAvviato);
 }
+
+// A report name typed without a suffix is saved as an ".rtf" file; a name
+// that has a suffix keeps it. The graph comes back as a user brings it:
+// saved, then opened with the window's Load button, each through its dialog.
+TEST_F(Reports, AReportNameTypedWithoutSuffixIsSavedAsRtf)
+{
+    FrmValveSignature* vs = FrmValveSignature::instance();
+    vs->show();
+    const QString grafico = dir.filePath("WX Valve Signature.txt");
+    const struct {
+        const char* digitato;
+        const char* salvato;
+    } casi[] = {{"plain", "plain.rtf"}, {"kept.rtf", "kept.rtf"}, {"Upper.RTF", "Upper.RTF"}};
+    QStringList nomi{grafico, grafico};
+    for (const auto& c : casi)
+        nomi << dir.filePath(QString::fromLatin1(c.digitato));
+    UtenteFile utente(nomi);
+    ASSERT_TRUE(FrmGraf::instance()->SalvaGrafico(2));
+    vs->CmdLoad->click();
+    ASSERT_EQ(vs->TestStatus(), ::Test::kCaricato);
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        vs->CmdSaveReport->click();
+        QFile f(dir.filePath(QString::fromLatin1(c.salvato)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("{\\rtf1"));
+    }
+    EXPECT_TRUE(utente.Restanti().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("plain")));
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+// A test file whose lines end with CR alone (or LF alone) opens with its
+// test block, as the file the window wrote does.
+TEST_F(Reports, ATestFileOpensWithItsBlockWhateverItsLineEnds)
+{
+    FrmValveSignature* vs = FrmValveSignature::instance();
+    vs->show();
+    const QString scritto = dir.filePath("WX Valve Signature.txt");
+    const QString cr = dir.filePath("cr.txt");
+    const QString lf = dir.filePath("lf.txt");
+    UtenteFile utente({scritto, cr, lf});
+    vs->TIStart->setText("10.0");
+    ASSERT_TRUE(FrmGraf::instance()->SalvaGrafico(2));
+    QFile f(scritto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray crlf = f.readAll();
+    for (const auto& [path, fine] : {std::pair{cr, "\r"}, std::pair{lf, "\n"}}) {
+        SCOPED_TRACE(fine[0] == '\r' ? "CR" : "LF");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(crlf).replace("\r\n", fine));
+        out.close();
+        vs->TIStart->setText("-5.0");
+        vs->CmdLoad->click();
+        ASSERT_EQ(vs->TestStatus(), ::Test::kCaricato);
+        EXPECT_EQ(vs->TIStart->text(), "10.0");
+        EXPECT_EQ(FrmGraf::instance()->Grafico->NumPunti(), 200);
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join(" | ").toStdString();
+        // Back to a new test for the next file: the window asks first.
+        MsgBoxTest::QueueAnswer(kAnswerYes);
+        ::Test::GestisciEventoTest(vs, ::Test::kEvModifica);
+        MsgBoxTest::Clear();
+    }
+    EXPECT_TRUE(utente.Restanti().isEmpty());
+}

@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -43,8 +45,10 @@ TEST(Captions, ControlsReadAsTheirDesign)
         {Principale, "CmdCalib4mA", Cosa::Testo, "Calibrate 4mA"},
         {Principale, "CmdCalib20mA", Cosa::Testo, "Calibrate 20mA"},
         {Principale, "CmdCalibration", Cosa::Testo, "Start Calibration"},
-        {Principale, "CkCutoffMode(4)", Cosa::Testo, "Fast Exit CutOff"},
-        {Principale, "CkCutoffMode(5)", Cosa::Testo, "Fast Exit CutOff"},
+        {Principale, "CkCutoffMode(4)", Cosa::Testo, " Low"},
+        {Principale, "CkCutoffMode(5)", Cosa::Testo, " High"},
+        {Principale, "CkCutoffMode(4)", Cosa::Suggerimento, "Fast Exit CutOff"},
+        {Principale, "CkCutoffMode(5)", Cosa::Suggerimento, "Fast Exit CutOff"},
         {Principale, "Cmb0CtrlSignal", Cosa::Suggerimento, "0 Ctrl Signal mode"},
         {Principale, "Cmb0Position", Cosa::Suggerimento, "0 Position mode"},
         {Principale, "CmbOpzAnalogOut(0)", Cosa::Suggerimento, "Analog Output A Settings"},
@@ -65,6 +69,22 @@ TEST(Captions, ControlsReadAsTheirDesign)
         QWidget* w = d.nome ? f->findChild<QWidget*>(QString::fromLatin1(d.nome)) : f;
         ASSERT_NE(w, nullptr) << "no control " << d.nome << " in " << f->metaObject()->className();
         EXPECT_EQ(Leggi(w, d.cosa), QString::fromLatin1(d.atteso));
+    }
+    MsgBoxTest::Enable(false);
+}
+
+// The fast-exit boxes name their limit themselves: no label beside them
+// says it a second time.
+TEST(Captions, FastExitBoxesNameTheirLimitOnce)
+{
+    General::Reset();
+    MsgBoxTest::Enable();
+    const QGroupBox* frame = frmMain::instance()->FrameFECutOff;
+    ASSERT_NE(frame, nullptr);
+    for (const QLabel* l : frame->findChildren<QLabel*>()) {
+        const QString t = l->text().trimmed();
+        EXPECT_NE(t, QStringLiteral("Low"));
+        EXPECT_NE(t, QStringLiteral("High"));
     }
     MsgBoxTest::Enable(false);
 }
