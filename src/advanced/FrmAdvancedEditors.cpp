@@ -248,9 +248,18 @@ void FrmAdvanced::ApriEditore(QWidget* box)
     d->Mostra();
     // Cancel unloads the dialog: what it left is read from the one in use.
     FrmSendPar* after = FrmSendPar::instance();
-    if (e->copiaIndietro && General::OrigineDati == 2 && after->Ok == -1)
-        if (auto* line = qobject_cast<QLineEdit*>(box))
-            line->setText(after->TParGen->text());
+    if (after->Ok != -1)
+        return;
+    if (General::OrigineDati == 2) {
+        if (e->copiaIndietro)
+            if (auto* line = qobject_cast<QLineEdit*>(box))
+                line->setText(after->TParGen->text());
+    } else if (General::MCom == 0) {
+        // The device acknowledges a write without its value, and some of
+        // these variables are in no tab's list of static reads: read it
+        // back, after the write, so that the box shows what the device holds.
+        m->SendChar(HexWord(e->var) + QStringLiteral("0"));
+    }
 }
 
 void FrmAdvanced::TPassword_DblClick()

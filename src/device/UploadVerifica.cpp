@@ -106,6 +106,15 @@ void VerificaModo(int32_t& mode, int32_t min, int32_t max, int32_t forzato, QLin
         AggiungiVarUpload(var, 1, mode, line);
 }
 
+// A parameter file without the calibrated spool range (hydraulic files were
+// once saved without it) leaves its box empty after the load. That value is
+// the device's own calibration: it is neither uploaded nor replaced by a
+// default, and the device keeps what it has.
+bool SpoolRangeAssenteDalFile()
+{
+    return General::OrigineDati == 2 && FrmAdvanced::instance()->TSpoolRangeCali->text().trimmed().isEmpty();
+}
+
 QString Trip(int i, const char* coda)
 {
     return QStringLiteral("Trip ") + QString::number(i) + QLatin1String(coda);
@@ -355,7 +364,11 @@ void TabellaF(bool f)
             SegnalaNonUploadHart(QStringLiteral("On Mode:"));
         else
             VerificaComboUpload(a->CmbOnMode, 0, 2, 2, f, 51, 1, QStringLiteral("'On' Status: NOT VALID"));
-        VerificaTestoUpload(a->TSpoolRangeCali, 0, 10000, 7000, f, 52, 1, 1, QStringLiteral("Calib. Spool Range"));
+        if (SpoolRangeAssenteDalFile())
+            Avviso(QStringLiteral("Calib. Spool Range not in the file: the device keeps its own value"));
+        else
+            VerificaTestoUpload(a->TSpoolRangeCali, 0, 10000, 7000, f, 52, 1, 1,
+                                QStringLiteral("Calib. Spool Range"));
         AggiungiVarUpload(55, 1, a->GetValFullSpeed(), QStringLiteral("Full Speed"));
         AggiungiVarUpload(90, 1, a->GetValCutOffMode(), QStringLiteral("CutOff Mode"));
     }

@@ -52,6 +52,11 @@ void FrmDiagno::DownloadContatoriHart()
     if (ok && !fermato())
         ok = m->HARTRunRequest(216, 0) && m->HARTRunRequest(217, 1) && m->HARTRunRequest(217, 2) &&
              m->HARTRunRequest(218, 0);
+    // The motor step counts were emptied with the rest: a pneumatic
+    // actuator's stepper motor reports them with 219, as the high-speed
+    // link does with 2102 and 2103.
+    if (ok && !fermato() && tipo == 1)
+        m->HARTRunRequest(219, 0);
     m->FineOperazione(3);
 }
 

@@ -310,7 +310,10 @@ std::vector<Chiave> Tabella()
     rigaG("0Geom", tipo1, a->T0Geom);
     rigaT("MaxSpool", tipo1, a->TMaxSpola);
     rigaT("MinSpool", tipo1, a->TMinSpola);
-    rigaF("SpoolRange", tipo1, a->TSpoolRangeCali, "0");
+    // The calibrated spool range is checked for upload on both system types,
+    // so every file carries it; an older hydraulic file without it leaves the
+    // device's own value alone (see the upload check).
+    rigaF("SpoolRange", sempre, a->TSpoolRangeCali, "0");
     rigaL("PropValveType", tipo2, a->CmbPropValveType);
     rigaL("CalibType", sempre, a->CmbCalibType);
     rigaT("SpeedIni", tipo1, a->TStepIniziale);

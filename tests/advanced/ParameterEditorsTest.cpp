@@ -158,7 +158,9 @@ TEST_F(ParameterEditors, DialogChecksScalesAndSendsTheWriteRequest)
         ASSERT_TRUE(Settled());
         if (c.sent) {
             EXPECT_TRUE(err.isEmpty()) << err.toStdString();
-            EXPECT_EQ(Requests(), QStringList{QString::fromLatin1(c.sent)});
+            // The write, then the read of what the device took.
+            const QString sent = QString::fromLatin1(c.sent);
+            EXPECT_EQ(Requests(), (QStringList{sent, sent.left(4) + QLatin1Char('0')}));
         } else {
             EXPECT_EQ(err, QString::fromLatin1(c.error));
             EXPECT_TRUE(Requests().isEmpty());

@@ -51,15 +51,17 @@ inline void SvuotaFinestre()
 }
 
 // The start-up fills the lists; a test that runs none fills every empty
-// list of the two windows with three entries.
-inline void RiempiListeVuote()
+// list of the two windows with `voci` entries (enough for every index the
+// device may report, when it takes the device's values).
+inline void RiempiListeVuote(int voci = 3)
 {
     const bool era = General::AggiornamentoInCorso;
     General::AggiornamentoInCorso = true;
     for (QWidget* w : std::initializer_list<QWidget*>{frmMain::instance(), FrmAdvanced::instance()})
         for (auto* c : w->findChildren<QComboBox*>())
             if (c->count() == 0) {
-                c->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+                for (int i = 0; i < voci; ++i)
+                    c->addItem(i < 3 ? QStringList{"one", "two", "three"}.at(i) : QStringLiteral("item %1").arg(i + 1));
                 c->setCurrentIndex(-1);
             }
     General::AggiornamentoInCorso = era;

@@ -56,7 +56,7 @@ const Riga kRighe[] = {
     {"Conv2BarPA.TrgP1", "a", "T"}, {"Conv2BarPA.TrgP2", "a", "T"}, {"Conv2BarPA.TrgP3", "a", "T"},
     {"Conv2BarPB.SrcP1", "a", "T"}, {"Conv2BarPB.SrcP2", "a", "T"}, {"Conv2BarPB.SrcP3", "a", "T"},
     {"Conv2BarPB.TrgP1", "a", "T"}, {"Conv2BarPB.TrgP2", "a", "T"}, {"Conv2BarPB.TrgP3", "a", "T"},
-    {"0Geom", "1", "G"}, {"MaxSpool", "1", "T"}, {"MinSpool", "1", "T"}, {"SpoolRange", "1", "F0"},
+    {"0Geom", "1", "G"}, {"MaxSpool", "1", "T"}, {"MinSpool", "1", "T"}, {"SpoolRange", "a", "F0"},
     {"PropValveType", "2", "L"}, {"CalibType", "a", "L"}, {"SpeedIni", "1", "T"}, {"SpeedMax", "1", "T"},
     {"AccTime", "1", "T"}, {"TPV1_1A", "2", "T"}, {"TPV2_1A", "2", "T"}, {"Step0", "1", "T"},
     {"Step0N", "1", "T"}, {"Step0P", "1", "T"}, {"PosIndex0", "1", "T"}, {"TPVM1min", "2", "T"},

@@ -1,12 +1,15 @@
 // The event-log and counter downloads of the diagnostic window over HART,
 // against the simulated field device through the real packet object.
 #include "HartSupport.h"
+#include "ModalSupport.h"
 #include "RecordsFixture.h"
 #include "SimHart.h"
 #include "link/SerialWrapper.h"
 #include "link/clsPacket.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -200,6 +203,37 @@ TEST_P(RecordsHart, CloseStopsTheCounterDownloadBeforeItsNextRequest)
     EXPECT_EQ(hart.count(214), 1);
     EXPECT_EQ(hart.count(215), 0);
     ExpectEnded();
+}
+
+// The download empties the advanced window's motor step counts: over HART a
+// pneumatic actuator's come back with 219, and the report prints them.
+TEST_P(RecordsHart, TheReportKeepsTheMotorStepCountsOfTheDownload)
+{
+    const bool pneumatic = GetParam() == 1;
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    adv->TKStepsM->setText(QStringLiteral("1"));
+    adv->TKSteps->setText(QStringLiteral("2"));
+    diagno->CmdDownload->click();
+    ExpectEnded();
+    EXPECT_EQ(hart.count(219), pneumatic ? 1 : 0);
+    const SimEventLog::Stats s = log.stats();
+    const QString motore = pneumatic ? QString::number(s.motorSteps) : QString();
+    const QString allineati = pneumatic ? QString::number(s.alignedSteps) : QString();
+    EXPECT_EQ(adv->TKStepsM->text(), motore);
+    EXPECT_EQ(adv->TKSteps->text(), allineati);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("diagno.rtf"));
+    {
+        UtenteFile utente(QStringList{path});
+        diagno->CmdReport->click();
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(rtf.contains(QStringLiteral("K Steps (M)     :") + motore + QStringLiteral(" x 1000\\par\r\n")))
+        << qPrintable(rtf);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("K Steps   :") + allineati + QStringLiteral(" x 1000\\par\r\n")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, RecordsHart, ::testing::Values(1, 2),

@@ -1,0 +1,213 @@
+// A hydraulic actuator's parameter set taken the whole way a user takes it:
+// read back from the simulated actuator, saved, loaded and uploaded through
+// the menus, every dialog answered as a person would. The device's
+// calibrated spool range comes back from the file unchanged, and a file
+// that does not carry it leaves the device's own value alone.
+#include "../link/LinkFixture.h"
+#include "ParametriFixture.h"
+#include "ModalSupport.h"
+#include "SimConfig.h"
+#include "advanced/FrmAdvanced.h"
+#include "mainwindow/FrmAlertCal.h"
+#include "mainwindow/FrmAlertSav.h"
+#include "mainwindow/FrmVfyUpload.h"
+#include "mainwindow/FrmWait.h"
+#include "mainwindow/frmLogin.h"
+#include "mainwindow/frmOK.h"
+#include "link/ClsIniPar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kSpoolRange = 1000; // the device's calibrated spool range
+
+// What the verification window showed each time it came up.
+struct Verifica {
+    QStringList righe;
+    QString primoPulsante;
+    bool difettiCorreggibili = false; // "Set invalid parameters to default values and retry" enabled
+    QString spoolRange;               // the advanced window's box at that moment
+};
+
+class FileIdraulico : public LinkTest {
+protected:
+    FileIdraulico() : LinkTest(2) {}
+
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        LinkTest::SetUp();
+        // Every box and notice is a real window here.
+        MsgBoxTest::Enable(false);
+        ASSERT_TRUE(dir.isValid());
+        LoadConfigVariables(sim);
+        sim.setWord(66, 0);   // out of service: the upload may be chosen
+        sim.setWord(118, 528);
+        sim.setWord(52, kSpoolRange);
+        General::FattorePressione = 10; // a hydraulic system's, as the start-up sets it
+        General::AggiornamentoInCorso = true;
+        w->CmbStatoServ->clear();
+        w->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});
+        General::AggiornamentoInCorso = false;
+        RiempiListeVuote(12); // the start-up's lists: the longest has twelve
+        frmLogin::instance()->Reset();
+        w->AvviaLetturaIniziale();
+        ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 10000));
+    }
+
+    void TearDown() override
+    {
+        FrmVfyUpload::instance()->hide();
+        FrmWait::instance()->hide();
+        frmOK::instance()->hide();
+        frmLogin::instance()->Reset();
+        MsgBoxTest::Enable();
+        LinkTest::TearDown();
+    }
+
+    // The user at the dialogs of the menus: Save rather than Download, the
+    // file's name typed, the login with the device's password, the upload
+    // chosen as the verification window allows (after `correggi`, its
+    // "set to defaults" once), the upload confirmed, each notice read and
+    // closed. The wait dialog is left to the operation that runs it.
+    std::unique_ptr<UtenteModale> Utente(bool correggi = false)
+    {
+        return std::make_unique<UtenteModale>(
+            [this, correggi](QWidget* d) {
+                if (auto* scelta = qobject_cast<FrmAlertSav*>(d)) {
+                    scelta->CmdSave->click();
+                } else if (auto* file = qobject_cast<QFileDialog*>(d)) {
+                    ScriviNomeFile(*file, percorso);
+                } else if (auto* login = qobject_cast<frmLogin*>(d)) {
+                    QTest::keyClicks(login->txtPassword, QStringLiteral("KORBANE1"));
+                    login->CmdOK->click();
+                } else if (auto* v = qobject_cast<FrmVfyUpload*>(d)) {
+                    Verifica visto;
+                    for (int i = 0; i < v->ListPar->count(); ++i)
+                        visto.righe << v->ListPar->item(i)->text();
+                    visto.primoPulsante = v->CmdUpload1->text();
+                    visto.difettiCorreggibili = v->CmdUpload2->isEnabled();
+                    visto.spoolRange = FrmAdvanced::instance()->TSpoolRangeCali->text();
+                    verifiche.push_back(visto);
+                    (correggi && visto.difettiCorreggibili ? v->CmdUpload2 : v->CmdUpload1)->click();
+                } else if (auto* conferma = qobject_cast<FrmAlertCal*>(d)) {
+                    conferma->CmdCalibration->click(); // "Start Upload"
+                } else if (auto* ok = qobject_cast<frmOK*>(d)) {
+                    avvisi << ok->LblStato->text();
+                    ok->CmdOK->click();
+                } else if (!qobject_cast<FrmWait*>(d)) {
+                    auto* box = qobject_cast<QMessageBox*>(d);
+                    ADD_FAILURE() << "unexpected window: " << qPrintable(d->windowTitle()) << " "
+                                  << qPrintable(box ? box->text() : QString());
+                    d->close();
+                }
+            },
+            180000);
+    }
+
+    // Download, login, Save and Load through the menus.
+    void ScaricaSalvaCarica(const std::function<void(QByteArray&)>& modifica)
+    {
+        auto utente = Utente();
+        w->MnuDownload->trigger();
+        ASSERT_EQ(avvisi, QStringList{"Download ok"});
+        ASSERT_EQ(FrmAdvanced::instance()->TSpoolRangeCali->text(), QString::number(kSpoolRange));
+        ASSERT_TRUE(WaitFor([&] { return General::PasswordDispositivoLetta; }, 10000));
+        w->MnuLogin->trigger();
+        ASSERT_GT(frmLogin::instance()->PasswordLevel, 0);
+        w->MnuSave->trigger();
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray dati = f.readAll();
+        f.close();
+        ASSERT_TRUE(dati.contains("\r\nSpoolRange = " + QByteArray::number(kSpoolRange) + "\r\nPropValveType = "));
+        if (modifica) {
+            modifica(dati);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(dati);
+            f.close();
+        }
+        w->MnuLoad->trigger();
+        ASSERT_EQ(General::OrigineDati, 2);
+        ASSERT_TRUE(w->mnuUpload->isEnabled());
+    }
+
+    // Device > Upload, to its end.
+    void Carica(bool correggi)
+    {
+        auto utente = Utente(correggi);
+        sim.clearLog();
+        avvisi.clear();
+        w->mnuUpload->trigger();
+        ASSERT_TRUE(WaitFor([&] { return !w->UploadParameters && !avvisi.isEmpty(); }, 120000));
+    }
+
+    bool SpoolRangeScritto() const
+    {
+        for (const QByteArray& r : sim.requests())
+            if (r.startsWith("00341"))
+                return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    QString percorso = dir.filePath(QStringLiteral("hydraulic.wxp"));
+    QStringList avvisi;
+    std::vector<Verifica> verifiche;
+};
+
+TEST_F(FileIdraulico, ASavedSetIsUploadedWithTheDevicesSpoolRange)
+{
+    ScaricaSalvaCarica(nullptr);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(FrmAdvanced::instance()->TSpoolRangeCali->text(), QString::number(kSpoolRange));
+    Carica(false);
+    EXPECT_EQ(avvisi, QStringList{"Upload ok"});
+    // Nothing to correct, so no verification window at all.
+    for (const Verifica& v : verifiche)
+        ADD_FAILURE() << v.righe.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(SpoolRangeScritto());
+    EXPECT_EQ(sim.word(52), kSpoolRange);
+}
+
+TEST_F(FileIdraulico, AFileWithoutTheSpoolRangeLeavesTheDevicesOwn)
+{
+    // An older file: no spool range, and one value out of range that the
+    // user has set to its default.
+    ScaricaSalvaCarica([](QByteArray& dati) {
+        dati.replace("\r\nSpoolRange = " + QByteArray::number(kSpoolRange) + "\r\n", "\r\n");
+        const qsizetype kp = dati.indexOf("\r\nKp2P = ");
+        ASSERT_GE(kp, 0);
+        dati.replace(kp, dati.indexOf("\r\n", kp + 2) - kp, "\r\nKp2P = 500");
+    });
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(FrmAdvanced::instance()->TSpoolRangeCali->text().isEmpty());
+    Carica(true);
+    EXPECT_EQ(avvisi, QStringList{"Upload ok"});
+    const QString nota = QStringLiteral("Calib. Spool Range not in the file: the device keeps its own value");
+    ASSERT_EQ(verifiche.size(), 2u);
+    EXPECT_EQ(verifiche[0].righe, (QStringList{"Kp Stem Out - OUT OF RANGE", nota}));
+    EXPECT_TRUE(verifiche[0].difettiCorreggibili);
+    // The defaults went in, but none took the place of the spool range:
+    // what is left is the notice, which lets the upload go on.
+    EXPECT_EQ(verifiche[1].righe, QStringList{nota});
+    EXPECT_EQ(verifiche[1].primoPulsante, QStringLiteral("Upload"));
+    EXPECT_FALSE(verifiche[1].difettiCorreggibili);
+    EXPECT_TRUE(verifiche[1].spoolRange.isEmpty());
+    EXPECT_FALSE(SpoolRangeScritto());
+    EXPECT_EQ(sim.word(52), kSpoolRange);
+    EXPECT_EQ(sim.word(53), 20); // the default Kp of 2, times 10
+}
+
+} // namespace
