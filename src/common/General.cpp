@@ -10,6 +10,7 @@ void Reset()
     PortCom = -1;
     StatoPorta = -1;
     SerialWrapper::PortaHartFallita = false;
+    SerialWrapper::PerditaDispositivoSegnalata = false;
     TipoAppli = 0;
     TipoAppliDSP = 0;
     TipoAppliHC12 = 0;

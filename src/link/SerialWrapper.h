@@ -30,4 +30,11 @@ QString PortaNonAperta(int porta);
 // nothing. General::Reset clears it.
 inline bool PortaHartFallita = false;
 
+// Set once a HART request that got no usable reply has been shown; cleared
+// by the next reply of the device. Until then such failures are only logged:
+// the live refresh would otherwise bring the same box back every few
+// seconds, and the link lamp already shows the loss. General::Reset clears
+// it.
+inline bool PerditaDispositivoSegnalata = false;
+
 } // namespace SerialWrapper

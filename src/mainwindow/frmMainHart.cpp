@@ -104,7 +104,16 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         const int errorCode = pk.GetErrorCode();
         txtErrorCode->setText(HexByte(errorCode));
         const QString n = QString::number(attempt);
-        const bool show = attempt == 5;
+        // A refusal is an answer, and request data that could not be built
+        // say nothing of the device; every other failure means that no
+        // usable reply came. Such a loss is shown once until the device
+        // answers again.
+        const bool senzaRisposta = linkError != 0 && linkError != 1 && linkError != 9;
+        const bool show = attempt == 5 && !(senzaRisposta && SerialWrapper::PerditaDispositivoSegnalata);
+        if (linkError == 0 || linkError == 1)
+            SerialWrapper::PerditaDispositivoSegnalata = false;
+        else if (show && senzaRisposta)
+            SerialWrapper::PerditaDispositivoSegnalata = true;
         switch (linkError) {
         case 0:
             txtResponseCode->setText(HexByte(pk.GetResponseCode()));
@@ -193,6 +202,8 @@ void frmMain::CmdPoll_Click()
                     pk.SendRec(0, txtPollingAddress->text(), false, PosizioneModoHart());
                 }
                 answered = pk.GetError() == 0;
+                if (answered)
+                    SerialWrapper::PerditaDispositivoSegnalata = false;
                 txtResponseCode->setText(QStringLiteral("0x") + HexByte(pk.GetResponseCode()));
                 txtDeviceStatus->setText(QStringLiteral("0x") + HexByte(pk.GetDeviceStatus()));
                 txtErrorCode->setText(HexByte(pk.GetErrorCode()));

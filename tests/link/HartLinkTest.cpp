@@ -208,7 +208,11 @@ TEST_F(HartLink, SilentDeviceGetsFiveAttemptsWithPortResetsAndOneBox)
     EXPECT_EQ(General::StatoPorta, 0);
     EXPECT_EQ(m->m_Packet->PortHandle(), 0);
 
-    // Silent for command 0 itself: no extra command 0 between attempts.
+    // Silent for command 0 itself: no extra command 0 between attempts. The
+    // device answered in between, so its loss is shown again.
+    hart.setSilent(false);
+    ASSERT_TRUE(m->HARTRunRequest(38));
+    hart.setSilent(true);
     hart.clearLog();
     MsgBoxTest::Clear();
     EXPECT_FALSE(m->RunRequest(0, 0));
@@ -256,8 +260,10 @@ TEST_F(HartLink, MalformedRepliesAreLinkErrorsAndRetried)
     EXPECT_FALSE(m->HARTRunRequest(38));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) INVALID Response for Command 38 (-1)")});
 
-    // Every checksum damaged: five attempts, one box.
+    // Every checksum damaged: five attempts, one box (the device answered
+    // since the last one).
     MsgBoxTest::Clear();
+    ASSERT_TRUE(m->HARTRunRequest(38));
     hart.corruptChecksums(5);
     EXPECT_FALSE(m->HARTRunRequest(38));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) INVALID CRC in 38 Command Rensponse")});
