@@ -123,9 +123,9 @@ void Verifica(int tipo, bool hart, FrmAdvanced* adv)
 
 // ---- High-speed link ----
 
-class EditorsHighSpeed : public AdvancedLink, public ::testing::WithParamInterface<int> {
+class AdvancedEditorsHighSpeed : public AdvancedLink, public ::testing::WithParamInterface<int> {
 protected:
-    EditorsHighSpeed() : AdvancedLink(GetParam()) {}
+    AdvancedEditorsHighSpeed() : AdvancedLink(GetParam()) {}
 
     void SetUp() override
     {
@@ -135,7 +135,7 @@ protected:
     }
 };
 
-TEST_P(EditorsHighSpeed, TheBoxShowsTheDevicesValueAfterTheWrite)
+TEST_P(AdvancedEditorsHighSpeed, TheBoxShowsTheDevicesValueAfterTheWrite)
 {
     Verifica(GetParam(), false, adv);
     // The device holds what the boxes show: one case of each scale.
@@ -146,11 +146,11 @@ TEST_P(EditorsHighSpeed, TheBoxShowsTheDevicesValueAfterTheWrite)
     EXPECT_EQ(sim.word(188), 250);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, EditorsHighSpeed, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Types, AdvancedEditorsHighSpeed, ::testing::Values(1, 2));
 
 // ---- HART ----
 
-class EditorsHart : public ::testing::TestWithParam<int> {
+class AdvancedEditorsHart : public ::testing::TestWithParam<int> {
 protected:
     static constexpr int kPort = 46;
 
@@ -195,12 +195,12 @@ protected:
     FrmAdvanced* adv = nullptr;
 };
 
-TEST_P(EditorsHart, TheBoxShowsTheDevicesValueAfterTheWrite)
+TEST_P(AdvancedEditorsHart, TheBoxShowsTheDevicesValueAfterTheWrite)
 {
     Verifica(GetParam(), true, adv);
     EXPECT_TRUE(MsgBoxTest::Log().empty()) << MsgBoxTest::Log().front().text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, EditorsHart, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Types, AdvancedEditorsHart, ::testing::Values(1, 2));
 
 } // namespace
