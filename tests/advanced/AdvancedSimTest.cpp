@@ -434,13 +434,7 @@ TEST_F(AdvancedSendsHart, WrittenPartNumberMovesTheDeviceToItsNewLongAddress)
     // its reply gives the address the request then goes to.
     hart.clearLog();
     adv->TestHartCmd38->click();
-    const auto r = hart.requests();
-    ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[0].command, 0);
-    EXPECT_FALSE(r[0].longFrame);
-    EXPECT_EQ(r[1].command, 38);
-    ASSERT_TRUE(r[1].longFrame);
-    EXPECT_EQ(r[1].address.mid(2).toHex(), QByteArray("0010e1"));
+    AttesiIndirizzoPoi(hart, 38, QByteArray::fromHex("26e60010e1"));
     EXPECT_EQ(m->txtLongAddress->text(), QStringLiteral("26E60010E1"));
     EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("00"));
     EXPECT_TRUE(Shown().isEmpty()) << qPrintable(Shown().join('|'));

@@ -99,13 +99,7 @@ TEST_F(HartLink, FirstRequestLearnsTheAddressAndCommand202IdentifiesTheType)
     EXPECT_EQ(General::VersioneDSP, 527);
     EXPECT_EQ(General::VersioneHC12, 430);
     EXPECT_EQ(frmAbout::instance()->TSwPld->text(), QStringLiteral("PLD 7"));
-    const auto reqs = hart.requests();
-    ASSERT_EQ(reqs.size(), 2u);
-    EXPECT_EQ(reqs[0].command, 0);
-    EXPECT_FALSE(reqs[0].longFrame);
-    EXPECT_EQ(reqs[1].command, 202);
-    EXPECT_TRUE(reqs[1].longFrame);
-    EXPECT_EQ(reqs[1].address, hart.longAddress());
+    AttesiIndirizzoPoi(hart, 202, hart.longAddress());
     EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("00"));
     EXPECT_TRUE(Shown().isEmpty());
 

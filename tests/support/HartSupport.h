@@ -1,4 +1,5 @@
 #pragma once
+#include "SimHart.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/General.h"
 #include "link/SerialWrapper.h"
@@ -7,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <gtest/gtest.h>
 
 // Opens the main window's HART link on `port` as the start-up does: a new
 // packet object on the opened port, the default timing mode, no long
@@ -26,4 +28,18 @@ inline bool ApriLinkHart(int port)
     m->txtLongAddress->clear();
     m->txtPollingAddress->setText(QStringLiteral("0"));
     return true;
+}
+
+// The frames of one request made while no long address is known, as the
+// device received them: command 0 as a short frame, whose reply gives the
+// long address, then `command` as a long frame to `address`.
+inline void AttesiIndirizzoPoi(const SimHart& hart, int command, const QByteArray& address)
+{
+    const auto r = hart.requests();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].command, 0);
+    EXPECT_FALSE(r[0].longFrame);
+    EXPECT_EQ(r[1].command, command);
+    EXPECT_TRUE(r[1].longFrame);
+    EXPECT_EQ(r[1].address.toHex(), address.toHex());
 }
