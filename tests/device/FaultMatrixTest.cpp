@@ -4,7 +4,9 @@
 // read-back shows (never a wrong value), and every long operation must end
 // with its notice.
 #include "DecoderFixture.h"
+#include "ModalSupport.h"
 #include "SimActuator.h"
+#include "link/FrmSelezione.h"
 #include "link/clsComDSP.h"
 #include "link/clsDNetCom.h"
 
@@ -37,6 +39,8 @@ Boxes Shown()
 
 class FaultMatrix : public ::testing::TestWithParam<int> {
 protected:
+    // After a port error the engineer closes the choice of another port.
+    UtenteModale lasciaScelta{Risponde<FrmSelezione>([](FrmSelezione& d) { d.CmdAnnulla->click(); })};
     static constexpr int kPort = 24;
 
     void SetUp() override

@@ -3,6 +3,8 @@
 // crash, must show exactly what a clean read-all shows (never a wrong
 // value), and the read-all must end with its notice.
 #include "HartSupport.h"
+#include "ModalSupport.h"
+#include "link/FrmSelezione.h"
 #include "SimHart.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
@@ -80,6 +82,8 @@ const Fault kFaults[] = {
 
 class HartFaultMatrix : public ::testing::TestWithParam<int> {
 protected:
+    // After a port error the engineer closes the choice of another port.
+    UtenteModale lasciaScelta{Risponde<FrmSelezione>([](FrmSelezione& d) { d.CmdAnnulla->click(); })};
     void SetUp() override
     {
         QLocale::setDefault(QLocale::c());

@@ -1,4 +1,6 @@
 #include "LinkFixture.h"
+#include "ModalSupport.h"
+#include "link/FrmSelezione.h"
 #include "link/SerialWrapper.h"
 #include "platform/PortRegistry.h"
 #include "platform/yvlibNet.h"
@@ -44,6 +46,8 @@ TEST_F(PortObject, CharactersBeforeTheFirstFrameAreScannedByTheTimerEntry)
 
 TEST_F(PortObject, ClosingAndReopeningFollowTheChosenLink)
 {
+    // After a port error the engineer closes the choice of another port.
+    UtenteModale lasciaScelta(Risponde<FrmSelezione>([](FrmSelezione& d) { d.CmdAnnulla->click(); }));
     EXPECT_TRUE(w->PortaAperta());
     w->RiapriSeriale();
     EXPECT_TRUE(w->MSComDSP->PortOpen());
@@ -124,6 +128,8 @@ namespace {
 
 TEST_F(PortObject, VanishedDeviceEndsTheProgramAtTheFirstFrameAfterTheReopenFails)
 {
+    // After a port error the engineer closes the choice of another port.
+    UtenteModale lasciaScelta(Risponde<FrmSelezione>([](FrmSelezione& d) { d.CmdAnnulla->click(); }));
     int ended = 0;
     SetTerminaProgrammaHandler([&](int) { ++ended; });
     w->SendChar(QStringLiteral("00E80"));

@@ -1,4 +1,6 @@
 #include "LinkFixture.h"
+#include "ModalSupport.h"
+#include "link/FrmSelezione.h"
 #include "common/Conversions.h"
 
 #include <algorithm>
@@ -225,10 +227,13 @@ TEST(QueueWithoutPort, PortTheLibraryRefusedEndsTheProgramWhenTheFirstFrameIsDue
     EXPECT_EQ(General::StatoPorta, 0) << "a refused port still counts as set up";
     EXPECT_FALSE(w->MSComDSP->PortOpen());
     EXPECT_FALSE(w->PortaAperta());
+    // The engineer closes the choice of another port.
+    UtenteModale utente(Risponde<FrmSelezione>([](FrmSelezione& d) { d.CmdAnnulla->click(); }));
     w->SendChar(QStringLiteral("00E80"));
     EXPECT_TRUE(WaitFor([&] { return ended > 0; }));
     Pump(100);
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(utente.Aperte.size(), 1);
     ASSERT_FALSE(MsgBoxTest::Log().empty());
     EXPECT_TRUE(MsgBoxTest::Log().front().text.startsWith(QStringLiteral("Com Port Error")));
     w->RilasciaLinkAltaVelocita();
