@@ -65,18 +65,22 @@ void FrmDigOutCfg::CreaControlli()
         " Excess Friction Warning", " Fugitive Emission Warn.", " Fugitive Emission Error",
         " FE Signal Low"};
     static const int kOrdine[kRighe] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 17, 15, 16, 13, 18, 19, 20};
-    auto* grid = new QGridLayout;
+    // The boxes stand on one panel, which a window that may not write
+    // disables as a whole (each box keeps its own rule underneath).
+    Griglia = new QWidget(this);
+    auto* grid = new QGridLayout(Griglia);
+    grid->setContentsMargins(0, 0, 0, 0);
     for (int out = 1; out <= 3; ++out) {
-        auto* head = new QLabel(QStringLiteral("OUT %1").arg(out), this);
+        auto* head = new QLabel(QStringLiteral("OUT %1").arg(out), Griglia);
         head->setAlignment(Qt::AlignCenter);
         grid->addWidget(head, 0, out);
     }
     for (int r = 0; r < kRighe; ++r) {
         const int i = kOrdine[r];
-        LbDigOutCfg[i] = new QLabel(QString::fromLatin1(kCaption[i]), this);
-        CkOut1[i] = new QCheckBox(this);
-        CkOut2[i] = new QCheckBox(this);
-        CkOut3[i] = new QCheckBox(this);
+        LbDigOutCfg[i] = new QLabel(QString::fromLatin1(kCaption[i]), Griglia);
+        CkOut1[i] = new QCheckBox(Griglia);
+        CkOut2[i] = new QCheckBox(Griglia);
+        CkOut3[i] = new QCheckBox(Griglia);
         grid->addWidget(LbDigOutCfg[i], r + 1, 0);
         grid->addWidget(CkOut1[i], r + 1, 1, Qt::AlignCenter);
         grid->addWidget(CkOut2[i], r + 1, 2, Qt::AlignCenter);
@@ -96,8 +100,22 @@ void FrmDigOutCfg::CreaControlli()
     buttons->addWidget(CmdInvia);
     buttons->addWidget(CmdAnnulla);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(Griglia);
     layout->addLayout(buttons);
+}
+
+bool FrmDigOutCfg::Scrivibile()
+{
+    // Level 0 only watches: the masks are shown, never sent.
+    return frmMain::PasswordLevel() > 0;
+}
+
+void FrmDigOutCfg::showEvent(QShowEvent* event)
+{
+    const bool scrivibile = Scrivibile();
+    Griglia->setEnabled(scrivibile);
+    CmdInvia->setVisible(scrivibile);
+    QDialog::showEvent(event);
 }
 
 void FrmDigOutCfg::Data2Form()
@@ -164,6 +182,10 @@ std::array<int32_t, 3> FrmDigOutCfg::Form2Data() const
 
 void FrmDigOutCfg::CmdInvia_Click()
 {
+    if (!Scrivibile()) {
+        Scarica();
+        return;
+    }
     const std::array<int32_t, 3> words = Form2Data();
     auto* m = frmMain::instance();
     if (General::MCom == 1) {

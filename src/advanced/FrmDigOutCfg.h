@@ -45,8 +45,15 @@ public:
     // The reply of the last word ended the chain.
     static void FineInvio();
 
+protected:
+    // Opened at level 0 the window is read-only: no box can change and
+    // there is no "Send".
+    void showEvent(QShowEvent* event) override;
+
 private:
     explicit FrmDigOutCfg(QWidget* parent = nullptr);
+    static bool Scrivibile();
+    QWidget* Griglia = nullptr; // the panel of the boxes and their captions
     void CreaControlli();
     void SistemaFrictionWarning();
     // Unloads the window; the next use creates it again.

@@ -256,7 +256,10 @@ void FrmGraf::AbilitaStart()
 void FrmGraf::SistemaStatoControlli()
 {
     frmMain* m = frmMain::instance();
-    const bool manuale = m->InManuale();
+    // Moving the valve is a change like any other: level 0 only watches,
+    // whatever the service state.
+    const bool login = frmMain::PasswordLevel() > 0;
+    const bool manuale = m->InManuale() && login;
     if (!manuale && FermaTestCiclico)
         FermaTestCiclico();
     const bool ciclico = TestCiclicoInCorso && TestCiclicoInCorso();
@@ -268,6 +271,7 @@ void FrmGraf::SistemaStatoControlli()
     CmdTest[0]->setEnabled(manuale);
     TimerGraf->start();
     FrmDoStep->setVisible(m->Stato == 256);
+    FrmDoStep->setEnabled(login);
     const bool pneumatico = General::TipoAppli == 1;
     CkDraw[6]->setText(pneumatico ? QStringLiteral("St. Motor") : QStringLiteral("mA PV1"));
     CkDraw[7]->setText(pneumatico ? QStringLiteral("Encoder") : QStringLiteral("mA PV2"));

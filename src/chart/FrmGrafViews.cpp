@@ -6,6 +6,7 @@
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
 #include "common/General.h"
+#include "mainwindow/frmMain.h"
 
 namespace {
 
@@ -265,6 +266,10 @@ void FrmGraf::AggiornaStatoInterfaccia()
         return;
     CmdMoveGraf->setEnabled(m_SpostamentoAbilitato && m_InterfacciaAbilitata);
     TPosGraf->setEnabled(m_PosizioneAbilitata);
+    // The other moves follow the same permission (a logout while the
+    // window is open takes them all).
+    CmdTest[0]->setEnabled(m_SpostamentoAbilitato);
+    FrmDoStep->setEnabled(frmMain::PasswordLevel() > 0);
     AbilitaStart();
     CmdClear->setEnabled(m_InterfacciaAbilitata);
     MnuLoadSnapShot->setEnabled(m_InterfacciaAbilitata);

@@ -21,7 +21,6 @@ bool g_testMode = false;
 std::deque<int> g_answers;
 std::vector<MsgBoxTest::Shown> g_shown;
 std::function<void(int)> g_terminate;
-std::optional<bool> g_forcedDevelopment;
 QString g_fileLog;
 bool g_logFailureShowing = false;
 
@@ -108,13 +107,10 @@ void PreparaBox(QMessageBox& box, const QString& text, int type, const QString& 
 
 bool InAmbienteSviluppo()
 {
-    if (g_forcedDevelopment)
-        return *g_forcedDevelopment;
-#ifdef YLVANE_DEVELOPMENT
-    return true;
-#else
-    return false;
-#endif
+    // A development run is one a developer asked for with the
+    // installation's developer word, never a property of the build: every
+    // delivered run, optimised or not, reads false.
+    return General::ModoDebug;
 }
 
 QString FileLog()
@@ -457,10 +453,6 @@ void Clear()
 {
     g_shown.clear();
     g_answers.clear();
-}
-void ForceDevelopment(std::optional<bool> development)
-{
-    g_forcedDevelopment = development;
 }
 int TakeAnswer(int fallback)
 {

@@ -21,7 +21,8 @@ constexpr int kAnswerAbort = 3;
 constexpr int kAnswerRetry = 4;
 constexpr int kAnswerIgnore = 5;
 
-// True in a development build: the log is written and debug controls show.
+// True in a development run (the program started with the installation's
+// developer word): the log is written and the debug controls show.
 bool InAmbienteSviluppo();
 
 // The log file: "YV.log" beside the program when that folder is writable,
@@ -42,7 +43,7 @@ QString TestoDataOra(const QDateTime& when);
 // preambles or the delimiter on). AggiornaLog applies it to every line.
 QString MascheraPassword(const QString& text);
 
-// Appends a line to the development log (development builds only); with
+// Appends a line to the development log (development runs only); with
 // `show` set, shows the text in a modal system box with an OK button titled
 // TitoloApplicazione. A log file that cannot be written is reported in an
 // exclamation box; nothing is raised to the caller.
@@ -93,8 +94,6 @@ bool Enabled();
 void QueueAnswer(int answer);
 const std::vector<Shown>& Log();
 void Clear();
-// Forces InAmbienteSviluppo to a value; std::nullopt restores the build's.
-void ForceDevelopment(std::optional<bool> development);
 // Takes the next queued answer, or `fallback` when none is queued (for
 // dialogs of their own that go through the hook).
 int TakeAnswer(int fallback);

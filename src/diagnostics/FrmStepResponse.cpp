@@ -52,7 +52,7 @@ FrmStepResponse::FrmStepResponse(QWidget* parent) : FrmTestBase(QStringLiteral("
     CmdHelp = new QPushButton(QStringLiteral("Help"), PaginaInputs);
     CmdHelp->setToolTip(QStringLiteral("Analysis definitions"));
     CmdDebug = new QPushButton(QStringLiteral("Debug"), PaginaInputs);
-    CmdDebug->setVisible(InAmbienteSviluppo());
+    CmdDebug->setVisible(false); // a development run shows it (MostraControlliSviluppo)
     GrigliaInputs->addWidget(CmdNew, 1, 0);
     GrigliaInputs->addWidget(CmdHelp, 1, 1);
     GrigliaInputs->addWidget(CmdDebug, 1, 2);
@@ -409,6 +409,12 @@ void FrmStepResponse::RipetiCiclo()
     // The rows read at the first start; no new checks.
     AvviaCiclo();
     LbCycleCounter->setText(QString::number(LbCycleCounter->text().toInt() + 1));
+}
+
+void FrmStepResponse::MostraControlliSviluppo()
+{
+    FrmTestBase::MostraControlliSviluppo();
+    CmdDebug->setVisible(InAmbienteSviluppo());
 }
 
 void FrmStepResponse::AbilitaModificaParametri(bool abilita, bool mostraModifica)

@@ -104,6 +104,7 @@ protected:
     QString TitoloReport() const override { return QStringLiteral("Step Response Test"); }
     QString PrefissoReport() const override { return QStringLiteral("Step Response "); }
     void AbilitaModificaParametri(bool abilita, bool mostraModifica) override;
+    void MostraControlliSviluppo() override;
 
 private:
     explicit FrmStepResponse(QWidget* parent = nullptr);

@@ -116,7 +116,7 @@ void FrmTestBase::CreaScheletro(const QString& testoEsci)
     basso->addWidget(CmdEsc, 0, Qt::AlignTop);
     v->addLayout(basso);
     LbProcState = new QLabel(this);
-    LbProcState->setVisible(InAmbienteSviluppo());
+    FrmTestBase::MostraControlliSviluppo();
     v->addWidget(LbProcState);
 
     connect(CmdStart, &QPushButton::clicked, this, &FrmTestBase::CmdStart_Click);
@@ -183,6 +183,17 @@ void FrmTestBase::CmdEsc_Click() { GestisciEventoTest(this, kEvEsci); }
 void FrmTestBase::CmdSaveReport_Click() { GestisciEventoTest(this, kEvReport); }
 void FrmTestBase::CmdEdit_Click() { GestisciEventoTest(this, kEvModifica); }
 void FrmTestBase::CmdLogTest_Click() { MostraLogTest(this); }
+
+void FrmTestBase::showEvent(QShowEvent* event)
+{
+    MostraControlliSviluppo();
+    QWidget::showEvent(event);
+}
+
+void FrmTestBase::MostraControlliSviluppo()
+{
+    LbProcState->setVisible(InAmbienteSviluppo());
+}
 
 void FrmTestBase::CmdGraph_Click()
 {

@@ -84,6 +84,10 @@ public:
     int32_t Fase() const { return FaseTest; }
 
 protected:
+    // The development run's controls (a development run is asked for at
+    // start-up) follow it at every showing.
+    void showEvent(QShowEvent* event) override;
+    virtual void MostraControlliSviluppo();
     // Reads a test block of a graph file: "#TESTTYPE=" gives the type found
     // (0 to 3); every other "#KEY= value" line of this window's own block
     // goes to `chiave` with its first field.

@@ -226,6 +226,10 @@ public:
     // the start-up's long steps (identification, read-back).
     bool MostraAllAvvio = false;
     void MostraPrimaDeiPassiLunghi();
+    // Nothing of the window can be used while the start-up runs (the system
+    // type is identified behind it): locked from the load's first step to
+    // its last.
+    void BloccaDuranteAvvio(bool bloccata);
     // "Com Port Error" with the port number and its device path.
     static QString TestoComPortError(int porta);
     // Offers the selection dialog for another port (or none); false when it
@@ -569,6 +573,11 @@ public:
     void InitPassword();
     static int16_t PasswordLevel();            // frmLogin.PasswordLevel
     static void SetPasswordLevel(int16_t level);
+    // The start-up's reading of the developer word: a command line that is
+    // exactly the installation's word starts the developer mode, which is
+    // the development run (debug controls, the log, level 2 without a
+    // login). Returns whether it started.
+    static bool AvviaModoSviluppo(const QString& commandLine);
     void MnuLogin_Click();
     void MnuCambio_Click();
 

@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QWindow>
 
 QString frmMain::TestoComPortError(int porta)
@@ -29,6 +32,20 @@ bool frmMain::ScegliAltraPorta()
     }
     InizializzaSeriale();
     return General::StatoPorta >= 0;
+}
+
+void frmMain::BloccaDuranteAvvio(bool bloccata)
+{
+    // The pages, the menus, the toolbar and the status line: the whole
+    // window but the dialogs it owns (the selection and wait dialogs of the
+    // start-up are windows of their own). Enabling again gives each control
+    // back the state its own locking set.
+    QList<QWidget*> parti{centralWidget(), menuBar(), statusBar()};
+    for (QToolBar* barra : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        parti << barra;
+    for (QWidget* w : parti)
+        if (w)
+            w->setEnabled(!bloccata);
 }
 
 void frmMain::MostraPrimaDeiPassiLunghi()

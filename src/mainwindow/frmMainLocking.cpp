@@ -203,10 +203,11 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
         Mostra(TPosTrip[i], modo == 1 || modo == 10 || modo == 11);
     }
 
-    // 7. Controls that follow their frame.
+    // 7. Controls that follow their frame (enabled by edit above; the
+    //    frame's own state, not its window's, which the start-up locks).
     for (QWidget* w : std::initializer_list<QWidget*>{CkCutoffMode[4], CkCutoffMode[5], TTargetFECTInf,
                                                       TTargetFECTSup})
-        Abilita(w, FrameFECutOff->isEnabled());
+        Abilita(w, FrameFECutOff->isEnabledTo(FrameFECutOff->parentWidget()));
     // The SOV window's zero-bleed frame with its boxes and time (its
     // visibility by firmware comes with it).
     ev->AbilitaZeroBleed(edit);
@@ -215,11 +216,15 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     //    settings the device takes whatever its service state (the LCD
     //    contrast, the HART dynamic variables, the unit system, the language
     //    and the device clock, and the SD card's times) need a login as well.
-    for (QWidget* w : std::initializer_list<QWidget*>{CmbStatoServ, CmbOpzAnalogOut[0], CmbOpzAnalogOut[1], CmdAck,
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbOpzAnalogOut[0], CmbOpzAnalogOut[1], CmdAck,
                                                       TLCDContrast, CmbDynVar[0], CmbDynVar[1], CmbDynVar[2],
                                                       CmbDynVar[3], CmbSistemaMisura, CmbLanguage, txtDate, txtTime,
                                                       TSDLTime, TSDPreTrTime})
         Abilita(w, livello > 0);
+    // The service state is the device's, never a file's: a choice made
+    // while a file is shown would reach no device (nothing is sent then),
+    // so the list keeps the state the device last reported.
+    Abilita(CmbStatoServ, livello > 0 && !file);
 
     // 9. Manual moves.
     Abilita(CmdPos, manuale);

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLockFile>
 #include <QMenuBar>
@@ -119,9 +120,14 @@ void frmMain::CreaStartup()
     MnuStatusRec = MnuDataRec->addAction(QStringLiteral("Stat&us"));
     MnuStatusRec->setObjectName(QStringLiteral("MnuStatusRec"));
 
-    CmdShowDbg = new QPushButton(QStringLiteral("Debug"), SSTabMain);
+    // "Debug" stands on the "Fug. Emission" page, beside the boxes whose
+    // service panel it opens; the start-up hides that page for good.
+    QWidget* paginaFE = SSTabMain->widget(4);
+    CmdShowDbg = new QPushButton(QStringLiteral("Debug"), paginaFE);
     CmdShowDbg->setObjectName(QStringLiteral("CmdShowDbg"));
-    SSTabMain->setCornerWidget(CmdShowDbg, Qt::TopRightCorner);
+    CmdShowDbg->hide();
+    if (auto* righe = qobject_cast<QBoxLayout*>(paginaFE->layout()))
+        righe->addWidget(CmdShowDbg, 0, Qt::AlignTop);
 
     TimerGraf = new QTimer(this);
     TimerGraf->setInterval(200);
@@ -147,6 +153,7 @@ QString frmMain::PercorsoBloccoCopia()
 
 void frmMain::Form_Load(const QString& commandLine)
 {
+    BloccaDuranteAvvio(true);
     MnuSShotReport->setVisible(false);
 
     frmAbout::instance()->txtYVVersion->setText(QStringLiteral("%1.%2%3")
@@ -160,7 +167,8 @@ void frmMain::Form_Load(const QString& commandLine)
 
     // The log's file ("YV.log" beside the program, or in the per-user data
     // folder when that is not writable) is the log's own choice (FileLog()).
-    CmdShowDbg->setVisible(InAmbienteSviluppo());
+    // "Debug" shows in a development run only, which the developer word
+    // below starts: its visibility is set once the word is known.
 
     InitNomiImmagine();
     DataDef::InitNomiEventi();
@@ -194,10 +202,8 @@ void frmMain::Form_Load(const QString& commandLine)
         if (impostazioni->contains(QStringLiteral("Config/DevWord")))
             impostazioni->remove(QStringLiteral("Config/DevWord"));
     }
-    if (Passwords::EParolaSviluppo(commandLine)) {
-        General::ModoDebug = true;
-        SetPasswordLevel(2);
-    }
+    AvviaModoSviluppo(commandLine);
+    CmdShowDbg->setVisible(InAmbienteSviluppo());
 
     ActUsrPosition = PressI = PressA = PressB = PressLim = General::kNonRicevuto;
     General::Temperatura = General::kNonRicevuto;
@@ -294,6 +300,17 @@ void frmMain::Form_Load(const QString& commandLine)
 
     TitoloForm();
     PrimaAttivazione = true;
+    // Start-up done: from here the locking of the controls decides.
+    BloccaDuranteAvvio(false);
+}
+
+bool frmMain::AvviaModoSviluppo(const QString& commandLine)
+{
+    if (!Passwords::EParolaSviluppo(commandLine))
+        return false;
+    General::ModoDebug = true;
+    SetPasswordLevel(2);
+    return true;
 }
 
 void frmMain::LeggiRigaComando(const QString& commandLine)
@@ -649,6 +666,7 @@ void frmMain::ResetAvvio()
         if (t)
             t->stop();
     FrmWait::instance()->hide();
+    BloccaDuranteAvvio(false);
 
     UscitaRichiesta = PrimaAttivazione = SelezioneAbortita = false;
     RilasciaBloccoCopia();

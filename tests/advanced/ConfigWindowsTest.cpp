@@ -1,6 +1,7 @@
 // The SOV and digital-output windows' bit layouts and enabling rules, the
 // password dialog's checks and halves, the warning and SOV-force dialogs and
 // the pressure-calibration entry rules, without a device.
+#include "DevelopmentRun.h"
 #include "LoginSupport.h"
 #include "TestSupport.h"
 #include "advanced/DevicePassword.h"
@@ -45,6 +46,7 @@ protected:
         MsgBoxTest::Clear();
         MsgBoxTest::Enable(false);
         General::Reset();
+        General::ResetAvvio(); // a development run lasts to the end of the run
     }
     frmMain* m = nullptr;
 };
@@ -393,7 +395,10 @@ TEST_F(ConfigWindows, CalibrationEntryRangeAndUnits)
     auto* units = m->CmbSistemaMisura;
     if (units->count() < 2)
         units->addItems({"Metric", "Imperial"});
-    MsgBoxTest::ForceDevelopment(true);
+    // In a development run too: the program's own box would show its date
+    // line differently there, the system's box has none.
+    InstallazioneSviluppatore installazione;
+    ASSERT_TRUE(frmMain::AvviaModoSviluppo(installazione.Parola));
     for (const Case& k : cases) {
         MsgBoxTest::Clear();
         General::TipoAppli = static_cast<int16_t>(k.type);
@@ -414,7 +419,6 @@ TEST_F(ConfigWindows, CalibrationEntryRangeAndUnits)
         EXPECT_EQ(shown.join("|"), k.message) << k.entry.toStdString();
         EXPECT_TRUE(c->TConv->text().isEmpty()); // every command clears the live boxes
     }
-    MsgBoxTest::ForceDevelopment(std::nullopt);
     c->TimerCaliPress->stop();
 }
 

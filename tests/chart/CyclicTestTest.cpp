@@ -14,6 +14,8 @@ protected:
     void SetUp() override
     {
         TrendTest::SetUp();
+        // Moving the valve needs a login, as every change does.
+        frmMain::SetPasswordLevel(1);
         Manuale(true);
         t->TPos[0]->setText(QStringLiteral("0"));
         t->TPos[1]->setText(QStringLiteral("100"));
@@ -25,6 +27,7 @@ protected:
         t->StopTest();
         g->StopGrafico();
         Manuale(false);
+        frmMain::SetPasswordLevel(0);
         TrendTest::TearDown();
     }
     void Manuale(bool on)

@@ -1,6 +1,8 @@
 #include "common/General.h"
 #include "common/Messages.h"
+#include "mainwindow/frmMain.h"
 
+#include "DevelopmentRun.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -31,11 +33,19 @@ protected:
     }
     void TearDown() override
     {
-        MsgBoxTest::ForceDevelopment(std::nullopt);
         SetFileLog(QString());
         MsgBoxTest::Clear();
         MsgBoxTest::Enable(false);
         General::Reset();
+        General::ResetAvvio(); // the developer mode lasts to the end of a run
+        frmMain::SetPasswordLevel(0); // the level the developer word gave
+    }
+    // A development run, as a developer starts it: the program given the
+    // installation's developer word. Every test starts as a delivered run.
+    void Sviluppo()
+    {
+        ASSERT_TRUE(frmMain::AvviaModoSviluppo(installazione.Parola));
+        ASSERT_TRUE(InAmbienteSviluppo());
     }
     QStringList LogLines() const
     {
@@ -47,15 +57,16 @@ protected:
 
     QTemporaryDir dir;
     QString logPath;
+    InstallazioneSviluppatore installazione;
 };
 
 TEST_F(MessagesTest, LogIsWrittenOnlyInDevelopmentRunsWithDateTimeBlankAndText)
 {
-    MsgBoxTest::ForceDevelopment(false);
+    EXPECT_FALSE(InAmbienteSviluppo()) << "whatever the build";
     AggiornaLog(QStringLiteral("delivered"));
     EXPECT_FALSE(QFile::exists(logPath));
 
-    MsgBoxTest::ForceDevelopment(true);
+    Sviluppo();
     const QDateTime before = QDateTime::currentDateTime();
     AggiornaLog(QStringLiteral("ERROR : CMD 00990 153 FAILED IN OUT [ MAX RETRY 1 ]"));
     AggiornaLog(QStringLiteral("second"));
@@ -86,7 +97,6 @@ TEST_F(MessagesTest, LogLivesBesideTheProgramWhenItsFolderIsWritable)
 
 TEST_F(MessagesTest, ShowFlagShowsModalBoxTitledWithApplicationTitleInEveryRun)
 {
-    MsgBoxTest::ForceDevelopment(false);
     General::TitoloApplicazione = QStringLiteral("Korbane - Pneumatic System WEXEL III - Ylvane");
     AggiornaLog(QStringLiteral("Download aborted"), true);
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
@@ -98,7 +108,7 @@ TEST_F(MessagesTest, ShowFlagShowsModalBoxTitledWithApplicationTitleInEveryRun)
 
 TEST_F(MessagesTest, UnwritableLogIsReportedInABoxAndNotRaised)
 {
-    MsgBoxTest::ForceDevelopment(true);
+    Sviluppo();
     General::TitoloApplicazione = QStringLiteral("Title");
     SetFileLog(dir.path()); // a folder cannot be opened as the log
     AggiornaLog(QStringLiteral("lost"));
@@ -111,7 +121,6 @@ TEST_F(MessagesTest, UnwritableLogIsReportedInABoxAndNotRaised)
 
 TEST_F(MessagesTest, SegnalaErroreLogsInDeliveredRunsAndShowsOnlyWithBoxFlag)
 {
-    MsgBoxTest::ForceDevelopment(false);
     SegnalaErrore(QStringLiteral("Step Response is running"), kMsgExclamation, QString(), true, false, false);
     EXPECT_TRUE(MsgBoxTest::Log().empty());
     const QStringList lines = LogLines();
@@ -161,7 +170,7 @@ TEST(PasswordMasking, HidesTheDevicePasswordOfBothLinksOnly)
 
 TEST_F(MessagesTest, LoggedPasswordIsMasked)
 {
-    MsgBoxTest::ForceDevelopment(true);
+    Sviluppo();
     AggiornaLog(QStringLiteral("ERROR : CMD 009D145464748 157 FAILED IN OUT [ MAX RETRY 1 ]"));
     const QStringList lines = LogLines();
     ASSERT_EQ(lines.size(), 1);
@@ -193,10 +202,12 @@ TEST_F(MessagesTest, WrongTypeDateLineInDevelopmentRunsOnly)
         bool development;
         bool wrong;
     };
-    for (const Case c : {Case{64, true, true}, Case{0, true, true}, Case{48, true, false},
-                         Case{16, true, false}, Case{64, false, false}}) {
+    // Delivered first: the development run lasts to the end of the run.
+    for (const Case c : {Case{64, false, false}, Case{0, false, false}, Case{64, true, true},
+                         Case{0, true, true}, Case{48, true, false}, Case{16, true, false}}) {
         MsgBoxTest::Clear();
-        MsgBoxTest::ForceDevelopment(c.development);
+        if (c.development && !InAmbienteSviluppo())
+            Sviluppo();
         MsgBoxMessage(QStringLiteral("m"), c.type, QString());
         ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
         EXPECT_EQ(MsgBoxTest::Log()[0].date == QStringLiteral("Wrong message type!"), c.wrong)

@@ -53,7 +53,7 @@ protected:
     // service state, but level 0 only watches.
     std::vector<QWidget*> ConLogin() const
     {
-        return {m->CmbStatoServ, m->CmbOpzAnalogOut[0], m->CmbOpzAnalogOut[1], m->CmdAck, m->CmdGraph,
+        return {m->CmbOpzAnalogOut[0], m->CmbOpzAnalogOut[1], m->CmdAck, m->CmdGraph,
                 m->TLCDContrast, m->CmbDynVar[1], m->CmbDynVar[2], m->CmbDynVar[3], m->CmbSistemaMisura,
                 m->CmbLanguage, m->txtDate, m->txtTime, m->TSDLTime, m->TSDPreTrTime};
     }
@@ -99,6 +99,8 @@ TEST_F(Locking, StateLevelAndOriginDecideWhatMayBeTouched)
             EXPECT_EQ(w->isEnabled(), c.edit) << qPrintable(w->objectName());
         for (QWidget* w : ConLogin())
             EXPECT_EQ(w->isEnabled(), c.login) << qPrintable(w->objectName());
+        // The service state is the device's: a loaded file cannot change it.
+        EXPECT_EQ(m->CmbStatoServ->isEnabled(), c.login && c.origine == 1);
         // The curve window follows the parameters: its File menu as the menu
         // bar shows it, and dragging the points.
         FrmTable* table = FrmTable::instance();

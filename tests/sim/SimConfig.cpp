@@ -118,8 +118,8 @@ void LoadConfigVariables(SimActuator& sim)
     v[158] = W(10);
     v[159] = W(0);
     v[160] = W(0x0102);
-    v[161] = W(200);
-    v[162] = W(1500);
+    v[161] = W(60);  // initial step delay, above the final one as a device requires
+    v[162] = W(30);
     v[163] = W(100);
     // Pressure calibration, per sensor: three AD conversions, then three
     // target pressures (raw).

@@ -124,8 +124,8 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(158, 150);
     set(159, 0);     // SPI failures
     set(160, 0x0102); // PLD firmware code
-    set(161, 30);    // motor speed at start
-    set(162, 80);    // maximum motor speed
+    set(161, 60);    // initial step delay (14 <= final <= initial <= 100)
+    set(162, 30);    // final step delay
     set(163, 50);    // acceleration time
     // Pressure-sensor calibration: for PI, PA, PB three AD conversions, then
     // the three target pressures (0, half and full scale).
