@@ -144,8 +144,7 @@ TEST_F(Access, StepMotorMovesFromTheAdvancedWindowOnceTheCalibrationIsErased)
     calibration.install();
     sim.setLiveMotion(false); // the valve stands still: the motor moves only when stepped
     FrmAdvanced* adv = FrmAdvanced::instance();
-    Accedi(kServizio);
-    ASSERT_EQ(frmMain::PasswordLevel(), 2);
+    ASSERT_TRUE(Accedi(2));
     QWidget* b = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (b = InBarra(QStringLiteral("Korbane"))) != nullptr; }));
     QTest::mouseClick(b, Qt::LeftButton);
