@@ -501,7 +501,7 @@ void frmMain::CreaControlli()
         auto* v = new QVBoxLayout;
         PicCrv = new ChartPicture(page);
         PicCrv->setObjectName(QStringLiteral("PicCrv"));
-        PicCrv->setMinimumHeight(120);
+        PicCrv->setMinimumHeight(100);
         PicCrv->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         v->addWidget(PicCrv, 1);
         auto* switches = new QHBoxLayout;
