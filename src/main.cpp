@@ -1,3 +1,4 @@
+#include "common/Collocazione.h"
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ylvane"));
     QApplication::setApplicationName(QStringLiteral("Ylvane"));
+    CollocaOgniFinestra(app);
 
     // The whole command line after the program's name, as one text.
     const QStringList args = QCoreApplication::arguments().mid(1);

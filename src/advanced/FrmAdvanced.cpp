@@ -420,6 +420,9 @@ void FrmAdvanced::CreaControlli()
         auto* pos = new QGridLayout;
         LbSensPosVal = Value(page);
         Row(pos, QStringLiteral("Sensor Position"), LbSensPosVal);
+        // The box keeps its own width inside the column, so that its frame
+        // reads whole beside the calibration frames' edge.
+        pos->setColumnStretch(2, 1);
         grid->addLayout(pos, 2, 1);
     }
     grid->setRowStretch(3, 1);

@@ -107,18 +107,20 @@ void FrmGraf::CreaControlli()
 
     FrMain = new QGroupBox(QStringLiteral("Graph"), this);
     FrMain->setObjectName(QStringLiteral("FrMain"));
+    // The frames stand side by side, each only as tall as its rows, so that
+    // the plot above takes the window's spare height, and the window fits a
+    // 1280-wide screen: the curves, the view over the manual move, and the
+    // acquisition's buttons one above the other.
     auto* basso = new QHBoxLayout(FrMain);
-    basso->addWidget(CreaFrameCurve());
-    // The frames beside the curves stand in one column, so that the window
-    // fits a 1280-wide screen.
+    basso->addWidget(CreaFrameCurve(), 0, Qt::AlignTop);
     auto* colonna = new QVBoxLayout;
     colonna->setSpacing(2);
     colonna->addWidget(CreaFrameViste());
-    colonna->addWidget(CreaFrameAcquisizione());
     colonna->addWidget(CreaFrameMove());
     colonna->addWidget(CreaFrameDebug());
     colonna->addStretch(1);
     basso->addLayout(colonna);
+    basso->addWidget(CreaFrameAcquisizione(), 0, Qt::AlignTop);
     basso->addStretch(1);
     root->addWidget(FrMain);
 
@@ -302,7 +304,6 @@ QGroupBox* FrmGraf::CreaFrameCurve()
     }
     trip->addStretch(1);
     g->addLayout(trip, 4, 0, 1, 10);
-    g->setRowStretch(5, 1);
     return FrGrCfg;
 }
 
@@ -351,19 +352,19 @@ QGroupBox* FrmGraf::CreaFrameAcquisizione()
     ShLed->setFixedSize(14, 14);
     ShLed->setToolTip(QStringLiteral("Communication"));
     g->addWidget(CmdStartGraf, 0, 0);
-    g->addWidget(CmdClear, 0, 1);
-    g->addWidget(CmdEsc, 0, 2);
+    g->addWidget(CmdClear, 1, 0);
+    g->addWidget(CmdEsc, 2, 0);
     auto* led = new QHBoxLayout;
     led->addWidget(Etichetta(QStringLiteral("Link"), FrAcquisizione));
     led->addWidget(ShLed);
     led->addStretch(1);
-    g->addLayout(led, 1, 0);
+    g->addLayout(led, 3, 0);
     CmbDate = new QComboBox(FrAcquisizione);
     CmbDate->setObjectName(QStringLiteral("CmbDate"));
     CmbDate->setToolTip(QStringLiteral("Day of the history file"));
     CmdLoadHis = Pulsante(QStringLiteral("Load"), QString(), QStringLiteral("CmdLoadHis"), FrAcquisizione);
-    g->addWidget(CmbDate, 1, 1);
-    g->addWidget(CmdLoadHis, 1, 2);
+    g->addWidget(CmbDate, 4, 0);
+    g->addWidget(CmdLoadHis, 5, 0);
     CmbDate->hide();
     CmdLoadHis->hide();
     return FrAcquisizione;

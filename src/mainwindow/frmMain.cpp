@@ -1,6 +1,6 @@
 #include "mainwindow/frmMain.h"
+#include "common/Collocazione.h"
 
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 
@@ -34,9 +34,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("ScrollMain")); scroll && scroll->widget())
         want += scroll->widget()->sizeHint() - scroll->sizeHint() +
                 QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
-    if (QScreen* s = screen())
-        want = want.boundedTo(s->availableGeometry().size() - QSize(0, 30));
-    resize(want);
+    resize(MisuraInArea(this, want));
 }
 
 frmMain::~frmMain() = default;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -106,8 +107,32 @@ private:
     int m_row = 0;
 };
 
-// A page of a tab set whose frames stand in columns, tops aligned.
-QWidget* Pagina(QTabWidget* tabs, const QString& caption, const QList<QList<QGroupBox*>>& columns)
+// A lower page that scrolls inside itself when the window leaves it less
+// height than it needs, so that the window never needs a scroll bar of its
+// own for its tallest page; it keeps the page's width whole.
+class PaginaScorrevole : public QScrollArea {
+public:
+    explicit PaginaScorrevole(QWidget* page)
+    {
+        setWidget(page);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    QSize sizeHint() const override { return widget()->sizeHint() + QSize(Barra(), 0); }
+    QSize minimumSizeHint() const override
+    {
+        return {widget()->minimumSizeHint().width() + Barra(), QScrollArea::minimumSizeHint().height()};
+    }
+
+private:
+    int Barra() const { return verticalScrollBar()->sizeHint().width(); }
+};
+
+// A page of a tab set whose frames stand in columns, tops aligned; a lower
+// page scrolls inside itself.
+QWidget* Pagina(QTabWidget* tabs, const QString& caption, const QList<QList<QGroupBox*>>& columns,
+                bool scorre = false)
 {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
@@ -118,7 +143,7 @@ QWidget* Pagina(QTabWidget* tabs, const QString& caption, const QList<QList<QGro
         v->addStretch(1);
         row->addLayout(v, 1);
     }
-    tabs->addTab(page, caption);
+    tabs->addTab(scorre ? static_cast<QWidget*>(new PaginaScorrevole(page)) : page, caption);
     return page;
 }
 
@@ -478,7 +503,7 @@ void frmMain::CreaControlli()
         auto* v = new QVBoxLayout;
         PicCrv = new ChartPicture(page);
         PicCrv->setObjectName(QStringLiteral("PicCrv"));
-        PicCrv->setMinimumHeight(120);
+        PicCrv->setMinimumHeight(100);
         PicCrv->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         v->addWidget(PicCrv, 1);
         auto* switches = new QHBoxLayout;
@@ -593,7 +618,7 @@ void frmMain::CreaControlli()
         rr.add(QStringLiteral("Log Time"), TSDLTime, QStringLiteral("[min]"));
     }
     Pagina(SSTabMain, QStringLiteral("CFG"),
-           {{FrInputs, FrInputChar}, {FrGeneralSettings}, {FrAnalogOut, FrameSD}});
+           {{FrInputs, FrInputChar}, {FrGeneralSettings}, {FrAnalogOut, FrameSD}}, true);
 
     // HART
     {
@@ -660,7 +685,7 @@ void frmMain::CreaControlli()
         bytes->setRowStretch(bytes->rowCount(), 1);
         v->addWidget(FrmHART);
         v->addStretch(1);
-        SSTabMain->addTab(page, QStringLiteral("HART"));
+        SSTabMain->addTab(new PaginaScorrevole(page), QStringLiteral("HART"));
     }
 
     // FAILS CFG
@@ -756,12 +781,14 @@ void frmMain::CreaControlli()
         larghezzaModo(box);
     for (int i = 1; i <= 4; ++i)
         larghezzaModo(TxtTripErrMode[i]);
+    // Four columns, so the page fits a 1280-pixel screen, none more than six
+    // rows tall.
     Pagina(SSTabMain, QStringLiteral("FAILS CFG"),
            {{FrPositionExcessFail},
-            {FrPressureFail},
+            {FrPressureFail, FrFrictionFail},
             {FrSignalFail},
-            // Four columns, so the page fits a 1280-pixel screen.
-            {FrPowerFail, FrameProbeFail, FrFrictionFail}});
+            {FrPowerFail, FrameProbeFail}},
+           true);
 
     // Fug. Emission: hidden for good by the start-up; its boxes are still
     // written by the decoders.
@@ -779,7 +806,7 @@ void frmMain::CreaControlli()
         rr.add(QStringLiteral("Warning Time"), TFEWarnTime);
         rr.add(QStringLiteral("Error Limit"), TFEErrLim);
         rr.add(QStringLiteral("Error Time"), TFEErrTime);
-        Pagina(SSTabMain, QStringLiteral("Fug. Emission"), {{fe}});
+        Pagina(SSTabMain, QStringLiteral("Fug. Emission"), {{fe}}, true);
     }
 
     // ---- Assembly ----------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QStatusBar>
 #include <QLayout>
 #include <QMenuBar>
 #include <QToolBar>
@@ -97,11 +98,11 @@ void frmMain::CreaBloccoControlli()
         }
     }
 
-    // The warning line at the bottom of the window.
-    LbWarning = new QLabel(centralWidget());
+    // The warning line at the bottom of the window, in the status line
+    // beside the link lamp.
+    LbWarning = new QLabel(this);
     LbWarning->setObjectName(QStringLiteral("LbWarning"));
-    if (QLayout* l = centralWidget()->layout())
-        l->addWidget(LbWarning);
+    statusBar()->insertWidget(0, LbWarning, 1);
 
     // Menus: the password entries.
     MnuPassword = menuBar()->addMenu(QStringLiteral("&Password"));

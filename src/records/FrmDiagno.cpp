@@ -1,8 +1,8 @@
 #include "records/FrmDiagno.h"
+#include "common/Collocazione.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -226,9 +226,7 @@ void FrmDiagno::CreaControlli()
     outer->addLayout(windowButtons);
     QSize want = sizeHint() + content->sizeHint() - scroll->sizeHint() +
                  QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
-    if (QScreen* s = screen())
-        want = want.boundedTo(s->availableGeometry().size() - QSize(0, 30));
-    resize(want);
+    resize(MisuraInArea(this, want));
 
     connect(CmdStartReadEvents, &QPushButton::clicked, this, &FrmDiagno::CmdStartReadEvents_Click);
     connect(CmdStopReadEvents, &QPushButton::clicked, this, &FrmDiagno::CmdStopReadEvents_Click);

@@ -46,6 +46,7 @@
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmOK.h"
+#include "platform/ChartPicture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,6 +58,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -320,6 +325,21 @@ QSize MinimoConCornice(QWidget* w)
                          std::max(30, outer.height() - in.height()));
 }
 
+// What a window takes of the screen: its frame, and a title bar where the
+// window system has not framed it (offscreen).
+QRect Ingombro(const QWidget* w)
+{
+    QRect r = w->frameGeometry();
+    if (r.top() == w->geometry().top())
+        r.setHeight(r.height() + 30);
+    return r;
+}
+
+std::string Testo(const QRect& r)
+{
+    return QStringLiteral("%1 x %2 at %3, %4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
+
 // What a person would read as a fault: a text that is the control's internal
 // name, or a caption that is missing.
 QStringList DifettiVisibili(QWidget* window)
@@ -513,6 +533,14 @@ TEST_P(EveryWindowShown, FitsA1280By720WorkArea)
     EXPECT_LE(least.height(), 720) << GetParam().name;
 }
 
+TEST_P(EveryWindowShown, OpensWholeOnItsScreen)
+{
+    QWidget* w = Mostrata();
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(Ingombro(w)))
+        << GetParam().name << " takes " << Testo(Ingombro(w)) << " of " << Testo(area);
+}
+
 TEST_P(EveryWindowShown, EveryTextFitsItsControl)
 {
     QWidget* w = Mostrata();
@@ -618,6 +646,40 @@ struct Configurazione {
     int port;
 };
 
+// The parts of the main window a user must see whole at once: none cut by
+// the window's edge or squeezed below its size, and no scroll bar of the
+// window's own.
+QStringList PartiTagliate(frmMain* m, const QString& where)
+{
+    QStringList found;
+    auto* scroll = m->findChild<QScrollArea*>(QStringLiteral("ScrollMain"));
+    if (scroll->verticalScrollBar()->maximum() > 0 || scroll->horizontalScrollBar()->maximum() > 0)
+        found << QStringLiteral("%1: the pages need %2 x %3, the window gives %4 x %5")
+                     .arg(where)
+                     .arg(scroll->widget()->minimumSizeHint().width())
+                     .arg(scroll->widget()->minimumSizeHint().height())
+                     .arg(scroll->viewport()->width())
+                     .arg(scroll->viewport()->height());
+    const QRect seen = scroll->viewport()->rect();
+    const std::pair<QWidget*, const char*> parts[] = {
+        {m->menuBar(), "menu"},          {m->ToolbarMain, "toolbar"},     {m->SSTab1, "upper pages"},
+        {m->LivePanel, "live panel"},    {m->SSTabMain, "lower pages"},   {m->statusBar(), "status line"}};
+    for (const auto& [w, name] : parts) {
+        const QRect r(w->mapTo(m, QPoint(0, 0)), w->size());
+        const bool inScroll = scroll->viewport()->isAncestorOf(w);
+        const QRect inView = inScroll ? QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size()) : seen;
+        if (!w->isVisible() || !m->rect().contains(r) || !seen.contains(inView) ||
+            w->height() < w->minimumSizeHint().height() || w->width() < w->minimumSizeHint().width())
+            found << QStringLiteral("%1: the %2 is not whole (%3 x %4, needs %5 x %6)")
+                         .arg(where, QString::fromLatin1(name))
+                         .arg(w->width())
+                         .arg(w->height())
+                         .arg(w->minimumSizeHint().width())
+                         .arg(w->minimumSizeHint().height());
+    }
+    return found;
+}
+
 class WalkAfterStartup : public StartupFixture,
                          public ::testing::WithParamInterface<Configurazione> {
 protected:
@@ -649,16 +711,20 @@ TEST_P(WalkAfterStartup, TextsFitAndNoCaptionStandsAlone)
     // The service password's level 2 shows every control the engineer can
     // reach; the engineer logs in through the menu.
     ASSERT_TRUE(Accedi(2));
-    // At its smallest in a 1280 x 720 work area, as on a laptop.
+    // In a 1280 x 720 work area below its title bar, as on a small laptop,
+    // and in a 1366 x 768 one below a task bar: every part whole, and the
+    // window itself never scrolls.
     m->show();
-    m->resize(1280, 720 - 30);
-    QCoreApplication::processEvents();
-    QStringList faults = TestiTagliati(m, QStringLiteral("frmMain"));
-    if (auto* scroll = m->findChild<QScrollArea*>(QStringLiteral("ScrollMain"));
-        scroll->horizontalScrollBar()->maximum() > 0)
-        faults << QStringLiteral("frmMain: the pages need %1 pixels, the window gives %2")
-                      .arg(scroll->widget()->minimumSizeHint().width())
-                      .arg(scroll->viewport()->width());
+    QStringList faults;
+    const QSize least = MinimoConCornice(m);
+    if (least.width() > 1280 || least.height() > 720)
+        faults << QStringLiteral("frmMain: needs %1 x %2 with its title bar").arg(least.width()).arg(least.height());
+    for (const QSize size : {QSize(1280, 720 - 30), QSize(1366, 705)}) {
+        m->resize(size);
+        QCoreApplication::processEvents();
+        faults << TestiTagliati(m, QStringLiteral("frmMain"));
+        faults << PartiTagliate(m, QStringLiteral("frmMain at %1 x %2").arg(size.width()).arg(size.height()));
+    }
     faults << DidascalieOrfane(m, QStringLiteral("frmMain"));
     FrmAdvanced* adv = FrmAdvanced::instance();
     adv->show();
@@ -666,9 +732,24 @@ TEST_P(WalkAfterStartup, TextsFitAndNoCaptionStandsAlone)
     faults << TestiTagliati(adv, QStringLiteral("FrmAdvanced"));
     faults << DidascalieOrfane(adv, QStringLiteral("FrmAdvanced"));
     adv->hide();
+    // The trend window at its smallest fits the same work area; what it is
+    // given beyond that does not go to the curves frame.
     FrmGraf* graf = FrmGraf::instance();
     graf->show();
+    const QSize grafLeast = MinimoConCornice(graf);
+    if (grafLeast.width() > 1280 || grafLeast.height() > 720)
+        faults << QStringLiteral("FrmGraf: needs %1 x %2 with its title bar")
+                      .arg(grafLeast.width())
+                      .arg(grafLeast.height());
+    graf->resize(graf->minimumSizeHint());
     QCoreApplication::processEvents();
+    faults << TestiTagliati(graf, QStringLiteral("FrmGraf"));
+    graf->resize(graf->width(), graf->height() + 150);
+    QCoreApplication::processEvents();
+    if (graf->FrGrCfg->height() != graf->FrGrCfg->sizeHint().height())
+        faults << QStringLiteral("FrmGraf: the curves frame is %1 tall, its rows %2")
+                      .arg(graf->FrGrCfg->height())
+                      .arg(graf->FrGrCfg->sizeHint().height());
     faults << TestiTagliati(graf, QStringLiteral("FrmGraf"));
     faults << DidascalieOrfane(graf, QStringLiteral("FrmGraf"));
     graf->hide();
@@ -723,6 +804,27 @@ TEST(WindowWalk, MainWindowOpensWholeOnA1280By800Screen)
     EXPECT_GE(m->height(), m->minimumSizeHint().height());
     EXPECT_EQ(m->SSTab1->tabText(0), "STD. SETUP");
     EXPECT_EQ(m->SSTab1->tabText(1), "ADV. SETUP");
+}
+
+TEST(WindowWalk, ATestWindowOpensWholeWhereverItWasLeft)
+{
+    // "Valve Diagnostic" opens whole beside a main window that stands low on
+    // the screen, and again after it was left hanging off the screen's edge.
+    frmMain* m = frmMain::instance();
+    m->show();
+    const QRect area = m->screen()->availableGeometry();
+    m->move(area.left(), area.bottom() - 200);
+    FrmValveSignature* vs = FrmValveSignature::instance();
+    ASSERT_EQ(vs->windowTitle(), "Valve Diagnostic");
+    for (const QPoint left : {QPoint(-1, -1), QPoint(area.right() - 50, area.bottom() - 50), QPoint(-300, -300)}) {
+        if (left.x() != -1)
+            vs->move(left);
+        vs->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(Ingombro(vs))) << Testo(Ingombro(vs));
+        vs->hide();
+    }
+    m->hide();
 }
 
 TEST(WindowWalk, BoxesStandInTheFramesThatHoldThem)
