@@ -6,6 +6,7 @@
 // parameter file on screen never shows a service state the device was not
 // sent.
 #include "DevelopmentRun.h"
+#include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "SimDevice.h"
 #include "SimHart.h"
@@ -31,8 +32,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kUtente = QStringLiteral("24680");
 
 class DeliveredRun : public ::testing::Test {
 protected:
@@ -92,16 +91,6 @@ protected:
         m->ResetAvvio();
     }
 
-    // Login through the main window's button, typing `password`.
-    void Accedi(const QString& password)
-    {
-        UtenteModale utente(Risponde<frmLogin>([&](frmLogin& d) {
-            QTest::keyClicks(d.txtPassword, password);
-            d.CmdOK->click();
-        }));
-        m->CmdLogin->click();
-    }
-
     // Nothing waiting and nothing in flight on the high-speed link.
     bool CodaFerma() const
     {
@@ -159,9 +148,11 @@ TEST_F(DeliveredRun, DeveloperControlsAndTheLogBelongToTheDevelopersRunOnly)
         EXPECT_EQ(m->CmdShowDbg->isVisibleTo(pagina), c.sviluppo);
         EXPECT_EQ(m->SSTabMain->cornerWidget(Qt::TopRightCorner), nullptr);
         EXPECT_EQ(m->SSTabMain->cornerWidget(Qt::TopLeftCorner), nullptr);
-        for (QAbstractButton* b : m->findChildren<QAbstractButton*>())
-            if (b->window() == m && b->text() == QStringLiteral("Debug"))
+        for (QAbstractButton* b : m->findChildren<QAbstractButton*>()) {
+            if (b->window() == m && b->text() == QStringLiteral("Debug")) {
                 EXPECT_FALSE(b->isVisible());
+            }
+        }
 
         // The step response window from the toolbar: its "Debug" button and
         // the phase label only in the development run.
@@ -228,19 +219,20 @@ TEST_P(DigitalOutputs, LevelZeroOnlyWatchesOnEitherLink)
     SimDevice device(porta, 1, hart);
     ASSERT_TRUE(device.start());
     SimActuator& sim = device.actuator();
-    InstallazioneSviluppatore installazione;
-    ASSERT_TRUE(Passwords::ScriviInstallazione(installazione.File, Passwords::kUtentePredefinita, kUtente));
+    InstallaPassword();
     Avvia(QStringLiteral("%1 %2 1").arg(hart ? 1 : 0).arg(porta), porta);
     ASSERT_EQ(General::TipoAppli, 1);
     m->show();
 
     for (const int livello : {0, 1}) {
         SCOPED_TRACE(livello);
-        if (livello == 1)
-            Accedi(kUtente);
+        if (livello == 1) {
+            ASSERT_TRUE(Accedi(1));
+        }
         ASSERT_EQ(frmMain::PasswordLevel(), livello);
-        if (!hart)
+        if (!hart) {
             ASSERT_TRUE(WaitFor([&] { return CodaFerma(); }));
+        }
         sim.clearLog();
         if (hart)
             device.hart()->clearLog();
@@ -251,8 +243,9 @@ TEST_P(DigitalOutputs, LevelZeroOnlyWatchesOnEitherLink)
             UtenteModale utente(Risponde<FrmDigOutCfg>([&](FrmDigOutCfg& d) {
                 aperta = true;
                 // The window shows the device's mask of output 1 first.
-                if (!hart)
+                if (!hart) {
                     ASSERT_TRUE(WaitFor([&] { return CodaFerma(); }));
+                }
                 EXPECT_EQ(d.CmdInvia->isVisible(), livello > 0);
                 EXPECT_EQ(d.CkOut1[0]->isEnabled(), livello > 0);
                 prima = d.CkOut1[0]->isChecked();
@@ -301,8 +294,7 @@ TEST_F(DeliveredRun, TrendWindowOfATestWindowMovesNothingAtLevelZero)
     SimActuator& sim = device.actuator();
     sim.setWord(66, 2); // manual: only the level decides
     ASSERT_TRUE(device.start());
-    InstallazioneSviluppatore installazione;
-    ASSERT_TRUE(Passwords::ScriviInstallazione(installazione.File, Passwords::kUtentePredefinita, kUtente));
+    InstallaPassword();
     Avvia(QStringLiteral("0 %1 1").arg(kPorta), kPorta);
     m->show();
     ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentText() == QStringLiteral("Manual"); }));
@@ -320,8 +312,7 @@ TEST_F(DeliveredRun, TrendWindowOfATestWindowMovesNothingAtLevelZero)
     for (const int livello : {0, 1}) {
         SCOPED_TRACE(livello);
         if (livello == 1) {
-            Accedi(kUtente);
-            ASSERT_EQ(frmMain::PasswordLevel(), 1);
+            ASSERT_TRUE(Accedi(1));
         }
         const bool muove = livello > 0;
         EXPECT_EQ(g->CmdMoveGraf->isEnabled(), muove);
@@ -351,8 +342,7 @@ TEST_F(DeliveredRun, ALoadedFileShowsTheServiceStateTheDeviceLastReported)
     SimActuator& sim = device.actuator();
     sim.setWord(66, 1); // in service
     ASSERT_TRUE(device.start());
-    InstallazioneSviluppatore installazione;
-    ASSERT_TRUE(Passwords::ScriviInstallazione(installazione.File, Passwords::kUtentePredefinita, kUtente));
+    InstallaPassword();
     const QString file = dir.filePath(QStringLiteral("p.wxp"));
     {
         QFile f(file);
@@ -361,8 +351,7 @@ TEST_F(DeliveredRun, ALoadedFileShowsTheServiceStateTheDeviceLastReported)
     }
     Avvia(QStringLiteral("0 %1 1").arg(kPorta), kPorta);
     m->show();
-    Accedi(kUtente);
-    ASSERT_EQ(frmMain::PasswordLevel(), 1);
+    ASSERT_TRUE(Accedi(1));
     QComboBox* stato = m->CmbStatoServ;
     ASSERT_TRUE(WaitFor([&] { return stato->currentText() == QStringLiteral("In Service"); }));
     EXPECT_TRUE(stato->isEnabled()) << "live, a login may choose";
