@@ -14,7 +14,6 @@
 #include <QWidget>
 #include <QList>
 #include <array>
-#include <functional>
 #include <optional>
 #include "platform/ShapeLamp.h"
 
@@ -362,9 +361,6 @@ public:
     // Reads a wave file and sends it; false (nothing sent, nothing changed)
     // when the file cannot be read or any line is refused.
     bool CaricaTestCfg(const QString& path);
-    // The file dialog of the two file buttons: returns the chosen name, or
-    // an empty one when cancelled. Tests replace it.
-    static inline std::function<QString(bool save, const QString& filter)> SceltaFile;
 
     // ---- end of wave generator ----
 

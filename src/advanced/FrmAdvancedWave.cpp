@@ -99,8 +99,6 @@ void FrmAdvanced::CmdStartStop_Click()
 
 static QString ScegliFile(bool save, const QString& filter)
 {
-    if (FrmAdvanced::SceltaFile)
-        return FrmAdvanced::SceltaFile(save, filter);
     QFileDialog d(FrmAdvanced::instance(), QString(), QString(), filter);
     d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setOption(QFileDialog::DontConfirmOverwrite);

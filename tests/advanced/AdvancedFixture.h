@@ -36,7 +36,6 @@ protected:
         adv->FillProbeType(true);
         General::AggiornamentoInCorso = false;
         General::VersioneDSP = 527;
-        adv->SceltaFile = nullptr;
         w->Stato = 256;
     }
 
@@ -44,7 +43,6 @@ protected:
     {
         adv->CmdChiudi_Click();
         adv->TmrAdvancedRefresh->stop();
-        adv->SceltaFile = nullptr;
         LinkTest::TearDown();
     }
 

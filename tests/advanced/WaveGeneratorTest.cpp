@@ -1,6 +1,7 @@
 // The wave generator: its commands, its duration labels and the ".wxt"
 // test configuration file against the simulated actuator.
 #include "AdvancedFixture.h"
+#include "ModalSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -170,20 +171,24 @@ TEST_F(WaveGenerator, BadOrMissingFileIsRefusedWholeAndReported)
 
 TEST_F(WaveGenerator, FileButtonsUseTheChosenNameAndDoNothingWhenCancelled)
 {
-    QString chosen;
-    QString filter;
-    adv->SceltaFile = [&](bool, const QString& f) {
-        filter = f;
-        return chosen;
-    };
-    adv->CmdSaveCfg->click();
-    EXPECT_EQ(filter, QStringLiteral("WXT Format (*.wxt)"));
-    EXPECT_TRUE(MsgBoxTest::Log().empty());
-    chosen = dir.filePath(QStringLiteral("picked"));
-    adv->CmdSaveCfg->click();
+    const QString chosen = dir.filePath(QStringLiteral("picked"));
+    {
+        // Cancelled, then a name typed without a suffix.
+        UtenteFile utente(QStringList{QString(), chosen});
+        adv->CmdSaveCfg->click();
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+        EXPECT_FALSE(QFile::exists(chosen));
+        adv->CmdSaveCfg->click();
+        EXPECT_EQ(utente.Filtri, (QStringList{"WXT Format (*.wxt)", "WXT Format (*.wxt)"}));
+        EXPECT_EQ(utente.Salva, (QList<bool>{true, true}));
+    }
     EXPECT_TRUE(QFile::exists(chosen)); // no extension added
-    adv->CmdLoadCfg->click();
-    EXPECT_EQ(filter, QStringLiteral("WX Test Format (*.wxt)"));
+    {
+        UtenteFile utente(QStringList{chosen});
+        adv->CmdLoadCfg->click();
+        EXPECT_EQ(utente.Filtri, QStringList{QStringLiteral("WX Test Format (*.wxt)")});
+        EXPECT_EQ(utente.Salva, QList<bool>{false});
+    }
     ASSERT_TRUE(Settled());
     EXPECT_EQ(sim.requestCount("012B10000"), 1);
 }
