@@ -110,8 +110,11 @@ TEST_F(ServicePanels, ErrorModeChooserOffersTheFugitiveEmissionModesAndShowsTheA
     FrmEVCfg::instance()->TxtEvNumber->setText(QStringLiteral("2"));
     General::FEMode = 2;
     fe->TxtFEMode->setText(QStringLiteral("Off"));
-    // The panel as the main window's "Debug" button shows it.
-    w->CmdShowDbg->click();
+    // No button on screen opens the panel, not even in a development run:
+    // the main window's "Debug" lies on the "Fug. Emission" page, which the
+    // start-up hides for good, and the advanced window's "Fugitive Emission"
+    // is never shown. The panel is shown modeless, as those buttons do.
+    fe->show();
     ASSERT_TRUE(WaitFor([&] { return fe->isVisible(); }));
 
     // The user picks "Warning" in the chooser the double click opens.
