@@ -49,7 +49,7 @@ Decimal ToDecimal(double v)
     d.negative = std::signbit(v);
     v = std::fabs(v);
     if (v == 0) {
-        d.digits = "0";
+        d.digits.push_back('0');
         return d;
     }
     char buf[64];
