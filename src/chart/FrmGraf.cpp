@@ -75,7 +75,10 @@ FrmGraf::FrmGraf(QWidget* parent) : QWidget(parent)
     MaxPuntiGraph = 20000;
     m_InterfacciaAbilitata = true;
     m_FugitiveEmissionCorrente = -1;
-    resize(1000, 650);
+    // Built at the size it opens at: the frames side by side need more
+    // than 1000 pixels across, and a chart drawn for a narrower picture
+    // would be drawn again at once.
+    resize(minimumSizeHint().expandedTo(QSize(1000, 650)));
 }
 
 FrmGraf::~FrmGraf() = default;
@@ -155,6 +158,7 @@ QWidget* FrmGraf::CreaAreaGrafico()
     PicCrv = new ChartPicture(host);
     PicCrv->setObjectName(QStringLiteral("PicCrv"));
     PicCrv->setMinimumSize(480, 280);
+    PicCrv->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     PicCrv->SetBackColor(Qt::white);
     PicCrv->SetForeColor(Qt::black);
     PicCrv->setFocusPolicy(Qt::ClickFocus);
@@ -180,7 +184,12 @@ QWidget* FrmGraf::CreaAreaGrafico()
 
     LbDateTime = new QLabel(host);
     LbDateTime->setObjectName(QStringLiteral("LbDateTime"));
+    // The date line is one text row: the height the area is given beyond
+    // its rows goes to the plot, never to the empty space of this label.
+    LbDateTime->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     g->addWidget(LbDateTime, 2, 1);
+    g->setRowStretch(0, 1);
+    g->setColumnStretch(1, 1);
 
     // Floating boxes the chart places over its picture.
     auto flottante = [host](const QString& name) {

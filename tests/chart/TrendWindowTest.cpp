@@ -442,6 +442,50 @@ TEST_F(TrendTest, GridAndScaleFollowThePictureWhenStartChangesTheLayout)
     g->StopGrafico();
 }
 
+// What the picture shows at a time: the grid's grey across the width on
+// the rows the chart maps 0 % and 100 % to, reaching the picture's right
+// edge. Empty when it does, else what differs.
+QString GrigliaSuTuttaLaFoto(const FrmGraf* g)
+{
+    const QImage img = g->PicCrv->image();
+    if (img.size() != g->PicCrv->size())
+        return QStringLiteral("the drawing is %1 x %2, the picture %3 x %4")
+            .arg(img.width()).arg(img.height()).arg(g->PicCrv->width()).arg(g->PicCrv->height());
+    const std::vector<int> righe = ScalaGrafico::RigheGriglia(img);
+    if (righe.size() < 2)
+        return QStringLiteral("no grid");
+    const int riga0 = g->PicCrv->PixelY(0), riga100 = g->PicCrv->PixelY(10000);
+    if (std::abs(righe.back() - riga0) > 1 || std::abs(righe.front() - riga100) > 1)
+        return QStringLiteral("the grid's 0 % and 100 % lines on rows %1 and %2, the chart maps them to %3 and %4")
+            .arg(righe.back()).arg(righe.front()).arg(riga0).arg(riga100);
+    if ((img.pixel(img.width() - 1, riga0) & 0xFFFFFF) != 0xDCDCDC)
+        return QStringLiteral("the 0 % line stops short of the right edge");
+    return QString();
+}
+
+// Making the shown window taller and wider gives the height to the plot,
+// not to the frames below it, and the chart is drawn again at the picture's
+// new size once the resizing settles, also after Zoom All.
+TEST_F(TrendTest, ResizedWindowGrowsThePlotAndRedrawsTheChartAtItsSize)
+{
+    g->show();
+    QCoreApplication::processEvents();
+    g->CmdZall->click();
+    const QSize prima = g->PicCrv->size();
+    const int frame = g->FrMain->height();
+    g->resize(g->width() + 120, g->height() + 150);
+    ASSERT_TRUE(WaitFor([&] { return g->PicCrv->height() >= prima.height() + 140; }, 5000))
+        << "the plot is " << g->PicCrv->height() << " tall, was " << prima.height();
+    EXPECT_GE(g->PicCrv->width(), prima.width() + 110);
+    EXPECT_EQ(g->FrMain->height(), frame);
+    QString differenza;
+    EXPECT_TRUE(WaitFor([&] { return (differenza = GrigliaSuTuttaLaFoto(g)).isEmpty(); }, 10000))
+        << differenza.toStdString();
+    g->CmdZall->click();
+    differenza = GrigliaSuTuttaLaFoto(g);
+    EXPECT_TRUE(differenza.isEmpty()) << differenza.toStdString();
+}
+
 class TrendHydraulic : public TrendTest {
 protected:
     TrendHydraulic() : TrendTest(2) {}
