@@ -219,8 +219,7 @@ QString StringaParametro(int32_t codice, int32_t par1, int32_t par2, bool valori
         }
         return testo;
     } catch (...) {
-        // One line of the event list, not a box per event: the log keeps it.
-        AggiornaLog(QStringLiteral("Error in Sub 'StringaParametro'\n4"), false);
+        AggiornaLog(QStringLiteral("Error in Sub 'StringaParametro'\n4"), true);
         return QStringLiteral("<ERROR>");
     }
 }

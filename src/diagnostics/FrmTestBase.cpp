@@ -5,11 +5,11 @@
 #include "common/Messages.h"
 #include "diagnostics/FrmRtf.h"
 #include "diagnostics/Test.h"
+#include "records/SceltaFileRtf.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QStyle>
@@ -418,15 +418,7 @@ void FrmTestBase::SalvaReport()
                              (fine.isValid() ? fine.toString(QStringLiteral("yyyy_MM_dd HH_mm_ss"))
                                              : QString()) +
                              QStringLiteral(".rtf");
-    QFileDialog dialogo(this, QString(), QString(), QStringLiteral("RTF Format (*.rtf)"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.selectFile(proposto);
-    // A name typed without a suffix is saved as a report; the dialog adds
-    // it before it asks about replacing a file of that name.
-    dialogo.setDefaultSuffix(QStringLiteral("rtf"));
-    const QString nome = dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty()
-                             ? dialogo.selectedFiles().constFirst()
-                             : QString();
+    const QString nome = SceltaFileRtf(this, proposto, true);
     // A cancelled dialog is a cancel: nothing written, nothing said.
     if (nome.trimmed().isEmpty())
         return;

@@ -4,10 +4,13 @@
 
 class QWidget;
 
-// The save dialog of the RTF reports: filter "RTF Format (*.rtf)", no name
-// given, no extension added, no overwrite question of its own (the reports
-// ask theirs). The empty text means the user cancelled.
-QString SceltaFileRtf(QWidget* parent);
+// The save dialog of the RTF reports: filter "RTF Format (*.rtf)", the name
+// `proposto` offered. A name typed without a suffix is returned with ".rtf",
+// so that whoever asks about replacing a file asks about the one that will
+// be written. The reports ask that question themselves after the dialog;
+// with `chiediSovrascrittura` the dialog asks it. The empty text means the
+// user cancelled.
+QString SceltaFileRtf(QWidget* parent, const QString& proposto = QString(), bool chiediSovrascrittura = false);
 
 // The reports' common ending of a failure: the exclamation box "Error ",
 // the number, " in Sub '", the routine, "'", a line break and the

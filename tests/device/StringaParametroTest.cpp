@@ -92,14 +92,27 @@ TEST_F(ParameterText, DecimalsFollowTheUsersSettings)
     EXPECT_EQ(StringaParametro(180, 150, 123456, true), QStringLiteral("PRM: Dead Band : 1,50 -> 1234,56"));
 }
 
-TEST_F(ParameterText, AValueAListCannotNameGivesErrorWithoutABox)
+TEST_F(ParameterText, AValueAListCannotNameGivesErrorAndSaysSoInABox)
 {
-    for (int value : {3, -1, 40}) {
+    General::TitoloApplicazione = QStringLiteral("Ylvane");
+    const std::vector<int> valori{3, -1, 40};
+    for (int value : valori) {
         SCOPED_TRACE(value);
         EXPECT_EQ(StringaParametro(6, 0, value, true), QStringLiteral("<ERROR>"));
     }
-    EXPECT_TRUE(MsgBoxTest::Log().empty()) << "an event list of many such events shows no box per event";
+    ASSERT_EQ(MsgBoxTest::Log().size(), valori.size()) << "one box per failed text";
+    for (const MsgBoxTest::Shown& box : MsgBoxTest::Log()) {
+        EXPECT_EQ(box.text, QStringLiteral("Error in Sub 'StringaParametro'\n4"));
+        EXPECT_EQ(box.type, kMsgInformation);
+        EXPECT_EQ(box.title, QStringLiteral("Ylvane"));
+    }
+    MsgBoxTest::Clear();
+    // Without values nothing is formatted, so nothing fails.
     EXPECT_EQ(StringaParametro(6, 0, 3, false), QStringLiteral("PRM Change: Service State"));
+    // A list value with an entry, and one the list shows as "?", are no failure.
+    EXPECT_EQ(StringaParametro(6, 0, 2, true), QStringLiteral("PRM: Service State : Out Of Service -> Manual"));
+    EXPECT_EQ(StringaParametro(82, 0, 4, true), QStringLiteral("PRM: Travel Ctrl Low : Off -> ?"));
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
 }
 
 } // namespace

@@ -106,6 +106,19 @@ TEST_F(EventStore, EachFilterListsItsClassNewestFirstAcrossTheWrap)
     }
 }
 
+// A logged value that the parameter's list has no entry for: the line reads
+// "<ERROR>" and the failure is said once, in a box.
+TEST_F(EventStore, AParameterValueNoListNamesListsErrorAndShowsOneBox)
+{
+    const double t = 400000000;
+    EventLog[0] = {0x1006, t, 0, 40}; // "Service State" has no 41st entry
+    IndiceEventoDispositivo = 0;
+    diagno->OptListEvents[3]->setChecked(true);
+    EXPECT_EQ(Lines(), QStringList{Data(t) + QStringLiteral(" <ERROR>")});
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_EQ(MsgBoxTest::Log().front().text, QStringLiteral("Error in Sub 'StringaParametro'\n4"));
+}
+
 TEST_F(EventStore, ARebuildNeedsAKnownNewestSlotAndSkipsEmptySlots)
 {
     EventLog[3] = {5, 1000, 65535, 65535};
