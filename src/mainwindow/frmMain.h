@@ -479,6 +479,8 @@ public:
     static QString PercorsoBloccoCopia();
     // Restores every start value of the start-up and releases what it holds.
     void ResetAvvio();
+    // Fills every list of the main window with its items, as the start-up does.
+    void RiempiListe();
 
 protected:
     bool event(QEvent* e) override;
@@ -486,7 +488,6 @@ protected:
 
 private:
     void LeggiRigaComando(const QString& commandLine);
-    void RiempiListe();
     void ImpostaModoComunicazione();
     void ImpostaTipoApplicazione();
     QLockFile* m_bloccoCopia = nullptr; // held for the whole run

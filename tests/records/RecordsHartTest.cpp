@@ -27,6 +27,9 @@ protected:
         General::ModCom = 2;
         General::PortCom = kPort;
         General::TipoAppli = static_cast<int16_t>(GetParam());
+        // The lists as the start-up fills them, so that the event texts name
+        // a list parameter's value as the running program does.
+        frmMain::instance()->RiempiListe();
         ASSERT_TRUE(ApriLinkHart(kPort));
     }
 

@@ -22,6 +22,9 @@ protected:
         w->CreaCodaAltaVelocita();
         w->InizializzaSeriale();
         ASSERT_EQ(General::StatoPorta, 0);
+        // The lists as the start-up fills them, so that the event texts name
+        // a list parameter's value as the running program does.
+        w->RiempiListe();
         if (w->CmbSistemaMisura->count() == 0)
             w->CmbSistemaMisura->addItems({QStringLiteral("Metric"), QStringLiteral("Imperial")});
         w->CmbSistemaMisura->setCurrentIndex(0);
@@ -91,7 +94,7 @@ TEST_P(RecordsLink, ReReadAllListsTheWholeLogNewestFirstAndStopsAfterThreeEmptyS
     EXPECT_EQ(ArchivioEventi::NumEventiLetti, expected.size() + 3);
     EXPECT_EQ(static_cast<int>(sel.size()), expected.size() + 3);
     ExpectEnded();
-    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
 
     // Every filter shows the store through it.
     for (int f : {1, 2, 3, 0}) {
