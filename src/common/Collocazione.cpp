@@ -18,13 +18,20 @@ QScreen* SchermoDi(const QWidget* w)
     return QGuiApplication::primaryScreen();
 }
 
+// What the window system has put around the window so far: nothing before
+// it has framed the window.
+QMargins CorniceNota(const QWidget* w)
+{
+    const QRect f = w->frameGeometry();
+    const QRect g = w->geometry();
+    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
 // What the window system adds around the window; before it has framed the
 // window, a title bar is assumed.
 QMargins Cornice(const QWidget* w)
 {
-    const QRect f = w->frameGeometry();
-    const QRect g = w->geometry();
-    QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    QMargins m = CorniceNota(w);
     if (m.top() <= 0)
         m.setTop(kBarraTitolo);
     return m;
@@ -80,15 +87,26 @@ void ApriIntera(QWidget* w)
     const QSize size = w->size().boundedTo(room).expandedTo(w->minimumSize());
     if (size != w->size())
         w->resize(size);
-    QRect outer(w->pos(), w->size().grownBy(m));
+    // Once the window exists, pos() and move() stand for its frame only as
+    // far as the window system has drawn it: before it has framed the
+    // window they stand for the window itself, and the frame will be drawn
+    // around it where it stands. The part of the frame not drawn yet lies
+    // beyond pos() and is counted here, or the title bar would end up above
+    // the screen the first time the window opens.
+    const QMargins nota = CorniceNota(w);
+    const QPoint attesa = w->testAttribute(Qt::WA_WState_Created)
+                              ? QPoint(m.left() - nota.left(), m.top() - nota.top())
+                              : QPoint();
+    QRect outer(w->pos() - attesa, w->size().grownBy(m));
     if (!w->testAttribute(Qt::WA_Moved)) {
         const QWidget* p = w->parentWidget() ? w->parentWidget()->window() : nullptr;
         outer.moveCenter(p && p->isVisible() ? p->frameGeometry().center() : area.center());
     }
     const int x = std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
     const int y = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    if (QPoint(x, y) != w->pos() || !w->testAttribute(Qt::WA_Moved))
-        w->move(x, y);
+    const QPoint pos = QPoint(x, y) + attesa;
+    if (pos != w->pos() || !w->testAttribute(Qt::WA_Moved))
+        w->move(pos);
 }
 
 void CollocaOgniFinestra(QApplication& app)

@@ -325,13 +325,13 @@ QSize MinimoConCornice(QWidget* w)
                          std::max(30, outer.height() - in.height()));
 }
 
-// What a window takes of the screen: its frame, and a title bar where the
-// window system has not framed it (offscreen).
+// What a window takes of the screen: its frame, and a title bar above it
+// where the window system has not framed it (offscreen).
 QRect Ingombro(const QWidget* w)
 {
     QRect r = w->frameGeometry();
     if (r.top() == w->geometry().top())
-        r.setHeight(r.height() + 30);
+        r.setTop(r.top() - 30);
     return r;
 }
 
