@@ -29,6 +29,16 @@ QLineEdit* Casella(QWidget* parent, const QString& name, bool readOnly = true)
     return e;
 }
 
+// Whether `l` lays out part of `page` itself, not of a window that stands
+// among its children (a list's popup).
+bool DellaPagina(const QLayout* l, const QWidget* page)
+{
+    for (const QWidget* w = l->parentWidget(); w && w != page; w = w->parentWidget())
+        if (w->isWindow())
+            return false;
+    return true;
+}
+
 QComboBox* Lista(QWidget* parent, const QString& name)
 {
     auto* c = new QComboBox(parent);
@@ -828,7 +838,12 @@ void frmMain::CreaControlli()
     scroll->setWidget(central);
 
     // Tight rows: both tab sets' first pages whole on a 1280 x 800 screen.
+    // Only the pages' own layouts: a list keeps its popup, a window of its
+    // own, among its children, and that popup sizes itself for the layout it
+    // was made with; tightened, it opens a row short behind a scroll arrow.
     for (QLayout* l : central->findChildren<QLayout*>()) {
+        if (!DellaPagina(l, central))
+            continue;
         l->setSpacing(3);
         l->setContentsMargins(4, 2, 4, 2);
     }
