@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace {
 const QColor kColoreGriglia(220, 220, 220);
@@ -101,12 +102,74 @@ void clsGraph::DisegnaGrigliaPassi()
         p->Line(xStart * 1000.0, y * 1000, destra, y * 1000, kColoreGriglia);
     p->Line(xStart * 1000.0, 10000, destra, 10000, kColoreGriglia);
 
-    // X labels.
     const double h = p->TextHeight(QStringLiteral("1"));
+    const QTransform inPixel = p->Trasformazione();
+    // The rectangle, in pixels, of a text printed with its top left corner
+    // at (x, y).
+    auto rettangolo = [&](const QString& testo, double x, double y) {
+        return inPixel.mapRect(QRectF(QPointF(x, y), QPointF(x + p->TextWidth(testo), y + h))).normalized();
+    };
+    const QRectF immagine(QPointF(0, 0), QSizeF(p->DimensioneImmagine()));
+
+    // Y labels, placed before the X labels so that these can give way. A
+    // label stands on its grid line and fills one text line above it; where
+    // the lines stand closer than about one and a half text lines, a label
+    // on each would fill the band up to the next line and a reader could not
+    // tell which line it names: then only every second (or fifth, or tenth)
+    // line is labelled, counted from 0 %, and the grid lines all stay.
+    const double righePerPasso = h != 0 ? std::fabs(t * 1000 / h) : 0;
+    int ogni = 1;
+    for (int k : {2, 5, 10})
+        if (righePerPasso * ogni < 1.5)
+            ogni = k;
+    const double righeTraEtichette = righePerPasso * ogni;
+    const double margine = 0.01; // pixels of rounding
+    auto intera = [&](const QRectF& r) {
+        return r.top() >= immagine.top() - margine && r.bottom() <= immagine.bottom() + margine;
+    };
+    struct EtichettaY {
+        QString testo;
+        double x;
+        double y;
+        QRectF area;
+    };
+    std::vector<EtichettaY> etichetteY;
+    // A label that would stand out of the picture (the 100 % line near the
+    // top edge) is moved to hang under its line when a clear text line still
+    // parts it from the next label down, else it is left out rather than
+    // shown cut.
+    auto collocaY = [&](const QString& testo, double x, double linea) {
+        QRectF r = rettangolo(testo, x, linea - h);
+        if (intera(r)) {
+            etichetteY.push_back({testo, x, linea - h, r});
+            return;
+        }
+        r = rettangolo(testo, x, linea);
+        if (righeTraEtichette >= 3 && intera(r))
+            etichetteY.push_back({testo, x, linea, r});
+    };
+    const UnitaMisura& sx = m_MU.at(static_cast<size_t>(m_YScale));
+    const UnitaMisura& dx = m_DxMU.at(static_cast<size_t>(m_DxYScale));
+    const bool etichetteDestra = dx.Scale != 0 && MUDxEnabled;
+    {
+        int i = 0;
+        for (double y = 0; y <= 10; y += t, ++i) {
+            if (i % ogni != 0)
+                continue;
+            collocaY(sx.Testo(y * 1000), left + p->TextWidth(QStringLiteral(" ")), y * 1000);
+            if (etichetteDestra) {
+                const QString testo = dx.Testo(y * 1000) + QLatin1Char(' ');
+                collocaY(testo, destra - p->TextWidth(testo), y * 1000);
+            }
+        }
+    }
+
+    // X labels.
     const double fondo = top + height;
     const double riga = fondo - h > 0 ? fondo - h : 0;
     const double metaEtichetta = p->TextWidth(QStringLiteral("1.00")) / 2;
     const double zero = p->TextWidth(QStringLiteral("0"));
+    const double zeroPixel = zero * std::fabs(inPixel.m11());
     const double span = (xEnd - xStart) * 1000 * m_ScaleTime;
     double posizione = destra;
     QString ultima;
@@ -124,8 +187,12 @@ void clsGraph::DisegnaGrigliaPassi()
             testo = TestoTempo(x, span);
         }
         // A label that would stand out of the picture at either end is left
-        // out rather than shown cut.
-        const bool dentro = sinistra >= left && sinistra + p->TextWidth(testo) <= destra;
+        // out rather than shown cut, and so is one that would meet a Y label
+        // (the 0 % label when the X labels take the view's last text line).
+        bool dentro = sinistra >= left && sinistra + p->TextWidth(testo) <= destra;
+        const QRectF area = rettangolo(testo, sinistra, riga).adjusted(-zeroPixel, 0, zeroPixel, 0);
+        for (const EtichettaY& e : etichetteY)
+            dentro = dentro && !area.intersects(e.area);
         if (P + zero < sinistra && x > xStart && testo != ultima && dentro) {
             p->CurrentX = sinistra;
             p->CurrentY = riga;
@@ -135,21 +202,10 @@ void clsGraph::DisegnaGrigliaPassi()
         }
     }
 
-    // Left and right Y labels.
-    const UnitaMisura& sx = m_MU.at(static_cast<size_t>(m_YScale));
-    for (double y = 0; y <= 10; y += t) {
-        p->CurrentX = left + p->TextWidth(QStringLiteral(" "));
-        p->CurrentY = y * 1000 - h;
-        p->Print(sx.Testo(y * 1000));
-    }
-    const UnitaMisura& dx = m_DxMU.at(static_cast<size_t>(m_DxYScale));
-    if (dx.Scale != 0 && MUDxEnabled) {
-        for (double y = 0; y <= 10; y += t) {
-            const QString testo = dx.Testo(y * 1000) + QLatin1Char(' ');
-            p->CurrentX = destra - p->TextWidth(testo);
-            p->CurrentY = y * 1000 - h;
-            p->Print(testo);
-        }
+    for (const EtichettaY& e : etichetteY) {
+        p->CurrentX = e.x;
+        p->CurrentY = e.y;
+        p->Print(e.testo);
     }
 
     // Status boxes beside the trip lines.

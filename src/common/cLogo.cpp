@@ -183,8 +183,10 @@ void cLogo::DisegnaCaption(int escapement, int x, int y)
                 while (lunghezza() > room && font.pointSize() > 6)
                     font.setPointSize(font.pointSize() - 1);
                 const int free = std::max(0, room - lunghezza());
+                // A turned caption reads upwards from y: centred, it starts
+                // half the spare room above the bottom edge.
                 if (turned)
-                    y = std::min(y, 2 + room - free / 2);
+                    y = 2 + room - free / 2;
                 else
                     x = std::max(x, 2 + free / 2);
             }

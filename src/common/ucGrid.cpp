@@ -337,7 +337,7 @@ QFont ucGrid::FontCella(const QFont& base, const GridCell& cell) const
     return f;
 }
 
-void ucGrid::AllargaAlTesto(int32_t mCol)
+int32_t ucGrid::LarghezzaTesto(int32_t mCol)
 {
     CheckRange(0, mCol);
     const QFont base = Font();
@@ -346,8 +346,20 @@ void ucGrid::AllargaAlTesto(int32_t mCol)
         const GridCell& c = Cell(r, mCol);
         necessaria = std::max(necessaria, QFontMetrics(FontCella(base, c)).horizontalAdvance(c.Text));
     }
-    necessaria += 8; // the text's margins inside the cell
+    return necessaria + 4; // the text rectangle lies 2 pixels inside the cell
+}
+
+void ucGrid::AllargaAlTesto(int32_t mCol)
+{
+    const int32_t necessaria = LarghezzaTesto(mCol) + 4; // and 2 pixels spare each side
     if (necessaria > Cell(0, mCol).Width)
+        setFldWidth(0, mCol, necessaria);
+}
+
+void ucGrid::AdattaAlTesto(int32_t mCol)
+{
+    const int32_t necessaria = LarghezzaTesto(mCol);
+    if (necessaria != Cell(0, mCol).Width)
         setFldWidth(0, mCol, necessaria);
 }
 

@@ -132,6 +132,12 @@ public:
     // Widens column mCol so that the text of every row, the title row
     // included, shows whole in the grid's font; a wider column stays as it is.
     void AllargaAlTesto(int32_t mCol);
+    // Gives column mCol just the width its widest text needs (the title row
+    // included), narrower or wider than it was, so that a table of short
+    // results wastes no room and more of its columns fit the window.
+    void AdattaAlTesto(int32_t mCol);
+    // The least width of column mCol that shows every row's text whole.
+    int32_t LarghezzaTesto(int32_t mCol);
     int32_t FldHeight(int32_t mRow, int32_t mCol) const;
     void setFldHeight(int32_t mRow, int32_t mCol, int32_t nV);
     // Display format of a cell's number ("0.00"); the stored text is kept.

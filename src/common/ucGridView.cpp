@@ -207,15 +207,18 @@ void ucGrid::DisegnaGriglia()
                 p.setBrush(fill);
                 p.drawRect(QRect(x, y, wj, hi));
                 x += wj;
-                if (x > visW)
-                    break;
                 // The format is for display only: the stored text stays as
                 // the user or the host wrote it.
                 const QString shown = cell.Format.isEmpty()
                     ? cell.Text
                     : ucGridFormat::TestoFormattato(cell.Text, cell.Format);
                 p.setPen(text);
+                // A cell that crosses the right edge shows its text cut at
+                // the grid's edge, as the header row does, so that the user
+                // sees there is more to scroll to; the row ends with it.
                 DisegnaTesto(p, textRect, cell, shown);
+                if (x > visW)
+                    break;
             }
             y += hi;
             if (y > visH)

@@ -63,7 +63,9 @@ FrmStepResponse::FrmStepResponse(QWidget* parent) : FrmTestBase(QStringLiteral("
     GrigliaInputs->addWidget(CkCiclic, 2, 0);
     GrigliaInputs->addWidget(LbCycleCounter, 2, 1);
 
+    // The results take the whole page: the tab's frame is their border.
     auto* va = new QVBoxLayout(PaginaAnalisi);
+    va->setContentsMargins(0, 0, 0, 0);
     TMsgTCurve = new QPlainTextEdit(PaginaAnalisi);
     TMsgTCurve->setReadOnly(true);
     TMsgTCurve->setPlainText(QStringLiteral("\nAnalysis Not Compatible with Transfer Curve\n"));

@@ -79,9 +79,11 @@ void FrmStepResponse::MostraRisultati()
             ucGrid2->setFldAlign(k, c, 1);
         }
     }
-    // The widths are the least; a wider font still shows titles and results whole.
+    // Each column as wide as its title and results need, no wider: the
+    // results are short, so the whole table fits more often than with the
+    // widths above, and a wider font still shows every text whole.
     for (int c = 0; c <= 9; ++c)
-        ucGrid2->AllargaAlTesto(c);
+        ucGrid2->AdattaAlTesto(c);
     ucGrid2->setAutoRedraw(true);
     ucGrid2->Redraw();
 }

@@ -58,7 +58,10 @@ void frmMain::CreaSlowTrend()
     LbDateTime->setObjectName(QStringLiteral("LbDateTime"));
     LbDateTime->setToolTip(QStringLiteral("Date and time under the pointer"));
     LbDateTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(picAsseY, 0, 0);
+    // The left caption runs the whole height of the area, beside the time
+    // axis and the date too: on a laptop's short chart its text needs that
+    // room to be read whole.
+    grid->addWidget(picAsseY, 0, 0, 3, 1);
     grid->addWidget(PicCrv, 0, 1);
     grid->addWidget(PicAsseX, 1, 1);
     grid->addWidget(LbDateTime, 2, 1);

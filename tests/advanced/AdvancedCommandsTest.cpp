@@ -6,6 +6,8 @@
 #include "advanced/FrmAlertSetEv.h"
 #include "platform/Settings.h"
 
+#include <limits>
+
 namespace {
 
 using AdvancedCommands = AdvancedLink;
@@ -57,6 +59,28 @@ TEST_F(AdvancedCommands, EncoderCommandsAreReadsSentOnceAndSetTheEncoder)
     adv->AggiornaTab(1);
     ASSERT_TRUE(Settled());
     EXPECT_EQ(adv->TEncoder->text(), QStringLiteral("1400"));
+}
+
+// The encoder is a signed 16-bit word: over the whole stroke the motor tab
+// reads it within that range and rising with the position (a count beyond
+// it would read as a large negative number near the top of the stroke).
+TEST_F(AdvancedCommands, TheEncoderStaysASigned16BitCountRisingOverTheWholeStroke)
+{
+    int previous = std::numeric_limits<int>::min();
+    for (int percent = 0; percent <= 100; percent += 10) {
+        SCOPED_TRACE(percent);
+        sim.setTargetPosition(percent * 100);
+        ASSERT_TRUE(WaitFor([&] { return sim.word(216) == percent * 100; }, 30000));
+        adv->AggiornaTab(1);
+        ASSERT_TRUE(Settled());
+        bool ok = false;
+        const int encoder = adv->TEncoder->text().toInt(&ok);
+        ASSERT_TRUE(ok) << adv->TEncoder->text().toStdString();
+        EXPECT_GE(encoder, -32768);
+        EXPECT_LE(encoder, 32767);
+        EXPECT_GT(encoder, previous);
+        previous = encoder;
+    }
 }
 
 TEST_F(AdvancedCommands, ForcingASovAsksFirstAndTheDeviceReportsItInItsSovWord)

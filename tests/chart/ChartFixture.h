@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 // A chart view on a hidden window: a 600 x 400 picture at (20, 20), white,
@@ -38,6 +39,26 @@ struct ChartFixture {
     }
 
     void Add(std::vector<int32_t> v, int i = 0) { set(i).AddPoint(v); }
+
+    // The runs of rows of the image between columns x0 and x1 that hold text
+    // ink: dark pixels, which the light grey grid lines are not. Each run is
+    // [first row, last row]; one run is one line of labels.
+    static std::vector<std::pair<int, int>> RigheDiTesto(const QImage& img, int x0, int x1)
+    {
+        std::vector<std::pair<int, int>> righe;
+        for (int y = 0; y < img.height(); ++y) {
+            bool inchiostro = false;
+            for (int x = std::max(0, x0); x <= std::min(img.width() - 1, x1) && !inchiostro; ++x)
+                inchiostro = qGray(img.pixel(x, y)) < 140;
+            if (!inchiostro)
+                continue;
+            if (!righe.empty() && righe.back().second == y - 1)
+                righe.back().second = y;
+            else
+                righe.push_back({y, y});
+        }
+        return righe;
+    }
 
     // Non-white pixels of a rectangle of the image.
     static int Inchiostro(const QImage& img, const QRect& r, QRgb only = 0)

@@ -1,6 +1,7 @@
 #include "ChartFixture.h"
 #include "TestSupport.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -270,6 +271,49 @@ TEST(Drawing, ReferenceLinesAndGridLabels)
     const int y0 = f.pic->PixelY(0);
     const QRect sottoLabel(f.pic->PixelX(10000) - 20, y0 + 1, 40, 12);
     EXPECT_GT(ChartFixture::Inchiostro(img, sottoLabel, qRgb(0, 0, 0)), 5);
+}
+
+// The left Y labels as a reader finds them: the runs of label ink in the
+// label column, on charts of the standard vertical range (-5 % to 105 %) of
+// a tall, a laptop's and a very short height. Every label shows whole
+// (none touches the picture's edge or is shorter than a digit), each stands
+// in its own line clear of the next (so that a reader sees which grid line
+// it names) and of the time labels under it; the tall chart labels all
+// eleven lines, the short ones every second or fifth.
+TEST(Drawing, YLabelsStandWholeAndApartAtEveryHeight)
+{
+    struct Caso {
+        int altezza;
+        size_t etichette; // labels seen above the 0 % line's text line
+    };
+    for (const Caso c : {Caso{400, 11}, Caso{140, 5}, Caso{80, 2}}) {
+        SCOPED_TRACE(c.altezza);
+        ChartFixture f(600, c.altezza);
+        f.graph.SetMUScale(0, 0.01);
+        f.graph.SetMUForm(0, QStringLiteral("0.0"), QStringLiteral("%"));
+        f.graph.SetTimeType(1);
+        f.graph.RefreshView();
+        const QImage img = f.pic->image();
+        const QFontMetrics fm(f.pic->font());
+        const auto righe = ChartFixture::RigheDiTesto(img, 0, fm.horizontalAdvance(QStringLiteral(" 100.0%")));
+        // Above the 0 % line and its one text line under it.
+        std::vector<std::pair<int, int>> etichette;
+        for (const auto& r : righe)
+            if (r.first <= f.pic->PixelY(0))
+                etichette.push_back(r);
+        EXPECT_EQ(etichette.size(), c.etichette);
+        for (size_t k = 0; k < etichette.size(); ++k) {
+            const auto [primo, ultimo] = etichette[k];
+            EXPECT_GT(primo, 0) << k;
+            EXPECT_LT(ultimo, img.height() - 1) << k;
+            EXPECT_GE(ultimo - primo + 1, fm.capHeight() - 1) << k << " cut";
+            EXPECT_LE(ultimo - primo + 1, fm.capHeight() + 2) << k << " one label";
+            if (k > 0) {
+                EXPECT_GE(primo - etichette[k - 1].first, fm.height()) << k;
+                EXPECT_GE(primo - etichette[k - 1].second - 1, fm.height() / 3) << k;
+            }
+        }
+    }
 }
 
 TEST(Drawing, GridStepFollowsTheVisibleWidth)

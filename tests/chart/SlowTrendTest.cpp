@@ -1,5 +1,6 @@
 // The main window's slow trend: set-up, sampling of the live values, the
 // tab's controls and the travel-limit reference lines.
+#include "ChartFixture.h"
 #include "advanced/FrmAdvanced.h"
 #include "chart/SlowTrend.h"
 #include "chart/clsGraph.h"
@@ -7,7 +8,10 @@
 #include "common/Messages.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ChartPicture.h"
+#include "platform/PictureBox.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QSignalBlocker>
 #include <gtest/gtest.h>
 #include <vector>
@@ -304,6 +308,59 @@ TEST_F(SlowTrend, AxisCaptionsFollowTheZeroPositionDirection)
     EXPECT_EQ(g().CaptionY().size(), 53);
     m->Cmb0Position->setCurrentIndex(-1);
     EXPECT_EQ(g().CaptionY(), "<-Stem Out          Motor Steps            Stem In-> ") << "unchanged";
+}
+
+// At the main window's size on a 1280 x 720 screen the chart is short: the
+// left labels it shows, read from the drawn picture, stand at least a text
+// line apart with clear space between them, each whole (none at the
+// picture's edge, none shorter than a digit) and clear of the time labels
+// in the view's last line. The vertical caption beside it, all of it with
+// the direction of each end, shows whole.
+TEST_F(SlowTrend, OnALaptopScreenTheLeftLabelsStandApartAndWhole)
+{
+    m->show();
+    m->resize(1280, 720 - 30);
+    QCoreApplication::processEvents();
+    AvviaSlowGraph();
+    m->CmdZallVert->click();
+    m->CmdRefresh->click();
+    const QImage img = m->PicCrv->image();
+    const QFontMetrics fm(m->PicCrv->font());
+    ASSERT_LT(img.height(), 11 * 2 * fm.height()) << "a chart too tall for a label on every line";
+    const auto righe = ChartFixture::RigheDiTesto(img, 0, fm.horizontalAdvance(QStringLiteral(" 100.0%")));
+    ASSERT_GE(righe.size(), 3u);
+    for (size_t k = 0; k < righe.size(); ++k) {
+        const auto [primo, ultimo] = righe[k];
+        EXPECT_GT(primo, 0) << k;
+        EXPECT_LT(ultimo, img.height() - 1) << k;
+        EXPECT_GE(ultimo - primo + 1, fm.capHeight() - 1) << k << " cut";
+        EXPECT_LE(ultimo - primo + 1, fm.capHeight() + 2) << k << " one label";
+        if (k > 0) {
+            EXPECT_GE(primo - righe[k - 1].first, fm.height()) << k;
+            EXPECT_GE(primo - righe[k - 1].second - 1, fm.height() / 3) << k;
+        }
+    }
+
+    // The caption, white on its gradient, reads whole: its ink ends inside
+    // the strip at both ends.
+    m->Cmb0Position->setCurrentIndex(0);
+    ASSERT_EQ(g().CaptionY(), "<-Stem In           Position (%)           Stem Out->");
+    const QImage striscia = m->picAsseY->image();
+    int primaRiga = -1, ultimaRiga = -1;
+    for (int y = 0; y < striscia.height(); ++y)
+        for (int x = 0; x < striscia.width(); ++x) {
+            const QColor c = striscia.pixelColor(x, y);
+            if (c.red() >= 250 && c.green() >= 250 && c.blue() >= 250) {
+                if (primaRiga < 0)
+                    primaRiga = y;
+                ultimaRiga = y;
+            }
+        }
+    ASSERT_GE(primaRiga, 0) << "no caption";
+    EXPECT_GT(primaRiga, 0);
+    EXPECT_LT(ultimaRiga, striscia.height() - 1);
+    EXPECT_GT(ultimaRiga - primaRiga, striscia.height() / 2) << "the whole caption, not a part";
+    m->hide();
 }
 
 TEST_F(SlowTrend, ViewButtons)

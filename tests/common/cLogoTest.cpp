@@ -1,6 +1,7 @@
 #include "common/cLogo.h"
 #include "platform/PictureBox.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -129,6 +130,38 @@ TEST(cLogo, CaptionIsWrittenInTheForeColourHorizontalOrReadingUpwards)
     ASSERT_FALSE(v.isEmpty());
     EXPECT_LE(v.bottom(), 200 - 16);
     EXPECT_GT(v.height(), v.width());
+}
+
+// A caption longer than its strip drops its padding blanks, shrinks and is
+// centred: all of it shows, horizontal or reading upwards, on a strip only a
+// little longer than the shrunk text (as a short chart's left axis is).
+TEST(cLogo, ALongCaptionShowsWholeOnAShortStrip)
+{
+    const QColor fore(255, 0, 0);
+    const QString caption = QStringLiteral("<-Stem In           Position (%)           Stem Out->");
+    for (bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal);
+        PictureBox box;
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(9.75);
+        font.setBold(true);
+        box.setFont(font);
+        box.setForeColor(fore);
+        QFont piccolo = font;
+        piccolo.setPointSize(6);
+        const int lunghezza = QFontMetrics(piccolo).horizontalAdvance(caption.simplified());
+        const int lato = lunghezza + 12; // 8 pixels more than the text needs
+        cLogo logo;
+        logo.SetCaption(caption);
+        Paint(box, logo, horizontal ? lato : 22, horizontal ? 22 : lato, horizontal);
+        const QRect r = RedPixels(box.image());
+        ASSERT_FALSE(r.isEmpty());
+        const int inizio = horizontal ? r.left() : r.top();
+        const int fine = horizontal ? r.right() : r.bottom();
+        EXPECT_GT(inizio, 0);
+        EXPECT_LT(fine, lato - 1);
+        EXPECT_GE(fine - inizio + 1, lunghezza * 9 / 10) << "the whole caption, not a part";
+    }
 }
 
 TEST(PictureBox, DrawingPersistsUntilClearedAndAcrossAGrowth)

@@ -22,7 +22,9 @@ int Inked(const QImage& img, const QRect& area, int r, int g, int b)
 
 } // namespace
 
-TEST(ucGridPaint, CellCrossingTheRightEdgeShowsNoTextButItsHeaderDoes)
+// A cell that crosses the right edge shows its text cut at the edge, as its
+// header does, so that the user sees there is more to scroll to.
+TEST(ucGridPaint, CellCrossingTheRightEdgeShowsItsTextCutAsItsHeaderDoes)
 {
     GridHost h(300, 150);
     ucGrid* g = h.grid;
@@ -45,7 +47,8 @@ TEST(ucGridPaint, CellCrossingTheRightEdgeShowsNoTextButItsHeaderDoes)
     const int visible = g->width() - 20;  // left of the vertical bar
 
     EXPECT_GT(Inked(img, QRect(142, 22, 60, 16), 255, 0, 0), 10);       // column 2, row 1
-    EXPECT_EQ(Inked(img, QRect(262, 22, visible - 262, 16), 255, 0, 0), 0);  // column 3 crosses
+    EXPECT_GT(Inked(img, QRect(262, 22, visible - 262, 16), 255, 0, 0), 10); // column 3 crosses
+    EXPECT_EQ(Inked(img, QRect(262, 42, visible - 262, 16), 255, 0, 0), 0);  // row 2 is empty there
     EXPECT_GT(Inked(img, QRect(262, 2, visible - 262, 16), 0, 0, 255), 10);  // its header does not hide text
 
     // The fixed column marks the selected row only.

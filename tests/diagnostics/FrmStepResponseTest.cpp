@@ -9,7 +9,10 @@
 #include "diagnostics/FrmStepGen.h"
 #include "diagnostics/FrmStepResponse.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -240,6 +243,83 @@ TEST_F(StepResponseWindow, ResultsGridWritesEveryRequestAndNoSignOnAZeroValue)
     EXPECT_EQ(riga(2), (QStringList{"10.0 ", "-- ", "-- ", "-- ", "-- ", "0.00 ", "15.06 ", "-5.06   At   0.00 ",
                                     "0.00 "}));
     grafico.CurveSet(0).Clear();
+}
+
+namespace {
+
+// Dark pixels of a rectangle of a grid's picture: text, never a grid line or
+// a fill.
+int Inchiostro(const QImage& img, const QRect& r)
+{
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+
+} // namespace
+
+// Two steps of 10 % that the valve follows 200 ms late and holds: every
+// result of the two rows, the settled value with its time and the gain
+// included, is drawn inside the grid at the window's opening size; narrowed
+// so that the settled value's column crosses the grid's right edge, that
+// cell still shows its text, cut at the edge.
+TEST_F(StepResponseWindow, AnalysisTabShowsEveryResultAndACutCellItsText)
+{
+    Registra(450, [](int i) {
+        const int t = i * 20;
+        auto livello = [](int tempo) { return tempo < 3000 ? 0 : tempo < 6000 ? 1000 : 2000; };
+        return std::array<int32_t, 11>{t, livello(t - 200), livello(t)};
+    });
+    sr->m_BandaMorta = 50;
+    sr->ScriviTabella({{"0", "--", "1"}, {"10", "0", "3"}, {"20", "0", "3"}});
+    sr->EseguiAnalisi();
+    ucGrid* g = sr->ucGrid2;
+    ASSERT_EQ(g->Rows(), 2);
+    EXPECT_TRUE(g->data(2, 8).startsWith(QStringLiteral("20.00   At   "))) << g->data(2, 8).toStdString();
+    EXPECT_EQ(g->data(2, 9), QStringLiteral("1.00 "));
+
+    sr->show();
+    sr->SSTab1->setCurrentWidget(sr->PaginaAnalisi);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sr->size(), QSize(760, 520)) << "the window's opening size";
+    // The cells of row 2, left to right, in the grid's own picture.
+    auto celle = [g] {
+        std::vector<QRect> r;
+        int x = 0;
+        const int y = g->FldHeight(0, 0) + g->FldHeight(1, 0);
+        for (int c = 0; c <= 9; ++c) {
+            r.emplace_back(x + 2, y + 2, g->FldWidth(0, c) - 4, g->FldHeight(2, 0) - 4);
+            x += g->FldWidth(0, c);
+        }
+        return r;
+    };
+    // What the grid shows lies left of its vertical scroll bar.
+    auto visibile = [g] {
+        for (const QScrollBar* b : g->findChildren<QScrollBar*>())
+            if (b->orientation() == Qt::Vertical)
+                return b->x() - 1;
+        return g->width() - 1;
+    };
+    QImage img = g->grab().toImage();
+    for (int c = 0; c <= 9; ++c) {
+        const QRect r = celle()[static_cast<size_t>(c)];
+        EXPECT_LE(r.right(), visibile()) << c << " shown whole";
+        EXPECT_GT(Inchiostro(img, r), 10) << c;
+    }
+
+    // Narrowed until the settled value's column crosses the right edge
+    // halfway.
+    const QRect r8 = celle()[8];
+    sr->resize(sr->width() - (visibile() - (r8.left() + r8.width() / 2)), sr->height());
+    QCoreApplication::processEvents();
+    img = g->grab().toImage();
+    const int bordo = visibile();
+    ASSERT_GT(bordo, r8.left() + 10);
+    ASSERT_LT(bordo, r8.right() - 10) << "the column crosses the edge";
+    EXPECT_GT(Inchiostro(img, QRect(r8.left(), r8.top(), bordo - r8.left(), r8.height())), 10);
+    sr->resize(760, 520);
 }
 
 TEST_F(StepResponseWindow, ATypedTableIsSavedAsTypedWithoutARangeCheck)

@@ -50,6 +50,16 @@ QByteArray SimActuator::Hex(qint64 value, int digits)
         .rightJustified(digits, '0');
 }
 
+int SimActuator::MotorSteps(int position)
+{
+    return static_cast<int>(std::clamp<qint64>(static_cast<qint64>(position) * 3 / 2, -16384, 16383));
+}
+
+int SimActuator::EncoderCounts(int position)
+{
+    return 2 * MotorSteps(position);
+}
+
 QByteArray SimActuator::Checksum(const QByteArray& text)
 {
     unsigned sum = 0;
@@ -163,10 +173,10 @@ void SimActuator::updateLive(int elapsedMs)
     setLive(216, Hex(pos, 4));
     const int drive = std::clamp(2048 + (m_target - pos) / 2, 0, 4095);
     if (m_type == 1)
-        setLive(207, Hex(pos * 2, 4)); // step-motor position
+        setLive(207, Hex(MotorSteps(pos), 4));
     else // proportional-valve opening, percent: -100 to 100 around the centre
         setLive(207, Hex(static_cast<int>(std::lround((drive - 2048) * 100.0 / 2047)), 4));
-    setLive(208, Hex(pos * 4, 4));   // encoder position
+    setLive(208, Hex(EncoderCounts(pos), 4));
     setLive(507, Hex(drive, 4));     // proportional valve currents, raw
     setLive(508, Hex(4095 - drive, 4));
 

@@ -136,6 +136,14 @@ public:
     static QByteArray Checksum(const QByteArray& text);
     static QByteArray ReplyFrame(int var, const QByteArray& data);
 
+    // The pneumatic actuator's step motor and encoder at a position
+    // (hundredths of %): 150 motor steps per % of stroke and two encoder
+    // counts per step, so the encoder spans 0 to 30000 over the stroke. Both
+    // are the device's signed 16-bit words: a position beyond the stroke
+    // holds them at the ends of that range instead of wrapping.
+    static int MotorSteps(int position);
+    static int EncoderCounts(int position);
+
 private:
     void run();
     void handleBytes(const QByteArray& bytes);

@@ -1,6 +1,7 @@
 #include "SimAdvancedCommands.h"
 #include "SimActuator.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -19,6 +20,13 @@ void SetWord(SimActuator& s, int var, int value)
     QByteArray& d = s.rawData(var);
     const QByteArray w = SimActuator::Hex(value, 4);
     d = d.size() > 4 ? w + d.mid(4) : w;
+}
+
+// A motor-step or encoder count as the device keeps it: a signed 16-bit word
+// that stops at its ends.
+int Conteggio(int value)
+{
+    return std::clamp(value, -32768, 32767);
 }
 
 struct Stato {
@@ -57,7 +65,7 @@ void LoadAdvancedBehaviour(SimActuator& sim)
             SetWord(s, 208, 0);
             break;
         case 222: // encoder aligned on the step motor
-            SetWord(s, 208, Word(s, 207) * 2);
+            SetWord(s, 208, Conteggio(Word(s, 207) * 2));
             break;
         case 235: // set as default
             st->defaults.clear();
@@ -85,8 +93,8 @@ void LoadAdvancedBehaviour(SimActuator& sim)
         switch (var) {
         case 220: // manual steps, or the proportional valve's position
             if (pneumatic) {
-                SetWord(s, 207, Word(s, 207) + v);
-                SetWord(s, 208, Word(s, 208) + 2 * v);
+                SetWord(s, 207, Conteggio(Word(s, 207) + v));
+                SetWord(s, 208, Conteggio(Word(s, 208) + 2 * v));
             } else {
                 SetWord(s, 207, v / 100);
                 SetWord(s, 208, 2048 + v / 5);

@@ -51,8 +51,8 @@ QByteArray Campione(SimActuator& s, const Moto& m)
     const int pb = static_cast<int>(std::lround(alimentazione - pa));
     const QByteArray data = SimActuator::Hex(m.tStream, 4) + SimActuator::Hex(pos, 4) +
                             SimActuator::Hex(req, 4) + SimActuator::Hex(pa, 4) + SimActuator::Hex(pb, 4) +
-                            SimActuator::Hex(static_cast<int>(alimentazione), 4) + SimActuator::Hex(pos * 2, 4) +
-                            SimActuator::Hex(pos * 4, 4) + SimActuator::Hex(0, 2) + SimActuator::Hex(0, 2) +
+                            SimActuator::Hex(static_cast<int>(alimentazione), 4) + SimActuator::Hex(SimActuator::MotorSteps(pos), 4) +
+                            SimActuator::Hex(SimActuator::EncoderCounts(pos), 4) + SimActuator::Hex(0, 2) + SimActuator::Hex(0, 2) +
                             SimActuator::Hex(120, 4);
     (void)s;
     return SimActuator::ReplyFrame(228, data);
