@@ -81,8 +81,9 @@ bool FrmGraf::SalvaGrafico(int32_t tipoTest)
     if (m_EndDateTime.isValid())
         proposto += m_EndDateTime.toString(QStringLiteral("yyyy_MM_dd HH_mm_ss"));
     proposto += QStringLiteral(".txt");
-    const QString nome = QFileDialog::getSaveFileName(this, QString(), proposto, FiltroQt(FiltroFileTest(tipoTest)),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    // Default extension ".txt": the graph is listed by the filters of Load
+    // and Graph Compare whatever name the user typed.
+    const QString nome = ScegliFileSalvataggio(this, FiltroQt(FiltroFileTest(tipoTest)), QStringLiteral("txt"), proposto);
     if (nome.isEmpty()) {
         MsgBoxMessage(QStringLiteral("Cancel was selected."), kMsgCritical, QString());
         return false;
