@@ -172,6 +172,13 @@ bool FrmGraf::CaricaGraficoTesto(const QString& nome, int nSet, int32_t tipoTest
         MsgBoxMessage(QStringLiteral("File ") + nome + QStringLiteral(" Not exists"), kMsgExclamation, QString());
         return false;
     }
+    // A damaged file is refused whole, before the set is cleared: the user
+    // learns what is wrong with it and the chart keeps what it showed. A
+    // test window may open a test file that carries its settings alone.
+    if (const QString difetto = GraphFile::Difetto(nome, tipoTest != 0); !difetto.isEmpty()) {
+        MsgBoxMessage(difetto, kMsgCritical, QString());
+        return false;
+    }
     try {
         Grafico->CurveSet(nSet).Clear();
         QFile f(nome);
