@@ -45,6 +45,16 @@ QString FiltroQt(const QString& filtro)
     return out.join(QStringLiteral(";;"));
 }
 
+// The points were loaded; the lines that were not points are named, so that
+// a damaged file never passes for a whole one.
+void SegnalaRigheScartate(const QString& nome, int32_t scartate, int32_t prima)
+{
+    if (scartate > 0)
+        MsgBoxMessage(QStringLiteral("File ") + nome + QStringLiteral(": ") + GraphFile::RigheScartate(scartate, prima)
+                          + (scartate == 1 ? QStringLiteral(" and was skipped.") : QStringLiteral("; they were skipped.")),
+                      kMsgExclamation, QString());
+}
+
 } // namespace
 
 QString FrmGraf::FiltroFileTest(int32_t tipoTest)
@@ -172,9 +182,9 @@ bool FrmGraf::CaricaGraficoTesto(const QString& nome, int nSet, int32_t tipoTest
         MsgBoxMessage(QStringLiteral("File ") + nome + QStringLiteral(" Not exists"), kMsgExclamation, QString());
         return false;
     }
-    // A damaged file is refused whole, before the set is cleared: the user
-    // learns what is wrong with it and the chart keeps what it showed. A
-    // test window may open a test file that carries its settings alone.
+    // A file that gives no point is refused before the set is cleared: the
+    // user learns what is wrong with it and the chart keeps what it showed.
+    // A test window may open a test file that carries its settings alone.
     if (const QString difetto = GraphFile::Difetto(nome, tipoTest != 0); !difetto.isEmpty()) {
         MsgBoxMessage(difetto, kMsgCritical, QString());
         return false;
@@ -283,6 +293,7 @@ bool FrmGraf::CaricaDatiGrafico(const QString& nome, int nSet, int32_t tipoTest)
     set.SetBreakTime(TempoCampionamento > 0 ? TempoCampionamento * 2 : 250);
     Grafico->ZoomAll(30000);
     set.SetTimeType(2);
+    SegnalaRigheScartate(nome, r.righeScartate, r.primaScartata);
     return true;
 }
 
@@ -300,10 +311,15 @@ void FrmGraf::CaricaDatiWx2(const QString& nome, int nSet)
         }
         set.SetActualColor(0);
         std::array<int32_t, 11> v{};
-        GraphFile::LeggiVecchio(f, [&](const GraphFile::Punto& p) {
-            v = p.v;
-            Grafico->AddPoint(v, nSet);
-        });
+        int32_t prima = 0;
+        const int32_t scartate = GraphFile::LeggiVecchio(
+            f,
+            [&](const GraphFile::Punto& p) {
+                v = p.v;
+                Grafico->AddPoint(v, nSet);
+            },
+            &prima);
+        SegnalaRigheScartate(nome, scartate, prima);
     } catch (const std::exception& e) {
         MsgBoxErrore(QStringLiteral("CaricaDatiWx2"), 0, QString::fromStdString(e.what()));
     }

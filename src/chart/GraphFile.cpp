@@ -322,6 +322,15 @@ int32_t LeggiVecchio(QIODevice& file, const std::function<void(const Punto&)>& p
     return scartate;
 }
 
+QString RigheScartate(int32_t scartate, int32_t prima)
+{
+    if (scartate <= 0)
+        return QString();
+    if (scartate == 1)
+        return QStringLiteral("line %1 is not a graph point").arg(prima);
+    return QStringLiteral("%1 lines are not graph points, the first is line %2").arg(scartate).arg(prima);
+}
+
 QString Difetto(const QString& path, bool senzaPunti)
 {
     const QString file = QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ");
@@ -342,13 +351,12 @@ QString Difetto(const QString& path, bool senzaPunti)
     } else {
         scartate = LeggiVecchio(f, conta, &prima);
     }
-    if (scartate == 1)
-        return file + QStringLiteral("line %1 is not a graph point.").arg(prima);
-    if (scartate > 1)
-        return file + QStringLiteral("%1 lines are not graph points, the first is line %2.").arg(scartate).arg(prima);
-    if (punti == 0 && !senzaPunti)
-        return file + QStringLiteral("it holds no graph point.");
-    return QString();
+    if (punti > 0 || senzaPunti)
+        return QString();
+    QString motivo = QStringLiteral("it holds no graph point");
+    if (scartate > 0)
+        motivo += QStringLiteral(" (") + RigheScartate(scartate, prima) + QLatin1Char(')');
+    return file + motivo + QLatin1Char('.');
 }
 
 int32_t TipoTestNelFile(QIODevice& file)

@@ -82,11 +82,14 @@ int32_t LeggiVecchio(QIODevice& file, const std::function<void(const Punto&)>& p
                      int32_t* primaScartata = nullptr);
 
 // Why the graph file `path` cannot be loaded, in words for the user who
-// chose it: the file's name and what is wrong (a line that should be a
-// point and is not one, or, unless `senzaPunti`, no point at all). The
-// empty text when it can. A loader asks before it clears anything, so a
-// damaged file is refused whole and the chart keeps what it showed.
+// chose it: the file's name and what is wrong (it cannot be opened or,
+// unless `senzaPunti`, it holds no point at all, with the lines that are
+// not points). The empty text when it can. A loader asks before it clears
+// anything, so a file that gives nothing leaves the chart as it was.
 QString Difetto(const QString& path, bool senzaPunti = false);
+// The lines a reader skipped, for a message: "line 7 is not a graph point"
+// or "3 lines are not graph points, the first is line 7"; empty for none.
+QString RigheScartate(int32_t scartate, int32_t prima);
 
 // The test type named by the last "#TESTTYPE=" line (0 when none).
 int32_t TipoTestNelFile(QIODevice& file);

@@ -84,7 +84,9 @@ protected:
 };
 
 // The same three damages for every kind: garbage, a file cut off inside
-// its head or a line, and an empty file.
+// its head or a line (a graph before its first point: one cut among its
+// points loads the points before the cut and names the lines skipped), and
+// an empty file.
 TEST_F(UnreadableFiles, EachKindIsRefusedByNameAndTheWindowsKeepWhatTheyShowed)
 {
     const QByteArray garbage("This is no file of this program.\r\nGarbage \x01\x02\x03 here\r\n");
@@ -106,11 +108,9 @@ TEST_F(UnreadableFiles, EachKindIsRefusedByNameAndTheWindowsKeepWhatTheyShowed)
         {"snapshot, File > Load", "s.E00", Voce::FileLoad, QByteArray("\x02\x01\x34\x12\x78", 5)},
         {"snapshot, Load SnapShot File", "t.E00", Voce::LoadSnapShot, QByteArray("\x02\x01\x00", 3)},
         {"graph, Load SnapShot File", "g.txt", Voce::LoadSnapShot,
-         "#YVVER 1\r\n#IDDEVICE= 2\r\n#ACTTYPE= 0\r\n#IDFORMAT= 1\r\n#TSAMP= 20\r\n"
-         " 0  100  200  1  2  3  4  5  0  0  1  0 \r\n 20  110  2"},
+         "#YVVER 1\r\n#IDDEVICE= 2\r\n#ACTTYPE= 0\r\n#IDFOR"},
         {"graph, Graph Compare", "c.txt", Voce::GraphCompare,
-         "#YVVER 1\r\n#IDDEVICE= 2\r\n#ACTTYPE= 0\r\n#IDFORMAT= 1\r\n#TSAMP= 20\r\n"
-         " 0  100  200  1  2  3  4  5  0  0  1  0 \r\n 20  110  2"},
+         "#YVVER 1\r\n#IDDEVICE= 2\r\n#ACTTYPE= 0\r\n#IDFOR"},
         {"curve table", "k.tbl", Voce::LoadTable, "0.0           0\r\n10.0          10\r\n20.0          2"},
         {"history file", "h.bin", Voce::LoadHistory, QByteArray("\x01\x01\xff", 3)},
     };
