@@ -1,5 +1,6 @@
 #include "advanced/FrmAdvanced.h"
 #include "common/Conversions.h"
+#include "common/FileMng.h"
 #include "common/General.h"
 #include "common/Messages.h"
 #include "mainwindow/frmMain.h"
@@ -100,7 +101,10 @@ void FrmAdvanced::CmdStartStop_Click()
 static QString ScegliFile(bool save, const QString& filter)
 {
     QFileDialog d(FrmAdvanced::instance(), QString(), QString(), filter);
-    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save)
+        PreparaSalvataggio(d, QStringLiteral("wxt"));
+    else
+        d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setOption(QFileDialog::DontConfirmOverwrite);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};

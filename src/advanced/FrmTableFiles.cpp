@@ -15,6 +15,8 @@
 #include <QTextStream>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,19 +85,53 @@ void FrmTable::SalvaCurvaWX(const QString& path)
 
 void FrmTable::CaricaCurvaWX(const QString& path)
 {
-    General::AggiornamentoInCorso = true;
+    // The file is read and checked whole before a box changes: a damaged
+    // file is named with what is wrong in it, and the curve stays as shown.
+    const auto rifiuta = [&path](const QString& motivo) {
+        AggiornaLog(QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + motivo, true);
+    };
     QFile f(path);
-    try {
-        if (!f.open(QIODevice::ReadOnly))
-            throw ErroreFile{};
-        QString riga;
-        for (int i = 0; i <= 10 && LeggiRiga(f, riga); ++i) {
-            const auto [x, y] = DueCampi(riga);
-            TX[i]->setText(TestoSingle(ValSingle(x)));
-            TY[i]->setText(TestoSingle(ValSingle(y)));
+    if (!f.open(QIODevice::ReadOnly)) {
+        rifiuta(f.errorString() + QLatin1Char('.'));
+        return;
+    }
+    std::vector<std::pair<QString, QString>> punti;
+    QString riga;
+    while (punti.size() <= 10 && LeggiRiga(f, riga)) {
+        const int numero = static_cast<int>(punti.size()) + 1;
+        std::pair<QString, QString> campi;
+        try {
+            campi = DueCampi(riga);
+        } catch (const ErroreFile&) {
+            rifiuta(QStringLiteral("line %1 holds more than %2 fields.").arg(numero).arg(kCampi));
+            return;
         }
-    } catch (const ErroreFile&) {
-        Errore(QStringLiteral("CaricaCurvaWX"));
+        // An empty field is what the writer leaves for a box without a
+        // number; it reads as 0.
+        const auto numeroOVuoto = [](const QString& t) { return t.isEmpty() || IsNumericText(t); };
+        if (!numeroOVuoto(campi.first) || !numeroOVuoto(campi.second)) {
+            rifiuta(QStringLiteral("line %1 is not a curve point.").arg(numero));
+            return;
+        }
+        punti.push_back(std::move(campi));
+    }
+    if (punti.empty()) {
+        rifiuta(QStringLiteral("it holds no curve point."));
+        return;
+    }
+    // Every line the program writes ends with its line end: a short file
+    // whose last line has none was cut off.
+    if (punti.size() < 11 && f.size() > 0 && f.seek(f.size() - 1)) {
+        char ultimo = 0;
+        if (f.getChar(&ultimo) && ultimo != '\n' && ultimo != '\r') {
+            rifiuta(QStringLiteral("it ends inside line %1.").arg(punti.size()));
+            return;
+        }
+    }
+    General::AggiornamentoInCorso = true;
+    for (size_t i = 0; i < punti.size(); ++i) {
+        TX[i]->setText(TestoSingle(ValSingle(punti[i].first)));
+        TY[i]->setText(TestoSingle(ValSingle(punti[i].second)));
     }
     General::AggiornamentoInCorso = false;
 }
@@ -123,8 +159,9 @@ void FrmTable::CaricaCurvaTeorica(const QString& path)
 
 QString FrmTable::ScegliFile(bool save, const QString& filter)
 {
-    return save ? QFileDialog::getSaveFileName(this, QString(), QString(), FiltroQt(filter), nullptr,
-                                               QFileDialog::DontConfirmOverwrite)
+    // A table saved under a bare name gets ".tbl", so that "Load Table"
+    // lists it.
+    return save ? ScegliFileSalvataggio(this, FiltroQt(filter), QStringLiteral("tbl"))
                 : QFileDialog::getOpenFileName(this, QString(), QString(), FiltroQt(filter));
 }
 

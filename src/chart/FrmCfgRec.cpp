@@ -157,8 +157,7 @@ void FrmCfgRec::CmdHide_Click()
 QString FrmCfgRec::ScegliFile(const QString& proposto)
 {
     QFileDialog d(this, QString(), proposto, QStringLiteral("Bin Format (*.bin)"));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setOption(QFileDialog::DontConfirmOverwrite); // asked below, once
+    PreparaSalvataggio(d, QStringLiteral("bin")); // the overwrite question is asked below, once
     d.selectFile(proposto);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return QStringLiteral("\x01"); // cancelled

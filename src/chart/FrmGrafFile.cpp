@@ -45,6 +45,16 @@ QString FiltroQt(const QString& filtro)
     return out.join(QStringLiteral(";;"));
 }
 
+// The points were loaded; the lines that were not points are named, so that
+// a damaged file never passes for a whole one.
+void SegnalaRigheScartate(const QString& nome, int32_t scartate, int32_t prima)
+{
+    if (scartate > 0)
+        MsgBoxMessage(QStringLiteral("File ") + nome + QStringLiteral(": ") + GraphFile::RigheScartate(scartate, prima)
+                          + (scartate == 1 ? QStringLiteral(" and was skipped.") : QStringLiteral("; they were skipped.")),
+                      kMsgExclamation, QString());
+}
+
 } // namespace
 
 QString FrmGraf::FiltroFileTest(int32_t tipoTest)
@@ -81,8 +91,9 @@ bool FrmGraf::SalvaGrafico(int32_t tipoTest)
     if (m_EndDateTime.isValid())
         proposto += m_EndDateTime.toString(QStringLiteral("yyyy_MM_dd HH_mm_ss"));
     proposto += QStringLiteral(".txt");
-    const QString nome = QFileDialog::getSaveFileName(this, QString(), proposto, FiltroQt(FiltroFileTest(tipoTest)),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    // Default extension ".txt": the graph is listed by the filters of Load
+    // and Graph Compare whatever name the user typed.
+    const QString nome = ScegliFileSalvataggio(this, FiltroQt(FiltroFileTest(tipoTest)), QStringLiteral("txt"), proposto);
     if (nome.isEmpty()) {
         MsgBoxMessage(QStringLiteral("Cancel was selected."), kMsgCritical, QString());
         return false;
@@ -169,6 +180,13 @@ bool FrmGraf::CaricaGraficoTesto(const QString& nome, int nSet, int32_t tipoTest
 {
     if (!FileEsiste(nome)) {
         MsgBoxMessage(QStringLiteral("File ") + nome + QStringLiteral(" Not exists"), kMsgExclamation, QString());
+        return false;
+    }
+    // A file that gives no point is refused before the set is cleared: the
+    // user learns what is wrong with it and the chart keeps what it showed.
+    // A test window may open a test file that carries its settings alone.
+    if (const QString difetto = GraphFile::Difetto(nome, tipoTest != 0); !difetto.isEmpty()) {
+        MsgBoxMessage(difetto, kMsgCritical, QString());
         return false;
     }
     try {
@@ -275,6 +293,7 @@ bool FrmGraf::CaricaDatiGrafico(const QString& nome, int nSet, int32_t tipoTest)
     set.SetBreakTime(TempoCampionamento > 0 ? TempoCampionamento * 2 : 250);
     Grafico->ZoomAll(30000);
     set.SetTimeType(2);
+    SegnalaRigheScartate(nome, r.righeScartate, r.primaScartata);
     return true;
 }
 
@@ -292,10 +311,15 @@ void FrmGraf::CaricaDatiWx2(const QString& nome, int nSet)
         }
         set.SetActualColor(0);
         std::array<int32_t, 11> v{};
-        GraphFile::LeggiVecchio(f, [&](const GraphFile::Punto& p) {
-            v = p.v;
-            Grafico->AddPoint(v, nSet);
-        });
+        int32_t prima = 0;
+        const int32_t scartate = GraphFile::LeggiVecchio(
+            f,
+            [&](const GraphFile::Punto& p) {
+                v = p.v;
+                Grafico->AddPoint(v, nSet);
+            },
+            &prima);
+        SegnalaRigheScartate(nome, scartate, prima);
     } catch (const std::exception& e) {
         MsgBoxErrore(QStringLiteral("CaricaDatiWx2"), 0, QString::fromStdString(e.what()));
     }

@@ -121,7 +121,7 @@ void FrmGraf::ImpostaParametriImmagine(const std::vector<int16_t>& immagine)
 void FrmGraf::SalvaSnapShot()
 {
     const QString proposto = QDateTime::currentDateTime().toString(QStringLiteral("ddhhmmss")) + QStringLiteral(".E00");
-    const QString path = DialogoFile(true, QStringLiteral("Bin Format (*.E00)"), proposto);
+    const QString path = ScegliFileSalvataggio(this, QStringLiteral("Bin Format (*.E00)"), QStringLiteral("E00"), proposto);
     if (path.isEmpty() || !VerificaFileSalvataggio(path))
         return;
     Clessidra c;
@@ -235,8 +235,13 @@ bool FrmGraf::CaricaFileStorico(const QString& path)
     QString errore;
     {
         Clessidra c;
-        if (!HistoryFile::LeggiFile(path, dati, errore) || !HistoryFile::Scansiona(dati, ix, errore)) {
+        if (!HistoryFile::LeggiFile(path, dati, errore)) {
             MsgBoxMessage(errore, kMsgExclamation, QString());
+            return false;
+        }
+        if (!HistoryFile::Scansiona(dati, ix, errore)) {
+            MsgBoxMessage(QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + errore,
+                          kMsgExclamation, QString());
             return false;
         }
     }

@@ -3,13 +3,15 @@
 // cyclic move test.
 #include "chart/FrmGraf.h"
 #include "chart/FrmTest.h"
+#include "chart/GraphFile.h"
+#include "chart/SnapShotFile.h"
 #include "platform/ChartPicture.h"
 #include "chart/clsDataGraph.h"
 #include "chart/clsGraph.h"
+#include "common/FileMng.h"
 #include "common/Messages.h"
 #include "platform/ChartPicture.h"
 
-#include <QFileDialog>
 #include <QImageWriter>
 #include <QMenu>
 #include <QSaveFile>
@@ -38,7 +40,7 @@ void FrmGraf::CreaVociGrafico()
 
 void FrmGraf::SalvaImmagine()
 {
-    const QString nome = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("BMP Format (*.bmp)"));
+    const QString nome = ScegliFileSalvataggio(this, QStringLiteral("BMP Format (*.bmp)"), QStringLiteral("bmp"));
     if (nome.isEmpty())
         return;
     // Written beside the target and renamed over it once complete, so that
@@ -54,14 +56,34 @@ void FrmGraf::SalvaImmagine()
 
 void FrmGraf::MnuGraphCompare_Click()
 {
-    Grafico->CurveSet(1).Clear();
-    Grafico->CopyCurveSet(1, 0);
-    Grafico->SetTimeOffset(100, 1);
-
+    const auto preparaConfronto = [this] {
+        Grafico->CurveSet(1).Clear();
+        Grafico->CopyCurveSet(1, 0);
+        Grafico->SetTimeOffset(100, 1);
+    };
     QString nome;
     const int32_t tipo = ScegliFile(nome, 0);
-    if (tipo != 2 && tipo != 3)
+    if (tipo != 2 && tipo != 3) {
+        preparaConfronto();
         return;
+    }
+    // A file that cannot be read leaves the comparison on the chart as it
+    // was; the loaders say what is wrong with it.
+    if (tipo == 2) {
+        SnapShotFile::SnapShot s;
+        QString errore;
+        if (!SnapShotFile::LeggiFile(nome, s, errore)) {
+            MsgBoxMessage(errore, kMsgExclamation, QString());
+            return;
+        }
+    } else if (!FileEsiste(nome)) {
+        MsgBoxMessage(QStringLiteral("File ") + nome + QStringLiteral(" Not exists"), kMsgExclamation, QString());
+        return;
+    } else if (const QString difetto = GraphFile::Difetto(nome); !difetto.isEmpty()) {
+        MsgBoxMessage(difetto, kMsgCritical, QString());
+        return;
+    }
+    preparaConfronto();
 
     // What belongs to the graph in set 0 is put back after the load, so
     // that no loader can carry the comparison file's values into it.

@@ -2,6 +2,7 @@
 #include "common/Conversions.h"
 #include "common/FileMng.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
@@ -200,13 +201,22 @@ Letti LeggiCorrente(QIODevice& file, const std::function<void(const Punto&)>& pu
 {
     Letti r;
     QString riga;
-    while (LeggiRiga(file, riga, kMaxRiga)) {
+    int32_t numero = 0; // of the line just read
+    const auto leggi = [&] {
+        if (!LeggiRiga(file, riga, kMaxRiga))
+            return false;
+        ++numero;
+        return true;
+    };
+    while (leggi()) {
         if (!riga.startsWith(QLatin1Char('#'))) {
             Punto p;
-            if (PuntoDaRiga(riga, p))
+            if (PuntoDaRiga(riga, p)) {
                 punto(p);
-            else if (!riga.trimmed().isEmpty())
-                ++r.righeScartate;
+            } else if (!riga.trimmed().isEmpty()) {
+                if (r.righeScartate++ == 0)
+                    r.primaScartata = numero;
+            }
             continue;
         }
         const auto e = [&riga](const char* k) { return riga.startsWith(QLatin1String(k)); };
@@ -253,7 +263,7 @@ Letti LeggiCorrente(QIODevice& file, const std::function<void(const Punto&)>& pu
         } else if (e("#START_DESC")) {
             QStringList righe;
             qsizetype lunghezza = 0;
-            while (LeggiRiga(file, riga, kMaxRiga) && !riga.startsWith(QLatin1String("#END_DESC"))) {
+            while (leggi() && !riga.startsWith(QLatin1String("#END_DESC"))) {
                 if (riga.startsWith(QLatin1Char('\\')))
                     riga.remove(0, 1);
                 // Each line joins the notes after a line break, and none is
@@ -271,20 +281,26 @@ Letti LeggiCorrente(QIODevice& file, const std::function<void(const Punto&)>& pu
     return r;
 }
 
-int32_t LeggiVecchio(QIODevice& file, const std::function<void(const Punto&)>& punto)
+int32_t LeggiVecchio(QIODevice& file, const std::function<void(const Punto&)>& punto, int32_t* primaScartata)
 {
     int32_t scartate = 0;
+    int32_t numero = 1;
+    const auto scarta = [&] {
+        if (scartate++ == 0 && primaScartata)
+            *primaScartata = numero;
+    };
     QString riga;
     if (!LeggiRiga(file, riga, kMaxRiga))
         return 0;
     while (LeggiRiga(file, riga, kMaxRiga)) {
+        ++numero;
         // Field 0 is the text before the first blank (empty when the line
         // begins with one); X and the values follow.
         const qsizetype blank = riga.indexOf(QLatin1Char(' '));
         const QStringList c = blank < 0 ? QStringList() : Campi(riga.mid(blank + 1));
         if (c.size() < 9) {
             if (!riga.trimmed().isEmpty())
-                ++scartate;
+                scarta();
             continue;
         }
         std::array<int32_t, 8> n{};
@@ -292,7 +308,7 @@ int32_t LeggiVecchio(QIODevice& file, const std::function<void(const Punto&)>& p
         for (size_t k = 0; k < 8 && buona; ++k)
             n[k] = c[static_cast<qsizetype>(k)].toInt(&buona);
         if (!buona) {
-            ++scartate;
+            scarta();
             continue;
         }
         Punto p;
@@ -304,6 +320,43 @@ int32_t LeggiVecchio(QIODevice& file, const std::function<void(const Punto&)>& p
         punto(p);
     }
     return scartate;
+}
+
+QString RigheScartate(int32_t scartate, int32_t prima)
+{
+    if (scartate <= 0)
+        return QString();
+    if (scartate == 1)
+        return QStringLiteral("line %1 is not a graph point").arg(prima);
+    return QStringLiteral("%1 lines are not graph points, the first is line %2").arg(scartate).arg(prima);
+}
+
+QString Difetto(const QString& path, bool senzaPunti)
+{
+    const QString file = QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return file + f.errorString();
+    int32_t formato = 0, dispositivo = 0;
+    LeggiFormato(f, formato, dispositivo);
+    if (!f.seek(0))
+        return file + f.errorString();
+    int64_t punti = 0;
+    int32_t scartate = 0, prima = 0;
+    const auto conta = [&punti](const Punto&) { ++punti; };
+    if (formato == 1 && dispositivo == 2) {
+        const Letti r = LeggiCorrente(f, conta);
+        scartate = r.righeScartate;
+        prima = r.primaScartata;
+    } else {
+        scartate = LeggiVecchio(f, conta, &prima);
+    }
+    if (punti > 0 || senzaPunti)
+        return QString();
+    QString motivo = QStringLiteral("it holds no graph point");
+    if (scartate > 0)
+        motivo += QStringLiteral(" (") + RigheScartate(scartate, prima) + QLatin1Char(')');
+    return file + motivo + QLatin1Char('.');
 }
 
 int32_t TipoTestNelFile(QIODevice& file)

@@ -50,6 +50,7 @@ struct Letti {
     std::optional<float> limInf, limSup;    // hundredths of %
     std::optional<int16_t> optInf, optSup;
     int32_t righeScartate = 0;              // point lines that were not points
+    int32_t primaScartata = 0;              // the file line number of the first of them
 };
 
 // Longest line and longest description that a reader takes; the rest of a
@@ -75,7 +76,20 @@ void LeggiFormato(QIODevice& file, int32_t& formato, int32_t& dispositivo);
 Letti LeggiCorrente(QIODevice& file, const std::function<void(const Punto&)>& punto);
 // The older format: a first line skipped, then X, requested and actual
 // position, PA, PB, PI and two more values after an ignored first field.
-int32_t LeggiVecchio(QIODevice& file, const std::function<void(const Punto&)>& punto);
+// Gives the number of lines that were not points and, in `primaScartata`
+// when given, the file line number of the first of them.
+int32_t LeggiVecchio(QIODevice& file, const std::function<void(const Punto&)>& punto,
+                     int32_t* primaScartata = nullptr);
+
+// Why the graph file `path` cannot be loaded, in words for the user who
+// chose it: the file's name and what is wrong (it cannot be opened or,
+// unless `senzaPunti`, it holds no point at all, with the lines that are
+// not points). The empty text when it can. A loader asks before it clears
+// anything, so a file that gives nothing leaves the chart as it was.
+QString Difetto(const QString& path, bool senzaPunti = false);
+// The lines a reader skipped, for a message: "line 7 is not a graph point"
+// or "3 lines are not graph points, the first is line 7"; empty for none.
+QString RigheScartate(int32_t scartate, int32_t prima);
 
 // The test type named by the last "#TESTTYPE=" line (0 when none).
 int32_t TipoTestNelFile(QIODevice& file);

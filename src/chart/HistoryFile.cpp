@@ -158,7 +158,7 @@ bool Scansiona(const QByteArray& dati, Indice& indice, QString& errore)
             continue;
         }
         if (static_cast<int>(out.giorni.size()) >= kMaxGiorni) {
-            errore = QStringLiteral("The history file holds more than %1 days: it cannot be indexed.")
+            errore = QStringLiteral("it holds more than %1 days and cannot be indexed.")
                          .arg(kMaxGiorni);
             return false;
         }

@@ -92,8 +92,9 @@ struct Indice {
     int64_t numParametri = 0;
 };
 
-// Scans a file's bytes into the day index; false with a message when it
-// holds more than kMaxGiorni runs of dates.
+// Scans a file's bytes into the day index; false with the reason (a clause
+// that follows the file's name) when it holds more than kMaxGiorni runs of
+// dates.
 bool Scansiona(const QByteArray& dati, Indice& indice, QString& errore);
 
 // The line of the day list: "dd-mm-yyyy   nrec=N".

@@ -50,7 +50,7 @@ bool Leggi(const QByteArray& dati, SnapShot& s, QString& errore)
     const qsizetype parole = dati.size() / 2;
     qsizetype p = 0; // next word
     if (parole < 1) {
-        errore = QStringLiteral("The file is empty: it is no snapshot file.");
+        errore = QStringLiteral("it is empty: it is no snapshot file.");
         return false;
     }
     const auto header = static_cast<uint16_t>(Parola(dati, 0));
@@ -58,13 +58,13 @@ bool Leggi(const QByteArray& dati, SnapShot& s, QString& errore)
     r.versione = header & 0xFF;
     p = 1;
     if ((r.sistema != 1 && r.sistema != 2) || r.versione > 2) {
-        errore = QStringLiteral("The file is no snapshot file (header %1).")
+        errore = QStringLiteral("it is no snapshot file (header %1).")
                      .arg(QString::number(header, 16).toUpper());
         return false;
     }
     if (r.versione >= 2) {
         if (parole < p + 2) {
-            errore = QStringLiteral("The snapshot file is cut short in its header.");
+            errore = QStringLiteral("it is cut short in its header.");
             return false;
         }
         const auto hi = static_cast<uint16_t>(Parola(dati, 2 * p));
@@ -74,13 +74,13 @@ bool Leggi(const QByteArray& dati, SnapShot& s, QString& errore)
     }
     if (r.versione >= 1) {
         if (parole < p + 1) {
-            errore = QStringLiteral("The snapshot file is cut short in its header.");
+            errore = QStringLiteral("it is cut short in its header.");
             return false;
         }
         const int16_t n = Parola(dati, 2 * p);
         ++p;
         if (n < 0 || n > parole - p) {
-            errore = QStringLiteral("The snapshot file is damaged: its parameter image counts %1 words.")
+            errore = QStringLiteral("it is damaged: its parameter image counts %1 words.")
                          .arg(n);
             return false;
         }
@@ -123,7 +123,11 @@ bool LeggiFile(const QString& path, SnapShot& s, QString& errore)
         errore = QStringLiteral("Error reading ") + path + QStringLiteral(": ") + f.errorString();
         return false;
     }
-    return Leggi(dati, s, errore);
+    if (!Leggi(dati, s, errore)) {
+        errore = QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + errore;
+        return false;
+    }
+    return true;
 }
 
 void AggiungiASet(const SnapShot& s, clsDataGraph& set)

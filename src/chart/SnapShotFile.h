@@ -30,13 +30,14 @@ struct SnapShot {
 // Larger files are refused rather than read.
 constexpr qint64 kMaxByte = 64LL * 1024 * 1024;
 
-// Reads a snapshot from its bytes. False with a message (errore) for what is
-// no snapshot: a system type other than 1 or 2, a format newer than 2, a
+// Reads a snapshot from its bytes. False with the reason (errore, a clause
+// such as "it is cut short in its header.") for what is no snapshot: a system type other than 1 or 2, a format newer than 2, a
 // negative image count or one longer than the file. A last record of fewer
 // than 9 words is dropped.
 bool Leggi(const QByteArray& dati, SnapShot& s, QString& errore);
 // The same from a file; a missing or unreadable file gives "File <path> Not
-// exists".
+// exists", a file that is no snapshot "File <path> cannot be read: " and the
+// reason.
 bool LeggiFile(const QString& path, SnapShot& s, QString& errore);
 
 // Adds the samples to a curve set (its curves set up beforehand).

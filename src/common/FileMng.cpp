@@ -2,6 +2,7 @@
 #include "common/Messages.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QIODevice>
 
@@ -63,4 +64,23 @@ bool LeggiRiga(QIODevice& f, QString& riga, qsizetype massimo)
     }
     riga = QString::fromLatin1(b);
     return true;
+}
+
+void PreparaSalvataggio(QFileDialog& dialogo, const QString& suffisso, bool chiediSovrascrittura)
+{
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite, !chiediSovrascrittura);
+    dialogo.setDefaultSuffix(suffisso);
+}
+
+QString ScegliFileSalvataggio(QWidget* parent, const QString& filtro, const QString& suffisso,
+                              const QString& proposto, bool chiediSovrascrittura)
+{
+    QFileDialog dialogo(parent, QString(), QString(), filtro);
+    PreparaSalvataggio(dialogo, suffisso, chiediSovrascrittura);
+    if (!proposto.isEmpty())
+        dialogo.selectFile(proposto);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().constFirst();
 }

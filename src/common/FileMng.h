@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 
+class QFileDialog;
 class QIODevice;
+class QWidget;
 
 // True when the path is not blank and names a file that can be opened for
 // reading (it is closed again at once); a folder's name gives false.
@@ -25,3 +27,17 @@ bool ConfermaSovrascrittura(const QString& path);
 // more, characters beyond that many are read and dropped. False at the end
 // of the file.
 bool LeggiRiga(QIODevice& f, QString& riga, qsizetype massimo = -1);
+
+// Makes `dialogo` one of the program's save dialogs: a name typed without
+// any suffix gets `suffisso` (given without its dot), so that the file is
+// listed by the filter of the dialog that loads it back; a name with a
+// suffix of its own is kept. The dialog adds it before it returns the name
+// and before its own overwrite question, which it asks only with
+// `chiediSovrascrittura` (otherwise the caller asks).
+void PreparaSalvataggio(QFileDialog& dialogo, const QString& suffisso, bool chiediSovrascrittura = false);
+
+// A save dialog prepared as above, with the filter `filtro` in Qt's form
+// ("TBL Format (*.tbl)") and the name `proposto` offered. The chosen path, or
+// the empty text when the user cancelled.
+QString ScegliFileSalvataggio(QWidget* parent, const QString& filtro, const QString& suffisso,
+                              const QString& proposto = QString(), bool chiediSovrascrittura = false);

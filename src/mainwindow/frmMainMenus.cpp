@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -22,27 +21,18 @@ namespace {
 const QString kSuffissoWxp = QStringLiteral(".wxp");
 const QString kFiltroWxp = QStringLiteral("WXP Format (*") + kSuffissoWxp + QLatin1Char(')');
 
-QString DialogoFile(QWidget* parent, bool salva)
+// The Load command's dialog. Saving goes through the program's save dialog,
+// which gives a name typed without a suffix ".wxp".
+QString DialogoApri(QWidget* parent)
 {
     QFileDialog dialog(parent);
     dialog.setNameFilter(kFiltroWxp);
-    dialog.setAcceptMode(salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // Opening takes a typed name too (a snapshot ".E??" among them); the
-    // overwrite question comes from the Save command itself.
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Opening takes a typed name too (a snapshot ".E??" among them).
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
-}
-
-// A name typed without a suffix gets the one the dialog's filter names, so
-// that the file shows under the same filter when it is loaded.
-QString ConSuffisso(const QString& path)
-{
-    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + kSuffissoWxp;
 }
 
 } // namespace
@@ -79,7 +69,7 @@ void frmMain::CreaMenu()
 
 void frmMain::MnuLoad_Click()
 {
-    const QString path = DialogoFile(this, false);
+    const QString path = DialogoApri(this);
     if (path.isEmpty())
         return;
     // The reader checks the whole file before it clears anything, and marks
@@ -114,7 +104,7 @@ void frmMain::MnuSave_Click()
     }
     if (!scelta->FlagSave)
         return;
-    const QString path = ConSuffisso(DialogoFile(this, true));
+    const QString path = ScegliFileSalvataggio(this, kFiltroWxp, kSuffissoWxp.mid(1));
     if (path.isEmpty() || !ConfermaSovrascrittura(path))
         return;
     SalvaParametriWX(path);

@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -27,12 +29,25 @@ namespace {
 // targets must hold the number the reader would store in them.
 enum class Intero { Nessuno, Single16, Single32, Long32, Int16 };
 
+// Which values of a key are numbers. The readers turn a value that is no
+// number into 0 or leave their target as cleared, so a damaged file would
+// reach the device unseen: a non-empty value that is no number is refused.
+// An empty value is the program's own way of writing a box that holds no
+// number, and stays 0.
+enum class Numero {
+    Testo,  // any text (the versions, the link)
+    Intero, // the whole value is one number
+    Inizio, // a number, then what the list or mode box showed ("3  - text")
+    Punti,  // numbers separated by blanks (the curve lines)
+};
+
 struct Chiave {
     QString key;                                        // with its " = "
     std::function<bool()> scritta;                      // the row's condition
     std::function<QString()> valore;                    // what follows the key
     std::function<void(const QString&, const QString&)> leggi; // line, key; none: not read back
     Intero intero = Intero::Nessuno;
+    Numero numero = Numero::Testo;
 };
 
 const QString kSep = QStringLiteral("  - ");
@@ -115,25 +130,30 @@ std::vector<Chiave> Tabella()
     const auto link0 = [](int32_t v) { return [v] { return General::MCom == 0 && General::VersioneDSP >= v; }; };
 
     std::vector<Chiave> t;
+    // An integer target takes a number; other rows say what they take.
     auto riga = [&t](const char* key, std::function<bool()> cond, std::function<QString()> val, Lettore leggi,
-                     Intero intero = Intero::Nessuno) {
+                     Intero intero = Intero::Nessuno, std::optional<Numero> numero = std::nullopt) {
+        const Numero n = numero.value_or(intero != Intero::Nessuno ? Numero::Intero : Numero::Testo);
         t.push_back({QString::fromLatin1(key) + QStringLiteral(" = "), std::move(cond), std::move(val),
-                     std::move(leggi), intero});
+                     std::move(leggi), intero, n});
     };
+    const auto numerico = std::optional<Numero>(Numero::Intero);
     auto rigaT = [&](const char* key, std::function<bool()> cond, QLineEdit* box) {
-        riga(key, std::move(cond), [box] { return FormaT(box); }, Testo(box));
+        riga(key, std::move(cond), [box] { return FormaT(box); }, Testo(box), Intero::Nessuno, numerico);
     };
     auto rigaF = [&](const char* key, std::function<bool()> cond, QLineEdit* box, const char* pattern) {
-        riga(key, std::move(cond), [box, pattern] { return FormaF(box, pattern); }, Testo(box));
+        riga(key, std::move(cond), [box, pattern] { return FormaF(box, pattern); }, Testo(box), Intero::Nessuno,
+             numerico);
     };
     auto rigaG = [&](const char* key, std::function<bool()> cond, QLineEdit* box) {
-        riga(key, std::move(cond), [box] { return FormaG(box->text()); }, Testo(box));
+        riga(key, std::move(cond), [box] { return FormaG(box->text()); }, Testo(box), Intero::Nessuno, numerico);
     };
     auto rigaL = [&](const char* key, std::function<bool()> cond, QComboBox* c) {
-        riga(key, std::move(cond), [c] { return FormaL(c); }, Indice(c));
+        riga(key, std::move(cond), [c] { return FormaL(c); }, Indice(c), Intero::Nessuno, Numero::Inizio);
     };
     auto rigaM = [&](const char* key, int32_t& mode, QLineEdit* box, int kind) {
-        riga(key, sempre, [&mode, box] { return FormaM(mode, box); }, Modo(mode, box, kind), Intero::Single32);
+        riga(key, sempre, [&mode, box] { return FormaM(mode, box); }, Modo(mode, box, kind), Intero::Single32,
+             Numero::Inizio);
     };
     // A firmware version: "file:" and the version the file was written
     // with; without a port it also becomes the version the windows follow.
@@ -166,7 +186,8 @@ std::vector<Chiave> Tabella()
          [ev](const QString& l, const QString& k) {
              if (LeggiChiaveTesto(l, k, ev->TxtEvNumber))
                  AggiornaErrModes();
-         });
+         },
+         Intero::Nessuno, numerico);
     rigaL("SistemaMisura", sempre, m->CmbSistemaMisura);
     rigaL("Linguaggio", sempre, m->CmbLanguage);
     rigaT("Contrasto", sempre, m->TLCDContrast);
@@ -178,7 +199,7 @@ std::vector<Chiave> Tabella()
     rigaF("Kp2P", sempre, m->TKp2P, "0.0");
     rigaF("Kp2N", sempre, m->TKp2N, "0.0");
     riga("OnMode", sempre, [a] { return FormaP(static_cast<int16_t>(a->CmbOnMode->currentIndex())); },
-         Indice(a->CmbOnMode));
+         Indice(a->CmbOnMode), Intero::Nessuno, numerico);
     riga("FullSpeed", sempre, [a] { return FormaP(a->GetValFullSpeed()); },
          [a](const QString& l, const QString& k) {
              int32_t v = 0;
@@ -233,7 +254,8 @@ std::vector<Chiave> Tabella()
     rigaM("ProbeErrMode", General::ProbeErrMode, m->TxtProbeErrMode, 6);
     rigaM("PressLimMode", General::PressLimMode, m->TxtPressErrMode, 3);
     riga("PressLimInf", sempre, [m] { return FormaSingleG(m->PressLim); },
-         [m](const QString& l, const QString& k) { LeggiChiaveSingle(l, k, m->PressLim); });
+         [m](const QString& l, const QString& k) { LeggiChiaveSingle(l, k, m->PressLim); }, Intero::Nessuno,
+         numerico);
     rigaT("PressErrTime", dsp(528), m->TPressErrTime);
     rigaL("PowerEndMode", sempre, m->CmbPowerErrEndMode);
     rigaL("SignEndMode", sempre, m->CmbSignErrEndMode);
@@ -274,7 +296,7 @@ std::vector<Chiave> Tabella()
                  s += FormaSingleG(FrmTable::instance()->GetValPunto(k)) + QLatin1Char(' ');
              return s;
          },
-         Curva(0, 11));
+         Curva(0, 11), Intero::Nessuno, Numero::Punti);
     riga("CrvPoints2", sempre,
          [] {
              QString s;
@@ -282,7 +304,7 @@ std::vector<Chiave> Tabella()
                  s += FormaSingleG(FrmTable::instance()->GetValPunto(k)) + QLatin1Char(' ');
              return s;
          },
-         Curva(11, 10));
+         Curva(11, 10), Intero::Nessuno, Numero::Punti);
     riga("OpzSafetySd", sempre, [] { return FormaN16(General::OpzSafetySd); },
          [](const QString& l, const QString& k) { LeggiChiaveSingle(l, k, General::OpzSafetySd); }, Intero::Single32);
     rigaT("ProbeFBLev", sempre, a->TDSPSParam[0]);
@@ -297,7 +319,8 @@ std::vector<Chiave> Tabella()
              default: return FormaN(0);
              }
          },
-         [a](const QString& l, const QString& k) { LeggiChiaveSpunta(l, k, a->CkFeedBackEV); });
+         [a](const QString& l, const QString& k) { LeggiChiaveSpunta(l, k, a->CkFeedBackEV); }, Intero::Nessuno,
+         numerico);
     static const char* sensori[] = {"Conv2BarPI.", "Conv2BarPA.", "Conv2BarPB."};
     static const char* punti[] = {"SrcP1", "SrcP2", "SrcP3", "TrgP1", "TrgP2", "TrgP3"};
     static std::vector<QByteArray> nomiCali;
@@ -347,7 +370,7 @@ std::vector<Chiave> Tabella()
     riga("PSensPos", link0(410), [a] { return FormaT(a->LbSensPosVal); }, Etichetta(a->LbSensPosVal),
          Intero::Long32);
     riga("FrictionErrMode", link0(420), [m] { return FormaM(General::FrictionErrMode, m->TxtFrictionErrMode); },
-         Modo(General::FrictionErrMode, m->TxtFrictionErrMode, 7), Intero::Single32);
+         Modo(General::FrictionErrMode, m->TxtFrictionErrMode, 7), Intero::Single32, Numero::Inizio);
     rigaF("FECTInf", link0(510), m->TTargetFECTInf, "0.0");
     rigaF("FECTSup", link0(510), m->TTargetFECTSup, "0.0");
     riga("EvCfg2", link0(510), [] { return FormaN16(General::EvCfg2); },
@@ -399,13 +422,42 @@ bool ValoreValido(const Chiave& c, const QString& riga)
     return true;
 }
 
-const QString kErroreLettura = QStringLiteral("Error in Sub 'CaricaParametriWX'\r\n4");
-
-// The reader's error box; the detail goes to the development log.
-void ErroreLettura(const QString& path, const QString& dettaglio)
+// Whether the value of a numeric key is a number (or empty, as the writer
+// leaves a box that holds none).
+bool NumeroValido(const Chiave& c, const QString& riga)
 {
-    AggiornaLog(QStringLiteral("CaricaParametriWX: ") + path + QStringLiteral(": ") + dettaglio);
-    AggiornaLog(kErroreLettura, true);
+    QString valore;
+    KeyMatches(riga, c.key, &valore);
+    const QString v = valore.trimmed();
+    if (v.isEmpty())
+        return true;
+    switch (c.numero) {
+    case Numero::Testo: return true;
+    case Numero::Intero: return IsNumericText(v);
+    case Numero::Inizio: return IsNumericText(v.section(QLatin1Char(' '), 0, 0));
+    case Numero::Punti: {
+        const QStringList pezzi = v.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return std::all_of(pezzi.cbegin(), pezzi.cend(), [](const QString& p) { return IsNumericText(p); });
+    }
+    }
+    return true;
+}
+
+// The reader's error box, which names the file and what is wrong with it;
+// a development run also logs it.
+void ErroreLettura(const QString& path, const QString& motivo)
+{
+    AggiornaLog(QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + motivo, true);
+}
+
+// A line quoted in a message: long enough to be recognised.
+QString Citata(const QString& riga)
+{
+    QString t = riga.size() > 60 ? riga.left(57) + QStringLiteral("...") : riga;
+    for (QChar& c : t)
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
 void SvuotaFinestre()
@@ -473,7 +525,7 @@ bool CaricaParametriWX(const QString& path)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ErroreLettura(path, file.errorString());
+        ErroreLettura(path, file.errorString() + QLatin1Char('.'));
         return false;
     }
     const QStringList righe = ParametriWX::Righe(file.readAll());
@@ -488,13 +540,26 @@ bool CaricaParametriWX(const QString& path)
     QString versione;
     bool versioneTrovata = false;
     std::vector<std::pair<const Chiave*, QString>> daLeggere;
+    bool righePiene = false;
     for (qsizetype i = 0; i < righe.size(); ++i) {
         const QString& riga = righe.at(i);
         if (riga.isEmpty())
             continue;
+        righePiene = true;
+        const QString linea = QStringLiteral("line %1 ").arg(i + 1) + Citata(riga);
         const Chiave* c = Trova(tabella, riga);
-        if (!c || !ValoreValido(*c, riga)) {
-            ErroreLettura(path, QStringLiteral("line %1 not valid: %2").arg(i + 1).arg(riga.left(80)));
+        if (!c) {
+            ErroreLettura(path, linea + QStringLiteral(" is no parameter of this program."));
+            return false;
+        }
+        const QString nome = c->key.chopped(3);
+        if (!NumeroValido(*c, riga)) {
+            ErroreLettura(path, linea + QStringLiteral(": the value of ") + nome + QStringLiteral(" is not a number."));
+            return false;
+        }
+        if (!ValoreValido(*c, riga)) {
+            ErroreLettura(path, linea + QStringLiteral(": the value of ") + nome
+                                    + QStringLiteral(" is out of its range."));
             return false;
         }
         if (c->key == chiaveTipo) {
@@ -508,6 +573,10 @@ bool CaricaParametriWX(const QString& path)
         } else if (c->leggi) {
             daLeggere.emplace_back(c, riga);
         }
+    }
+    if (!righePiene) {
+        ErroreLettura(path, QStringLiteral("it holds no parameter."));
+        return false;
     }
     if (tipo != General::TipoAppli) {
         MsgBoxAPI(QStringLiteral("File Not Compatible"), 0);
@@ -534,7 +603,7 @@ bool CaricaParametriWX(const QString& path)
     } catch (const std::exception& e) {
         General::AggiornamentoInCorso = false;
         General::OrigineDati = 1;
-        ErroreLettura(path, QString::fromLatin1(e.what()));
+        ErroreLettura(path, QString::fromLatin1(e.what()) + QLatin1Char('.'));
         return false;
     }
     General::AggiornamentoInCorso = false;

@@ -13,9 +13,11 @@ bool SalvaParametriWX(const QString& path);
 
 // Loads a parameter file, or a configuration snapshot for a name ending in
 // ".E" and two characters (CaricaCfgDaSnapShotSD). The whole file is read
-// and checked first: a file of another system type, a line that starts with
-// no known key or a value that does not fit its variable is refused with a
-// message and the windows, and the origin of their data, stay as they were.
+// and checked first: a file of another system type, an empty file, a line
+// that starts with no known key, a numeric key whose value is not empty and
+// no number, or a value that does not fit its variable is refused with a
+// message that names the file and the line, and the windows, and the origin
+// of their data, stay as they were.
 // Only then are the windows cleared, filled and the data marked as coming
 // from a file. True when the file was loaded.
 bool CaricaParametriWX(const QString& path);

@@ -18,12 +18,11 @@
 
 namespace {
 
-const QString kErrore = QStringLiteral("Error in Sub 'CaricaCfgDaSnapShotSD'\r\n4");
-
+// The refusal names the file and says what is wrong with it, in the box
+// and in the development log.
 void Rifiuta(const QString& path, const QString& motivo)
 {
-    AggiornaLog(QStringLiteral("CaricaCfgDaSnapShotSD: ") + path + QStringLiteral(": ") + motivo);
-    AggiornaLog(kErrore, true);
+    AggiornaLog(QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + motivo + QLatin1Char('.'), true);
 }
 
 // The list words and the lists they select in.
@@ -163,18 +162,18 @@ namespace GestGen {
 QString LeggiImmagine(const QByteArray& dati, std::vector<int16_t>& parole)
 {
     if (dati.size() < 2)
-        return QStringLiteral("the file ends inside its head");
+        return QStringLiteral("it ends inside its head");
     const int versione = static_cast<uint8_t>(dati.at(0));
     if (versione == 0)
-        return QStringLiteral("version 0 holds no configuration");
+        return QStringLiteral("it holds no configuration (version 0)");
     const qsizetype posConteggio = versione > 1 ? 6 : 2;
     if (dati.size() < posConteggio + 2)
-        return QStringLiteral("the file ends inside its head");
+        return QStringLiteral("it ends inside its head");
     const int16_t n = Parola(dati, posConteggio);
     if (n <= kUltimaParola)
-        return QStringLiteral("%1 configuration words, %2 needed").arg(n).arg(kUltimaParola + 1);
+        return QStringLiteral("it holds %1 configuration words, %2 are needed").arg(n).arg(kUltimaParola + 1);
     if (dati.size() < posConteggio + 2 + 2 * qsizetype(n))
-        return QStringLiteral("the file ends inside its %1 configuration words").arg(n);
+        return QStringLiteral("it ends inside its %1 configuration words").arg(n);
     parole.assign(static_cast<size_t>(n) + 1, 0);
     for (int i = 0; i < n; ++i)
         parole[static_cast<size_t>(i)] = Parola(dati, posConteggio + 2 + 2 * i);
@@ -218,12 +217,12 @@ bool CaricaCfgDaSnapShotSD(const QString& path)
         const int16_t w = parole.at(static_cast<size_t>(l.parola));
         const int voci = l.lista == a->CmbProbeType ? kTipiSonda : l.lista->count();
         if (w < -1 || w >= voci) {
-            Rifiuta(path, QStringLiteral("word %1 (%2) is not an entry of its list").arg(l.parola).arg(w));
+            Rifiuta(path, QStringLiteral("configuration word %1 holds %2, which is no entry of its list").arg(l.parola).arg(w));
             return false;
         }
     }
     if (parole.at(52) < 0 || parole.at(52) > 2) {
-        Rifiuta(path, QStringLiteral("word 52 (%1) is not a check-box state").arg(parole.at(52)));
+        Rifiuta(path, QStringLiteral("configuration word 52 holds %1, which is no check-box state").arg(parole.at(52)));
         return false;
     }
 

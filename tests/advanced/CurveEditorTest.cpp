@@ -222,15 +222,17 @@ TEST_F(CurveEditor, HandWrittenCurveFiles)
     EXPECT_EQ(t->TX[5]->text(), "50");
     EXPECT_TRUE(MsgBoxTest::Log().empty());
 
-    // A line of twelve fields stops the load with the routine's error.
+    // A line of twelve fields refuses the file, named with the line, and
+    // nothing of it is taken.
     QByteArray bad = "1 1\r\n";
     for (int k = 0; k < 12; ++k)
         bad += "9 ";
-    t->CaricaCurvaWX(Write("b.tbl", bad + "\r\n5 5\r\n"));
-    EXPECT_EQ(t->TX[0]->text(), "1");
+    const QString b = Write("b.tbl", bad + "\r\n5 5\r\n");
+    t->CaricaCurvaWX(b);
+    EXPECT_EQ(t->TX[0]->text(), "0");
     EXPECT_EQ(t->TX[2]->text(), "0");
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_EQ(MsgBoxTest::Log()[0].text, "Error in Sub 'CaricaCurvaWX'\r\n4");
+    EXPECT_EQ(MsgBoxTest::Log()[0].text, "File " + b + " cannot be read: line 2 holds more than 11 fields.");
     EXPECT_FALSE(General::AggiornamentoInCorso);
 }
 
@@ -308,6 +310,45 @@ TEST_F(CurveEditor, SaveTableWritesTheWholeFileOrSaysWhy)
     EXPECT_TRUE(QFileInfo(dir.filePath("folder.tbl")).isDir());
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/c.tbl")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"s.tbl"});
+}
+
+// A table saved under a name typed without a suffix is written as ".tbl",
+// so that "Load Table", which lists only "*.tbl", shows it; a name with a
+// suffix of its own keeps it. Both dialogs are the real ones.
+TEST_F(CurveEditor, ATableSavedUnderABareNameGetsTblAndIsListedByLoadTable)
+{
+    t->TY[4]->setText("37.5");
+    QString digitato;
+    QString aperto;
+    QList<QStringList> elenchi;
+    UtenteModale utente(Risponde<QFileDialog>([&](QFileDialog& d) {
+        if (d.acceptMode() == QFileDialog::AcceptSave) {
+            ScriviNomeFile(d, dir.filePath(digitato));
+            return;
+        }
+        elenchi << ElencoDialogo(d, dir.path(), QStringLiteral("(*.tbl)"), QFileInfo(aperto).fileName());
+        ScriviNomeFile(d, aperto);
+    }));
+    const struct {
+        const char* digitato;
+        const char* scritto;
+    } casi[] = {{"table1", "table1.tbl"}, {"table2.txt", "table2.txt"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        digitato = QString::fromLatin1(c.digitato);
+        t->MnuSave->trigger();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(c.scritto))));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"table1.tbl", "table2.txt"}));
+
+    t->TY[4]->setText("0");
+    aperto = dir.filePath("table1.tbl");
+    t->MnuLoad->trigger();
+    EXPECT_EQ(t->TY[4]->text(), "37.5");
+    ASSERT_EQ(elenchi.size(), 1);
+    EXPECT_TRUE(elenchi[0].contains("table1.tbl")) << elenchi[0].join(", ").toStdString();
+    EXPECT_FALSE(elenchi[0].contains("table2.txt")) << elenchi[0].join(", ").toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
 }
 
 TEST_F(CurveEditor, TheoreticalCurveReadsAtMost101Points)

@@ -182,9 +182,12 @@ TEST_F(WaveGenerator, FileButtonsUseTheChosenNameAndDoNothingWhenCancelled)
         EXPECT_EQ(utente.Filtri, (QStringList{"WXT Format (*.wxt)", "WXT Format (*.wxt)"}));
         EXPECT_EQ(utente.Salva, (QList<bool>{true, true}));
     }
-    EXPECT_TRUE(QFile::exists(chosen)); // no extension added
+    // The dialog adds ".wxt" to the name typed without one, so that the load
+    // dialog's filter lists the file.
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral(".wxt")));
     {
-        UtenteFile utente(QStringList{chosen});
+        UtenteFile utente(QStringList{chosen + QStringLiteral(".wxt")});
         adv->CmdLoadCfg->click();
         EXPECT_EQ(utente.Filtri, QStringList{QStringLiteral("WX Test Format (*.wxt)")});
         EXPECT_EQ(utente.Salva, QList<bool>{false});

@@ -173,6 +173,12 @@ TEST_F(GraphFileTest, LinesThatAreNotPointsAreSkipped)
     EXPECT_EQ(g->Grafico->CurveSet(0).CurveColor(2), colore2);
     EXPECT_EQ(g->TempoCampionamento, 20);
     EXPECT_EQ(g->Grafico->CurveSet(0).BreakTime(), 40);
+    // The user is told which file had lines that are not points.
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(QStringLiteral("File ") + scelta + QStringLiteral(": ")))
+        << MsgBoxTest::Log()[0].text.toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.contains(QStringLiteral("lines are not graph points, the first is line ")))
+        << MsgBoxTest::Log()[0].text.toStdString();
 }
 
 TEST_F(GraphFileTest, OlderFormatAndMissingFile)
@@ -191,8 +197,12 @@ TEST_F(GraphFileTest, OlderFormatAndMissingFile)
     EXPECT_EQ(p[0].first, primo);
     EXPECT_EQ(p[1].first[1], 500);
     EXPECT_EQ(g->m_Tag, QStringLiteral("kept"));
-    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_EQ(MsgBoxTest::Log()[0].text, QStringLiteral("File ") + scelta
+                                             + QStringLiteral(": 2 lines are not graph points, the first is line 3; "
+                                                              "they were skipped."));
 
+    MsgBoxTest::Clear();
     EXPECT_FALSE(g->CaricaGraficoTesto(Percorso("none.txt"), 0, 0));
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
     EXPECT_EQ(MsgBoxTest::Log().back().text, QStringLiteral("File ") + Percorso("none.txt") + QStringLiteral(" Not exists"));

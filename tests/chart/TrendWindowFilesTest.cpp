@@ -7,6 +7,7 @@
 #include "device/NomiImmagine.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -219,6 +220,70 @@ TEST_F(TrendWindowFiles, AGraphFileReadsAlikeWithAnyLineEnds)
         EXPECT_EQ(punti[2][2], 4300);
         EXPECT_EQ(punti[1][6], 27);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A graph saved under a name typed without a suffix is written as ".txt",
+// so that the "*.txt" filters of "Load SnapShot File" and "Graph Compare"
+// list it; a name with a suffix of its own keeps it. Every dialog is the
+// real one, answered as the user answers it.
+TEST(TrendGraphNames, AGraphSavedUnderABareNameGetsTxtAndIsListedByItsLoadDialogs)
+{
+    MsgBoxTest::Enable();
+    MsgBoxTest::Clear();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FrmGraf* w = FrmGraf::instance();
+    w->CopiaParametriGrafico();
+    clsGraph* g = &w->AssicuraGrafico();
+    g->CurveSet(0).Clear();
+    g->CurveSet(1).Clear();
+    g->SetMaxPunti(100);
+    g->CurveSet(0).AddPoint(std::vector<int32_t>{0, 1000, 1100, 4, 5, 6, 7, 8, 9, 10, 11});
+    g->CurveSet(0).AddPoint(std::vector<int32_t>{20, 2000, 2100, 4, 5, 6, 7, 8, 9, 10, 11});
+
+    QString digitato;                    // what the user types in a save dialog
+    QString aperto;                      // and in an open dialog
+    QList<QStringList> elenchi;          // what each open dialog listed
+    UtenteModale utente(Risponde<QFileDialog>([&](QFileDialog& d) {
+        if (d.acceptMode() == QFileDialog::AcceptSave) {
+            ScriviNomeFile(d, dir.filePath(digitato));
+            return;
+        }
+        elenchi << ElencoDialogo(d, dir.path(), QStringLiteral("(*.txt)"), QFileInfo(aperto).fileName());
+        ScriviNomeFile(d, aperto);
+    }));
+
+    const struct {
+        const char* digitato;
+        const char* scritto;
+    } casi[] = {{"graph1", "graph1.txt"}, {"graph2.dat", "graph2.dat"}, {"Graph3.TXT", "Graph3.TXT"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        digitato = QString::fromLatin1(c.digitato);
+        w->MnuSaveGraph->trigger();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(c.scritto))));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("graph1"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("graph2.dat.txt"))));
+
+    // Opened by the user from the list of each load dialog.
+    aperto = dir.filePath(QStringLiteral("graph1.txt"));
+    g->CurveSet(0).Clear();
+    w->MnuLoadSnapShot->trigger();
+    EXPECT_EQ(g->CurveSet(0).NumPunti(), 2);
+    w->MnuGraphCompare->trigger();
+    EXPECT_EQ(g->CurveSet(1).NumPunti(), 2);
+    ASSERT_EQ(elenchi.size(), 2);
+    for (const QStringList& elenco : elenchi) {
+        EXPECT_TRUE(elenco.contains(QStringLiteral("graph1.txt"))) << elenco.join(", ").toStdString();
+        EXPECT_FALSE(elenco.contains(QStringLiteral("graph2.dat"))) << elenco.join(", ").toStdString();
+    }
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    MsgBoxTest::Clear();
 }
 
 } // namespace

@@ -302,21 +302,49 @@ TEST_F(ParametriTest, AHandWrittenFileWithLineFeedsRoundTrips)
 // data as they were.
 TEST_F(ParametriTest, HostileFilesAreRefusedAndTheShownDataStay)
 {
+    // A refusal names the file and says, for a line, which one and what is
+    // wrong with it; the two notices of another system type stay as they
+    // were.
     struct Caso {
         const char* nome;
         QByteArray dati;
-        const char* messaggio;
+        const char* messaggio; // the whole text, or after "File <path> cannot be read: "
     };
-    const QString errore = QStringLiteral("Error in Sub 'CaricaParametriWX'\r\n4");
     const Caso casi[] = {
         {"other type", "TipoAppli = 2\r\nSwYv = 1\r\nKp2P = 9\r\n", "File Not Compatible"},
         {"no type", "SwYv = 1\r\nKp2P = 9\r\n", "File Not Compatible"},
-        {"misspelt key", "TipoAppli = 1\r\nSwYv = 1\r\nKp2p = 9\r\n", nullptr},
-        {"key after a blank", "TipoAppli = 1\r\nSwYv = 1\r\n Kp2P = 9\r\n", nullptr},
-        {"16-bit overflow", "TipoAppli = 1\r\nSwYv = 1\r\nStato = 40000\r\n", nullptr},
-        {"32-bit overflow", "TipoAppli = 1\r\nSwYv = 1\r\nOpzDigitalOut1 = 9999999999\r\n", nullptr},
-        {"binary", QByteArray("\x00\x01\xff\xfeTipoAppli = 1", 17), nullptr},
-        {"LF in a CR file", "TipoAppli = 1\r\nKp2P = 9\nGarbage\r\n", nullptr},
+        {"misspelt key", "TipoAppli = 1\r\nSwYv = 1\r\nKp2p = 9\r\n",
+         "line 3 \"Kp2p = 9\" is no parameter of this program."},
+        {"key after a blank", "TipoAppli = 1\r\nSwYv = 1\r\n Kp2P = 9\r\n",
+         "line 3 \" Kp2P = 9\" is no parameter of this program."},
+        {"16-bit overflow", "TipoAppli = 1\r\nSwYv = 1\r\nStato = 40000\r\n",
+         "line 3 \"Stato = 40000\": the value of Stato is out of its range."},
+        {"32-bit overflow", "TipoAppli = 1\r\nSwYv = 1\r\nOpzDigitalOut1 = 9999999999\r\n",
+         "line 3 \"OpzDigitalOut1 = 9999999999\": the value of OpzDigitalOut1 is out of its range."},
+        {"binary", QByteArray("\x00\x01\xff\xfeTipoAppli = 1", 17),
+         "line 1 \"??\xc3\xbf\xc3\xbeTipoAppli = 1\" is no parameter of this program."},
+        {"LF in a CR file", "TipoAppli = 1\r\nKp2P = 9\nGarbage\r\n",
+         "line 3 \"Garbage\" is no parameter of this program."},
+        // Values that are no number where 0 is a valid value: a damaged file
+        // never reaches the device as zeros.
+        {"approach factor", "TipoAppli = 1\r\nSwYv = 1\r\nKp2P = abc\r\n",
+         "line 3 \"Kp2P = abc\": the value of Kp2P is not a number."},
+        {"stroke time", "TipoAppli = 1\r\nSecCorsaP = 1.2.3\r\n",
+         "line 2 \"SecCorsaP = 1.2.3\": the value of SecCorsaP is not a number."},
+        {"limit", "TipoAppli = 1\r\nSoftLimInf = 5 %\r\n",
+         "line 2 \"SoftLimInf = 5 %\": the value of SoftLimInf is not a number."},
+        {"status word", "TipoAppli = 1\r\nStato = x\r\n", "line 2 \"Stato = x\": the value of Stato is not a number."},
+        {"mode", "TipoAppli = 1\r\nPosErrMode = two  - Alarm\r\n",
+         "line 2 \"PosErrMode = two  - Alarm\": the value of PosErrMode is not a number."},
+        {"list", "TipoAppli = 1\r\nLinguaggio = English\r\n",
+         "line 2 \"Linguaggio = English\": the value of Linguaggio is not a number."},
+        {"curve", "TipoAppli = 1\r\nCrvPoints1 = 0 10 x 30 40 50 60 70 80 90 100 \r\n",
+         "line 2 \"CrvPoints1 = 0 10 x 30 40 50 60 70 80 90 100 \": the value of CrvPoints1 is not a number."},
+        {"digital output word", "TipoAppli = 1\r\nOpzDigitalOut1 = none\r\n",
+         "line 2 \"OpzDigitalOut1 = none\": the value of OpzDigitalOut1 is not a number."},
+        {"empty file", "", "it holds no parameter."},
+        {"blank lines only", "\r\n\r\n", "it holds no parameter."},
+        {"cut inside a key", "TipoAppli = 1\r\nSwYv = 1\r\nKp2", "line 3 \"Kp2\" is no parameter of this program."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -333,25 +361,41 @@ TEST_F(ParametriTest, HostileFilesAreRefusedAndTheShownDataStay)
         EXPECT_EQ(General::PosErrMode, 3);
         EXPECT_FALSE(General::AggiornamentoInCorso);
         ASSERT_FALSE(TestiMostrati().isEmpty());
-        EXPECT_EQ(TestiMostrati().constLast(), c.messaggio ? QString::fromLatin1(c.messaggio) : errore);
+        const QString atteso = QString::fromUtf8(c.messaggio);
+        EXPECT_EQ(TestiMostrati().constLast(),
+                  atteso.startsWith(QLatin1String("File ")) ? atteso
+                                                            : QStringLiteral("File ") + path
+                                                                  + QStringLiteral(" cannot be read: ") + atteso);
     }
     // A file that does not exist.
     MsgBoxTest::Clear();
-    EXPECT_FALSE(CaricaParametriWX(Percorso(QStringLiteral("none.wxp"))));
-    EXPECT_EQ(TestiMostrati(), QStringList{errore});
+    const QString manca = Percorso(QStringLiteral("none.wxp"));
+    EXPECT_FALSE(CaricaParametriWX(manca));
+    ASSERT_EQ(TestiMostrati().size(), 1);
+    EXPECT_TRUE(TestiMostrati()[0].startsWith(QStringLiteral("File ") + manca + QStringLiteral(" cannot be read: ")))
+        << TestiMostrati()[0].toStdString();
     EXPECT_EQ(m->TKp2P->text(), QStringLiteral("7.5"));
+
+    // An empty value after a number key is how the program writes a box
+    // that holds no number: it is taken, and shows 0.
+    MsgBoxTest::Clear();
+    const QString vuoto = Percorso(QStringLiteral("empty-value.wxp"));
+    ASSERT_TRUE(ScriviFile(vuoto, "TipoAppli = 1\r\nSwYv = 1\r\nKp2P = \r\nStato = \r\n"));
+    EXPECT_TRUE(CaricaParametriWX(vuoto));
+    EXPECT_EQ(m->TKp2P->text(), QStringLiteral("0"));
+    EXPECT_TRUE(TestiMostrati().isEmpty()) << TestiMostrati().join(" | ").toStdString();
 }
 
 TEST_F(ParametriTest, AFileWithoutProgramVersionIsLoadedAfterANotice)
 {
     const QString path = Percorso(QStringLiteral("nover.wxp"));
-    ASSERT_TRUE(ScriviFile(path, "TipoAppli = 1\r\nKp2P = \r\nFeedBackEV = 2\r\nOpzDigitalOut1 = abc\r\n"));
+    ASSERT_TRUE(ScriviFile(path, "TipoAppli = 1\r\nKp2P = \r\nFeedBackEV = 2\r\nOpzDigitalOut1 = \r\n"));
     General::OpzDigitalOut[0] = 5;
     ASSERT_TRUE(CaricaParametriWX(path));
     EXPECT_EQ(TestiMostrati(), QStringList{QStringLiteral("YV File Version Unknown")});
     EXPECT_EQ(m->TKp2P->text(), QStringLiteral("0"));
     EXPECT_EQ(FrmAdvanced::instance()->CkFeedBackEV->checkState(), Qt::Unchecked);
-    EXPECT_EQ(General::OpzDigitalOut[0], 0); // not numeric: left as the clearing left it
+    EXPECT_EQ(General::OpzDigitalOut[0], 0); // empty: left as the clearing left it
 }
 
 TEST_F(ParametriTest, AWriteThatFailsLeavesTheOldFileWholeAndNamesIt)

@@ -137,7 +137,10 @@ TEST_F(SnapShot, IncompleteOrInvalidSnapshotsAreRefusedAndNothingChanges)
         EXPECT_EQ(m->TKp2P->text(), QStringLiteral("7.5"));
         EXPECT_EQ(General::OrigineDati, 1);
         EXPECT_FALSE(General::AggiornamentoInCorso);
-        EXPECT_EQ(TestiMostrati(), QStringList{QStringLiteral("Error in Sub 'CaricaCfgDaSnapShotSD'\r\n4")});
+        // The box names the file and says why it cannot be read.
+        ASSERT_EQ(TestiMostrati().size(), 1);
+        EXPECT_TRUE(TestiMostrati()[0].startsWith(QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ")))
+            << TestiMostrati()[0].toStdString();
     }
 }
 

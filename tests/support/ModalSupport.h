@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -137,6 +138,37 @@ inline void ScriviNomeFile(QFileDialog& d, const QString& nome)
     }
     campo->setText(nome);
     static_cast<QDialog&>(d).accept(); // as the Save or Open button does
+}
+
+// What a file dialog lists in the folder `cartella` once the user has chosen
+// its name filter that contains `filtro` (such as "(*.txt)"): the names its
+// list shows, read when `atteso` appears among them or after a generous
+// deadline (the dialog reads the folder in the background).
+inline QStringList ElencoDialogo(QFileDialog& d, const QString& cartella, const QString& filtro,
+                                 const QString& atteso)
+{
+    for (const QString& f : d.nameFilters())
+        if (f.contains(filtro)) {
+            d.selectNameFilter(f);
+            break;
+        }
+    d.setDirectory(cartella);
+    auto* vista = d.findChild<QListView*>(QStringLiteral("listView"));
+    if (!vista) {
+        ADD_FAILURE() << "the file dialog has no list";
+        return {};
+    }
+    QStringList nomi;
+    QElapsedTimer attesa;
+    attesa.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        nomi.clear();
+        const QAbstractItemModel* m = vista->model();
+        for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r)
+            nomi << m->index(r, 0, vista->rootIndex()).data().toString();
+    } while (!nomi.contains(atteso) && attesa.elapsed() < 10000);
+    return nomi;
 }
 
 // Answers each file dialog the program opens with the name `nome` gives
