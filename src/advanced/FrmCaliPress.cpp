@@ -6,6 +6,7 @@
 #include "common/General.h"
 #include "common/Messages.h"
 #include "device/DisplayFormat.h"
+#include "link/SerialWrapper.h"
 #include "mainwindow/frmMain.h"
 #include "platform/PictureBox.h"
 
@@ -272,10 +273,13 @@ void FrmCaliPress::TimerCaliPress_Timer()
     }
     // The exchanges let window events run: no second tick meanwhile.
     TimerCaliPress->stop();
-    m->HARTRunRequest(135, s + 1);
-    if (m->HARTRunRequest(33, 0)) {
-        ContaLetture = 9;
-        GetValPress();
+    {
+        SerialWrapper::RefreshPeriodico periodico;
+        m->HARTRunRequest(135, s + 1);
+        if (m->HARTRunRequest(33, 0)) {
+            ContaLetture = 9;
+            GetValPress();
+        }
     }
     TimerCaliPress->setInterval(3000);
     if (m_attiva)

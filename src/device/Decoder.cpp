@@ -62,12 +62,36 @@ int32_t ProssimaVarEventi(int32_t numPar, bool conParametri, int32_t indice)
     }
 }
 
+// The device's service state (variable 66) into its list and the locking,
+// nothing else: while a parameter file is shown, the file's values stay.
+void StatoServizioConFile()
+{
+    const bool era = General::AggiornamentoInCorso;
+    General::AggiornamentoInCorso = true;
+    try {
+        const HSReply reply(General::BufferRx);
+        int32_t numPar = 66;
+        bool endRoutine = false;
+        Decoder::Config51to153(reply, numPar, endRoutine);
+    } catch (...) {
+        FrmDbgCom::Increment(FrmDbgCom::instance()->TErrCnt);
+    }
+    General::AggiornamentoInCorso = era;
+}
+
 } // namespace
 
 void frmMain::DecodificaRisposta(int32_t numPar)
 {
-    if (UploadParameters || General::OrigineDati == 2)
+    if (UploadParameters)
         return;
+    if (General::OrigineDati == 2) {
+        // The service state belongs to the device, not to the file: it is
+        // the one reply taken while a file is shown.
+        if (numPar == 66)
+            StatoServizioConFile();
+        return;
+    }
 
     GuardiaAggiornamento guardia;
     const int32_t varRisposta = numPar;

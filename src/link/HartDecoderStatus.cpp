@@ -84,8 +84,13 @@ bool clsPacket::DecodificaStato(int cmd)
         const int state = d[4] == 1 ? 2 : d[2];
         if (SetIndex(m->CmbStatoServ, state))
             m->BloccaAttivaControlli(static_cast<int16_t>(m->CmbStatoServ->currentIndex()), frmMain::PasswordLevel());
-        m->Stato = d[3] == 1 ? 1 : 0;
-        m->VisualizzaStato();
+        // The service state is the device's, but a parameter file on screen
+        // brings its own status word (it goes up with the file): that one
+        // stays.
+        if (General::OrigineDati != 2) {
+            m->Stato = d[3] == 1 ? 1 : 0;
+            m->VisualizzaStato();
+        }
         break;
     }
     default:

@@ -31,10 +31,24 @@ QString PortaNonAperta(int porta);
 inline bool PortaHartFallita = false;
 
 // Set once a HART request that got no usable reply has been shown; cleared
-// by the next reply of the device. Until then such failures are only logged:
-// the live refresh would otherwise bring the same box back every few
-// seconds, and the link lamp already shows the loss. General::Reset clears
-// it.
+// by the next reply of the device. Until then the failures of a refresh that
+// repeats on its own timer are only logged: it would otherwise bring the
+// same box back every few seconds, and the link lamp already shows the
+// loss. A request the user started still shows its own failure. General::
+// Reset clears it.
 inline bool PerditaDispositivoSegnalata = false;
+
+// Above 0 while a refresh that repeats on its own timer runs its requests
+// (the main window's live refresh, the pressure-calibration window's
+// reading); a RefreshPeriodico object marks one for its lifetime.
+inline int RefreshPeriodicoInCorso = 0;
+
+class RefreshPeriodico {
+public:
+    RefreshPeriodico() { ++RefreshPeriodicoInCorso; }
+    ~RefreshPeriodico() { --RefreshPeriodicoInCorso; }
+    RefreshPeriodico(const RefreshPeriodico&) = delete;
+    RefreshPeriodico& operator=(const RefreshPeriodico&) = delete;
+};
 
 } // namespace SerialWrapper

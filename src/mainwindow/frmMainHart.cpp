@@ -16,6 +16,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // Arrow with hourglass while a request runs.
@@ -72,7 +74,13 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
 {
     CommandAborted = false;
     txtComando->setText(QString::number(command));
-    QCoreApplication::processEvents();
+    {
+        // A click or menu entry handled here starts the user's own requests,
+        // even inside a periodic refresh: they show their failures.
+        const int periodico = std::exchange(SerialWrapper::RefreshPeriodicoInCorso, 0);
+        QCoreApplication::processEvents();
+        SerialWrapper::RefreshPeriodicoInCorso = periodico;
+    }
 
     if (!m_Packet)
         return false;
@@ -106,10 +114,13 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         const QString n = QString::number(attempt);
         // A refusal is an answer, and request data that could not be built
         // say nothing of the device; every other failure means that no
-        // usable reply came. Such a loss is shown once until the device
-        // answers again.
+        // usable reply came. The periodic refresh shows such a loss once
+        // until the device answers again; a request the user started shows
+        // it every time, so that the user learns why it failed.
         const bool senzaRisposta = linkError != 0 && linkError != 1 && linkError != 9;
-        const bool show = attempt == 5 && !(senzaRisposta && SerialWrapper::PerditaDispositivoSegnalata);
+        const bool giaSegnalata = senzaRisposta && SerialWrapper::PerditaDispositivoSegnalata &&
+                                  SerialWrapper::RefreshPeriodicoInCorso > 0;
+        const bool show = attempt == 5 && !giaSegnalata;
         if (linkError == 0 || linkError == 1)
             SerialWrapper::PerditaDispositivoSegnalata = false;
         else if (show && senzaRisposta)
@@ -253,8 +264,10 @@ void frmMain::TmrRefHart_Timer()
     if (!active || RefreshAllParameters)
         return;
     TmrRefHart->stop();
-    if (General::MCom == 1)
+    if (General::MCom == 1) {
+        SerialWrapper::RefreshPeriodico periodico;
         CmdRefresh2_Click();
+    }
     TmrRefHart->start();
 }
 

@@ -245,7 +245,14 @@ bool frmMain::VerificaComPortOK()
 
 void frmMain::SendChar(const QString& text, bool unaVolta)
 {
-    if (General::StatoPorta < 0 || General::OrigineDati == 2)
+    if (General::OrigineDati == 2)
+        return;
+    InviaAlDispositivo(text, unaVolta);
+}
+
+void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta)
+{
+    if (General::StatoPorta < 0)
         return;
     if (GrafInCorso) {
         bool ok = false;

@@ -222,10 +222,10 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
                                                       CmbDynVar[3], CmbSistemaMisura, CmbLanguage, txtDate, txtTime,
                                                       TSDLTime, TSDPreTrTime})
         Abilita(w, livello > 0);
-    // The service state is the device's, never a file's: a choice made
-    // while a file is shown would reach no device (nothing is sent then),
-    // so the list keeps the state the device last reported.
-    Abilita(CmbStatoServ, livello > 0 && !file);
+    // The service state is the device's, never a file's: the list shows
+    // what the device last reported, and a choice goes to the device also
+    // while a file is shown, so that the file can then be uploaded.
+    Abilita(CmbStatoServ, livello > 0);
 
     // 9. Manual moves.
     Abilita(CmdPos, manuale);

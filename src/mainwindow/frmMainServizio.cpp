@@ -43,7 +43,17 @@ void frmMain::SetStatoServizio(int16_t stato)
         HARTRunRequest(201, 0);
         return;
     }
-    SendChar(HexWord(kVarStatoServizio) + QLatin1Char('1') + HexWord(stato));
+    const QString scrittura = HexWord(kVarStatoServizio) + QLatin1Char('1') + HexWord(stato);
+    if (General::OrigineDati != 2) {
+        SendChar(scrittura);
+        return;
+    }
+    // The service state is the device's, also while a parameter file is
+    // shown; nothing polls the device then, so the state is read back at
+    // once: its reply sets the list and the locking, and leaves the file's
+    // values on screen.
+    InviaAlDispositivo(scrittura);
+    InviaAlDispositivo(HexWord(kVarStatoServizio) + QLatin1Char('0'));
 }
 
 void frmMain::CmbStatoServ_Click()

@@ -2,14 +2,16 @@
 // main window's own start-up: a delivered run shows no developer control
 // and writes no development log, a development run is the developer word's;
 // nothing of the main window works while the start-up identifies the
-// device; level 0 only watches, also in the digital-output window; and a
-// parameter file on screen never shows a service state the device was not
-// sent.
+// device; level 0 only watches, also in the digital-output window; and
+// with a parameter file on screen the service-state list stays the
+// device's, so the file can be uploaded once the list took the device out
+// of service.
 #include "DevelopmentRun.h"
 #include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "SimDevice.h"
 #include "SimHart.h"
+#include "SimUpload.h"
 #include "TestSupport.h"
 #include "advanced/FrmDigOutCfg.h"
 #include "chart/FrmGraf.h"
@@ -19,17 +21,28 @@
 #include "link/FrmSelezione.h"
 #include "link/FrmWaitAutoID.h"
 #include "link/clsComDSP.h"
+#include "mainwindow/FrmAlertCal.h"
+#include "mainwindow/FrmAlertSav.h"
+#include "mainwindow/FrmVfyUpload.h"
+#include "mainwindow/FrmWait.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmOK.h"
 #include "platform/Settings.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMap>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -335,43 +348,208 @@ TEST_F(DeliveredRun, TrendWindowOfATestWindowMovesNothingAtLevelZero)
     }
 }
 
-TEST_F(DeliveredRun, ALoadedFileShowsTheServiceStateTheDeviceLastReported)
+// A parameter file shown while the device is In Service: the service state
+// is the device's, not the file's, so after a login the list takes the
+// device out of service as it does with the device's own values on screen,
+// shows what the device reports, and the locking then lets the file go up
+// as it was loaded.
+class FileInServizio : public DeliveredRun, public ::testing::WithParamInterface<bool> {
+protected:
+    // For its lifetime the program's dialogs and notices are real windows,
+    // answered as a person would (the boxes' test hook is off).
+    struct FinestreVere {
+        FinestreVere() { MsgBoxTest::Enable(false); }
+        ~FinestreVere() { MsgBoxTest::Enable(); }
+    };
+
+    // What the main window shows of a parameter set: every text box, list
+    // and check box by name, but the service state and the boxes of the
+    // HART exchange in progress, which belong to the device and the link.
+    QMap<QString, QString> Mostrati() const
+    {
+        static const QStringList kEsclusi{"CmbStatoServ",    "txtComando",      "txtErrorCode",
+                                          "txtResponseCode", "txtDeviceStatus", "lblDebugBuf"};
+        QMap<QString, QString> v;
+        for (auto* b : m->findChildren<QLineEdit*>())
+            v[b->objectName()] = b->text();
+        for (auto* c : m->findChildren<QComboBox*>())
+            v[c->objectName()] = c->currentText();
+        for (auto* c : m->findChildren<QCheckBox*>())
+            v[c->objectName()] = QString::number(c->checkState());
+        v.remove(QString());
+        for (const QString& n : kEsclusi)
+            v.remove(n);
+        return v;
+    }
+
+    static QStringList Differenze(const QMap<QString, QString>& prima, const QMap<QString, QString>& dopo)
+    {
+        QStringList d;
+        for (auto it = prima.cbegin(); it != prima.cend(); ++it)
+            if (dopo.value(it.key()) != it.value())
+                d << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + dopo.value(it.key());
+        return d;
+    }
+};
+
+TEST_P(FileInServizio, TheListTakesTheDeviceOutOfServiceAndTheFileGoesUp)
 {
-    constexpr int kPorta = 85;
-    SimDevice device(kPorta, 1, false);
+    const bool hart = GetParam();
+    const int porta = hart ? 87 : 85;
+    SimDevice device(porta, 1, hart);
     SimActuator& sim = device.actuator();
-    sim.setWord(66, 1); // in service
+    sim.setWord(66, 1);   // in service
+    // A firmware whose files carry every value that HART writes.
+    sim.setWord(118, 528);
+    if (hart)
+        device.hart()->setVersions(4.3f, 5.28f, 1, 1, QStringLiteral("PLD 1.2"));
     ASSERT_TRUE(device.start());
     InstallaPassword();
-    const QString file = dir.filePath(QStringLiteral("p.wxp"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("TipoAppli = 1\r\nSwYv = 1\r\nKp2P = 4.5\r\n");
-    }
-    Avvia(QStringLiteral("0 %1 1").arg(kPorta), kPorta);
+    Avvia(QStringLiteral("%1 %2 1").arg(hart ? 1 : 0).arg(porta), porta);
     m->show();
+    // Device > Download: the whole set, as the file will hold it.
+    frmOK* notizia = frmOK::instance();
+    notizia->hide();
+    notizia->LblStato->clear();
+    {
+        UtenteModale utente(
+            [](QWidget* w) {
+                if (!qobject_cast<FrmWait*>(w)) {
+                    ADD_FAILURE() << "unexpected window: " << qPrintable(w->windowTitle());
+                    ChiudiFinestra(w);
+                }
+            },
+            120000);
+        m->MnuDownload->trigger();
+        ASSERT_TRUE(WaitFor([&] { return notizia->LblStato->text() == QStringLiteral("Download ok"); }, 120000));
+    }
+    notizia->hide();
     ASSERT_TRUE(Accedi(1));
     QComboBox* stato = m->CmbStatoServ;
     ASSERT_TRUE(WaitFor([&] { return stato->currentText() == QStringLiteral("In Service"); }));
     EXPECT_TRUE(stato->isEnabled()) << "live, a login may choose";
 
+    // File > Save of what the window shows, the file changed, File > Load.
+    const QString file = dir.filePath(QStringLiteral("p.wxp"));
+    {
+        FinestreVere vere;
+        UtenteModale utente([&](QWidget* w) {
+            if (auto* scelta = qobject_cast<FrmAlertSav*>(w)) {
+                scelta->CmdSave->click();
+            } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
+                ScriviNomeFile(*d, file);
+            } else {
+                ADD_FAILURE() << "unexpected window: " << qPrintable(w->windowTitle());
+                ChiudiFinestra(w);
+            }
+        });
+        m->MnuSave->trigger();
+    }
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray dati = f.readAll();
+        f.close();
+        // Another Kp (stem out), and a status word that is not the
+        // device's: a valid parameter set, not calibrated.
+        for (const auto& [chiave, valore] : {std::pair<QByteArray, QByteArray>{"Kp2P", "4.5"}, {"Stato", "256"}}) {
+            const qsizetype i = dati.indexOf("\r\n" + chiave + " = ");
+            ASSERT_GE(i, 0) << "the saved file holds " << chiave.constData();
+            dati.replace(i, dati.indexOf("\r\n", i + 2) - i, "\r\n" + chiave + " = " + valore);
+        }
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dati);
+    }
     {
         UtenteFile utente(QStringList{file});
         m->MnuLoad->trigger();
     }
-    ASSERT_EQ(m->TKp2P->text(), QStringLiteral("4.5"));
     ASSERT_EQ(General::OrigineDati, 2);
-    sim.clearLog();
-    // The user tries to take the device out of service from the list.
-    EXPECT_FALSE(stato->isEnabled());
-    QTest::mouseClick(stato, Qt::LeftButton);
-    QTest::keyClick(stato, Qt::Key_Up);
-    QTest::keyClick(stato, Qt::Key_Home);
-    Pump(300);
+    ASSERT_EQ(m->TKp2P->text(), QStringLiteral("4.5"));
+    ASSERT_FALSE(m->ChkStato[0]->isChecked()) << "the file's status word: not calibrated";
+    ASSERT_TRUE(m->ChkStato[8]->isChecked());
+    const QMap<QString, QString> delFile = Mostrati();
+    // The device's state, not the file's; the upload waits for Out Of Service.
     EXPECT_EQ(stato->currentText(), QStringLiteral("In Service"));
-    EXPECT_TRUE(Scritture(sim, "00421").isEmpty());
-    EXPECT_EQ(sim.word(66), 1);
+    EXPECT_TRUE(stato->isEnabled());
+    EXPECT_FALSE(m->mnuUpload->isEnabled());
+    EXPECT_EQ(m->LbWarning->text(), QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE"));
+
+    // The user takes the device out of service from the list ("Out Of
+    // Service" is its first entry).
+    sim.clearLog();
+    if (hart)
+        device.hart()->clearLog();
+    stato->setFocus();
+    QTest::keyClick(stato, Qt::Key_Home);
+    ASSERT_TRUE(WaitFor([&] { return sim.word(66) == 0; })) << "the choice reaches the device";
+    ASSERT_TRUE(WaitFor([&] { return m->mnuUpload->isEnabled(); })) << "the locking follows the device";
+    EXPECT_EQ(stato->currentText(), QStringLiteral("Out Of Service"));
+    EXPECT_EQ(m->LbWarning->text(), QStringLiteral("Changing Parameters The System Can MOVE!"));
+    if (hart) {
+        // As in device view: the state's command, then its read-back.
+        std::vector<int> comandi;
+        for (const auto& r : device.hart()->requests())
+            if (r.command != 0)
+                comandi.push_back(r.command);
+        EXPECT_EQ(comandi, (std::vector<int>{129, 201}));
+    } else {
+        EXPECT_EQ(Scritture(sim, "00421"), QStringList{QStringLiteral("004210000")});
+        ASSERT_TRUE(WaitFor([&] { return CodaFerma(); }));
+    }
+    // The service-state reply left the file's values on screen.
+    EXPECT_EQ(General::OrigineDati, 2);
+    const QStringList cambiati = Differenze(delFile, Mostrati());
+    EXPECT_TRUE(cambiati.isEmpty()) << cambiati.join(QStringLiteral(", ")).toStdString();
+
+    // Device > Upload Param through its dialogs.
+    QStringList avvisi;
+    {
+        FinestreVere vere;
+        UtenteModale utente(
+            [&](QWidget* w) {
+                if (auto* v = qobject_cast<FrmVfyUpload*>(w)) {
+                    // Notices only, which let the upload go on: "Upload".
+                    if (!v->CmdUpload1->isEnabled()) {
+                        QStringList righe;
+                        for (int i = 0; i < v->ListPar->count(); ++i)
+                            righe << v->ListPar->item(i)->text();
+                        ADD_FAILURE() << "the file does not pass: " << righe.join('|').toStdString();
+                        v->CmdCancel->click();
+                        return;
+                    }
+                    v->CmdUpload1->click();
+                } else if (auto* conferma = qobject_cast<FrmAlertCal*>(w)) {
+                    conferma->CmdCalibration->click(); // "Start Upload"
+                } else if (auto* ok = qobject_cast<frmOK*>(w)) {
+                    avvisi << ok->LblStato->text();
+                    ok->CmdOK->click();
+                } else if (!qobject_cast<FrmWait*>(w)) {
+                    auto* box = qobject_cast<QMessageBox*>(w);
+                    ADD_FAILURE() << "unexpected window: " << qPrintable(w->windowTitle()) << " "
+                                  << qPrintable(box ? box->text() : QString());
+                    ChiudiFinestra(w);
+                }
+            },
+            120000);
+        m->mnuUpload->trigger();
+        ASSERT_TRUE(WaitFor([&] { return !m->UploadParameters && !avvisi.isEmpty(); }, 120000));
+    }
+    EXPECT_EQ(avvisi, QStringList{QStringLiteral("Upload ok")});
+    FrmWait::instance()->hide();
+    // The device holds the file's Kp: tenths on the high-speed link, a
+    // single with HART command 182.
+    if (hart) {
+        const QByteArray kp = device.upload()->hartHeld(182);
+        ASSERT_EQ(kp.size(), 4);
+        EXPECT_FLOAT_EQ(SimHart::FloatDa(kp, 0), 4.5f);
+    } else {
+        EXPECT_EQ(sim.word(53), 45);
+    }
+    EXPECT_EQ(sim.word(66), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLinks, FileInServizio, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Hart" : "HighSpeed"; });
 
 } // namespace

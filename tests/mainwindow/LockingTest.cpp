@@ -99,8 +99,9 @@ TEST_F(Locking, StateLevelAndOriginDecideWhatMayBeTouched)
             EXPECT_EQ(w->isEnabled(), c.edit) << qPrintable(w->objectName());
         for (QWidget* w : ConLogin())
             EXPECT_EQ(w->isEnabled(), c.login) << qPrintable(w->objectName());
-        // The service state is the device's: a loaded file cannot change it.
-        EXPECT_EQ(m->CmbStatoServ->isEnabled(), c.login && c.origine == 1);
+        // The service state is the device's, also with a loaded file on
+        // screen: a login may take the device out of service to upload it.
+        EXPECT_EQ(m->CmbStatoServ->isEnabled(), c.login);
         // The curve window follows the parameters: its File menu as the menu
         // bar shows it, and dragging the points.
         FrmTable* table = FrmTable::instance();

@@ -1,19 +1,25 @@
 // A HART device lost while the main window polls it: the loss is shown
 // once, the link lamp shows it, the live refresh goes on at its pace, and
 // the loss is shown again only after the device has answered in between.
+// A Download the user starts meanwhile still says why it fails.
 // The program runs from its own start-up on the simulated actuator's line;
 // everything moves on the program's real timers.
 #include "SimHart.h"
 #include "StartupFixture.h"
 #include "TestSupport.h"
 #include "link/SerialWrapper.h"
+#include "mainwindow/FrmWait.h"
+#include "mainwindow/frmOK.h"
 #include "platform/ShapeLamp.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTest>
 #include <QTimer>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -159,5 +165,91 @@ TEST_F(LostHartDevice, ADeadPortIsShownOnceAndAgainOnlyAfterTheDeviceAnswered)
     ASSERT_FALSE(accese.empty());
     EXPECT_EQ(accese.back(), kRosso);
 }
+
+// A Download the user starts on a lost device says why it fails, with the
+// text of its failed request, then "Download aborted"; once per Download
+// and at every Download, while the live refresh keeps to its one box per
+// loss. The device either stops answering (time-out) or its line closes.
+struct Perdita {
+    const char* nome;
+    bool lineaChiusa;
+    const char* refresh;  // the live refresh's box, once
+    const char* download; // each Download's box, once
+};
+
+void PrintTo(const Perdita& p, std::ostream* os)
+{
+    *os << p.nome;
+}
+
+class DownloadSuPerdita : public LostHartDevice, public ::testing::WithParamInterface<Perdita> {};
+
+// Counts the boxes shown before each showing of the closing notice.
+class Notizia : public QObject {
+public:
+    explicit Notizia(QWidget* w) { w->installEventFilter(this); }
+    std::vector<size_t> boxPrima;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            boxPrima.push_back(MsgBoxTest::Log().size());
+        return false;
+    }
+};
+
+TEST_P(DownloadSuPerdita, EachDownloadSaysWhyOnceWhileTheRefreshStaysQuiet)
+{
+    const Perdita& p = GetParam();
+    const int porta = p.lineaChiusa ? 66 : 65;
+    SimActuator sim(porta, 1);
+    SimHart hart(sim);
+    hart.install();
+    ASSERT_TRUE(sim.start());
+    Avvia(porta);
+    ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
+    ASSERT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+
+    if (p.lineaChiusa)
+        sim.stop();
+    else
+        hart.setSilent(true);
+    ASSERT_TRUE(AttendiBox(1));
+    ASSERT_TRUE(Refreshes(2));
+    ASSERT_EQ(Messages(), QStringList{QString::fromLatin1(p.refresh)}) << "the refresh said it once";
+
+    frmOK* ok = frmOK::instance();
+    Notizia notizia(ok);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        MsgBoxTest::Clear();
+        ok->hide();
+        ok->LblStato->clear();
+        notizia.boxPrima.clear();
+        m->MnuDownload->trigger();
+        ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && ok->isVisible(); }, 90000));
+        EXPECT_EQ(Messages(), QStringList{QString::fromLatin1(p.download)});
+        EXPECT_EQ(ok->LblStato->text(), QStringLiteral("Download aborted"));
+        EXPECT_EQ(notizia.boxPrima, std::vector<size_t>{1}) << "the reason comes before the notice";
+    }
+    ok->hide();
+    FrmWait::instance()->hide();
+
+    // The refresh that goes on after the Downloads (the main window active
+    // again) is quiet again.
+    m->activateWindow();
+    QApplication::setActiveWindow(m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    MsgBoxTest::Clear();
+    ASSERT_TRUE(Refreshes(2));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SilenzioELineaChiusa, DownloadSuPerdita,
+    ::testing::Values(Perdita{"Silenzio", false, "5) TIMEOUT for Command 200", "5) TIMEOUT for Command 12"},
+                      Perdita{"LineaChiusa", true, "5) DLL Error 1 for Command 200", "5) DLL Error 1 for Command 12"}),
+    [](const ::testing::TestParamInfo<Perdita>& i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -25,6 +25,8 @@ public:
 
     SimActuator& actuator() { return m_sim; }
     SimHart* hart() { return m_hart.get(); }
+    // What the whole-set upload took (after start()).
+    SimUpload* upload() { return m_upload.get(); }
 
 private:
     SimActuator m_sim;
