@@ -2,8 +2,10 @@
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
@@ -58,6 +60,25 @@ struct ChartFixture {
                 righe.push_back({y, y});
         }
         return righe;
+    }
+
+    // Checks that each run of label ink is one whole label, inside the image,
+    // and that each stands at least a text line below the one before it with
+    // white space between: a reader sees which grid line each names.
+    static void EtichetteInteraEDistinte(const std::vector<std::pair<int, int>>& righe, const QImage& img,
+                                         const QFontMetrics& fm)
+    {
+        for (size_t k = 0; k < righe.size(); ++k) {
+            const auto [primo, ultimo] = righe[k];
+            EXPECT_GT(primo, 0) << k;
+            EXPECT_LT(ultimo, img.height() - 1) << k;
+            EXPECT_GE(ultimo - primo + 1, fm.capHeight() - 1) << k << " cut";
+            EXPECT_LE(ultimo - primo + 1, fm.capHeight() + 2) << k << " one label";
+            if (k > 0) {
+                EXPECT_GE(primo - righe[k - 1].first, fm.height()) << k;
+                EXPECT_GE(primo - righe[k - 1].second - 1, fm.height() / 3) << k;
+            }
+        }
     }
 
     // Non-white pixels of a rectangle of the image.

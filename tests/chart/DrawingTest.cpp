@@ -302,17 +302,7 @@ TEST(Drawing, YLabelsStandWholeAndApartAtEveryHeight)
             if (r.first <= f.pic->PixelY(0))
                 etichette.push_back(r);
         EXPECT_EQ(etichette.size(), c.etichette);
-        for (size_t k = 0; k < etichette.size(); ++k) {
-            const auto [primo, ultimo] = etichette[k];
-            EXPECT_GT(primo, 0) << k;
-            EXPECT_LT(ultimo, img.height() - 1) << k;
-            EXPECT_GE(ultimo - primo + 1, fm.capHeight() - 1) << k << " cut";
-            EXPECT_LE(ultimo - primo + 1, fm.capHeight() + 2) << k << " one label";
-            if (k > 0) {
-                EXPECT_GE(primo - etichette[k - 1].first, fm.height()) << k;
-                EXPECT_GE(primo - etichette[k - 1].second - 1, fm.height() / 3) << k;
-            }
-        }
+        ChartFixture::EtichetteInteraEDistinte(etichette, img, fm);
     }
 }
 

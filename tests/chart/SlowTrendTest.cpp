@@ -329,17 +329,7 @@ TEST_F(SlowTrend, OnALaptopScreenTheLeftLabelsStandApartAndWhole)
     ASSERT_LT(img.height(), 11 * 2 * fm.height()) << "a chart too tall for a label on every line";
     const auto righe = ChartFixture::RigheDiTesto(img, 0, fm.horizontalAdvance(QStringLiteral(" 100.0%")));
     ASSERT_GE(righe.size(), 3u);
-    for (size_t k = 0; k < righe.size(); ++k) {
-        const auto [primo, ultimo] = righe[k];
-        EXPECT_GT(primo, 0) << k;
-        EXPECT_LT(ultimo, img.height() - 1) << k;
-        EXPECT_GE(ultimo - primo + 1, fm.capHeight() - 1) << k << " cut";
-        EXPECT_LE(ultimo - primo + 1, fm.capHeight() + 2) << k << " one label";
-        if (k > 0) {
-            EXPECT_GE(primo - righe[k - 1].first, fm.height()) << k;
-            EXPECT_GE(primo - righe[k - 1].second - 1, fm.height() / 3) << k;
-        }
-    }
+    ChartFixture::EtichetteInteraEDistinte(righe, img, fm);
 
     // The caption, white on its gradient, reads whole: its ink ends inside
     // the strip at both ends.

@@ -2,7 +2,7 @@
 // opens with all its entries in sight, whole: no scroll arrow, no row cut
 // by the popup's edge, no entry elided. Setting the service state is an
 // everyday action; a popup that hides "Manual" behind an arrow is a fault.
-#include "StartupFixture.h"
+#include "ConnectedStartupFixture.h"
 #include "LoginSupport.h"
 #include "SimActuator.h"
 #include "SimHart.h"
@@ -167,31 +167,12 @@ void PrintTo(const Collegamento& c, std::ostream* os)
     *os << c.name;
 }
 
-class EveryListOpensWhole : public StartupFixture, public ::testing::WithParamInterface<Collegamento> {
-protected:
-    void TearDown() override
-    {
-        FrmAdvanced::instance()->hide();
-        FrmGraf::instance()->hide();
-        m->hide();
-        m->Form_Unload();
-        frmLogin::instance()->Reset();
-        StartupFixture::TearDown();
-    }
-};
+class EveryListOpensWhole : public ConnectedStartupFixture, public ::testing::WithParamInterface<Collegamento> {};
 
 TEST_P(EveryListOpensWhole, AfterTheStartUp)
 {
     const Collegamento c = GetParam();
-    SimActuator sim(c.port, c.type);
-    std::unique_ptr<SimHart> hart;
-    if (c.link == 1) {
-        hart = std::make_unique<SimHart>(sim);
-        hart->install();
-        hart->setVersions(4.3f, 5.27f, c.type, c.type, QStringLiteral("PLD 7"));
-    }
-    ASSERT_TRUE(sim.start());
-    m->Form_Load(QStringLiteral("%1 %2").arg(c.link).arg(c.port));
+    ASSERT_TRUE(AvviaCollegato(c.link, c.type, c.port));
     ASSERT_EQ(General::MCom, c.link);
     ASSERT_TRUE(Accedi(2));
     m->show();
@@ -211,8 +192,6 @@ TEST_P(EveryListOpensWhole, AfterTheStartUp)
     QCoreApplication::processEvents();
     faults << OgniLista(graf, QStringLiteral("FrmGraf"));
     graf->hide();
-    if (hart)
-        m->TmrRefHart->stop();
     EXPECT_TRUE(faults.isEmpty()) << c.name << "\n" << faults.join('\n').toStdString();
 }
 

@@ -2,7 +2,7 @@
 // name or stands without the caption it needs, no text is cut, no caption
 // stands beside a hidden box, dialogs look like dialogs and every window
 // fits a 1280 x 720 work area.
-#include "StartupFixture.h"
+#include "ConnectedStartupFixture.h"
 #include "SimActuator.h"
 #include "SimHart.h"
 #include "advanced/FrmAdvanced.h"
@@ -680,32 +680,12 @@ QStringList PartiTagliate(frmMain* m, const QString& where)
     return found;
 }
 
-class WalkAfterStartup : public StartupFixture,
-                         public ::testing::WithParamInterface<Configurazione> {
-protected:
-    void TearDown() override
-    {
-        FrmAdvanced::instance()->hide();
-        FrmGraf::instance()->hide();
-        m->hide();
-        m->Form_Unload();
-        frmLogin::instance()->Reset();
-        StartupFixture::TearDown();
-    }
-};
+class WalkAfterStartup : public ConnectedStartupFixture, public ::testing::WithParamInterface<Configurazione> {};
 
 TEST_P(WalkAfterStartup, TextsFitAndNoCaptionStandsAlone)
 {
     const Configurazione c = GetParam();
-    SimActuator sim(c.port, c.type);
-    std::unique_ptr<SimHart> hart;
-    if (c.link == 1) {
-        hart = std::make_unique<SimHart>(sim);
-        hart->install();
-        hart->setVersions(4.3f, 5.27f, c.type, c.type, QStringLiteral("PLD 7"));
-    }
-    ASSERT_TRUE(sim.start());
-    m->Form_Load(QStringLiteral("%1 %2").arg(c.link).arg(c.port));
+    ASSERT_TRUE(AvviaCollegato(c.link, c.type, c.port));
     ASSERT_EQ(General::TipoAppli, c.type);
     ASSERT_EQ(General::MCom, c.link);
     // The service password's level 2 shows every control the engineer can
@@ -760,8 +740,6 @@ TEST_P(WalkAfterStartup, TextsFitAndNoCaptionStandsAlone)
         faults << TestiTagliati(w, QString::fromLatin1(w->metaObject()->className()));
         w->hide();
     }
-    if (hart)
-        m->TmrRefHart->stop();
     EXPECT_TRUE(faults.isEmpty()) << c.name << "\n" << faults.join('\n').toStdString();
 }
 
