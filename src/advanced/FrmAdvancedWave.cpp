@@ -98,29 +98,18 @@ void FrmAdvanced::CmdStartStop_Click()
     Scrivi(299, CmdStartStop->text() == QStringLiteral("Start") ? 1 : 0);
 }
 
-static QString ScegliFile(bool save, const QString& filter)
-{
-    QFileDialog d(FrmAdvanced::instance(), QString(), QString(), filter);
-    if (save)
-        PreparaSalvataggio(d, QStringLiteral("wxt"));
-    else
-        d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setOption(QFileDialog::DontConfirmOverwrite);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return {};
-    return d.selectedFiles().constFirst();
-}
-
 void FrmAdvanced::CmdSaveCfg_Click()
 {
-    const QString path = ScegliFile(true, QStringLiteral("WXT Format (*.wxt)"));
+    const QString path =
+        ScegliFileSalvataggio(FrmAdvanced::instance(), QStringLiteral("WXT Format (*.wxt)"), QStringLiteral("wxt"));
     if (!path.isEmpty())
         SalvaTestCfg(path);
 }
 
 void FrmAdvanced::CmdLoadCfg_Click()
 {
-    const QString path = ScegliFile(false, QStringLiteral("WX Test Format (*.wxt)"));
+    const QString path = QFileDialog::getOpenFileName(FrmAdvanced::instance(), QString(), QString(),
+                                                      QStringLiteral("WX Test Format (*.wxt)"));
     if (!path.isEmpty())
         CaricaTestCfg(path);
 }

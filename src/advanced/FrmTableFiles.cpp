@@ -88,7 +88,7 @@ void FrmTable::CaricaCurvaWX(const QString& path)
     // The file is read and checked whole before a box changes: a damaged
     // file is named with what is wrong in it, and the curve stays as shown.
     const auto rifiuta = [&path](const QString& motivo) {
-        AggiornaLog(QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + motivo, true);
+        AggiornaLog(TestoFileIlleggibile(path, motivo), true);
     };
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {

@@ -325,8 +325,8 @@ public:
     bool CaricaStoricoGiorno(const QString& path, int giorno, int mese, int anno, int16_t nSet);
     void CmdLoadHis_Click();
     void ConvertiFileStorico();
-    // The window's file dialog (save, filter, proposed name).
-    QString DialogoFile(bool save, const QString& filter, const QString& proposto);
+    // The window's open dialog with the filter given.
+    QString DialogoFile(const QString& filter);
     // The chart with its curves set up, whatever the window has done so far.
     clsGraph& AssicuraGrafico();
 

@@ -88,13 +88,10 @@ clsGraph& FrmGraf::AssicuraGrafico()
     return *Grafico;
 }
 
-QString FrmGraf::DialogoFile(bool save, const QString& filter, const QString& proposto)
+QString FrmGraf::DialogoFile(const QString& filter)
 {
     QFileDialog d(this, QString(), QString(), filter);
-    d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    d.setOption(QFileDialog::DontConfirmOverwrite); // asked once, by the program
-    if (!proposto.isEmpty())
-        d.selectFile(proposto);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};
     return d.selectedFiles().constFirst();
@@ -161,7 +158,7 @@ bool FrmGraf::CaricaSnapShot(const QString& path, int16_t nSet)
 
 void FrmGraf::MnuLoadSnapShot_Click()
 {
-    const QString path = DialogoFile(false, QStringLiteral("Snapshot (*.e*);;Graph (*.txt);;*.*"), QString());
+    const QString path = DialogoFile(QStringLiteral("Snapshot (*.e*);;Graph (*.txt);;*.*"));
     // A graph text file opens through its own reader.
     if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
         CaricaGraficoTesto(path, 0, 0);
@@ -189,7 +186,7 @@ void FrmGraf::MnuLoadSnapShot_Click()
 
 void FrmGraf::ConvertiFileSnapShot()
 {
-    const QString path = DialogoFile(false, QStringLiteral("BIN Format (*.e?\?)"), QString());
+    const QString path = DialogoFile(QStringLiteral("BIN Format (*.e?\?)"));
     if (path.isEmpty())
         return;
     const QString csv = PercorsoCsv(path);
@@ -219,7 +216,7 @@ void FrmGraf::ConvertiFileSnapShot()
 
 void FrmGraf::MnuLoadHistory_Click()
 {
-    const QString path = DialogoFile(false, QStringLiteral("History format (*.bin)"), QString());
+    const QString path = DialogoFile(QStringLiteral("History format (*.bin)"));
     if (path.isEmpty())
         return;
     m_FileStorico = path;
@@ -240,7 +237,7 @@ bool FrmGraf::CaricaFileStorico(const QString& path)
             return false;
         }
         if (!HistoryFile::Scansiona(dati, ix, errore)) {
-            MsgBoxMessage(QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + errore,
+            MsgBoxMessage(TestoFileIlleggibile(path, errore),
                           kMsgExclamation, QString());
             return false;
         }
@@ -313,7 +310,7 @@ void FrmGraf::CmdLoadHis_Click()
 
 void FrmGraf::ConvertiFileStorico()
 {
-    const QString path = DialogoFile(false, QStringLiteral("BIN Format (D*.bin)"), QString());
+    const QString path = DialogoFile(QStringLiteral("BIN Format (D*.bin)"));
     if (path.isEmpty())
         return;
     const QString csv = PercorsoCsv(path);

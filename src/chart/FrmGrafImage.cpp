@@ -40,7 +40,9 @@ void FrmGraf::CreaVociGrafico()
 
 void FrmGraf::SalvaImmagine()
 {
-    const QString nome = ScegliFileSalvataggio(this, QStringLiteral("BMP Format (*.bmp)"), QStringLiteral("bmp"));
+    // Nothing else asks before an existing picture is replaced: the dialog does.
+    const QString nome =
+        ScegliFileSalvataggio(this, QStringLiteral("BMP Format (*.bmp)"), QStringLiteral("bmp"), QString(), true);
     if (nome.isEmpty())
         return;
     // Written beside the target and renamed over it once complete, so that

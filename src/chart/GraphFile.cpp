@@ -333,14 +333,13 @@ QString RigheScartate(int32_t scartate, int32_t prima)
 
 QString Difetto(const QString& path, bool senzaPunti)
 {
-    const QString file = QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return file + f.errorString();
+        return TestoFileIlleggibile(path, f.errorString());
     int32_t formato = 0, dispositivo = 0;
     LeggiFormato(f, formato, dispositivo);
     if (!f.seek(0))
-        return file + f.errorString();
+        return TestoFileIlleggibile(path, f.errorString());
     int64_t punti = 0;
     int32_t scartate = 0, prima = 0;
     const auto conta = [&punti](const Punto&) { ++punti; };
@@ -356,7 +355,7 @@ QString Difetto(const QString& path, bool senzaPunti)
     QString motivo = QStringLiteral("it holds no graph point");
     if (scartate > 0)
         motivo += QStringLiteral(" (") + RigheScartate(scartate, prima) + QLatin1Char(')');
-    return file + motivo + QLatin1Char('.');
+    return TestoFileIlleggibile(path, motivo + QLatin1Char('.'));
 }
 
 int32_t TipoTestNelFile(QIODevice& file)

@@ -1,4 +1,5 @@
 #include "chart/SnapShotFile.h"
+#include "common/FileMng.h"
 #include "chart/clsDataGraph.h"
 #include "platform/ChartPicture.h"
 #include "common/FileSicuro.h"
@@ -124,7 +125,7 @@ bool LeggiFile(const QString& path, SnapShot& s, QString& errore)
         return false;
     }
     if (!Leggi(dati, s, errore)) {
-        errore = QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + errore;
+        errore = TestoFileIlleggibile(path, errore);
         return false;
     }
     return true;

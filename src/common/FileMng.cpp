@@ -84,3 +84,8 @@ QString ScegliFileSalvataggio(QWidget* parent, const QString& filtro, const QStr
         return QString();
     return dialogo.selectedFiles().constFirst();
 }
+
+QString TestoFileIlleggibile(const QString& path, const QString& motivo)
+{
+    return QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + motivo;
+}

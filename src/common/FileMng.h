@@ -41,3 +41,7 @@ void PreparaSalvataggio(QFileDialog& dialogo, const QString& suffisso, bool chie
 // the empty text when the user cancelled.
 QString ScegliFileSalvataggio(QWidget* parent, const QString& filtro, const QString& suffisso,
                               const QString& proposto = QString(), bool chiediSovrascrittura = false);
+
+// The one wording of a file the program refuses to read: "File <path>
+// cannot be read: " and the reason, as the user who chose it reads it.
+QString TestoFileIlleggibile(const QString& path, const QString& motivo);

@@ -1,6 +1,7 @@
 // The parameter text file: its key table (what each key writes, when, and
 // how it is read back), the writer and the reader.
 #include "records/ParametriWX.h"
+#include "common/FileMng.h"
 
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmDigOutCfg.h"
@@ -447,7 +448,7 @@ bool NumeroValido(const Chiave& c, const QString& riga)
 // a development run also logs it.
 void ErroreLettura(const QString& path, const QString& motivo)
 {
-    AggiornaLog(QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + motivo, true);
+    AggiornaLog(TestoFileIlleggibile(path, motivo), true);
 }
 
 // A line quoted in a message: long enough to be recognised.

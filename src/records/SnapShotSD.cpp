@@ -22,7 +22,7 @@ namespace {
 // and in the development log.
 void Rifiuta(const QString& path, const QString& motivo)
 {
-    AggiornaLog(QStringLiteral("File ") + path + QStringLiteral(" cannot be read: ") + motivo + QLatin1Char('.'), true);
+    AggiornaLog(TestoFileIlleggibile(path, motivo) + QLatin1Char('.'), true);
 }
 
 // The list words and the lists they select in.

@@ -7,6 +7,10 @@
 #include "chart/clsDataGraph.h"
 
 #include <QBuffer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -314,6 +318,46 @@ TEST_F(GraphFileTest, ChartImageIsABitmapAndAFailureIsReported)
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
     EXPECT_EQ(MsgBoxTest::Log().back().type, 16);
     EXPECT_FALSE(QFile::exists(scelta));
+}
+
+// Saving the chart over an existing picture: the save dialog asks first,
+// and only "Yes" replaces it.
+TEST_F(TrendTest, ChartImageReplacesAnExistingFileOnlyWhenTheUserSaysYes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("chart.bmp"));
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si ? "Yes" : "No");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("an earlier picture");
+        }
+        int dialoghi = 0;
+        QStringList domande;
+        UtenteModale utente([&](QWidget* w) {
+            if (auto* d = qobject_cast<QFileDialog*>(w)) {
+                // After "No" the dialog stands open again: the user cancels.
+                // Answered from the dialog's own loop, so that the question
+                // it asks meanwhile is answered too.
+                const QString nome = dialoghi++ == 0 ? dir.filePath(QStringLiteral("chart")) : QString();
+                QTimer::singleShot(0, d, [d, nome] { ScriviNomeFile(*d, nome); });
+            } else if (auto* q = qobject_cast<QMessageBox*>(w)) {
+                domande << q->text();
+                q->button(si ? QMessageBox::Yes : QMessageBox::No)->click();
+            } else {
+                ADD_FAILURE() << "unexpected modal window: " << qPrintable(w->windowTitle());
+                ChiudiFinestra(w);
+            }
+        });
+        g->SalvaImmagine();
+        ASSERT_EQ(domande.size(), 1);
+        EXPECT_TRUE(domande.front().contains(QStringLiteral("chart.bmp"))) << qPrintable(domande.front());
+        QImage img;
+        EXPECT_EQ(img.load(path, "BMP"), si);
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+    }
 }
 
 TEST_F(GraphFileTest, FileKindsByExtension)
