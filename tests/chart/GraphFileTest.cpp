@@ -351,7 +351,8 @@ TEST_F(TrendTest, ChartImageReplacesAnExistingFileOnlyWhenTheUserSaysYes)
                 ChiudiFinestra(w);
             }
         });
-        g->SalvaImmagine();
+        ASSERT_NE(g->MnuSaveGraf, nullptr);
+        g->MnuSaveGraf->trigger(); // File > Save Image
         ASSERT_EQ(domande.size(), 1);
         EXPECT_TRUE(domande.front().contains(QStringLiteral("chart.bmp"))) << qPrintable(domande.front());
         QImage img;
