@@ -318,17 +318,10 @@ TEST_F(CurveEditor, SaveTableWritesTheWholeFileOrSaysWhy)
 TEST_F(CurveEditor, ATableSavedUnderABareNameGetsTblAndIsListedByLoadTable)
 {
     t->TY[4]->setText("37.5");
-    QString digitato;
-    QString aperto;
-    QList<QStringList> elenchi;
-    UtenteModale utente(Risponde<QFileDialog>([&](QFileDialog& d) {
-        if (d.acceptMode() == QFileDialog::AcceptSave) {
-            ScriviNomeFile(d, dir.filePath(digitato));
-            return;
-        }
-        elenchi << ElencoDialogo(d, dir.path(), QStringLiteral("(*.tbl)"), QFileInfo(aperto).fileName());
-        ScriviNomeFile(d, aperto);
-    }));
+    UtenteSalvaERitrova utente(dir.path(), QStringLiteral("(*.tbl)"));
+    QString& digitato = utente.digitato;
+    QString& aperto = utente.aperto;
+    const QList<QStringList>& elenchi = utente.elenchi;
     const struct {
         const char* digitato;
         const char* scritto;

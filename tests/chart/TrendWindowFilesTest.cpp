@@ -245,17 +245,10 @@ TEST(TrendGraphNames, AGraphSavedUnderABareNameGetsTxtAndIsListedByItsLoadDialog
     g->CurveSet(0).AddPoint(std::vector<int32_t>{0, 1000, 1100, 4, 5, 6, 7, 8, 9, 10, 11});
     g->CurveSet(0).AddPoint(std::vector<int32_t>{20, 2000, 2100, 4, 5, 6, 7, 8, 9, 10, 11});
 
-    QString digitato;                    // what the user types in a save dialog
-    QString aperto;                      // and in an open dialog
-    QList<QStringList> elenchi;          // what each open dialog listed
-    UtenteModale utente(Risponde<QFileDialog>([&](QFileDialog& d) {
-        if (d.acceptMode() == QFileDialog::AcceptSave) {
-            ScriviNomeFile(d, dir.filePath(digitato));
-            return;
-        }
-        elenchi << ElencoDialogo(d, dir.path(), QStringLiteral("(*.txt)"), QFileInfo(aperto).fileName());
-        ScriviNomeFile(d, aperto);
-    }));
+    UtenteSalvaERitrova utente(dir.path(), QStringLiteral("(*.txt)"));
+    QString& digitato = utente.digitato;
+    QString& aperto = utente.aperto;
+    const QList<QStringList>& elenchi = utente.elenchi;
 
     const struct {
         const char* digitato;

@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,35 @@ inline QStringList ElencoDialogo(QFileDialog& d, const QString& cartella, const 
     } while (!nomi.contains(atteso) && attesa.elapsed() < 10000);
     return nomi;
 }
+
+// The user who saves and then looks for the file again: in a save dialog
+// types `digitato` (a name in `cartella`); in an open dialog reads what the
+// dialog lists in `cartella` under its filter `filtro` (kept in `elenchi`),
+// then picks `aperto`.
+class UtenteSalvaERitrova {
+public:
+    UtenteSalvaERitrova(QString cartella, QString filtro)
+        : m_cartella(std::move(cartella)), m_filtro(std::move(filtro)),
+          m_utente(Risponde<QFileDialog>([this](QFileDialog& d) {
+              if (d.acceptMode() == QFileDialog::AcceptSave) {
+                  ScriviNomeFile(d, QDir(m_cartella).filePath(digitato));
+                  return;
+              }
+              elenchi << ElencoDialogo(d, m_cartella, m_filtro, QFileInfo(aperto).fileName());
+              ScriviNomeFile(d, aperto);
+          }))
+    {
+    }
+
+    QString digitato;          // what the user types in a save dialog
+    QString aperto;            // and picks in an open dialog
+    QList<QStringList> elenchi; // what each open dialog listed
+
+private:
+    QString m_cartella;
+    QString m_filtro;
+    UtenteModale m_utente;
+};
 
 // Answers each file dialog the program opens with the name `nome` gives
 // then (see ScriviNomeFile), or with the next of a list; what each dialog
