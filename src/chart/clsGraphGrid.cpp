@@ -4,6 +4,8 @@
 #include "platform/ChartPicture.h"
 #include "platform/diruv400.h"
 
+#include <QFontMetrics>
+
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -109,24 +111,29 @@ void clsGraph::DisegnaGrigliaPassi()
     auto rettangolo = [&](const QString& testo, double x, double y) {
         return inPixel.mapRect(QRectF(QPointF(x, y), QPointF(x + p->TextWidth(testo), y + h))).normalized();
     };
-    const QRectF immagine(QPointF(0, 0), QSizeF(p->DimensioneImmagine()));
 
     // Y labels, placed before the X labels so that these can give way. A
-    // label stands on its grid line and fills one text line above it; where
-    // the lines stand closer than about one and a half text lines, a label
-    // on each would fill the band up to the next line and a reader could not
-    // tell which line it names: then only every second (or fifth, or tenth)
-    // line is labelled, counted from 0 %, and the grid lines all stay.
+    // label is centred on its own grid line (the middle of its digits on the
+    // line's pixel row), so that it touches that line and no other: a label
+    // standing above or under its line would touch the next one and be read
+    // as naming it. Where the lines stand closer than about one and a half
+    // text lines, labels on each would run into one another: then only every
+    // second (or fifth, or tenth) line is labelled, counted from 0 %, and the
+    // grid lines all stay.
     const double righePerPasso = h != 0 ? std::fabs(t * 1000 / h) : 0;
     int ogni = 1;
     for (int k : {2, 5, 10})
         if (righePerPasso * ogni < 1.5)
             ogni = k;
-    const double righeTraEtichette = righePerPasso * ogni;
-    const double margine = 0.01; // pixels of rounding
-    auto intera = [&](const QRectF& r) {
-        return r.top() >= immagine.top() - margine && r.bottom() <= immagine.bottom() + margine;
-    };
+    const QFontMetrics fm(p->font());
+    // Ink rows of the digits relative to the baseline: their middle is what
+    // the eye takes for the label's height.
+    const QRect cifre = fm.tightBoundingRect(QStringLiteral("0123456789"));
+    const int altezzaImmagine = p->DimensioneImmagine().height();
+    std::vector<int> righeGriglia;
+    for (double y = 0; y <= 10; y += t)
+        righeGriglia.push_back(p->PixelY(y * 1000));
+    righeGriglia.push_back(p->PixelY(10000));
     struct EtichettaY {
         QString testo;
         double x;
@@ -134,19 +141,29 @@ void clsGraph::DisegnaGrigliaPassi()
         QRectF area;
     };
     std::vector<EtichettaY> etichetteY;
-    // A label that would stand out of the picture (the 100 % line near the
-    // top edge) is moved to hang under its line when a clear text line still
-    // parts it from the next label down, else it is left out rather than
-    // shown cut.
-    auto collocaY = [&](const QString& testo, double x, double linea) {
-        QRectF r = rettangolo(testo, x, linea - h);
-        if (intera(r)) {
-            etichetteY.push_back({testo, x, linea - h, r});
-            return;
-        }
-        r = rettangolo(testo, x, linea);
-        if (righeTraEtichette >= 3 && intera(r))
-            etichetteY.push_back({testo, x, linea, r});
+    // The baseline row of a label on the grid line at pixel row `riga`, or -1
+    // for no label. Near the picture's top or bottom edge the label moves in
+    // only as far as its ink needs to show whole, a pixel from the edge. A
+    // label whose line is out of the picture, or whose ink would still cover
+    // a neighbouring grid line (lines closer than half a label), is left out:
+    // a reader would take it for that other line.
+    auto lineaBase = [&](const QString& testo, int riga) {
+        if (riga < 0 || riga >= altezzaImmagine)
+            return -1;
+        int base = riga - (cifre.top() + cifre.bottom()) / 2;
+        const QRect inchiostro = fm.tightBoundingRect(testo);
+        if (base + inchiostro.top() < 1)
+            base = 1 - inchiostro.top();
+        if (base + inchiostro.bottom() > altezzaImmagine - 2)
+            base = altezzaImmagine - 2 - inchiostro.bottom();
+        for (int altra : righeGriglia)
+            if (altra != riga && altra >= base + inchiostro.top() - 1 && altra <= base + inchiostro.bottom() + 1)
+                return -1;
+        return base;
+    };
+    auto collocaY = [&](const QString& testo, double x, int base) {
+        const double y = p->InScala(QPointF(0, base - fm.ascent())).y();
+        etichetteY.push_back({testo, x, y, rettangolo(testo, x, y)});
     };
     const UnitaMisura& sx = m_MU.at(static_cast<size_t>(m_YScale));
     const UnitaMisura& dx = m_DxMU.at(static_cast<size_t>(m_DxYScale));
@@ -156,10 +173,16 @@ void clsGraph::DisegnaGrigliaPassi()
         for (double y = 0; y <= 10; y += t, ++i) {
             if (i % ogni != 0)
                 continue;
-            collocaY(sx.Testo(y * 1000), left + p->TextWidth(QStringLiteral(" ")), y * 1000);
+            const int riga = p->PixelY(y * 1000);
+            const QString testoSx = sx.Testo(y * 1000);
+            const int baseSx = lineaBase(testoSx, riga);
+            if (baseSx >= 0)
+                collocaY(testoSx, left + p->TextWidth(QStringLiteral(" ")), baseSx);
             if (etichetteDestra) {
                 const QString testo = dx.Testo(y * 1000) + QLatin1Char(' ');
-                collocaY(testo, destra - p->TextWidth(testo), y * 1000);
+                const int base = lineaBase(testo, riga);
+                if (base >= 0)
+                    collocaY(testo, destra - p->TextWidth(testo), base);
             }
         }
     }

@@ -273,20 +273,23 @@ TEST(Drawing, ReferenceLinesAndGridLabels)
     EXPECT_GT(ChartFixture::Inchiostro(img, sottoLabel, qRgb(0, 0, 0)), 5);
 }
 
-// The left Y labels as a reader finds them: the runs of label ink in the
-// label column, on charts of the standard vertical range (-5 % to 105 %) of
-// a tall, a laptop's and a very short height. Every label shows whole
-// (none touches the picture's edge or is shorter than a digit), each stands
-// in its own line clear of the next (so that a reader sees which grid line
-// it names) and of the time labels under it; the tall chart labels all
-// eleven lines, the short ones every second or fifth.
-TEST(Drawing, YLabelsStandWholeAndApartAtEveryHeight)
+// The left Y labels as a reader finds them, on charts of the standard
+// vertical range (-5 % to 105 %) of a tall, a laptop's and a very short
+// height: every label shows whole, its ink centred on its own grid line and
+// touching no other, the 100 % label moved in from the top edge only as far
+// as it must. The tall chart labels all eleven lines, the short ones every
+// second or fifth from 0 %.
+TEST(Drawing, YLabelsStandWholeOnTheirOwnLinesAtEveryHeight)
 {
     struct Caso {
         int altezza;
-        size_t etichette; // labels seen above the 0 % line's text line
+        int passo; // hundredths of % between labelled lines
+        int primo; // the lowest line labelled
     };
-    for (const Caso c : {Caso{400, 11}, Caso{140, 5}, Caso{80, 2}}) {
+    // At 80 pixels the 0 % line stands 4 pixels above the bottom edge: its
+    // label, moved in to show whole, would touch the 10 % line, and is left
+    // out.
+    for (const Caso c : {Caso{400, 1000, 0}, Caso{140, 2000, 0}, Caso{80, 5000, 5000}}) {
         SCOPED_TRACE(c.altezza);
         ChartFixture f(600, c.altezza);
         f.graph.SetMUScale(0, 0.01);
@@ -295,14 +298,14 @@ TEST(Drawing, YLabelsStandWholeAndApartAtEveryHeight)
         f.graph.RefreshView();
         const QImage img = f.pic->image();
         const QFontMetrics fm(f.pic->font());
-        const auto righe = ChartFixture::RigheDiTesto(img, 0, fm.horizontalAdvance(QStringLiteral(" 100.0%")));
-        // Above the 0 % line and its one text line under it.
-        std::vector<std::pair<int, int>> etichette;
-        for (const auto& r : righe)
-            if (r.first <= f.pic->PixelY(0))
-                etichette.push_back(r);
-        EXPECT_EQ(etichette.size(), c.etichette);
-        ChartFixture::EtichetteInteraEDistinte(etichette, img, fm);
+        // The columns of every label's first digits, left of the first time
+        // label.
+        const std::vector<int> linee =
+            ChartLabels::EtichetteSulleLoroLinee(img, 0, fm.horizontalAdvance(QStringLiteral(" 0.0")), fm);
+        std::vector<int> attese;
+        for (int v = 10000; v >= c.primo; v -= c.passo)
+            attese.push_back(f.pic->PixelY(v));
+        EXPECT_EQ(linee, attese);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the trend window's picture shows, read from its pixels: where the
 // grid puts 0 % and 100 %, and where the actual-position curve is drawn.
+#include "ChartLabels.h"
 #include "ModalSupport.h"
 #include "TestSupport.h"
 #include "TrendFilesFixture.h"
@@ -20,20 +21,10 @@
 
 namespace ScalaGrafico {
 
-// Rows crossed by a horizontal grid line (the grid's grey over more than
-// half of the width), top to bottom.
+// Rows crossed by a horizontal grid line, top to bottom.
 inline std::vector<int> RigheGriglia(const QImage& img)
 {
-    const QRgb grigio = qRgb(220, 220, 220);
-    std::vector<int> righe;
-    for (int y = 0; y < img.height(); ++y) {
-        int n = 0;
-        for (int x = 0; x < img.width(); ++x)
-            n += (img.pixel(x, y) & 0xFFFFFF) == (grigio & 0xFFFFFF);
-        if (n * 2 > img.width())
-            righe.push_back(y);
-    }
-    return righe;
+    return ChartLabels::RigheGriglia(img);
 }
 
 // The mean row of the pixels in `colore` in the rightmost column that has

@@ -311,10 +311,10 @@ TEST_F(SlowTrend, AxisCaptionsFollowTheZeroPositionDirection)
 }
 
 // At the main window's size on a 1280 x 720 screen the chart is short: the
-// left labels it shows, read from the drawn picture, stand at least a text
-// line apart with clear space between them, each whole (none at the
-// picture's edge, none shorter than a digit) and clear of the time labels
-// in the view's last line. The vertical caption beside it, all of it with
+// left labels it shows, read from the drawn picture, each stand whole on
+// their own grid line, centred on it, touching no other, clear of one
+// another and of the time labels in the view's last line; 0 % and 100 %
+// are among them. The vertical caption beside it, all of it with
 // the direction of each end, shows whole.
 TEST_F(SlowTrend, OnALaptopScreenTheLeftLabelsStandApartAndWhole)
 {
@@ -327,9 +327,11 @@ TEST_F(SlowTrend, OnALaptopScreenTheLeftLabelsStandApartAndWhole)
     const QImage img = m->PicCrv->image();
     const QFontMetrics fm(m->PicCrv->font());
     ASSERT_LT(img.height(), 11 * 2 * fm.height()) << "a chart too tall for a label on every line";
-    const auto righe = ChartFixture::RigheDiTesto(img, 0, fm.horizontalAdvance(QStringLiteral(" 100.0%")));
-    ASSERT_GE(righe.size(), 3u);
-    ChartFixture::EtichetteInteraEDistinte(righe, img, fm);
+    const std::vector<int> linee =
+        ChartLabels::EtichetteSulleLoroLinee(img, 0, fm.horizontalAdvance(QStringLiteral(" 100.0%")), fm);
+    ASSERT_GE(linee.size(), 3u);
+    EXPECT_EQ(linee.back(), m->PicCrv->PixelY(0)) << "0 % labelled";
+    EXPECT_EQ(linee.front(), m->PicCrv->PixelY(10000)) << "100 % labelled";
 
     // The caption, white on its gradient, reads whole: its ink ends inside
     // the strip at both ends.

@@ -1,11 +1,17 @@
 // The trend window against the simulated actuator on the high-speed link:
 // sample frames into points, the continuation and re-request rules, the
 // texts of start, stop, moves and steps, the views, and the reference lines.
+#include "ChartLabels.h"
 #include "ScalaGrafico.h"
 #include "TrendFixture.h"
+#include "chart/SlowTrend.h"
 #include "device/Download.h"
+#include "diagnostics/FrmRtf.h"
+#include "diagnostics/FrmValveSignature.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <functional>
 #include <QPushButton>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -484,6 +490,77 @@ TEST_F(TrendTest, ResizedWindowGrowsThePlotAndRedrawsTheChartAtItsSize)
     g->CmdZall->click();
     differenza = GrigliaSuTuttaLaFoto(g);
     EXPECT_TRUE(differenza.isEmpty()) << differenza.toStdString();
+}
+
+// Every chart's Y labels as drawn at the sizes the program shows them: the
+// main window's slow trend and the trend window on a 1280 x 720 and a
+// 1366 x 768 screen (their work areas), and the valve signature report's
+// picture. On each axis a label shows whole, its ink centred on its own grid
+// line and touching no other, the 0 % and 100 % lines among those labelled.
+TEST_F(TrendTest, EveryChartCentresEachYLabelOnItsOwnLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Caso {
+        const char* grafico;
+        QSize schermo;
+        std::function<ChartPicture*(QSize)> disegna; // the user's way to the drawn chart
+        bool destro;                                 // a right axis with labels
+    };
+    auto slowTrend = [&](QSize area) {
+        m->show();
+        m->resize(area);
+        QCoreApplication::processEvents();
+        AvviaSlowGraph();
+        m->CmdZallVert->click();
+        m->CmdRefresh->click();
+        return m->PicCrv;
+    };
+    auto trend = [&](QSize area) {
+        g->show();
+        g->resize(area);
+        // The right axis shows the pressures once the user chooses them.
+        g->CmbYDxUmGraph->setCurrentIndex(0);
+        EXPECT_TRUE(WaitFor([&] { return g->PicCrv->image().size() == g->PicCrv->size(); }, 5000));
+        g->CmdZall->click();
+        return g->PicCrv;
+    };
+    auto report = [&](QSize) {
+        g->show();
+        QString errore;
+        EXPECT_TRUE(FrmValveSignature::instance()->SaveTestReport(dir.filePath("vs.rtf"), &errore))
+            << errore.toStdString();
+        return FrmRtf::instance()->Picture1;
+    };
+    const Caso casi[] = {
+        {"slow trend", QSize(1280, 690), slowTrend, false}, {"slow trend", QSize(1366, 738), slowTrend, false},
+        {"trend window", QSize(1280, 690), trend, true},    {"trend window", QSize(1366, 738), trend, true},
+        {"report", QSize(600, 350), report, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2 x %3").arg(QLatin1String(c.grafico)).arg(c.schermo.width())
+                         .arg(c.schermo.height()).toStdString());
+        ChartPicture* pic = c.disegna(c.schermo);
+        const QImage img = pic->image();
+        const QFontMetrics fm(pic->font());
+        // The columns of the labels' first and last digits: left labels
+        // begin a blank from the left edge, right ones end a blank before
+        // the right edge (the picture's own frame left aside).
+        const int sx = fm.horizontalAdvance(QStringLiteral(" 0.0"));
+        const int dx = fm.horizontalAdvance(QStringLiteral("0.00bar "));
+        std::vector<std::pair<int, int>> colonne = {{1, sx}};
+        if (c.destro)
+            colonne.push_back({img.width() - dx, img.width() - 2});
+        for (const auto& [x0, x1] : colonne) {
+            SCOPED_TRACE(x0 == 1 ? "left axis" : "right axis");
+            const std::vector<int> linee = ChartLabels::EtichetteSulleLoroLinee(img, x0, x1, fm);
+            ASSERT_GE(linee.size(), 3u);
+            EXPECT_EQ(linee.back(), pic->PixelY(0)) << "0 % labelled";
+            EXPECT_EQ(linee.front(), pic->PixelY(10000)) << "100 % labelled";
+        }
+    }
+    m->hide();
+    g->hide();
 }
 
 class TrendHydraulic : public TrendTest {

@@ -1,0 +1,115 @@
+#pragma once
+// The Y-axis labels of a drawn chart as a reader finds them: read from the
+// picture's pixels, not from the chart's own variables.
+#include <QFontMetrics>
+#include <QImage>
+#include <QString>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace ChartLabels {
+
+// Rows crossed by a horizontal grid line (the grid's grey over more than
+// half of the width), top to bottom.
+inline std::vector<int> RigheGriglia(const QImage& img)
+{
+    const QRgb grigio = qRgb(220, 220, 220);
+    std::vector<int> righe;
+    for (int y = 0; y < img.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < img.width(); ++x)
+            n += (img.pixel(x, y) & 0xFFFFFF) == (grigio & 0xFFFFFF);
+        if (n * 2 > img.width())
+            righe.push_back(y);
+    }
+    return righe;
+}
+
+// Text ink: a dark grey or black pixel. The grid's light grey is not, nor
+// are the curves' colours, nor the reference lines' dots (80, 80, 80).
+inline bool Inchiostro(QRgb c)
+{
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    const bool neutro = std::max({r, g, b}) - std::min({r, g, b}) < 40;
+    return neutro && qGray(c) < 140 && (c & 0xFFFFFF) != 0x505050;
+}
+
+// The runs of rows that hold text ink between columns x0 and x1, each as
+// [first row, last row]: one run is one line of labels. A row dark across
+// more than half the width is a frame drawn round the picture, not text.
+inline std::vector<std::pair<int, int>> RigheDiTesto(const QImage& img, int x0, int x1)
+{
+    std::vector<std::pair<int, int>> righe;
+    for (int y = 0; y < img.height(); ++y) {
+        int scuri = 0;
+        for (int x = 0; x < img.width(); ++x)
+            scuri += Inchiostro(img.pixel(x, y));
+        if (scuri * 2 > img.width())
+            continue;
+        bool inchiostro = false;
+        for (int x = std::max(0, x0); x <= std::min(img.width() - 1, x1) && !inchiostro; ++x)
+            inchiostro = Inchiostro(img.pixel(x, y));
+        if (!inchiostro)
+            continue;
+        if (!righe.empty() && righe.back().second == y - 1)
+            righe.back().second = y;
+        else
+            righe.push_back({y, y});
+    }
+    return righe;
+}
+
+// Checks the labels of one Y axis, each run of ink in the columns x0..x1
+// (a run wholly under the lowest grid line, the 0 % line, is a time label
+// and is passed over):
+// - it is one whole label inside the picture (not cut at an edge, not two
+//   labels run together);
+// - its ink covers exactly one horizontal grid line of the picture, its own,
+//   and touches no other;
+// - its ink is centred on that line within a pixel and a half, unless it
+//   stands a pixel from the picture's top or bottom edge, moved in to show
+//   whole;
+// - it stands clear of the label above it.
+// Returns the rows of the grid lines that carry a label, top to bottom.
+inline std::vector<int> EtichetteSulleLoroLinee(const QImage& img, int x0, int x1, const QFontMetrics& fm)
+{
+    const std::vector<int> griglia = RigheGriglia(img);
+    std::vector<int> linee;
+    if (griglia.empty()) {
+        ADD_FAILURE() << "no grid";
+        return linee;
+    }
+    auto righe = RigheDiTesto(img, x0, x1);
+    std::erase_if(righe, [&](const std::pair<int, int>& r) { return r.first > griglia.back(); });
+    for (size_t k = 0; k < righe.size(); ++k) {
+        const auto [primo, ultimo] = righe[k];
+        SCOPED_TRACE(QStringLiteral("label ink on rows %1 to %2 of %3").arg(primo).arg(ultimo).arg(img.height())
+                         .toStdString());
+        EXPECT_GT(primo, 0) << "cut at the top";
+        EXPECT_LT(ultimo, img.height() - 1) << "cut at the bottom";
+        EXPECT_GE(ultimo - primo + 1, fm.capHeight() - 1) << "cut";
+        EXPECT_LE(ultimo - primo + 1, fm.capHeight() + 2) << "more than one label";
+        std::vector<int> toccate;
+        for (int r : griglia)
+            if (r >= primo - 1 && r <= ultimo + 1)
+                toccate.push_back(r);
+        if (toccate.size() != 1 || toccate.front() < primo || toccate.front() > ultimo) {
+            ADD_FAILURE() << "the label touches " << toccate.size() << " grid lines, it must cover exactly its own";
+            continue;
+        }
+        const int linea = toccate.front();
+        const bool alBordo = primo == 1 || ultimo == img.height() - 2;
+        if (!alBordo) {
+            EXPECT_NEAR((primo + ultimo) / 2.0, linea, 1.5) << "not centred on its line, row " << linea;
+        }
+        if (k > 0) {
+            EXPECT_GE(primo - righe[k - 1].second - 1, fm.height() / 3) << "runs into the label above";
+        }
+        linee.push_back(linea);
+    }
+    return linee;
+}
+
+} // namespace ChartLabels
