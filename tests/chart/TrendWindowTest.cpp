@@ -501,6 +501,20 @@ TEST_F(TrendTest, EveryChartCentresEachYLabelOnItsOwnLine)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // The slow trend's timers stop again and the windows hide, whatever
+    // the checks found.
+    struct Riordino {
+        frmMain* m;
+        FrmGraf* g;
+        ~Riordino()
+        {
+            m->TimerGraf->stop();
+            m->TimerGraf1->stop();
+            SlowGraph::Reset();
+            m->hide();
+            g->hide();
+        }
+    } riordino{m, g};
     struct Caso {
         const char* grafico;
         QSize schermo;
@@ -554,13 +568,13 @@ TEST_F(TrendTest, EveryChartCentresEachYLabelOnItsOwnLine)
         for (const auto& [x0, x1] : colonne) {
             SCOPED_TRACE(x0 == 1 ? "left axis" : "right axis");
             const std::vector<int> linee = ChartLabels::EtichetteSulleLoroLinee(img, x0, x1, fm);
-            ASSERT_GE(linee.size(), 3u);
+            EXPECT_GE(linee.size(), 3u) << "a picture of " << img.height() << " rows";
+            if (linee.empty())
+                continue;
             EXPECT_EQ(linee.back(), pic->PixelY(0)) << "0 % labelled";
             EXPECT_EQ(linee.front(), pic->PixelY(10000)) << "100 % labelled";
         }
     }
-    m->hide();
-    g->hide();
 }
 
 class TrendHydraulic : public TrendTest {

@@ -11,8 +11,9 @@
 
 namespace ChartLabels {
 
-// Rows crossed by a horizontal grid line (the grid's grey over more than
-// half of the width), top to bottom.
+// Rows crossed by a horizontal grid line (the grid's grey over more than a
+// quarter of the width: a dotted reference line drawn over a grid line
+// leaves every other pixel grey), top to bottom.
 inline std::vector<int> RigheGriglia(const QImage& img)
 {
     const QRgb grigio = qRgb(220, 220, 220);
@@ -21,7 +22,7 @@ inline std::vector<int> RigheGriglia(const QImage& img)
         int n = 0;
         for (int x = 0; x < img.width(); ++x)
             n += (img.pixel(x, y) & 0xFFFFFF) == (grigio & 0xFFFFFF);
-        if (n * 2 > img.width())
+        if (n * 4 > img.width())
             righe.push_back(y);
     }
     return righe;
