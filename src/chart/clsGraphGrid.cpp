@@ -144,9 +144,10 @@ void clsGraph::DisegnaGrigliaPassi()
     // The baseline row of a label on the grid line at pixel row `riga`, or -1
     // for no label. Near the picture's top or bottom edge the label moves in
     // only as far as its ink needs to show whole, a pixel from the edge. A
-    // label whose line is out of the picture, or whose ink would still cover
-    // a neighbouring grid line (lines closer than half a label), is left out:
-    // a reader would take it for that other line.
+    // label whose line is out of the picture, or whose ink would still touch
+    // another grid line (lines closer than about half a label, or a line by
+    // the edge the label had to move from), is left out: a reader would take
+    // it for that other line.
     auto lineaBase = [&](const QString& testo, int riga) {
         if (riga < 0 || riga >= altezzaImmagine)
             return -1;
