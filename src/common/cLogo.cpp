@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,103 @@ QColor Interpola(const QColor& a, const QColor& b, int step, int size)
     return QColor(Componente(a.red(), b.red() - a.red(), step, size),
                   Componente(a.green(), b.green() - a.green(), step, size),
                   Componente(a.blue(), b.blue() - a.blue(), step, size));
+}
+
+// The smallest size a caption is shrunk to: smaller text is no longer read.
+constexpr int kPuntiMinimi = 6;
+// The room kept free at each end of a strip's length.
+constexpr int kMargine = 2;
+
+// Where a caption's text goes on its strip, in the text's own frame: x along
+// the text from the strip's start, y across it from the strip's leading edge.
+struct Impaginazione {
+    struct Pezzo {
+        QString testo;
+        QPoint dove; // top left corner of the text cell
+    };
+    QFont font;
+    QList<Pezzo> pezzi;
+};
+
+// A caption on two lines, or nothing when it has no blank to break at or a
+// line would not fit. A
+// caption made of three parts set apart by runs of blanks (an axis name
+// between what each end of the axis means, "<-Stem In   Position (%)
+// Stem Out->") keeps the name whole on the first line and the two ends at
+// the two ends of the second, where they point; any other breaks at the
+// blank nearest its middle, both lines centred.
+QList<Impaginazione::Pezzo> DueRighe(const QString& caption, const QFontMetrics& fm, int lungo, int riga)
+{
+    const int spazio = lungo - 2 * kMargine;
+    auto centrata = [&](const QString& t, int y) {
+        return Impaginazione::Pezzo{t, QPoint(kMargine + (spazio - fm.horizontalAdvance(t)) / 2, y)};
+    };
+    static const QRegularExpression separatori(QStringLiteral("\\s{2,}"));
+    const QStringList parti = caption.trimmed().split(separatori);
+    if (parti.size() == 3) {
+        const QString nome = parti[1].simplified();
+        const QString inizio = parti[0].simplified();
+        const QString fine = parti[2].simplified();
+        const int estremi = fm.horizontalAdvance(inizio) + fm.horizontalAdvance(fine);
+        if (fm.horizontalAdvance(nome) > spazio || estremi + fm.horizontalAdvance(QStringLiteral("  ")) > spazio)
+            return {};
+        return {centrata(nome, 0), {inizio, QPoint(kMargine, riga)},
+                {fine, QPoint(lungo - kMargine - fm.horizontalAdvance(fine), riga)}};
+    }
+    const QString testo = caption.simplified();
+    auto squilibrio = [&](qsizetype i) {
+        return std::abs(fm.horizontalAdvance(testo.left(i)) - fm.horizontalAdvance(testo.mid(i + 1)));
+    };
+    qsizetype taglio = -1;
+    for (qsizetype i = 0; i < testo.size(); ++i)
+        if (testo[i] == QLatin1Char(' ') && (taglio < 0 || squilibrio(i) < squilibrio(taglio)))
+            taglio = i;
+    if (taglio < 0)
+        return {};
+    const QString prima = testo.left(taglio);
+    const QString seconda = testo.mid(taglio + 1);
+    if (fm.horizontalAdvance(prima) > spazio || fm.horizontalAdvance(seconda) > spazio)
+        return {};
+    return {centrata(prima, 0), centrata(seconda, riga)};
+}
+
+// Lays a caption out on a strip lungo pixels long and spesso thick. The
+// caption stands where the painter puts it (posto) when it fits there whole.
+// Otherwise it loses its padding blanks and takes the largest size, from its
+// own down to the smallest readable one, at which it reads whole: on one line
+// centred along the strip or, where the strip is thick enough for two lines,
+// broken in two. A caption that fits in no way is drawn at the smallest size
+// on one line, centred.
+Impaginazione Impagina(const QString& caption, QFont font, QPaintDevice* device, int lungo, int spesso,
+                       QPoint posto)
+{
+    const int spazio = lungo - 2 * kMargine;
+    if (posto.x() + QFontMetrics(font, device).horizontalAdvance(caption) <= lungo - kMargine)
+        return {font, {{caption, posto}}};
+    const QString riga = caption.simplified();
+    // A font sized in pixels keeps its size.
+    const int grande = font.pointSize();
+    const int piccolo = grande > 0 ? std::min(grande, kPuntiMinimi) : grande;
+    for (int punti = grande; punti >= piccolo; --punti) {
+        if (punti > 0)
+            font.setPointSize(punti);
+        const QFontMetrics fm(font, device);
+        const int lunghezza = fm.horizontalAdvance(riga);
+        if (lunghezza <= spazio)
+            return {font, {{riga, QPoint(kMargine + (spazio - lunghezza) / 2, posto.y())}}};
+        if (fm.lineSpacing() + fm.height() <= spesso) {
+            QList<Impaginazione::Pezzo> pezzi = DueRighe(caption, fm, lungo, fm.lineSpacing());
+            if (!pezzi.isEmpty()) {
+                // The two lines stand in the middle of the strip's thickness.
+                const int sopra = (spesso - fm.lineSpacing() - fm.height()) / 2;
+                for (Impaginazione::Pezzo& pezzo : pezzi)
+                    pezzo.dove.ry() += sopra;
+                return {font, pezzi};
+            }
+        }
+    }
+    const QFontMetrics fm(font, device);
+    return {font, {{riga, QPoint(std::max(kMargine, kMargine + (spazio - fm.horizontalAdvance(riga)) / 2), posto.y())}}};
 }
 } // namespace
 
@@ -170,34 +268,24 @@ void cLogo::DisegnaCaption(int escapement, int x, int y)
         QFont font = m_surface->font();
         if (font.pointSizeF() > 0)
             font.setPointSize(static_cast<int>(std::lround(font.pointSizeF())));
+        // The strip seen along its text: a turned caption reads upwards from
+        // the bottom edge, its lines stacked from the left edge.
+        const bool turned = escapement != 0;
+        const int lungo = turned ? m_surface->height() : m_surface->width();
+        const int spesso = turned ? m_surface->width() : m_surface->height();
+        const QPoint posto = turned ? QPoint(lungo - y, x) : QPoint(x, y);
         m_surface->draw([&](QPainter& p) {
-            // A caption longer than its strip loses its padding blanks, then
-            // shrinks (not below 6 points) and is centred, so that it reads
-            // whole on a small picture.
-            const bool turned = escapement != 0;
-            const int room = (turned ? m_surface->height() : m_surface->width()) - 4;
-            QString caption = m_caption;
-            auto lunghezza = [&] { return QFontMetrics(font, p.device()).horizontalAdvance(caption); };
-            if (lunghezza() > (turned ? y : room - x)) {
-                caption = caption.simplified();
-                while (lunghezza() > room && font.pointSize() > 6)
-                    font.setPointSize(font.pointSize() - 1);
-                const int free = std::max(0, room - lunghezza());
-                // A turned caption reads upwards from y: centred, it starts
-                // half the spare room above the bottom edge.
-                if (turned)
-                    y = 2 + room - free / 2;
-                else
-                    x = std::max(x, 2 + free / 2);
-            }
-            p.setFont(font);
+            const Impaginazione imp = Impagina(m_caption, font, p.device(), lungo, spesso, posto);
+            p.setFont(imp.font);
             p.setPen(m_surface->foreColor());
-            const QFontMetrics fm(font, p.device());
-            // (x, y) is the top left corner of the text cell; a turned
-            // caption reads upwards from it.
-            p.translate(x, y);
-            p.rotate(-escapement / 10.0);
-            p.drawText(QPoint(0, fm.ascent()), caption);
+            const QFontMetrics fm(imp.font, p.device());
+            if (turned) {
+                p.translate(0, lungo);
+                p.rotate(-escapement / 10.0);
+            }
+            // Each piece's point is the top left corner of its text cell.
+            for (const Impaginazione::Pezzo& pezzo : imp.pezzi)
+                p.drawText(pezzo.dove + QPoint(0, fm.ascent()), pezzo.testo);
         });
     }
     m_surface->refresh();

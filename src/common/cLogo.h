@@ -7,8 +7,10 @@
 class PictureBox;
 
 // Painter of an axis caption: a colour gradient over a whole picture box,
-// then one line of text, horizontal or reading upwards, in the picture box's
-// font and fore colour.
+// then the text, horizontal or reading upwards, in the picture box's font and
+// fore colour. A caption too long for its strip is made to read whole there:
+// smaller, down to a size still read, and broken in two lines where the strip
+// is thick enough for them.
 //
 // Colours are 32-bit colour values: red + 256 x green + 65536 x blue, or a
 // system colour (0x80000000 plus the system colour's index, 0x8000000F is the

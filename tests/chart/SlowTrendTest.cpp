@@ -1,5 +1,6 @@
 // The main window's slow trend: set-up, sampling of the live values, the
 // tab's controls and the travel-limit reference lines.
+#include "CaptionInk.h"
 #include "ChartFixture.h"
 #include "advanced/FrmAdvanced.h"
 #include "chart/SlowTrend.h"
@@ -352,6 +353,71 @@ TEST_F(SlowTrend, OnALaptopScreenTheLeftLabelsStandApartAndWhole)
     EXPECT_GT(primaRiga, 0);
     EXPECT_LT(ultimaRiga, striscia.height() - 1);
     EXPECT_GT(ultimaRiga - primaRiga, striscia.height() / 2) << "the whole caption, not a part";
+    m->hide();
+}
+
+// Every caption of the left axis, of both system types, before the
+// direction is known and in both directions, reads whole at the main
+// window's size on a 1280 x 720 screen: with the fonts the program asks for
+// ("Arial", a metric-compatible face where tools/setup has run) and, as on a
+// machine that has only DejaVu, with DejaVu Sans in their place.
+TEST_F(SlowTrend, EveryLeftCaptionReadsWholeOnALaptopScreen)
+{
+    struct Caso {
+        int16_t tipo;
+        int direzione; // Cmb0Position; -1 not known yet
+        int unita;     // CmbUmGraph
+        const char* didascalia;
+    };
+    const Caso casi[] = {
+        {1, -1, 0, "Position (%)"},
+        {1, -1, 1, "Pressure (bar)"},
+        {1, -1, 2, "Motor Steps"},
+        {1, 0, 0, "<-Stem In           Position (%)           Stem Out->"},
+        {1, 0, 1, "<-Stem In          Pressure (bar)          Stem Out->"},
+        {1, 0, 2, "<-Stem In           Motor Steps            Stem Out->"},
+        {1, 1, 0, "<-Stem Out          Position (%)           Stem In-> "},
+        {1, 1, 1, "<-Stem Out         Pressure (bar)          Stem In-> "},
+        {1, 1, 2, "<-Stem Out          Motor Steps            Stem In-> "},
+        {2, -1, 0, "Position (%)"},
+        {2, -1, 1, "Pressure (bar)"},
+        {2, -1, 2, "Prop Valve (mA)"},
+        {2, 0, 0, "<-Stem In           Position (%)           Stem Out->"},
+        {2, 0, 1, "<-Stem In          Pressure (bar)          Stem Out->"},
+        {2, 0, 2, "<-Stem In           Motor Steps            Stem Out->"},
+        {2, 1, 0, "<-Stem Out          Position (%)           Stem In-> "},
+        {2, 1, 1, "<-Stem Out         Pressure (bar)          Stem In-> "},
+        {2, 1, 2, "<-Stem Out          Motor Steps            Stem In-> "},
+    };
+    m->show();
+    m->resize(1280, 720 - 30);
+    QCoreApplication::processEvents();
+    const QFont programma = m->picAsseY->font();
+    QFont soloDejaVu = programma;
+    soloDejaVu.setFamily(QStringLiteral("DejaVu Sans"));
+    for (const QFont& font : {programma, soloDejaVu}) {
+        m->picAsseY->setFont(font);
+        int16_t tipo = 0;
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(testing::Message() << font.family().toStdString() << ", type " << c.tipo << ", direction "
+                                            << c.direzione << ", unit " << c.unita);
+            if (c.tipo != tipo) {
+                tipo = c.tipo;
+                SlowGraph::Reset();
+                SlowGraph::NuovoGrafico();
+                General::TipoAppli = tipo;
+                General::FattorePressione = tipo == 1 ? 100 : 10;
+                m->Cmb0Position->setCurrentIndex(-1);
+                AvviaSlowGraph();
+            }
+            if (c.direzione >= 0)
+                m->Cmb0Position->setCurrentIndex(c.direzione);
+            m->CmbUmGraph->setCurrentIndex(c.unita);
+            ASSERT_EQ(g().CaptionY(), c.didascalia);
+            CaptionInk::LeggeIntera(m->picAsseY->image(), true, QString::fromLatin1(c.didascalia), font);
+        }
+    }
+    m->picAsseY->setFont(programma);
     m->hide();
 }
 

@@ -1,3 +1,4 @@
+#include "CaptionInk.h"
 #include "common/cLogo.h"
 #include "platform/PictureBox.h"
 
@@ -134,7 +135,7 @@ TEST(cLogo, CaptionIsWrittenInTheForeColourHorizontalOrReadingUpwards)
 
 // A caption longer than its strip drops its padding blanks, shrinks and is
 // centred: all of it shows, horizontal or reading upwards, on a strip only a
-// little longer than the shrunk text (as a short chart's left axis is).
+// little longer than the shrunk text and too thin for two lines.
 TEST(cLogo, ALongCaptionShowsWholeOnAShortStrip)
 {
     const QColor fore(255, 0, 0);
@@ -153,7 +154,7 @@ TEST(cLogo, ALongCaptionShowsWholeOnAShortStrip)
         const int lato = lunghezza + 12; // 8 pixels more than the text needs
         cLogo logo;
         logo.SetCaption(caption);
-        Paint(box, logo, horizontal ? lato : 22, horizontal ? 22 : lato, horizontal);
+        Paint(box, logo, horizontal ? lato : 16, horizontal ? 16 : lato, horizontal);
         const QRect r = RedPixels(box.image());
         ASSERT_FALSE(r.isEmpty());
         const int inizio = horizontal ? r.left() : r.top();
@@ -162,6 +163,52 @@ TEST(cLogo, ALongCaptionShowsWholeOnAShortStrip)
         EXPECT_LT(fine, lato - 1);
         EXPECT_GE(fine - inizio + 1, lunghezza * 9 / 10) << "the whole caption, not a part";
     }
+}
+
+// A caption too long for its strip even at the smallest readable size, on a
+// strip thick enough for two lines, breaks in two and reads whole. An axis
+// name between the meanings of the axis's two ends keeps the name on the
+// first line, centred, and puts the ends at the two ends of the second line,
+// where they point; any other caption breaks near its middle, both lines
+// centred.
+TEST(cLogo, ACaptionTooLongForOneLineBreaksInTwo)
+{
+    struct Caso {
+        const char* caption;
+        bool estremi; // second line: the two ends of the axis
+    };
+    const Caso casi[] = {{"<-Stem Out          Motor Steps            Stem In-> ", true},
+                         {"Requested Position (%) of the valve", false}};
+    for (const Caso& c : casi)
+        for (bool horizontal : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.caption << (horizontal ? ", horizontal" : ", turned"));
+            const QString caption = QString::fromLatin1(c.caption);
+            PictureBox box;
+            QFont font(QStringLiteral("Arial"));
+            font.setPointSizeF(9.75);
+            font.setBold(true);
+            box.setFont(font);
+            box.setForeColor(Qt::white);
+            QFont piccolo = font;
+            piccolo.setPointSize(CaptionInk::kPuntiMinimi);
+            const int lato = QFontMetrics(piccolo).horizontalAdvance(caption.simplified()) - 10;
+            cLogo logo;
+            logo.SetCaption(caption);
+            Paint(box, logo, horizontal ? lato : 22, horizontal ? 22 : lato, horizontal);
+            CaptionInk::LeggeIntera(box.image(), !horizontal, caption, font);
+            const CaptionInk::Lettura l = CaptionInk::Leggi(box.image(), !horizontal);
+            ASSERT_EQ(l.righe.size(), 2u);
+            auto centrata = [&](const CaptionInk::Riga& r) {
+                EXPECT_NEAR(r.inizio + r.fine, lato - 1, 6) << r.inizio << " to " << r.fine << " of " << lato;
+            };
+            centrata(l.righe[0]);
+            if (c.estremi) {
+                EXPECT_LE(l.righe[1].inizio, 4);
+                EXPECT_GE(l.righe[1].fine, lato - 5);
+            } else {
+                centrata(l.righe[1]);
+            }
+        }
 }
 
 TEST(PictureBox, DrawingPersistsUntilClearedAndAcrossAGrowth)
