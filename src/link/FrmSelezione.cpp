@@ -21,6 +21,16 @@ int IndiceMemorizzato(const QString& key, int count)
     return v >= 0 && v < count ? static_cast<int>(v) : 0;
 }
 
+// The link in use as the link list names it. A HART link named on the
+// command line has no modem kind of its own and is served as the RS232
+// modem.
+int CollegamentoInUso()
+{
+    if (General::MCom == 0)
+        return 0;
+    return General::ModCom == 1 ? 1 : 2;
+}
+
 } // namespace
 
 FrmSelezione::FrmSelezione(QWidget* parent)
@@ -117,12 +127,17 @@ void FrmSelezione::CmdConferma_Click()
     if (FrameSistema->isVisibleTo(this)) {
         ImpostaTipoSistema(CmbSistema->currentIndex() + 1);
     } else {
+        // A port chosen for a link that runs already leaves the link, in
+        // the program and in the settings, as the user started it.
         const int i = CmbSelezione->currentIndex();
-        if (i == 0) {
-            General::MCom = 0;
-        } else {
-            General::MCom = 1;
-            General::ModCom = static_cast<int16_t>(i);
+        if (!m_soloPorta) {
+            if (i == 0) {
+                General::MCom = 0;
+            } else {
+                General::MCom = 1;
+                General::ModCom = static_cast<int16_t>(i);
+            }
+            SaveSetting(QStringLiteral("Config"), QStringLiteral("ModCom"), QString::number(i));
         }
         const QString testo = CmbPorta->currentText();
         if (testo != QLatin1String("NOPORT")) {
@@ -133,7 +148,6 @@ void FrmSelezione::CmdConferma_Click()
         } else {
             General::PortCom = -1;
         }
-        SaveSetting(QStringLiteral("Config"), QStringLiteral("ModCom"), QString::number(i));
         SaveSetting(QStringLiteral("Config"), QStringLiteral("PortCom"),
                     QString::number(General::PortCom));
     }
@@ -160,8 +174,10 @@ bool FrmSelezione::ScegliSoloPorta()
 {
     FrmSelezione dialog;
     dialog.FrameSistema->hide();
-    // The link runs already: only the port (or none) can change.
-    dialog.CmbSelezione->setCurrentIndex(General::MCom == 0 ? 0 : General::ModCom);
+    // The link runs already: it shows as it runs, and only the port (or
+    // none) can change.
+    dialog.m_soloPorta = true;
+    dialog.CmbSelezione->setCurrentIndex(CollegamentoInUso());
     dialog.CmbSelezione->setEnabled(false);
     dialog.Mostra();
     return dialog.Abort;
@@ -171,7 +187,25 @@ void FrmSelezione::ScegliTipoSistema()
 {
     FrmSelezione dialog;
     dialog.FrameSistema->show();
+    // Link and port cannot change here; once chosen they show as the
+    // program runs them, whatever the settings hold from an earlier run.
+    if (General::MCom == 0 || General::MCom == 1)
+        dialog.MostraCollegamentoInUso();
     dialog.CmbSelezione->setEnabled(false);
     dialog.CmbPorta->setEnabled(false);
     dialog.Mostra();
+}
+
+void FrmSelezione::MostraCollegamentoInUso()
+{
+    CmbSelezione->setCurrentIndex(CollegamentoInUso());
+    // The list stays as it is now: a port the program names but the machine
+    // no longer lists is shown all the same.
+    Timer1->stop();
+    int i = CmbPorta->findData(static_cast<int>(General::PortCom));
+    if (i < 0) {
+        CmbPorta->addItem(QStringLiteral("COM%1").arg(General::PortCom), static_cast<int>(General::PortCom));
+        i = CmbPorta->count() - 1;
+    }
+    CmbPorta->setCurrentIndex(i);
 }

@@ -39,7 +39,8 @@ public:
     // Shows "Select Communication"; returns the dialog's Abort.
     static bool ScegliComunicazione();
     // After a port that cannot be opened: "Select Communication" with the
-    // link fixed; returns the dialog's Abort.
+    // link in use shown and fixed; "OK" sets and stores the port only.
+    // Returns the dialog's Abort.
     static bool ScegliSoloPorta();
     // Shows "Select System Type" with link and port disabled; a failure to
     // show it is ignored.
@@ -47,4 +48,9 @@ public:
 
 private:
     void Form_Activate();
+    // The link and port the program runs, shown in their lists.
+    void MostraCollegamentoInUso();
+
+    // Only the port is chosen: the link runs already.
+    bool m_soloPorta = false;
 };

@@ -347,7 +347,8 @@ public:
     void SendChar(const QString& text, bool unaVolta = false);
     // Queues one request for the device whatever the window shows: for what
     // belongs to the device and never to a parameter file (its service
-    // state), which SendChar would drop while a file is shown.
+    // state, and the commands the user gives: Ack, Set, the calibrations),
+    // which SendChar would drop while a file is shown.
     void InviaAlDispositivo(const QString& text, bool unaVolta = false);
     void SendNextVar();                 // asks again for ProssimaVar
     void TimerComDSP_Timer();

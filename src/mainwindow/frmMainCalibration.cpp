@@ -1,7 +1,9 @@
 // The calibrations started from the main window: the stroke calibration and
 // the two ends (4 mA, 20 mA) of the input signal. Each moves the valve on its
 // own, so each asks first in FrmAlertCal; a running stroke calibration is
-// stopped at once, without a question.
+// stopped at once, without a question. A confirmed calibration is a command
+// to the device, not a value of a parameter file: it goes to the device also
+// while a file is shown.
 #include "advanced/FrmWarMsg.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -53,7 +55,7 @@ void CalibraSegnale(frmMain* m, bool venti)
         return;
     }
     // On the high-speed link the read request of the variable is the command.
-    m->SendChar(HexWord(venti ? kVarCalib20mA : kVarCalib4mA) + QLatin1Char('0'));
+    m->InviaAlDispositivo(HexWord(venti ? kVarCalib20mA : kVarCalib4mA) + QLatin1Char('0'));
 }
 
 } // namespace
@@ -66,12 +68,15 @@ void frmMain::ComandoCalibrazione(int32_t tipo)
         HARTRunRequest(128, 0);
         return;
     }
-    SendChar(HexWord(kVarCalibrazione) + QLatin1Char('1') + HexWord(tipo));
+    InviaAlDispositivo(HexWord(kVarCalibrazione) + QLatin1Char('1') + HexWord(tipo));
 }
 
 void frmMain::CmdCalibration_Click()
 {
-    if (CalibrazioneInCorso()) {
+    // With a parameter file shown the status word is the file's, not the
+    // device's: the one command that stops a calibration would start one
+    // on a device that runs none, so it is always confirmed then.
+    if (General::OrigineDati != 2 && CalibrazioneInCorso()) {
         ComandoCalibrazione(0);
         return;
     }

@@ -413,12 +413,14 @@ void frmMain::ChkStato_Click()
     VisualizzaStato();
 }
 
+// Ack and Set are commands to the device, not values of a parameter file:
+// they go to the device also while a file is shown, as over HART.
 void frmMain::CmdAck_Click()
 {
     if (General::MCom == 1)
         HARTRunRequest(200, 0);
     else
-        SendChar(HexWord(212) + QLatin1Char('0'));
+        InviaAlDispositivo(HexWord(212) + QLatin1Char('0'));
 }
 
 void frmMain::CmdPos_Click()
@@ -443,5 +445,5 @@ void frmMain::CmdPos_Click()
     if (General::MCom == 1)
         HARTRunRequest(146, 0);
     else
-        SendChar(HexWord(225) + QLatin1Char('1') + HexWord(raw));
+        InviaAlDispositivo(HexWord(225) + QLatin1Char('1') + HexWord(raw));
 }

@@ -232,9 +232,10 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     Abilita(TPos, manuale);
     FrmGraf::instance()->EnableManualMove(manuale, manuale);
 
-    // 10. Calibration button caption.
-    CmdCalibration->setText(CalibrazioneInCorso() ? QStringLiteral("Stop Calibration")
-                                                  : QStringLiteral("Start Calibration"));
+    // 10. Calibration button caption. A file's status word says nothing of
+    //     a calibration running in the device.
+    CmdCalibration->setText(!file && CalibrazioneInCorso() ? QStringLiteral("Stop Calibration")
+                                                           : QStringLiteral("Start Calibration"));
 
     // 11. Advanced window button from level 2 (a toolbar button: hidden
     //     and disabled through its action, so that no shortcut reaches it).

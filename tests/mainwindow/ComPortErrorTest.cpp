@@ -1,6 +1,8 @@
-// A high-speed port that cannot be opened: the box names the port and its
-// device, and the engineer may choose another port, none, or leave.
+// A port that cannot be opened: the box names the port and its device, and
+// the engineer may choose another port, none, or leave; the link the
+// program was started on stays, and only what the engineer chose is stored.
 #include "SimActuator.h"
+#include "SimDevice.h"
 #include "SimHart.h"
 #include "StartupFixture.h"
 #include "TestSupport.h"
@@ -14,12 +16,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <grp.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -316,6 +320,154 @@ TEST_F(StartupDrawing, MainWindowIsOnScreenBeforeTheTypeIsIdentified)
     osserva = nullptr;
     m->MostraAllAvvio = false;
     m->hide();
+}
+
+// The program started on a port that opens to no device: the choice of
+// another port shows the link in use and changes the port only, whatever the
+// settings hold from an earlier run.
+class PortaAllAvvio : public StartupFixture {
+protected:
+    static constexpr int kMancante = 208;
+
+    struct Visto {
+        QString titolo;
+        QString collegamento;
+        QString porta;
+        bool collegamentoLibero;
+        bool portaLibera;
+    };
+    // The engineer's answers: in "Select Communication" with the link free,
+    // in the choice of a port (empty: Cancel) and in the type dialog.
+    struct Risposte {
+        int link = 0;
+        QString porta;
+        QString altraPorta;
+        int tipo = 1;
+    };
+
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        // The last run's choice: the HART USB modem on port 5.
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("ModCom"), QStringLiteral("1"));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("PortCom"), QStringLiteral("5"));
+        utente = std::make_unique<UtenteModale>(Risponde<FrmSelezione>([this](FrmSelezione& d) {
+            visti.push_back({d.windowTitle(), d.CmbSelezione->currentText(), d.CmbPorta->currentText(),
+                             d.CmbSelezione->isEnabled(), d.CmbPorta->isEnabled()});
+            if (d.FrameSistema->isVisibleTo(&d)) {
+                d.CmbSistema->setCurrentIndex(risposte.tipo - 1);
+                d.CmdConferma->click();
+            } else if (d.CmbSelezione->isEnabled()) {
+                d.CmbSelezione->setCurrentIndex(risposte.link);
+                ScegliPorta(d, risposte.porta);
+            } else if (risposte.altraPorta.isEmpty()) {
+                d.CmdAnnulla->click();
+            } else {
+                ScegliPorta(d, risposte.altraPorta);
+            }
+        }));
+    }
+    void TearDown() override
+    {
+        SerialWrapper::ChiudiPorta();
+        m->RilasciaLinkAltaVelocita();
+        StartupFixture::TearDown();
+    }
+
+    std::vector<Visto> visti;
+    Risposte risposte;
+};
+
+TEST_F(PortaAllAvvio, TheLinkStartedOnStaysAndOnlyTheChosenPortIsStored)
+{
+    constexpr int kAltra = 47;
+    const QString hartRs232 = QStringLiteral("HART MODEM (RS232)");
+    struct Caso {
+        const char* nome;
+        QString riga;       // the command line
+        Risposte risposte;
+        QString errore;     // how the box begins
+        QStringList collegamenti; // the link each dialog showed
+        int mcom, modcom;
+        QString modComSalvato, portComSalvato;
+        bool dispositivo;   // the port chosen reaches a device
+    };
+    const Caso casi[] = {
+        // The HART link of the command line is served as the RS232 modem.
+        {"HART, the choice closed: no port", "1 208 1", {0, {}, {}, 1},
+         "Error on port characteristics setting (208)", {hartRs232}, 1, 0, "1", "5", false},
+        {"HART, NOPORT chosen, then the type", "1 208", {0, {}, "NOPORT", 2},
+         "Error on port characteristics setting (208)", {hartRs232, hartRs232}, 1, 0, "1", "-1", false},
+        {"HART, another port that answers", "1 208 1", {0, {}, QStringLiteral("COM%1").arg(kAltra), 1},
+         "Error on port characteristics setting (208)", {hartRs232}, 1, 0, "1", QString::number(kAltra), true},
+        {"HART RS232 chosen in the dialog", "", {2, "COM208", {}, 1},
+         "Error on port characteristics setting (208)", {"HART MODEM (USB)", hartRs232, hartRs232}, 1, 2, "2",
+         "208", false},
+        {"HART USB chosen in the dialog", "", {1, "COM208", {}, 1},
+         "Error on port characteristics setting (208)",
+         {"HART MODEM (USB)", "HART MODEM (USB)", "HART MODEM (USB)"}, 1, 1, "1", "208", false},
+        {"high-speed, NOPORT chosen", "0 208 1", {0, {}, "NOPORT", 1}, "Com Port Error",
+         {"HIGH SPEED LINK"}, 0, 0, "1", "-1", false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m->ResetAvvio();
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("ModCom"), QStringLiteral("1"));
+        SaveSetting(QStringLiteral("Config"), QStringLiteral("PortCom"), QStringLiteral("5"));
+        MsgBoxTest::Clear();
+        visti.clear();
+        ends = 0;
+        risposte = c.risposte;
+        SimDevice device(kAltra, 1, true);
+        ASSERT_TRUE(device.start());
+        Load(c.riga);
+        // The high-speed link meets its port with the first request of the
+        // start-up read.
+        ASSERT_TRUE(WaitFor([&] { return !MsgBoxTest::Log().empty() && static_cast<qsizetype>(visti.size()) == c.collegamenti.size(); }));
+        Pump(300);
+        ASSERT_FALSE(MsgBoxTest::Log().empty());
+        EXPECT_TRUE(MsgBoxTest::Log().front().text.startsWith(c.errore))
+            << MsgBoxTest::Log().front().text.toStdString();
+        QStringList collegamenti;
+        for (const Visto& v : visti) {
+            collegamenti << v.collegamento;
+            if (v.titolo == QStringLiteral("Select System Type")) {
+                EXPECT_EQ(v.porta.toStdString(),
+                          (c.risposte.altraPorta.isEmpty() ? QStringLiteral("COM208") : c.risposte.altraPorta).toStdString())
+                    << "the type dialog shows the port in use";
+            }
+        }
+        EXPECT_EQ(collegamenti.join(QStringLiteral(" | ")).toStdString(),
+                  c.collegamenti.join(QStringLiteral(" | ")).toStdString())
+            << "the link each dialog showed";
+        const Visto& scelta = visti.at(c.riga.isEmpty() ? 1 : 0);
+        EXPECT_FALSE(scelta.collegamentoLibero) << "the link runs: only the port may change";
+        EXPECT_TRUE(scelta.portaLibera);
+
+        // The program runs on the link it was started on.
+        EXPECT_TRUE(m->PrimaAttivazione);
+        m->Form_Activate();
+        EXPECT_EQ(ends, 0);
+        EXPECT_EQ(General::MCom, c.mcom);
+        EXPECT_EQ(General::ModCom, c.modcom);
+        EXPECT_EQ(m->SSTabMain->isTabVisible(2), c.mcom == 1) << "the HART tab";
+        EXPECT_EQ(m->TmrRefHart->isActive(), c.mcom == 1) << "the HART live refresh";
+        EXPECT_EQ(m->MnuDataRec->menuAction()->isVisible(), c.mcom == 0);
+        EXPECT_EQ(Setting("Config", "ModCom").toStdString(), c.modComSalvato.toStdString());
+        EXPECT_EQ(Setting("Config", "PortCom").toStdString(), c.portComSalvato.toStdString());
+        if (c.dispositivo) {
+            EXPECT_EQ(General::StatoPorta, 0);
+            device.hart()->clearLog();
+            ASSERT_TRUE(m->CmdRefresh2->isEnabled());
+            m->CmdRefresh2->click();
+            EXPECT_FALSE(device.hart()->requests().empty()) << "the device on the chosen port answers";
+        } else {
+            EXPECT_NE(General::StatoPorta, 0);
+        }
+        m->TmrRefHart->stop();
+        SerialWrapper::ChiudiPorta();
+        m->RilasciaLinkAltaVelocita();
+    }
 }
 
 } // namespace

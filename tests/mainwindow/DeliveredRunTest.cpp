@@ -5,12 +5,14 @@
 // device; level 0 only watches, also in the digital-output window; and
 // with a parameter file on screen the service-state list stays the
 // device's, so the file can be uploaded once the list took the device out
-// of service.
+// of service, and Ack, Set and the calibrations act on the device while
+// the file stays shown.
 #include "DevelopmentRun.h"
 #include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "SimDevice.h"
 #include "SimHart.h"
+#include "SimCalibration.h"
 #include "SimUpload.h"
 #include "TestSupport.h"
 #include "advanced/FrmDigOutCfg.h"
@@ -37,10 +39,12 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -348,12 +352,8 @@ TEST_F(DeliveredRun, TrendWindowOfATestWindowMovesNothingAtLevelZero)
     }
 }
 
-// A parameter file shown while the device is In Service: the service state
-// is the device's, not the file's, so after a login the list takes the
-// device out of service as it does with the device's own values on screen,
-// shows what the device reports, and the locking then lets the file go up
-// as it was loaded.
-class FileInServizio : public DeliveredRun, public ::testing::WithParamInterface<bool> {
+// A parameter file on screen while a device is connected.
+class FileMostrato : public DeliveredRun {
 protected:
     // For its lifetime the program's dialogs and notices are real windows,
     // answered as a person would (the boxes' test hook is off).
@@ -391,6 +391,13 @@ protected:
         return d;
     }
 };
+
+// A parameter file shown while the device is In Service: the service state
+// is the device's, not the file's, so after a login the list takes the
+// device out of service as it does with the device's own values on screen,
+// shows what the device reports, and the locking then lets the file go up
+// as it was loaded.
+class FileInServizio : public FileMostrato, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FileInServizio, TheListTakesTheDeviceOutOfServiceAndTheFileGoesUp)
 {
@@ -551,5 +558,95 @@ TEST_P(FileInServizio, TheListTakesTheDeviceOutOfServiceAndTheFileGoesUp)
 
 INSTANTIATE_TEST_SUITE_P(BothLinks, FileInServizio, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Hart" : "HighSpeed"; });
+
+// A parameter file shown over the high-speed link: Ack, Set and the
+// calibrations are commands the user gives the device, not values of the
+// file. Each confirmed one reaches the device and acts there, as over HART,
+// and the windows keep showing the file.
+TEST_F(FileMostrato, ConfirmedCommandsActOnTheDeviceAndTheFileStaysShown)
+{
+    constexpr int kPorta = 88;
+    SimDevice device(kPorta, 1, false);
+    SimActuator& sim = device.actuator();
+    sim.setWord(66, 2);              // Manual: Set and the calibrations may act
+    sim.setTargetPosition(10000);    // the valve open
+    ASSERT_TRUE(device.start());
+    SimCalibration* calibrazione = device.calibration();
+    InstallaPassword();
+    Avvia(QStringLiteral("0 %1 1").arg(kPorta), kPorta);
+    m->show();
+    ASSERT_TRUE(Accedi(1));
+    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentText() == QStringLiteral("Manual"); }));
+
+    // A file saved while a calibration ran (status bits 2 and 8): its status
+    // word is not the device's, which runs none.
+    const QString file = dir.filePath(QStringLiteral("p.wxp"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TipoAppli = 1\r\nSwYv = 1\r\nKp2P = 4.5\r\nStato = 260\r\n");
+    }
+    {
+        UtenteFile utente(QStringList{file});
+        m->MnuLoad->trigger();
+    }
+    ASSERT_EQ(General::OrigineDati, 2);
+    ASSERT_EQ(m->TKp2P->text(), QStringLiteral("4.5"));
+    ASSERT_TRUE(m->ChkStato[2]->isChecked()) << "the file's status word";
+    ASSERT_TRUE(WaitFor([&] { return CodaFerma(); }));
+    EXPECT_EQ(m->CmdCalibration->text().toStdString(), "Start Calibration")
+        << "the file says nothing of a calibration in the device";
+    // "Move To" 30 %, typed.
+    m->TPos->setFocus();
+    m->TPos->selectAll();
+    QTest::keyClicks(m->TPos, QStringLiteral("30"));
+    FrmAlertCal::instance()->OpCalType[0]->setChecked(true); // "Normal"
+    const QMap<QString, QString> delFile = Mostrati();
+
+    auto live = [&](int campo) { return static_cast<qint16>(sim.data(700).mid(4 * campo, 4).toUInt(nullptr, 16)); };
+    struct Comando {
+        const char* nome;
+        QPushButton* pulsante;
+        QString domanda; // the confirmation, empty for none
+        QString richiesta;
+        std::function<bool()> eseguito;
+    };
+    const Comando comandi[] = {
+        {"Ack", m->CmdAck, QString(), QStringLiteral("00D40"), [] { return true; }},
+        {"Set", m->CmdPos, QString(), QStringLiteral("00E110BB8"),
+         [&] { return live(3) == 3000 && live(2) == 3000; }},
+        {"Calibrate 4mA", m->CmdCalib4mA, QStringLiteral("Are you sure you want to perform a calibration 4mA?"),
+         QStringLiteral("00E70"), [&] { return calibrazione->inputCalibrations(4) == 1; }},
+        {"Calibrate 20mA", m->CmdCalib20mA, QStringLiteral("Are you sure you want to perform a calibration 20mA?"),
+         QStringLiteral("00E80"), [&] { return calibrazione->inputCalibrations(20) == 1; }},
+        {"Start Calibration", m->CmdCalibration, QStringLiteral("Are you sure you want to perform a calibration ?"),
+         QStringLiteral("00DF10000"), [&] { return calibrazione->strokeStarts() == 1 && calibrazione->running(); }},
+    };
+    for (const Comando& c : comandi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.pulsante->isVisible() && c.pulsante->isEnabled());
+        sim.clearLog();
+        MsgBoxTest::Clear();
+        if (!c.domanda.isEmpty())
+            MsgBoxTest::QueueAnswer(kAnswerYes);
+        QTest::mouseClick(c.pulsante, Qt::LeftButton);
+        QStringList domande;
+        for (const auto& b : MsgBoxTest::Log())
+            domande << b.text;
+        EXPECT_EQ(domande.join(QLatin1Char('|')).toStdString(), c.domanda.toStdString())
+            << "the confirmation, answered";
+        EXPECT_TRUE(WaitFor([&] { return !sim.requests().empty() && CodaFerma(); }));
+        QStringList richieste;
+        for (const QByteArray& r : sim.requests())
+            richieste << QString::fromLatin1(r);
+        EXPECT_EQ(richieste.join(QLatin1Char(' ')).toStdString(), c.richiesta.toStdString())
+            << "the command, and nothing else";
+        EXPECT_TRUE(WaitFor(c.eseguito)) << "the device acted";
+        // The device's answer left the file on screen.
+        EXPECT_EQ(General::OrigineDati, 2);
+        const QStringList cambiati = Differenze(delFile, Mostrati());
+        EXPECT_TRUE(cambiati.isEmpty()) << cambiati.join(QStringLiteral(", ")).toStdString();
+    }
+}
 
 } // namespace

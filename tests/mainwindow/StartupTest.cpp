@@ -448,10 +448,11 @@ TEST_F(Startup, NoPortAsksForTheTypeAtOnceAndStartsNoReadBack)
 
 TEST_F(Startup, RefusedCommunicationModeEndsTheProgram)
 {
-    // -1, a mode outside -1..1 and a mode too large for its field, each with
-    // a port, are refused alike.
+    // -1, a mode outside -1..1 (2 is no HART modem: the modem is chosen in
+    // the dialog) and a mode too large for its field, each with a port, are
+    // refused alike, and nothing of the link is stored.
     PortaMuta(3);
-    for (const QString line : {"-1 3", "5 3", "70000 3"}) {
+    for (const QString line : {"-1 3", "2 3", "5 3", "70000 3"}) {
         m->ResetAvvio();
         MsgBoxTest::Clear();
         captions.clear();
@@ -466,6 +467,8 @@ TEST_F(Startup, RefusedCommunicationModeEndsTheProgram)
         EXPECT_TRUE(captions.isEmpty());
         EXPECT_EQ(PortOpenings(), 0);
         EXPECT_FALSE(m->PrimaAttivazione);
+        EXPECT_EQ(Setting("Config", "ModCom"), "<none>");
+        EXPECT_EQ(Setting("Config", "PortCom"), "<none>");
         m->Form_Activate();
         EXPECT_EQ(ends, 1) << line.toStdString();
     }

@@ -27,6 +27,8 @@ public:
     SimHart* hart() { return m_hart.get(); }
     // What the whole-set upload took (after start()).
     SimUpload* upload() { return m_upload.get(); }
+    // How the calibrations ran (after start()).
+    SimCalibration* calibration() { return m_calibration.get(); }
 
 private:
     SimActuator m_sim;
