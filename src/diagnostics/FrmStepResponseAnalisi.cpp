@@ -149,9 +149,10 @@ bool FrmStepResponse::CaricaTest()
 void FrmStepResponse::Tabella(const StepTable::Tabella& t)
 {
     RtfWriter& w = FrmRtf::instance()->RText;
-    w.RigaTabella(t.Intestazione, t.Larghezze);
+    const GeometriaRigaRtf geometria{t.Spazio, t.Sinistra};
+    w.RigaTabella(t.Intestazione, t.Larghezze, false, geometria);
     for (const QStringList& r : t.Righe)
-        w.RigaTabella(r, t.Larghezze);
+        w.RigaTabella(r, t.Larghezze, false, geometria);
 }
 
 void FrmStepResponse::TabellaSteps()

@@ -191,13 +191,14 @@ void RtfWriter::Immagine(const QImage& immagine) {
     corpo_ += QLatin1Char('\n');
 }
 
-void RtfWriter::RigaTabella(const QStringList& celle, const QVector<int>& larghezze, bool grassetto) {
+void RtfWriter::RigaTabella(const QStringList& celle, const QVector<int>& larghezze, bool grassetto,
+                            GeometriaRigaRtf geometria) {
     // A row stands in its own paragraphs: close the text paragraph first.
     if (!inizioParagrafo_) {
         corpo_ += QStringLiteral("\\par\n");
         inizioParagrafo_ = true;
     }
-    QString riga = QStringLiteral("\\trowd\\trgaph70\\trleft0");
+    QString riga = QStringLiteral("\\trowd\\trgaph%1\\trleft%2").arg(geometria.spazio).arg(geometria.sinistra);
     int destra = 0;
     for (qsizetype i = 0; i < celle.size(); ++i) {
         destra += i < larghezze.size() && larghezze.at(i) > 0 ? larghezze.at(i) : 1440;

@@ -31,6 +31,14 @@ QString RtfImmaginePng(const QImage& image);
 // the file) is returned through errore.
 bool SalvaFileIntero(const QString& path, const QByteArray& data, QString* errore = nullptr);
 
+// Where a table row stands, in twips: the gap between a cell's text and each
+// of its edges (\trgaph) and the row's left edge from the margin (\trleft).
+// A narrow cell needs a small gap, or its text wraps.
+struct GeometriaRigaRtf {
+    int spazio = 70;
+    int sinistra = 0;
+};
+
 class RtfWriter {
 public:
     enum class Allinea { Sinistra, Centro };
@@ -61,9 +69,11 @@ public:
     void Immagine(const QImage& immagine);
 
     // One table row with single borders; larghezze are the cell widths in
-    // twips (1/1440 inch), one per cell. Texts are escaped; a newline inside
-    // a cell is a line break in that cell.
-    void RigaTabella(const QStringList& celle, const QVector<int>& larghezze, bool grassetto = false);
+    // twips (1/1440 inch), one per cell, the first counted from the margin.
+    // Texts are escaped; a newline inside a cell is a line break in that
+    // cell.
+    void RigaTabella(const QStringList& celle, const QVector<int>& larghezze, bool grassetto = false,
+                     GeometriaRigaRtf geometria = {});
 
     // The document so far, closed: a complete RTF file in ASCII.
     QByteArray Rtf() const;

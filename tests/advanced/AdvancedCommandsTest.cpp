@@ -6,7 +6,7 @@
 #include "advanced/FrmAlertSetEv.h"
 #include "platform/Settings.h"
 
-#include <limits>
+#include <cstdlib>
 
 namespace {
 
@@ -36,12 +36,16 @@ TEST_F(AdvancedCommands, ManualStepsAndValveMovesAreLimitedAndMoveTheDevice)
         ASSERT_TRUE(Settled());
         EXPECT_EQ(Requests(), c.sent.isEmpty() ? QStringList{} : QStringList{c.sent});
     }
-    // On the pneumatic actuator the steps move the motor and the encoder.
+    // On the pneumatic actuator the steps move the motor and the encoder,
+    // never beyond the spool limits (the -10000 valve move above drove the
+    // motor to -3100).
     const int motor = sim.word(207);
     adv->TPassi->setText(QStringLiteral("100"));
     adv->CmdPassi[0]->click();
     ASSERT_TRUE(Settled());
+    EXPECT_EQ(motor, -3100);
     EXPECT_EQ(sim.word(207), motor + 100);
+    EXPECT_EQ(sim.word(208), motor + 100);
 }
 
 TEST_F(AdvancedCommands, EncoderCommandsAreReadsSentOnceAndSetTheEncoder)
@@ -54,32 +58,37 @@ TEST_F(AdvancedCommands, EncoderCommandsAreReadsSentOnceAndSetTheEncoder)
     adv->CmdAllinea->click();
     ASSERT_TRUE(Settled());
     EXPECT_EQ(sim.requestCount("00DE0"), 1);
-    EXPECT_EQ(sim.word(208), 1400);
+    EXPECT_EQ(sim.word(208), 700) << "aligned, the encoder reads the motor's count";
     // The next refresh of the motor tab shows it.
     adv->AggiornaTab(1);
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(adv->TEncoder->text(), QStringLiteral("1400"));
+    EXPECT_EQ(adv->TEncoder->text(), QStringLiteral("700"));
 }
 
-// The encoder is a signed 16-bit word: over the whole stroke the motor tab
-// reads it within that range and rising with the position (a count beyond
-// it would read as a large negative number near the top of the stroke).
-TEST_F(AdvancedCommands, TheEncoderStaysASigned16BitCountRisingOverTheWholeStroke)
+// The step motor holds the spool, and the valve at rest needs it closed: at
+// every position of the stroke the motor tab reads the motor near 0 once the
+// valve stands, and the aligned encoder with it, on the trend window's
+// step-motor scale (-5000 to 5000 st) where a count of the stroke would not
+// be.
+TEST_F(AdvancedCommands, TheStepMotorAndTheEncoderRestNearZeroOverTheWholeStroke)
 {
-    int previous = std::numeric_limits<int>::min();
-    for (int percent = 0; percent <= 100; percent += 10) {
+    for (int percent = 0; percent <= 100; percent += 20) {
         SCOPED_TRACE(percent);
         sim.setTargetPosition(percent * 100);
         ASSERT_TRUE(WaitFor([&] { return sim.word(216) == percent * 100; }, 30000));
-        adv->AggiornaTab(1);
-        ASSERT_TRUE(Settled());
-        bool ok = false;
-        const int encoder = adv->TEncoder->text().toInt(&ok);
-        ASSERT_TRUE(ok) << adv->TEncoder->text().toStdString();
-        EXPECT_GE(encoder, -32768);
-        EXPECT_LE(encoder, 32767);
-        EXPECT_GT(encoder, previous);
-        previous = encoder;
+        int motor = 0, encoder = 0;
+        const bool fermi = WaitFor(
+            [&] {
+                adv->AggiornaTab(1);
+                if (!Settled())
+                    return false;
+                bool ok1 = false, ok2 = false;
+                motor = adv->TStepMotor->text().toInt(&ok1);
+                encoder = adv->TEncoder->text().toInt(&ok2);
+                return ok1 && ok2 && std::abs(motor) <= 100 && encoder == motor;
+            },
+            20000);
+        EXPECT_TRUE(fermi) << adv->TStepMotor->text().toStdString() << " " << adv->TEncoder->text().toStdString();
     }
 }
 

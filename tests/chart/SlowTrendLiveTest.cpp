@@ -92,6 +92,7 @@ TEST_F(SlowTrendLive, FillsFromTheLivePollingAndIsDrawn)
         30000));
     const auto punti = Punti();
     int32_t xPrima = -1;
+    bool motoreMosso = false;
     for (const auto& p : punti) {
         EXPECT_GT(p[0], xPrima) << "time grows from sample to sample";
         xPrima = p[0];
@@ -106,9 +107,14 @@ TEST_F(SlowTrendLive, FillsFromTheLivePollingAndIsDrawn)
         // Supply 6 bar (x 100), split between the chambers by position.
         EXPECT_NEAR(p[5], 600, 8);
         EXPECT_NEAR(p[3] + p[4], p[5], 2);
-        EXPECT_GT(p[6], 0) << "step-motor position from the advanced window";
-        EXPECT_GT(p[7], 0) << "encoder position";
+        // The step motor and the encoder from the advanced window: the
+        // spool's opening, inside its limits, the aligned encoder with it.
+        EXPECT_GE(p[6], -3100) << "step-motor position";
+        EXPECT_LE(p[6], 3100) << "step-motor position";
+        EXPECT_NEAR(p[7], p[6], 300) << "encoder position";
+        motoreMosso = motoreMosso || p[6] != 0;
     }
+    EXPECT_TRUE(motoreMosso) << "the spool opens while the valve swings";
     // One sample per status reply at most: no more points than 700 replies.
     EXPECT_LE(static_cast<int>(punti.size()), sim.requestCount("02BC0"));
 

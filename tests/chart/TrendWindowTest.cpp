@@ -9,13 +9,17 @@
 #include "diagnostics/FrmRtf.h"
 #include "diagnostics/FrmValveSignature.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <functional>
+#include <QImage>
 #include <QPushButton>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -574,6 +578,113 @@ TEST_F(TrendTest, EveryChartCentresEachYLabelOnItsOwnLine)
             EXPECT_EQ(linee.back(), pic->PixelY(0)) << "0 % labelled";
             EXPECT_EQ(linee.front(), pic->PixelY(10000)) << "100 % labelled";
         }
+    }
+}
+
+// The first and last rows of the picture that hold pixels of `colore`, and
+// their mean row in the rightmost column that has any (the newest point
+// drawn).
+struct RigheCurva {
+    int alta = -1, bassa = -1;
+    std::optional<double> ultima;
+};
+RigheCurva Curva(const QImage& img, QRgb colore)
+{
+    RigheCurva r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) == (colore & 0xFFFFFF)) {
+                if (r.alta < 0)
+                    r.alta = y;
+                r.bassa = y;
+                break;
+            }
+    r.ultima = ScalaGrafico::RigaCurva(img, colore);
+    return r;
+}
+
+// The pneumatic actuator's step motor ("St. Motor", curve 6) and encoder
+// ("Encoder", curve 7) are read on the right axis " Step Motor ": -5000 st
+// on the plot's 0 % line, 5000 st on its 100 % line, 0 st in the middle.
+// Acquired from the device while its input signal moves the valve from
+// 30 % to 70 % and the valve then rests: each curve stands inside the plot
+// all along, rises above the middle while the spool opens for the move, and
+// lies on the middle again at rest, its newest point where its value puts
+// it on that scale.
+TEST_F(TrendTest, StepMotorAndEncoderCurvesStayOnTheStepMotorScale)
+{
+    sim.setTargetPosition(3000);
+    ASSERT_TRUE(WaitFor([&] { return sim.word(216) == 3000; }, 20000));
+    g->show();
+    g->CmbYDxUmGraph->setCurrentIndex(g->CmbYDxUmGraph->findText(QStringLiteral("Step Motor")));
+    ASSERT_EQ(g->CmbYDxUmGraph->currentText(), QStringLiteral("Step Motor"));
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    ASSERT_TRUE(WaitFor([&] { return Punti().size() >= 50; }, 20000));
+    sim.setTargetPosition(7000); // the input signal: two seconds at full speed
+    auto aRiposo = [&] {
+        int n = 0;
+        for (const auto& p : Punti())
+            n += p[1] == 7000 && p[2] == 7000;
+        return n;
+    };
+    ASSERT_TRUE(WaitFor([&] { return aRiposo() >= 150; }, 30000)) << aRiposo();
+    g->CmdStartGraf->click();
+    ASSERT_FALSE(g->m_bGrafRunning);
+    const auto punti = Punti();
+    g->CmdZall->click();
+
+    const struct {
+        size_t valore;
+        QCheckBox* casella;
+        QCheckBox* altra;
+        QRgb colore;
+    } curve[] = {{6, g->CkDraw[6], g->CkDraw[7], qRgb(192, 192, 0)},
+                 {7, g->CkDraw[7], g->CkDraw[6], qRgb(255, 128, 128)}};
+    for (const auto& c : curve) {
+        SCOPED_TRACE(c.casella->text().toStdString());
+        // One curve at a time: aligned, the encoder is drawn over the motor.
+        c.altra->setChecked(false);
+        c.casella->click();
+        ASSERT_TRUE(c.casella->isChecked());
+        int massimo = 0;
+        for (const auto& p : punti) {
+            ASSERT_GE(p[c.valore], -5000) << "t " << p[0];
+            ASSERT_LE(p[c.valore], 5000) << "t " << p[0];
+            massimo = std::max(massimo, p[c.valore]);
+        }
+        EXPECT_GT(massimo, 1000) << "the spool opens while the valve moves up";
+        EXPECT_LE(std::abs(punti.back()[c.valore]), 100) << "at rest the spool is back near 0";
+
+        // What the picture shows, once the redraw the box asked for is done:
+        // empty when the curve stands as it should, else what differs.
+        const double valore = punti.back()[c.valore];
+        const auto differenza = [&]() -> QString {
+            const QImage img = g->PicCrv->image();
+            if (img.size() != g->PicCrv->size())
+                return QStringLiteral("the drawing is not the picture's size");
+            // The rows the plot's 0 % and 100 % lines stand on: -5000 and
+            // 5000 st on the right axis.
+            const int riga0 = g->PicCrv->PixelY(0), riga100 = g->PicCrv->PixelY(10000);
+            const double mezzo = (riga0 + riga100) / 2.0;
+            const RigheCurva r = Curva(img, c.colore);
+            if (!r.ultima)
+                return QStringLiteral("the curve is not drawn");
+            if (r.alta < riga100 || r.bassa > riga0)
+                return QStringLiteral("drawn from row %1 to %2, the plot runs from %3 (5000 st) to %4 (-5000 st)")
+                    .arg(r.alta).arg(r.bassa).arg(riga100).arg(riga0);
+            if (r.alta > mezzo - (riga0 - riga100) * 0.1)
+                return QStringLiteral("the opening of the move is not drawn: the curve reaches row %1 only, the middle is %2")
+                    .arg(r.alta).arg(mezzo);
+            const double atteso = riga0 + (riga100 - riga0) * (valore + 5000) / 10000.0;
+            if (std::abs(*r.ultima - atteso) > 1.5 || std::abs(*r.ultima - mezzo) > (riga0 - riga100) * 0.02)
+                return QStringLiteral("the newest point on row %1, %2 st puts it on row %3, the middle is %4")
+                    .arg(*r.ultima).arg(valore).arg(atteso).arg(mezzo);
+            return QString();
+        };
+        QString d;
+        EXPECT_TRUE(WaitFor([&] { return (d = differenza()).isEmpty(); }, 5000)) << d.toStdString();
+        c.casella->click();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ModalSupport.h"
 #include "UnrtfReader.h"
 #include "diagnostics/FrmRtf.h"
+#include "diagnostics/FrmStepResponse.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -195,4 +196,56 @@ TEST_F(Reports, ATestFileOpensWithItsBlockWhateverItsLineEnds)
         MsgBoxTest::Clear();
     }
     EXPECT_TRUE(utente.Restanti().isEmpty());
+}
+
+// The step response report's three tables stand as a word processor should
+// lay them out: every row 30 twips left of the margin with a gap of 40
+// twips each side of a cell's text, on the cell edges of each table, so
+// that "(Start)" fits its first cell. The report is written as the user
+// asks for it: the saved test opened with Load, then "Save Report".
+TEST_F(Reports, StepResponseReportRowsKeepTheirGapLeftEdgeAndCells)
+{
+    FrmStepResponse* sr = FrmStepResponse::instance();
+    sr->show();
+    sr->ScriviTabella({{"20", "--", "1"}, {"60", "0", "2"}, {"30", "1", "2"}});
+    // The table checked as a run checks it, so that the saved test carries
+    // its three rows.
+    ASSERT_TRUE(sr->LeggiTabellaStep());
+    const QString grafico = dir.filePath("WX Step Response.txt");
+    const QString report = dir.filePath("step.rtf");
+    UtenteFile utente({grafico, grafico, report});
+    ASSERT_TRUE(FrmGraf::instance()->SalvaGrafico(1));
+    sr->CmdLoad->click();
+    ASSERT_EQ(sr->TestStatus(), ::Test::kCaricato);
+    sr->CmdSaveReport->click();
+    EXPECT_TRUE(utente.Restanti().isEmpty());
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(f.readAll());
+    Azzera(sr);
+
+    // Each row definition with its cell edges, in the order of the tables:
+    // the step table (header and three rows), one table for each of the two
+    // steps, the table of all results (header and two rows).
+    static const QRegularExpression kRiga(QStringLiteral("\\\\trowd([^\\n]*)"));
+    static const QRegularExpression kBordo(QStringLiteral("\\\\cellx(\\d+)"));
+    QStringList righe;
+    for (auto m = kRiga.globalMatch(rtf); m.hasNext();) {
+        const QString d = m.next().captured(1);
+        QStringList bordi;
+        for (auto b = kBordo.globalMatch(d); b.hasNext();)
+            bordi << b.next().captured(1);
+        const qsizetype cella = d.indexOf(QStringLiteral("\\cl"));
+        righe << d.left(cella < 0 ? d.indexOf(QStringLiteral("\\cellx")) : cella) + QLatin1Char(' ') + bordi.join(',');
+    }
+    const QString passi = QStringLiteral("\\trgaph40\\trleft-30 600,1900,3600,5200");
+    const QString uno = QStringLiteral("\\trgaph40\\trleft-30 1100,2250,3150,4050,5150,6250,7150,8750,9450");
+    const QString tutti = QStringLiteral("\\trgaph40\\trleft-30 550,1650,2800,3700,4600,5700,6800,7700,9300,10000");
+    const QStringList attese{passi, passi, passi, passi, uno, uno, uno, uno, tutti, tutti, tutti};
+    EXPECT_EQ(righe.join('\n').toStdString(), attese.join('\n').toStdString());
+
+    const UnrtfLettura r = LeggiConUnrtf(report);
+    ASSERT_TRUE(r.ok);
+    InOrdine(r.testo, {"Step", "End Point [%]", "(Start)", "20.00", "Main Graph:", "Step Nr.", "Req Pos.[%]",
+                       "Results Table", "Gz"});
 }

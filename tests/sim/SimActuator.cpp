@@ -35,6 +35,7 @@ SimActuator::SimActuator(int portNumber, int systemType)
     loadDefaults();
     SimVariables::Carica(m_table, m_type);
     updateLive(0); // the live values read through the calibration now in the table
+    updateSpool(0);
 }
 
 SimActuator::~SimActuator()
@@ -50,14 +51,73 @@ QByteArray SimActuator::Hex(qint64 value, int digits)
         .rightJustified(digits, '0');
 }
 
-int SimActuator::MotorSteps(int position)
+int SimActuator::SpoolSteps(double speed, int error, int minLimit, int maxLimit)
 {
-    return static_cast<int>(std::clamp<qint64>(static_cast<qint64>(position) * 3 / 2, -16384, 16383));
+    const double apertura = speed >= 0 ? maxLimit : -static_cast<double>(minLimit);
+    const double passi = speed / kFullSpeed * apertura + error;
+    if (!std::isfinite(passi))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp<double>(passi, minLimit, maxLimit)));
 }
 
-int SimActuator::EncoderCounts(int position)
+std::pair<int, int> SimActuator::spoolLimitsUnlocked() const
 {
-    return 2 * MotorSteps(position);
+    const auto parola = [this](int var, int difetto, int da, int a) {
+        const auto it = m_table.find(var);
+        if (it == m_table.end() || it->second.size() < 4)
+            return difetto;
+        bool ok = false;
+        const int v = static_cast<qint16>(it->second.left(4).toUInt(&ok, 16));
+        return ok && v >= da && v <= a ? v : difetto;
+    };
+    return {parola(148, -3100, -4200, 0), parola(146, 3100, 0, 4200)};
+}
+
+int SimActuator::encoderCountUnlocked(int steps) const
+{
+    return std::clamp(steps + m_encoderOffset, -32768, 32767);
+}
+
+int SimActuator::motorCountUnlocked() const
+{
+    const auto it = m_table.find(207);
+    return it == m_table.end() ? 0 : static_cast<qint16>(it->second.left(4).toUInt(nullptr, 16));
+}
+
+void SimActuator::resetEncoderUnlocked()
+{
+    m_encoderOffset = -motorCountUnlocked();
+    m_pinned.erase(208);
+    m_table[208] = Hex(encoderCountUnlocked(motorCountUnlocked()), 4);
+}
+
+void SimActuator::alignEncoderUnlocked()
+{
+    m_encoderOffset = 0;
+    m_pinned.erase(208);
+    m_table[208] = Hex(encoderCountUnlocked(motorCountUnlocked()), 4);
+}
+
+void SimActuator::updateSpool(int elapsedMs)
+{
+    if (m_type != 1)
+        return;
+    const QByteArray& r700 = m_table[700];
+    const int pos = static_cast<qint16>(m_table[216].left(4).toUInt(nullptr, 16));
+    const int target = r700.size() >= 16 ? static_cast<qint16>(r700.mid(12, 4).toUInt(nullptr, 16)) : pos;
+    const double speed =
+        m_lastPosition >= 0 && elapsedMs > 0 ? (pos - m_lastPosition) * 1000.0 / elapsedMs : 0.0;
+    m_lastPosition = pos;
+    const auto [minimo, massimo] = spoolLimitsUnlocked();
+    const int richiesto = SpoolSteps(speed, target - pos, minimo, massimo);
+    // The spool follows its demand within a few ticks: the valve's speed,
+    // counted in whole hundredths of % a tick, does not shake it.
+    constexpr double kTauMs = 40;
+    m_spool += (richiesto - m_spool) * (1 - std::exp(-std::max(elapsedMs, 0) / kTauMs));
+    if (elapsedMs <= 0)
+        m_spool = richiesto;
+    setLive(207, Hex(std::clamp(static_cast<int>(std::lround(m_spool)), minimo, massimo), 4));
+    setLive(208, Hex(encoderCountUnlocked(motorCountUnlocked()), 4));
 }
 
 QByteArray SimActuator::Checksum(const QByteArray& text)
@@ -171,12 +231,14 @@ void SimActuator::updateLive(int elapsedMs)
     setLive(105, Hex(serial, 8));
 
     setLive(216, Hex(pos, 4));
+    // The hydraulic actuator's proportional valve: its opening in percent
+    // (-100 to 100 around the centre) and the PWM that drives it. The
+    // pneumatic step motor and encoder follow in updateSpool.
     const int drive = std::clamp(2048 + (m_target - pos) / 2, 0, 4095);
-    if (m_type == 1)
-        setLive(207, Hex(MotorSteps(pos), 4));
-    else // proportional-valve opening, percent: -100 to 100 around the centre
+    if (m_type != 1) {
         setLive(207, Hex(static_cast<int>(std::lround((drive - 2048) * 100.0 / 2047)), 4));
-    setLive(208, Hex(EncoderCounts(pos), 4));
+        setLive(208, Hex(drive, 4));
+    }
     setLive(507, Hex(drive, 4));     // proportional valve currents, raw
     setLive(508, Hex(4095 - drive, 4));
 
@@ -287,6 +349,8 @@ void SimActuator::run()
                 updateLive(static_cast<int>(ms));
             if (m_tickHandler)
                 m_tickHandler(*this, static_cast<int>(ms));
+            if (m_liveMotion)
+                updateSpool(static_cast<int>(ms));
             for (const QByteArray& frame : m_trend->Tick(*this, static_cast<int>(ms)))
                 queueReply(frame);
         }

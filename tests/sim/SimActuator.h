@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // A simulated valve actuator on a pseudo-terminal. It registers the terminal
@@ -70,7 +71,8 @@ public:
     // 800 with an acknowledgement instead of a value.
     void setFugitiveEmission(bool present);
     // The live record (700, 701, 705, 105, 216, 207/507, 208/508, 850) moves
-    // with time unless switched off; a variable given a value with setData,
+    // with time unless switched off (the pneumatic step motor and encoder
+    // then stand where they are); a variable given a value with setData,
     // setWord or setLong keeps that value.
     void setLiveMotion(bool on);
     // Target of the position loop, hundredths of a percent (a move on 225
@@ -136,13 +138,31 @@ public:
     static QByteArray Checksum(const QByteArray& text);
     static QByteArray ReplyFrame(int var, const QByteArray& data);
 
-    // The pneumatic actuator's step motor and encoder at a position
-    // (hundredths of %): 150 motor steps per % of stroke and two encoder
-    // counts per step, so the encoder spans 0 to 30000 over the stroke. Both
-    // are the device's signed 16-bit words: a position beyond the stroke
-    // holds them at the ends of that range instead of wrapping.
-    static int MotorSteps(int position);
-    static int EncoderCounts(int position);
+    // The pneumatic actuator's step motor drives the spool of its pilot
+    // valve, and its count is where the spool stands: 0 closed, positive
+    // while it opens towards 100 %. The valve moves only with the spool
+    // open, so the spool stands at one of its limits while the valve moves
+    // at full speed (kFullSpeed, hundredths of % a second) and goes back
+    // towards 0 as the valve reaches its set-point, where only the position
+    // error holds it open (one step per hundredth of %). The count never
+    // leaves the limits [minLimit, maxLimit].
+    static constexpr double kFullSpeed = 2000;
+    static int SpoolSteps(double speed, int error, int minLimit, int maxLimit);
+
+    // For hooks, with the table locked:
+    // the spool limits the device keeps (148 the minimum, 146 the maximum),
+    // or its defaults -3100 and 3100 while they hold no valid value;
+    std::pair<int, int> spoolLimitsUnlocked() const;
+    // the encoder's count for a motor count: aligned on the motor ("Enc.
+    // Align", a read of 222) it reads the motor's count, after "Enc. Reset"
+    // (a read of 221) the steps made since; a signed 16-bit word that stops
+    // at its ends;
+    int encoderCountUnlocked(int steps) const;
+    // "Enc. Reset" and "Enc. Align": from now on the encoder counts from 0,
+    // or reads the motor's count again; 208 shows it at once and follows
+    // the motor afterwards.
+    void resetEncoderUnlocked();
+    void alignEncoderUnlocked();
 
 private:
     void run();
@@ -153,6 +173,11 @@ private:
     void writeNow(const QByteArray& bytes);
     void loadDefaults();
     void updateLive(int elapsedMs);
+    // The step motor (207) and the encoder (208) of the pneumatic actuator
+    // from the motion the live record reports (216, and the set-point in
+    // 700), whatever moves it.
+    void updateSpool(int elapsedMs);
+    int motorCountUnlocked() const;
     void setLive(int var, const QByteArray& data);
 
     int m_port;
@@ -191,6 +216,9 @@ private:
     double m_position = 5000;  // hundredths of a percent
     int m_target = 5000;
     bool m_targetSet = false;
+    double m_spool = 0;          // steps, the spool's opening
+    int m_lastPosition = -1;     // 216 at the previous tick, -1 before the first
+    int m_encoderOffset = 0;     // encoder minus motor: 0 while aligned
     RawHandler m_rawHandler;
     TickHandler m_tickHandler;
     WriteHandler m_writeHandler;

@@ -22,13 +22,6 @@ void SetWord(SimActuator& s, int var, int value)
     d = d.size() > 4 ? w + d.mid(4) : w;
 }
 
-// A motor-step or encoder count as the device keeps it: a signed 16-bit word
-// that stops at its ends.
-int Conteggio(int value)
-{
-    return std::clamp(value, -32768, 32767);
-}
-
 struct Stato {
     bool running = false;
     qint64 elapsedMs = 0;
@@ -62,10 +55,10 @@ void LoadAdvancedBehaviour(SimActuator& sim)
     sim.setReadHandler([st](SimActuator& s, int var) {
         switch (var) {
         case 221: // encoder reset
-            SetWord(s, 208, 0);
+            s.resetEncoderUnlocked();
             break;
         case 222: // encoder aligned on the step motor
-            SetWord(s, 208, Conteggio(Word(s, 207) * 2));
+            s.alignEncoderUnlocked();
             break;
         case 235: // set as default
             st->defaults.clear();
@@ -93,8 +86,12 @@ void LoadAdvancedBehaviour(SimActuator& sim)
         switch (var) {
         case 220: // manual steps, or the proportional valve's position
             if (pneumatic) {
-                SetWord(s, 207, Conteggio(Word(s, 207) + v));
-                SetWord(s, 208, Conteggio(Word(s, 208) + 2 * v));
+                // The motor moved by hand stays where it was put, within the
+                // spool's limits; the encoder counts the same steps.
+                const auto [minimo, massimo] = s.spoolLimitsUnlocked();
+                const int passi = std::clamp(Word(s, 207) + v, minimo, massimo);
+                SetWord(s, 207, passi);
+                s.rawData(208) = SimActuator::Hex(s.encoderCountUnlocked(passi), 4);
             } else {
                 SetWord(s, 207, v / 100);
                 SetWord(s, 208, 2048 + v / 5);

@@ -97,7 +97,7 @@ void LoadConfigVariables(SimActuator& sim)
     v[143] = W(312);
     v[144] = W(100);
     v[145] = W(1234);
-    v[146] = W(900);
+    v[146] = W(3100);  // spool maximum limit, 0..4200
     v[147] = W(0);
     v[148] = W(-3100); // spool minimum limit, -4200..0
     v[149] = W(50);

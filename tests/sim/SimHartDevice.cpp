@@ -1,4 +1,5 @@
 #include "SimHartDevice.h"
+#include "SimActuator.h"
 
 #include <cmath>
 #include <cstring>
@@ -173,9 +174,14 @@ bool SimHartDevice::answer(int command, const QByteArray& data, QByteArray& p, i
         }
         p = data.left(7);
         return true;
-    case 151:
-        p = m_type == 1 ? Floats({1234.0f, 567.0f, 890.0f, 0.0f}) : Floats({45.0f, 50.0f, 0.25f, 0.3f});
+    case 151: {
+        // Encoder, step motor, original PosIndex0: the valve rests on its
+        // set-point, so the spool stands near 0 and the encoder on it.
+        const int passi = spoolAtRest();
+        p = m_type == 1 ? Floats({static_cast<float>(passi), static_cast<float>(passi), 890.0f, 0.0f})
+                        : Floats({45.0f, 50.0f, 0.25f, 0.3f});
         return true;
+    }
     case 159:
         // Parameter 1 starts the recording with a move to the target that
         // follows; 0 only starts it, and the valve stays where it is.
@@ -194,8 +200,11 @@ bool SimHartDevice::answer(int command, const QByteArray& data, QByteArray& p, i
         const int t = (m_samplesSent * 10) % 30000;
         ++m_samplesSent;
         const int target = static_cast<int>(std::lround(m_trendPosition * 100));
-        p = Bytes({m_sample}) + Short(t) + Short(target - 20) + Short(target) + Short(425) + Short(175) +
-            Short(600) + Short(1000) + Short(m_type == 1 ? 2000 : 0);
+        // The valve rests 0.20 % below its set-point: the step motor holds
+        // the spool open by that error, and the encoder reads it too.
+        const int passi = m_type == 1 ? spoolAtRest() : 1000;
+        p = Bytes({m_sample}) + Short(t) + Short(target - kErroreARiposo) + Short(target) + Short(425) +
+            Short(175) + Short(600) + Short(passi) + Short(m_type == 1 ? passi : 0);
         return true;
     }
     case 161:
@@ -230,6 +239,28 @@ bool SimHartDevice::answer(int command, const QByteArray& data, QByteArray& p, i
     default:
         return false;
     }
+}
+
+int SimHartDevice::spoolAtRest() const
+{
+    int minimo = -3100, massimo = 3100;
+    const auto it = m_store.find(213);
+    if (it != m_store.end() && it->second.size() >= 8) {
+        const auto leggi = [&](int at) {
+            uint32_t u = 0;
+            for (int k = 0; k < 4; ++k)
+                u = u << 8 | static_cast<uint8_t>(it->second[at + k]);
+            float v;
+            std::memcpy(&v, &u, 4);
+            return v;
+        };
+        const float a = leggi(0), b = leggi(4);
+        if (std::isfinite(a) && std::isfinite(b) && a >= -4200 && a <= 0 && b >= 0 && b <= 4200) {
+            minimo = static_cast<int>(std::lround(a));
+            massimo = static_cast<int>(std::lround(b));
+        }
+    }
+    return SimActuator::SpoolSteps(0, kErroreARiposo, minimo, massimo);
 }
 
 void SimHartDevice::silence(int command, int times)

@@ -47,6 +47,12 @@ public:
 
 private:
     QByteArray curvePoint(int point) const;
+    // Trend samples show the valve this far below its set-point
+    // (hundredths of %).
+    static constexpr int kErroreARiposo = 20;
+    // The step motor's count while the valve rests that far from its
+    // set-point, within the spool limits of command 213.
+    int spoolAtRest() const;
 
     mutable std::mutex m_mutex;
     int m_type;

@@ -51,10 +51,12 @@ QByteArray Campione(SimActuator& s, const Moto& m)
     const int pb = static_cast<int>(std::lround(alimentazione - pa));
     const QByteArray data = SimActuator::Hex(m.tStream, 4) + SimActuator::Hex(pos, 4) +
                             SimActuator::Hex(req, 4) + SimActuator::Hex(pa, 4) + SimActuator::Hex(pb, 4) +
-                            SimActuator::Hex(static_cast<int>(alimentazione), 4) + SimActuator::Hex(SimActuator::MotorSteps(pos), 4) +
-                            SimActuator::Hex(SimActuator::EncoderCounts(pos), 4) + SimActuator::Hex(0, 2) + SimActuator::Hex(0, 2) +
-                            SimActuator::Hex(120, 4);
-    (void)s;
+                            SimActuator::Hex(static_cast<int>(alimentazione), 4) +
+                            // The step motor and the encoder as the device reports them
+                            // (the spool that moves this valve).
+                            s.rawData(207).left(4).rightJustified(4, '0') +
+                            s.rawData(208).left(4).rightJustified(4, '0') + SimActuator::Hex(0, 2) +
+                            SimActuator::Hex(0, 2) + SimActuator::Hex(120, 4);
     return SimActuator::ReplyFrame(228, data);
 }
 

@@ -111,7 +111,7 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(143, 312);   // HC12 firmware 3.12
     set(144, 100);
     set(145, 1234);  // part number
-    set(146, 3900);  // spool maximum
+    set(146, 3100);  // spool maximum limit, 0..4200
     set(147, 0);     // chamber mode
     set(148, -3100); // spool minimum limit
     set(149, 10);
