@@ -328,6 +328,10 @@ TEST_F(EditorsHighSpeed, EveryEditorRefusesOutOfRangeThenWritesReadsBackAndShows
     };
     frmMain* m = w;
     General::TripsMode[4] = 11;
+    // A device that has every variable these editors write: the
+    // pressure-fail time (195) came with firmware 5.28, which keeps the
+    // position times in whole seconds (87, 107) as well.
+    sim.setWord(118, 528);
     const Riga righe[] = {
         {m->TSoftLimInf, "Low Limit", 0, 50, 100, 10, "0.0", 57, 246, 1, "50.5", "12,5", "0039104E2"},
         {m->TSoftLimSup, "High Limit", 50, 100, 100, 10, "0.0", 56, 246, 2, "49", "90", "003812328"},
