@@ -387,8 +387,15 @@ void TabellaF(bool f)
             VerificaTestoUpload(a->TSftCutoffFactor, 0, 100, 50, f, 268, 1, 300, QStringLiteral("Soft CutOff Factor"));
         }
     }
-    if (v >= 518)
-        VerificaTestoUpload(a->TNCampFilter, 0, 2500, 0, f, 273, 1, 1, a->LbInputFilter->text());
+    if (v >= 518) {
+        // HART has no command for the input filter: the read-all never fills
+        // the box and the write-all never sends it, so on HART it is a value
+        // not uploaded, not one to test.
+        if (Hart())
+            SegnalaNonUploadHart(a->LbInputFilter->text() + QLatin1Char(':'));
+        else
+            VerificaTestoUpload(a->TNCampFilter, 0, 2500, 0, f, 273, 1, 1, a->LbInputFilter->text());
+    }
 }
 
 // ---- Table G: calibration data ------------------------------------------------

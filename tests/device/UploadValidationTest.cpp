@@ -347,12 +347,25 @@ TEST_F(UploadValidation, HartListsWhatItDoesNotWriteAsNotices)
         QStringLiteral("Integral Factor: Not Uploaded Using Hart"),
         QStringLiteral("On Mode: Not Uploaded Using Hart"),
         QStringLiteral("Target Fast Exit: Not Uploaded Using Hart"),
-        QStringLiteral("Zero Bleed Cfg: Not Uploaded Using Hart")};
+        QStringLiteral("Zero Bleed Cfg: Not Uploaded Using Hart"),
+        QStringLiteral("Input Filter nr.: Not Uploaded Using Hart")};
     EXPECT_EQ(Lines(), expected);
     EXPECT_EQ(NumParNonCaricati, expected.size());
+    EXPECT_TRUE(Entries(273).empty());
+    // HART never reads the input filter, so its box stays empty: still a
+    // notice, not an error, and a forced pass leaves the box alone.
+    UploadSet::Testo(a->TNCampFilter, "");
+    VerificaParametriUpload(false, false);
+    EXPECT_EQ(Lines(), expected);
+    VerificaParametriUpload(false, true);
+    EXPECT_EQ(a->TNCampFilter->text(), QString());
     General::TipoAppli = 2;
     VerificaParametriUpload(false, false);
     EXPECT_FALSE(Lines().contains(QStringLiteral("Friction Fail Mode: Not Uploaded Using Hart")));
+    // Before the firmware that has the filter there is nothing to name.
+    General::VersioneDSP = 517;
+    VerificaParametriUpload(false, false);
+    EXPECT_FALSE(Lines().contains(QStringLiteral("Input Filter nr.: Not Uploaded Using Hart")));
 }
 
 TEST_F(UploadValidation, CalibrationCheckNamesFailuresAndChangesNothing)

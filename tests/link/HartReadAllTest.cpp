@@ -301,6 +301,9 @@ TEST_F(HartReadAll, LeavesNoBoxThatTheHartLinkFillsEmpty)
     for (int type : {1, 2}) {
         SCOPED_TRACE(type);
         Avvia(type, type);
+        // A firmware with every value HART reads (the pressure-fail time
+        // came with 5.28).
+        sim->setWord(118, 528);
         std::vector<QLineEdit*> boxes;
         for (int tab = 0; tab < m->SSTab1->count(); ++tab)
             for (QLineEdit* e : m->SSTab1->widget(tab)->findChildren<QLineEdit*>())

@@ -102,4 +102,40 @@ TEST_F(SimulatedActuator, AValueOutOfItsRangeIsRefusedAndNothingChanges)
     }
 }
 
+TEST_F(SimulatedActuator, ASettingOfALaterFirmwareIsNotThereOnAnOlderDevice)
+{
+    // The signal-fail time (194) came with firmware 5.25, the pressure-fail
+    // time (195) and the position times in tenths (196, 197) with 5.28. An
+    // older device only acknowledges a read or a write of them, checks
+    // nothing and keeps nothing; a device that has them answers as usual.
+    enum Risposta { Conferma, Valore, Rifiuto };
+    const struct {
+        int firmware;
+        const char* request;
+        int var;
+        Risposta risposta;
+        int kept; // the device's value afterwards
+    } cases[] = {
+        {527, "00C30", 195, Conferma, 2000},     {527, "00C31000A", 195, Conferma, 2000},
+        {527, "00C40", 196, Conferma, 50},       {527, "00C510032", 197, Conferma, 100},
+        {528, "00C30", 195, Valore, 2000},       {528, "00C31000A", 195, Rifiuto, 2000},
+        {528, "00C311388", 195, Conferma, 5000}, {528, "00C40", 196, Valore, 50},
+        {524, "00C20", 194, Conferma, 10},       {524, "00C21044C", 194, Conferma, 10},
+        {525, "00C20", 194, Valore, 10},         {525, "00C21044C", 194, Rifiuto, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        sim.setWord(118, c.firmware);
+        const size_t before = handed.size();
+        w->SendChar(QString::fromLatin1(c.request));
+        ASSERT_TRUE(WaitFor([&] { return handed.size() > before && QueueIdle(); }));
+        const QByteArray var = SimActuator::Hex(c.var, 4);
+        const QByteArray kept = SimActuator::Hex(c.kept, 4);
+        const QString atteso = Latin(c.risposta == Conferma ? SimActuator::ReplyFrame(0, var)
+                                                             : SimActuator::ReplyFrame(c.var, kept));
+        EXPECT_EQ(handed.back(), atteso);
+        EXPECT_EQ(sim.word(c.var), c.kept);
+    }
+}
+
 } // namespace

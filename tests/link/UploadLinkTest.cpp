@@ -84,6 +84,7 @@ protected:
 TEST_F(Upload, FullUploadWritesTheListInOrderAndTheDeviceHoldsTheShownSet)
 {
     UploadSet::Valido();
+    sim.setWord(118, General::VersioneDSP); // the device of the set's firmware
     General::OrigineDati = 2; // a set loaded from a file goes out like any other
     MsgBoxTest::QueueAnswer(1); // "Start Upload"
     w->ValutaUpload(true);

@@ -33,6 +33,7 @@
 #include "platform/Settings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -45,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -107,6 +109,13 @@ protected:
         avviato = false;
         m->ResetAvvio();
     }
+
+    // For its lifetime the program's dialogs and notices are real windows,
+    // answered as a person would (the boxes' test hook is off).
+    struct FinestreVere {
+        FinestreVere() { MsgBoxTest::Enable(false); }
+        ~FinestreVere() { MsgBoxTest::Enable(); }
+    };
 
     // Nothing waiting and nothing in flight on the high-speed link.
     bool CodaFerma() const
@@ -355,13 +364,6 @@ TEST_F(DeliveredRun, TrendWindowOfATestWindowMovesNothingAtLevelZero)
 // A parameter file on screen while a device is connected.
 class FileMostrato : public DeliveredRun {
 protected:
-    // For its lifetime the program's dialogs and notices are real windows,
-    // answered as a person would (the boxes' test hook is off).
-    struct FinestreVere {
-        FinestreVere() { MsgBoxTest::Enable(false); }
-        ~FinestreVere() { MsgBoxTest::Enable(); }
-    };
-
     // What the main window shows of a parameter set: every text box, list
     // and check box by name, but the service state and the boxes of the
     // HART exchange in progress, which belong to the device and the link.
@@ -648,5 +650,154 @@ TEST_F(FileMostrato, ConfirmedCommandsActOnTheDeviceAndTheFileStaysShown)
         EXPECT_TRUE(cambiati.isEmpty()) << cambiati.join(QStringLiteral(", ")).toStdString();
     }
 }
+
+// A parameter set read over HART, saved, changed in the file, loaded and
+// uploaded again, each step through the program's own windows, on the
+// simulated device as it starts (firmware 5.27, in service) and on the first
+// firmware with the pressure-error time: the check finds nothing wrong in
+// the set (its only rows are the values HART does not carry) and the device
+// ends up holding the file's values.
+struct CasoFileHart {
+    int firmware; // DSP version times 100
+    int tipo;     // 1 pneumatic, 2 hydraulic
+    int porta;
+};
+
+class FileHart : public DeliveredRun, public ::testing::WithParamInterface<CasoFileHart> {
+protected:
+    // The message boxes the program left open (all but its questions are
+    // not modal), closed as the user reads them.
+    static QStringList ScatoleLette()
+    {
+        QStringList testi;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) {
+                testi << box->text();
+                box->close();
+            }
+        }
+        return testi;
+    }
+};
+
+TEST_P(FileHart, TheSavedSetUploadsBackWithNothingWrongInTheCheck)
+{
+    const CasoFileHart c = GetParam();
+    SimDevice device(c.porta, c.tipo, true);
+    SimActuator& sim = device.actuator();
+    ASSERT_EQ(sim.word(118), 527) << "the device as it starts";
+    if (c.firmware != 527)
+        sim.setWord(118, c.firmware);
+    ASSERT_TRUE(device.start());
+    const int tempoPressione = sim.word(195);
+    InstallaPassword();
+    // The type is the device's own (command 202), as "ylvane 1 N" asks it.
+    Avvia(QStringLiteral("1 %1").arg(c.porta), c.porta);
+    ASSERT_EQ(General::TipoAppli, c.tipo);
+    m->show();
+    ASSERT_TRUE(Accedi(1));
+
+    const QString file = dir.filePath(QStringLiteral("hart.wxp"));
+    QStringList avvisi;
+    std::vector<QStringList> verifiche;
+    QStringList primoPulsante;
+    FinestreVere vere;
+    UtenteModale utente(
+        [&](QWidget* w) {
+            if (auto* scelta = qobject_cast<FrmAlertSav*>(w)) {
+                scelta->CmdSave->click();
+            } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
+                ScriviNomeFile(*d, file);
+            } else if (auto* v = qobject_cast<FrmVfyUpload*>(w)) {
+                QStringList righe;
+                for (int i = 0; i < v->ListPar->count(); ++i)
+                    righe << v->ListPar->item(i)->text();
+                verifiche.push_back(righe);
+                primoPulsante << v->CmdUpload1->text();
+                v->CmdUpload1->click();
+            } else if (auto* conferma = qobject_cast<FrmAlertCal*>(w)) {
+                conferma->CmdCalibration->click(); // "Start Upload"
+            } else if (auto* ok = qobject_cast<frmOK*>(w)) {
+                avvisi << ok->LblStato->text();
+                ok->CmdOK->click();
+            } else if (!qobject_cast<FrmWait*>(w)) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ADD_FAILURE() << "unexpected window: " << qPrintable(w->windowTitle()) << " "
+                              << qPrintable(box ? box->text() : QString());
+                ChiudiFinestra(w);
+            }
+        },
+        120000);
+
+    // Device > Download.
+    m->MnuDownload->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !avvisi.isEmpty() && !m->RefreshAllParameters; }, 120000));
+    ASSERT_EQ(avvisi, QStringList{QStringLiteral("Download ok")});
+    EXPECT_EQ(ScatoleLette(), QStringList());
+    ASSERT_EQ(General::VersioneDSP, c.firmware);
+
+    // File > Save, another Kp (stem out) in the file, File > Load.
+    m->MnuSave->trigger();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray dati = f.readAll();
+        f.close();
+        // The pressure-error time is the file's from 5.28 only.
+        EXPECT_EQ(dati.contains("\r\nPressErrTime = "), c.firmware >= 528);
+        const qsizetype i = dati.indexOf("\r\nKp2P = ");
+        ASSERT_GE(i, 0) << "the saved file holds Kp2P";
+        ASSERT_NE(m->TKp2P->text(), QStringLiteral("4.5"));
+        dati.replace(i, dati.indexOf("\r\n", i + 2) - i, "\r\nKp2P = 4.5");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dati);
+    }
+    m->MnuLoad->trigger();
+    ASSERT_EQ(General::OrigineDati, 2);
+    ASSERT_EQ(m->TKp2P->text(), QStringLiteral("4.5"));
+
+    // Service State "Out Of Service" (the list's first entry).
+    QComboBox* stato = m->CmbStatoServ;
+    ASSERT_EQ(stato->currentText(), QStringLiteral("In Service"));
+    stato->setFocus();
+    QTest::keyClick(stato, Qt::Key_Home);
+    ASSERT_TRUE(WaitFor([&] { return sim.word(66) == 0; })) << "the choice reaches the device";
+    ASSERT_TRUE(WaitFor([&] { return m->mnuUpload->isEnabled(); }));
+
+    // Device > Upload Param.
+    avvisi.clear();
+    m->mnuUpload->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !m->UploadParameters && !avvisi.isEmpty(); }, 120000));
+    EXPECT_EQ(avvisi, QStringList{QStringLiteral("Upload ok")});
+    EXPECT_EQ(ScatoleLette(), QStringList()) << "no device refused a write";
+    ASSERT_EQ(verifiche.size(), 1u);
+    // Every row is a value HART does not carry, the input filter among them:
+    // the check offers "Upload", not a correction.
+    EXPECT_EQ(primoPulsante, QStringList{QStringLiteral("Upload")});
+    const QString nonCaricato = QStringLiteral(" Not Uploaded Using Hart");
+    for (const QString& riga : verifiche.front())
+        EXPECT_TRUE(riga.endsWith(nonCaricato)) << riga.toStdString();
+    EXPECT_TRUE(verifiche.front().contains(QStringLiteral("Input Filter nr.:") + nonCaricato))
+        << verifiche.front().join('|').toStdString();
+
+    // The device holds the file's values: the changed Kp (HART command 182)
+    // and, from 5.28, the pressure-error time the file carried back.
+    EXPECT_EQ(device.upload()->hartCommits(), 1);
+    const QByteArray kp = device.hart()->device().stored(182);
+    ASSERT_EQ(kp.size(), 4);
+    EXPECT_FLOAT_EQ(SimHart::FloatDa(kp, 0), 4.5f);
+    EXPECT_EQ(sim.word(195), tempoPressione);
+    EXPECT_EQ(sim.word(66), 0);
+    EXPECT_EQ(General::OrigineDati, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, FileHart,
+                         ::testing::Values(CasoFileHart{527, 1, 88}, CasoFileHart{527, 2, 89},
+                                           CasoFileHart{528, 1, 90}, CasoFileHart{528, 2, 91}),
+                         [](const ::testing::TestParamInfo<CasoFileHart>& i) {
+                             return std::string(i.param.tipo == 1 ? "Pneumatic" : "Hydraulic") +
+                                    std::to_string(i.param.firmware);
+                         });
 
 } // namespace

@@ -328,6 +328,10 @@ TEST_F(EditorsHighSpeed, EveryEditorRefusesOutOfRangeThenWritesReadsBackAndShows
     };
     frmMain* m = w;
     General::TripsMode[4] = 11;
+    // A device that has every variable these editors write: the
+    // pressure-fail time (195) came with firmware 5.28, which keeps the
+    // position times in whole seconds (87, 107) as well.
+    sim.setWord(118, 528);
     const Riga righe[] = {
         {m->TSoftLimInf, "Low Limit", 0, 50, 100, 10, "0.0", 57, 246, 1, "50.5", "12,5", "0039104E2"},
         {m->TSoftLimSup, "High Limit", 50, 100, 100, 10, "0.0", 56, 246, 2, "49", "90", "003812328"},
@@ -627,6 +631,10 @@ protected:
 
 TEST_F(EditorsHart, EveryEditorSendsItsValueInItsGroupAndShowsTheReply)
 {
+    // A firmware that has every value these editors write (the pressure-fail
+    // time came with 5.28).
+    sim.setWord(118, 528);
+    General::VersioneDSP = 528;
     struct Riga {
         QLineEdit* box;
         int cmd;
@@ -761,29 +769,75 @@ TEST_F(EditorsHart, ARefusedWriteIsNotReportedAsDoneAndLeavesTheBox)
 TEST_F(EditorsHart, AGroupWriteCarryingAFieldOutOfItsRangeIsRefusedAndChangesNothing)
 {
     // The pressure-limit editor reads nothing first for an empty error time,
-    // so its write carries the time as 0 ms, below the 250 ms the device takes.
-    General::AggiornamentoInCorso = true;
-    m->TPressLimInf->setText(QStringLiteral("2"));
-    m->TPressErrTime->clear();
-    General::AggiornamentoInCorso = false;
-    const int limite = sim.word(89);
-    const int tempo = sim.word(195);
-    const Aperto a = Edita(m->TPressLimInf, {QStringLiteral("6,5")});
-    ASSERT_TRUE(a.aperto);
-    ASSERT_EQ(Comandi(), std::vector<int>{242});
-    const QByteArray dati = hart.requests().back().data;
-    EXPECT_FLOAT_EQ(Float(dati, 3), 6.5f);
-    EXPECT_FLOAT_EQ(Float(dati, 7), 0.0f);
-    EXPECT_EQ(a.ok, 0) << "the refusal is not reported as done";
-    EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("04"));
-    bool shown = false;
-    for (const auto& b : MsgBoxTest::Log())
-        shown = shown || b.text == QStringLiteral("Field Device Response on Command 242\nError 0x04 = "
-                                                  "Passed Parameter Too Small");
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(m->TPressLimInf->text(), QStringLiteral("2"));
-    EXPECT_EQ(sim.word(89), limite);
-    EXPECT_EQ(sim.word(195), tempo);
+    // so its write carries the time as 0 ms: below the 250 ms that a device
+    // with the pressure-error time (firmware 5.28 on) takes. An older device
+    // has no such time: it takes the limit and leaves the time bytes alone.
+    for (const int firmware : {528, 527}) {
+        SCOPED_TRACE(firmware);
+        sim.setWord(118, firmware);
+        MsgBoxTest::Clear();
+        hart.clearLog();
+        General::AggiornamentoInCorso = true;
+        m->TPressLimInf->setText(QStringLiteral("2"));
+        m->TPressErrTime->clear();
+        General::AggiornamentoInCorso = false;
+        const int limite = sim.word(89);
+        const int tempo = sim.word(195);
+        const Aperto a = Edita(m->TPressLimInf, {QStringLiteral("6,5")});
+        ASSERT_TRUE(a.aperto);
+        ASSERT_EQ(Comandi(), std::vector<int>{242});
+        const QByteArray dati = hart.requests().back().data;
+        EXPECT_FLOAT_EQ(Float(dati, 3), 6.5f);
+        EXPECT_FLOAT_EQ(Float(dati, 7), 0.0f);
+        bool shown = false;
+        for (const auto& b : MsgBoxTest::Log())
+            shown = shown || b.text == QStringLiteral("Field Device Response on Command 242\nError 0x04 = "
+                                                      "Passed Parameter Too Small");
+        EXPECT_EQ(sim.word(195), tempo);
+        if (firmware >= 528) {
+            EXPECT_EQ(a.ok, 0) << "the refusal is not reported as done";
+            EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("04"));
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(m->TPressLimInf->text(), QStringLiteral("2"));
+            EXPECT_EQ(sim.word(89), limite);
+        } else {
+            EXPECT_EQ(a.ok, -1);
+            EXPECT_EQ(m->txtResponseCode->text(), QStringLiteral("00"));
+            EXPECT_FALSE(shown);
+            EXPECT_EQ(sim.word(89), 650); // bar x 100 on the device
+            EXPECT_TRUE(m->TPressErrTime->text().isEmpty()) << "the reply carries no time";
+        }
+    }
+}
+
+TEST_F(EditorsHart, TheDeviceCarriesOnlyTheTimesItsFirmwareHas)
+{
+    // The signal-fail time came with firmware 5.25, the pressure-fail time
+    // and the position times in tenths of a second with 5.28: an older
+    // device leaves the times it lacks out of its replies and keeps the
+    // position times in whole seconds.
+    for (const int firmware : {524, 525, 527, 528}) {
+        SCOPED_TRACE(firmware);
+        sim.setWord(118, firmware);
+        hart.clearLog();
+        const int decimi = sim.word(196);
+        const int secondi = sim.word(87);
+        const Aperto a = Edita(m->TPosErrTime, {QStringLiteral("7")});
+        ASSERT_EQ(a.ok, -1);
+        ASSERT_EQ(Comandi(), std::vector<int>{239});
+        EXPECT_EQ(sim.word(196), firmware >= 528 ? 70 : decimi);
+        EXPECT_EQ(sim.word(87), firmware >= 528 ? secondi : 7);
+        EXPECT_EQ(m->TPosErrTime->text(), QStringLiteral("7.0")) << "the reply's time";
+
+        General::AggiornamentoInCorso = true;
+        m->TSerrTime->clear();
+        m->TPressErrTime->clear();
+        General::AggiornamentoInCorso = false;
+        ASSERT_TRUE(m->HARTRunRequest(143, 0));
+        ASSERT_TRUE(m->HARTRunRequest(134, 0));
+        EXPECT_EQ(m->TSerrTime->text(), firmware >= 525 ? QString::number(sim.word(194)) : QString());
+        EXPECT_EQ(m->TPressErrTime->text(), firmware >= 528 ? QString::number(sim.word(195)) : QString());
+    }
 }
 
 TEST_F(EditorsHart, PressureInPsiGoesWithItsUnit)

@@ -24,6 +24,7 @@ QSettings Store()
 } // namespace
 
 #include "SimEventLog.h"
+#include "SimFirmware.h"
 #include "SimRanges.h"
 #include "SimVariables.h"
 #include "SimTrendStream.h"
@@ -413,6 +414,13 @@ void SimActuator::handleRequest(const QByteArray& text)
                 queueReply(reply);
             return;
         }
+    }
+    // A setting of a later firmware does not exist on this device: a read or
+    // a write of it is only acknowledged (as a read of 800 is without the
+    // fugitive-emission function), and nothing is checked or kept.
+    if ((op == '0' || op == '1') && !SimFirmware::Ha(*this, var)) {
+        queueReply(ReplyFrame(0, Hex(var, 4)));
+        return;
     }
     // The device checks a written value before it stores it: one out of its
     // range is refused with the value it keeps, and nothing changes.

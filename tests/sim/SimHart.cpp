@@ -1,9 +1,11 @@
 #include "SimHart.h"
 #include "SimAdvanced.h"
 #include "SimEventLog.h"
+#include "SimFirmware.h"
 #include "SimHartConfig.h"
 #include "SimRanges.h"
 
+#include <cmath>
 #include <cstring>
 
 SimHart::SimHart(SimActuator& sim) : m_sim(sim), m_device(sim.systemType())
@@ -206,7 +208,8 @@ QByteArray SimHart::answer(const Request& r, bool& silent)
     // field of the command carries it.
     int rangeRc = 0;
     const bool outOfRange = !refused && !unguarded &&
-                            !SimRanges::Hart(r.command, r.data, m_sim.systemType(), rangeRc);
+                            !SimRanges::Hart(r.command, r.data, m_sim.systemType(),
+                                                              SimFirmware::Versione(m_sim), rangeRc);
     QByteArray body = refused || unguarded || outOfRange ? QByteArray() : payload(r.command, r.data, rc);
     if (refused) {
         rc = ref->second.first;
@@ -355,7 +358,8 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         break;
     case 202: {
         p += Float(m_hc12);
-        p += Float(m_dsp);
+        // The DSP firmware the high-speed link reports too (variable 118).
+        p += Float(static_cast<float>(SimFirmware::Versione(m_sim)) / 100.0f);
         byte(m_typeHc12);
         byte(m_typeDsp);
         p += Pack(m_pld.left(12).leftJustified(12, QLatin1Char(' ')).toUpper());
@@ -437,9 +441,11 @@ void SimHart::setDeviceVariable(int code, int unit, float value)
 
 void SimHart::setVersions(float hc12, float dsp, int typeHc12, int typeDsp, const QString& pld)
 {
+    // One DSP firmware for the whole device: the actuator's table first,
+    // then this device's lock.
+    m_sim.setWord(118, static_cast<int>(std::lround(dsp * 100.0f)));
     std::lock_guard l(m_mutex);
     m_hc12 = hc12;
-    m_dsp = dsp;
     m_typeHc12 = typeHc12;
     m_typeDsp = typeDsp;
     m_pld = pld;

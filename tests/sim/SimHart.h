@@ -54,6 +54,9 @@ public:
     void setLoopCurrent(float mA);
     void setPositions(float requested, float actual);
     void setDeviceVariable(int code, int unit, float value);
+    // The DSP version is the device's firmware, the one the high-speed
+    // link reports as variable 118 (5.27 unless set): what the device
+    // carries and checks follows it.
     void setVersions(float hc12, float dsp, int typeHc12, int typeDsp, const QString& pld);
     void setDeviceStatus(int status);
     void setErrors(int current, int last, int warnings);
@@ -129,7 +132,6 @@ private:
     float m_actual = 49.5f;
     std::map<int, std::pair<int, float>> m_vars;
     float m_hc12 = 4.3f;
-    float m_dsp = 5.27f;
     int m_typeHc12 = 1;
     int m_typeDsp = 1;
     QString m_pld = QStringLiteral("PLD 1.2");

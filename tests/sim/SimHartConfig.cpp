@@ -1,5 +1,6 @@
 #include "SimHartConfig.h"
 #include "SimActuator.h"
+#include "SimFirmware.h"
 #include "SimHart.h"
 
 #include <cmath>
@@ -9,7 +10,10 @@ namespace {
 
 // Variables of the table (high-speed link numbering) behind each value.
 constexpr int kServizio = 66, kStato = 80;
-constexpr int kModoPos = 85, kTollPos = 86, kTollWarn = 106, kTempoPos = 196, kTempoWarn = 197;
+constexpr int kModoPos = 85, kTollPos = 86, kTollWarn = 106;
+// The position times: whole seconds (87, 107) before the firmware that keeps
+// them in tenths of a second (196, 197).
+constexpr int kTempoPosSec = 87, kTempoWarnSec = 107, kTempoPos = 196, kTempoWarn = 197;
 constexpr int kModoSegnale = 81, kFineSegnale = 117, kSegnaleInf = 82, kSegnaleSup = 83, kSegnalePos = 84,
               kTempoSegnale = 194;
 constexpr int kModoPress = 95, kFinePress = 120, kLimitePress = 89, kTempoPress = 195;
@@ -47,6 +51,15 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
     auto byte = [&p](int v) { p += static_cast<char>(v & 0xFF); };
     auto flt = [&p](double v) { p += SimHart::Float(static_cast<float>(v)); };
     const double factor = sim.systemType() == 1 ? 100.0 : 10.0;
+    // Values that came with a later firmware: an older device leaves them
+    // out of its replies and neither checks nor keeps their bytes.
+    const int firmware = SimFirmware::Versione(sim);
+    const bool tempoPressione = firmware >= SimFirmware::kTempiPressPosizione;
+    const bool tempoSegnale = firmware >= SimFirmware::kTempoSegnale;
+    // Position times: tenths of a second, or whole seconds on an older device.
+    const int tempoPos = tempoPressione ? kTempoPos : kTempoPosSec;
+    const int tempoWarn = tempoPressione ? kTempoWarn : kTempoWarnSec;
+    const double decimiPos = tempoPressione ? 10.0 : 1.0;
     auto trip = [&](int n) {
         byte(n);
         byte(Word(sim, 71 + n));
@@ -86,19 +99,19 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
         }
         SetWord(sim, kModoPos, Byte(data, 0));
         SetWord(sim, kTollPos, Scala(SimHart::FloatDa(data, 1), 100));
-        SetWord(sim, kTempoPos, Scala(SimHart::FloatDa(data, 5), 10));
+        SetWord(sim, tempoPos, Scala(SimHart::FloatDa(data, 5), decimiPos));
         SetWord(sim, kTollWarn, Scala(SimHart::FloatDa(data, 9), 100));
-        SetWord(sim, kTempoWarn, Scala(SimHart::FloatDa(data, 13), 10));
+        SetWord(sim, tempoWarn, Scala(SimHart::FloatDa(data, 13), decimiPos));
         [[fallthrough]];
     case 139:
         byte(Word(sim, kModoPos));
         flt(Word(sim, kTollPos) / 100.0);
-        flt(Word(sim, kTempoPos) / 10.0);
+        flt(Word(sim, tempoPos) / decimiPos);
         flt(Word(sim, kTollWarn) / 100.0);
-        flt(Word(sim, kTempoWarn) / 10.0);
+        flt(Word(sim, tempoWarn) / decimiPos);
         return true;
     case 241:
-        if (data.size() < 15) {
+        if (data.size() < (tempoSegnale ? 15 : 14)) {
             rc = 5;
             return true;
         }
@@ -107,7 +120,7 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
         SetWord(sim, kSegnaleInf, Scala(SimHart::FloatDa(data, 2), 1000));
         SetWord(sim, kSegnaleSup, Scala(SimHart::FloatDa(data, 6), 1000));
         SetWord(sim, kSegnalePos, Scala(SimHart::FloatDa(data, 10), 100));
-        if (data.size() > 14)
+        if (tempoSegnale)
             SetWord(sim, kTempoSegnale, Byte(data, 14));
         [[fallthrough]];
     case 143:
@@ -116,10 +129,11 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
         flt(Word(sim, kSegnaleInf) / 1000.0);
         flt(Word(sim, kSegnaleSup) / 1000.0);
         flt(Word(sim, kSegnalePos) / 100.0);
-        byte(Word(sim, kTempoSegnale));
+        if (tempoSegnale)
+            byte(Word(sim, kTempoSegnale));
         return true;
     case 242:
-        if (data.size() < 11) {
+        if (data.size() < (tempoPressione ? 11 : 7)) {
             rc = 5;
             return true;
         }
@@ -128,14 +142,16 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
         // Unit byte 7 bar, 6 psi; the device keeps bar times its factor.
         SetWord(sim, kLimitePress,
                 Scala(SimHart::FloatDa(data, 3) * (Byte(data, 2) == 6 ? 0.06894757 : 1.0), factor));
-        SetWord(sim, kTempoPress, Scala(SimHart::FloatDa(data, 7), 1));
+        if (tempoPressione)
+            SetWord(sim, kTempoPress, Scala(SimHart::FloatDa(data, 7), 1));
         [[fallthrough]];
     case 134:
         byte(Word(sim, kModoPress));
         byte(Word(sim, kFinePress));
         byte(7); // bar
         flt(Word(sim, kLimitePress) / factor);
-        flt(Word(sim, kTempoPress));
+        if (tempoPressione)
+            flt(Word(sim, kTempoPress));
         return true;
     case 240:
         if (data.size() < 10) {

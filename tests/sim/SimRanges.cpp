@@ -1,4 +1,5 @@
 #include "SimRanges.h"
+#include "SimFirmware.h"
 #include "SimHart.h"
 
 #include <cstring>
@@ -84,7 +85,7 @@ Field W(double min, double max) { return {Field::Word32, Range{min, max}}; }
 Field AnyB() { return {Field::Byte, std::nullopt}; }
 Field AnyF() { return {Field::Float, std::nullopt}; }
 
-std::vector<Field> FieldsOf(int command, int systemType)
+std::vector<Field> FieldsOf(int command, int systemType, int firmware)
 {
     const bool pneumatic = systemType == 1;
     switch (command) {
@@ -93,7 +94,12 @@ std::vector<Field> FieldsOf(int command, int systemType)
     case 173: return {B(0, 4)};
     case 176: return {B(0, 3)};
     case 189: return {B(0, 7), B(0, 7), B(0, 7), B(0, 7), B(0, 1)};
-    case 242: return {B(0, 8), B(0, 2), AnyB(), AnyF(), F(250, 5000)};
+    case 242:
+        // Mode, end mode, unit, limit, then the error time from the firmware
+        // that has it.
+        if (firmware >= SimFirmware::kTempiPressPosizione)
+            return {B(0, 8), B(0, 2), AnyB(), AnyF(), F(250, 5000)};
+        return {B(0, 8), B(0, 2), AnyB(), AnyF()};
     case 243: return {B(1, 4), B(0, 11), B(0, 2), F(0, 100)};
     case 247: return {B(0, 1), B(0, 1)};
     case 223: return {B(0, 1)};
@@ -104,7 +110,12 @@ std::vector<Field> FieldsOf(int command, int systemType)
     case 220: return {F(0, 12000)};
     case 225: return {B(1, 21), F(0, 100)};
     case 240: return {B(0, 8), B(0, 2), F(0, 50), F(30, 100)};
-    case 241: return {B(0, 8), B(0, 8), F(0, 10), F(15, 30), F(0, 100), B(5, 100)};
+    case 241:
+        // Mode, end mode, limits, position, then the time from the firmware
+        // that has it.
+        if (firmware >= SimFirmware::kTempoSegnale)
+            return {B(0, 8), B(0, 8), F(0, 10), F(15, 30), F(0, 100), B(5, 100)};
+        return {B(0, 8), B(0, 8), F(0, 10), F(15, 30), F(0, 100)};
     case 248: return {F(0, 10), F(1, 30)};
     case 239: return {B(0, 8), F(0, 100), F(0, 50), F(0, 100), F(0, 50)};
     case 181:
@@ -149,10 +160,10 @@ bool HighSpeed(int var, const QByteArray& values, int systemType)
     return v >= r->min && v <= r->max;
 }
 
-bool Hart(int command, const QByteArray& data, int systemType, int& rc)
+bool Hart(int command, const QByteArray& data, int systemType, int firmware, int& rc)
 {
     int at = 0;
-    for (const Field& f : FieldsOf(command, systemType)) {
+    for (const Field& f : FieldsOf(command, systemType, firmware)) {
         const int size = f.kind == Field::Byte ? 1 : 4;
         if (at + size > data.size())
             return true; // the command's own check answers a short request

@@ -18,7 +18,9 @@ bool HighSpeed(int var, const QByteArray& values, int systemType);
 
 // A HART write command's request data: true when the device takes it;
 // otherwise `rc` is the response code of the refusal (3 "Passed Parameter
-// Too Large", 4 "Passed Parameter Too Small").
-bool Hart(int command, const QByteArray& data, int systemType, int& rc);
+// Too Large", 4 "Passed Parameter Too Small"). `firmware` is the DSP
+// version times 100: a value that came with a later firmware is not a field
+// of the command on an older device, so its bytes are not checked.
+bool Hart(int command, const QByteArray& data, int systemType, int firmware, int& rc);
 
 } // namespace SimRanges
