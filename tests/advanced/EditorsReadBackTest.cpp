@@ -125,7 +125,7 @@ void Verifica(int tipo, bool hart, FrmAdvanced* adv)
 // The window lives for the run: its boxes start empty, as on a new
 // connection, whatever an earlier test left there (a box must not show the
 // value before its edit, and one step delay bounds the other), and its probe
-// list shows the device's LVDT probe (the device's default).
+// lists show the device's LVDT probe and calibration (its defaults).
 void StartsClean(FrmAdvanced* adv)
 {
     adv->ClearFormData();
@@ -138,6 +138,7 @@ void StartsClean(FrmAdvanced* adv)
             l->clear();
     }
     adv->CmbProbeType->setCurrentIndex(0);
+    adv->CmbCalibType->setCurrentIndex(0);
     General::AggiornamentoInCorso = false;
     // The LVDT's own boxes open, as on a window not yet refreshed: an
     // earlier test's refresh of another probe closed them.
