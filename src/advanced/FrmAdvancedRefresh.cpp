@@ -256,6 +256,7 @@ void FrmAdvanced::ClearFormData()
     CmbProbeType->setPlaceholderText(QStringLiteral("Not Def."));
     CmbCamMode->setCurrentIndex(-1);
     CmbOnMode->setCurrentIndex(-1);
+    CmbCalibType->setCurrentIndex(-1);
     for (QLineEdit* b : std::initializer_list<QLineEdit*>{
              TProbeConst, TDSPSParam[0], TActLImInf, TActLimSup, TUsrGain, TUsrOffset, TStep0, TStep0N,
              TStep0P, TPosIndex, TSpoolRangeCali, T0Geom, TMinSpola, TMaxSpola, TStepIniziale, TStepRegime,

@@ -252,6 +252,9 @@ bool FrmGraf::CaricaFileStorico(const QString& path)
     CmbDate->clear();
     g.SetScaleTime(1);
     g.SetTimeType(0);
+    // The history's points carry dates: the date line under the chart,
+    // which a recording hides, shows them again.
+    LbDateTime->show();
     if (ix.numDati <= HistoryFile::kMaxRecordInteri) {
         CmbDate->hide();
         CmdLoadHis->hide();

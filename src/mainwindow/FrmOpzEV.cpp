@@ -37,6 +37,9 @@ FrmOpzEV::FrmOpzEV(QWidget* parent) : QDialog(parent)
     CmdCancel = buttons->addButton(QStringLiteral("Abort"), QDialogButtonBox::RejectRole);
     CmdOK->setDefault(true);
     layout->addWidget(buttons);
+    // Its choices are narrower than its title: the title bar still holds
+    // the whole title beside its icon and close button.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 120);
     connect(CmdOK, &QPushButton::clicked, this, &FrmOpzEV::CmdOK_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmOpzEV::CmdCancel_Click);
 }

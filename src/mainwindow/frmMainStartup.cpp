@@ -675,6 +675,8 @@ void frmMain::ResetAvvio()
     UploadParameters = GrafInCorso = SendingParameters = DownloadEventLog = false;
     AdvancedRefresh = RecordingData = CommandAborted = false;
     PuntoGrafSlowDisponibile = false;
+    // The trips the former device reported are not the next one's.
+    StatoTripHw = StatoTripErr = 0;
     ActUsrPosition = PressI = PressA = PressB = PressLim = General::kNonRicevuto;
     ArchivioEventi::Reset();
     StatoControlli = LivelloControlli = -1;

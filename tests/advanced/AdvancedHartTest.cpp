@@ -2,6 +2,7 @@
 // commands that act there, the refresh chain and the editors' block writes.
 #include "SimHart.h"
 #include "SimHartAdvanced.h"
+#include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
@@ -62,6 +63,8 @@ protected:
         m->m_Packet = nullptr;
         m->txtLongAddress->clear();
         m->IniziaOperazione(0);
+        adv->CmdChiudi_Click();
+        frmLogin::instance()->Reset();
         sim.stop();
         General::Reset();
         MsgBoxTest::Clear();
@@ -182,8 +185,10 @@ TEST_F(AdvancedHart, OpeningAppliesTheProbeEnablingAtOnce)
     adv->CmdRefresh2->click();
     ASSERT_EQ(adv->CmbProbeType->currentIndex(), 1);
 
-    // Opened from the main window: "Probe FB Lev." is off from the first
-    // look, before any tab change.
+    // Opened from the main window by a privileged user (the button is
+    // theirs): "Probe FB Lev." is off from the first look, before any tab
+    // change.
+    ASSERT_TRUE(Accedi(2));
     m->CmdAdvanced->click();
     ASSERT_TRUE(WaitFor([&] { return adv->isVisible(); }));
     EXPECT_FALSE(adv->TDSPSParam[0]->isEnabled());

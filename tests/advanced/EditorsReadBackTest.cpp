@@ -4,6 +4,7 @@
 // read-back of the parameters, no "Refresh" and no change of tab.
 #include "AdvancedFixture.h"
 #include "HartSupport.h"
+#include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "SimHart.h"
 #include "SimHartAdvanced.h"
@@ -121,6 +122,30 @@ void Verifica(int tipo, bool hart, FrmAdvanced* adv)
     General::ModoDebug = false;
 }
 
+// The window lives for the run: its boxes start empty, as on a new
+// connection, whatever an earlier test left there (a box must not show the
+// value before its edit, and one step delay bounds the other), and its probe
+// lists show the device's LVDT probe and calibration (its defaults).
+void StartsClean(FrmAdvanced* adv)
+{
+    adv->ClearFormData();
+    General::AggiornamentoInCorso = true;
+    for (const Modifica& c : Casi()) {
+        QWidget* box = c.box(adv);
+        if (auto* l = qobject_cast<QLineEdit*>(box))
+            l->clear();
+        else if (auto* l = qobject_cast<QLabel*>(box))
+            l->clear();
+    }
+    adv->CmbProbeType->setCurrentIndex(0);
+    adv->CmbCalibType->setCurrentIndex(0);
+    General::AggiornamentoInCorso = false;
+    // The LVDT's own boxes open, as on a window not yet refreshed: an
+    // earlier test's refresh of another probe closed them.
+    for (QWidget* w : std::initializer_list<QWidget*>{adv->TDSPSParam[0], adv->LDSPSParam0, adv->TFBLvdt, adv->LbProbeFB})
+        w->setEnabled(true);
+}
+
 // ---- High-speed link ----
 
 class AdvancedEditorsHighSpeed : public AdvancedLink, public ::testing::WithParamInterface<int> {
@@ -131,7 +156,15 @@ protected:
     {
         AdvancedLink::SetUp();
         General::VersioneDSP = 528;
+        StartsClean(adv);
+        // The boxes are the privileged user's to change.
+        ASSERT_TRUE(Accedi(2));
         adv->AbilitazioneControlli();
+    }
+    void TearDown() override
+    {
+        frmLogin::instance()->Reset();
+        AdvancedLink::TearDown();
     }
 };
 
@@ -175,10 +208,13 @@ protected:
         adv->CmbCalibType->clear();
         adv->CmbCalibType->addItems({"Autosearch", "Manual"});
         General::AggiornamentoInCorso = false;
+        StartsClean(adv);
+        ASSERT_TRUE(Accedi(2));
         adv->AbilitazioneControlli();
     }
     void TearDown() override
     {
+        frmLogin::instance()->Reset();
         SerialWrapper::ChiudiPorta();
         delete frmMain::instance()->m_Packet;
         frmMain::instance()->m_Packet = nullptr;

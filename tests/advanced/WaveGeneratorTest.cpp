@@ -14,6 +14,14 @@ protected:
     {
         AdvancedLink::SetUp();
         ASSERT_TRUE(dir.isValid());
+        // The window lives for the run: the channel boxes start empty, as
+        // at the start of a run, whatever an earlier test typed there.
+        General::AggiornamentoInCorso = true;
+        for (auto* boxes : {&adv->TAmplitude, &adv->TFrequency, &adv->TOffset, &adv->TNrCicli, &adv->TNrSteps,
+                            &adv->TStepDuration})
+            for (QLineEdit* b : *boxes)
+                b->clear();
+        General::AggiornamentoInCorso = false;
     }
 
     QString Write(const QByteArray& text)

@@ -24,10 +24,13 @@ protected:
     }
     void TearDown() override
     {
-        t->StopTest();
+        // Stopped as the user stops it, so that the trend window's test
+        // button shows its idle face again for the tests after this one.
+        t->CmdStopTest_Click();
         g->StopGrafico();
         Manuale(false);
         frmMain::SetPasswordLevel(0);
+        g->SistemaStatoControlli();
         TrendTest::TearDown();
     }
     void Manuale(bool on)

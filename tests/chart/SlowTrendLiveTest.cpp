@@ -24,6 +24,9 @@ protected:
 
     void SetUp() override
     {
+        // The main window as a new start-up finds it: no sample waiting,
+        // no trips of a device an earlier test talked to.
+        w->ResetAvvio();
         General::Reset();
         MsgBoxTest::Enable();
         MsgBoxTest::Clear();

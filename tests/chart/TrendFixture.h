@@ -31,6 +31,10 @@ protected:
         MsgBoxTest::Enable();
         MsgBoxTest::Clear();
         FrmDbgCom::instance()->Unload();
+        // The main window lives for the run: no limits, reference lines or
+        // device state an earlier test gave it reach this test's chart.
+        m->ClearFormData();
+        m->Stato = 0;
         ASSERT_TRUE(sim.start());
         General::MCom = 0;
         General::PortCom = kPort;

@@ -32,6 +32,8 @@ inline void Azzera(FrmTestBase* w)
         MsgBoxTest::QueueAnswer(kAnswerYes);
         ::Test::GestisciEventoTest(w, ::Test::kEvModifica);
     }
+    // Back on its first tab, where a test's inputs and cycle counter stand.
+    w->SSTab1->setCurrentIndex(0);
     w->hide();
 }
 

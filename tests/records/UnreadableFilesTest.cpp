@@ -41,6 +41,9 @@ protected:
             t->TX[i]->setText(QString::number(i * 10));
             t->TY[i]->setText(QString::number(i * i));
         }
+        // The user leaves the last box: the editor draws the curve its boxes
+        // now hold, whatever an earlier use of the window left drawn.
+        emit t->TY[10]->editingFinished();
         w->CopiaParametriGrafico();
         g = &w->AssicuraGrafico();
         g->CurveSet(0).Clear();
