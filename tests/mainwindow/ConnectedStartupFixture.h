@@ -2,8 +2,10 @@
 #include "StartupFixture.h"
 #include "SimActuator.h"
 #include "SimHart.h"
+#include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "chart/FrmGraf.h"
+#include "mainwindow/FrmWait.h"
 #include "mainwindow/frmLogin.h"
 
 #include <QString>
@@ -27,6 +29,20 @@ protected:
             return false;
         m->Form_Load(QStringLiteral("%1 %2").arg(link).arg(port));
         return true;
+    }
+
+    // Shows the main window and lets the start-up run to its end: the first
+    // activation, and over the high-speed link the read-back of the
+    // parameters with its modal wait window. That read-back waits for the
+    // start-up read of the key variables and then begins at a tick of the
+    // slow refresh, seconds later on a loaded machine; its wait window,
+    // modal, closes any list that is open when it shows.
+    bool MostraFinoAFineAvvio()
+    {
+        m->show();
+        return WaitFor(
+            [this] { return !m->PrimaAttivazione && !m->DownloadInAttesa && !FrmWait::instance()->isVisible(); },
+            60000);
     }
 
     void TearDown() override
