@@ -16,6 +16,15 @@
 // are closed again and the login is forgotten.
 class ConnectedStartupFixture : public StartupFixture {
 protected:
+    void SetUp() override
+    {
+        // The wait window of the start-up's read-back closes itself when the
+        // last parameter has come; on a loaded machine that takes tens of
+        // seconds.
+        limiteModaleMs = 90000;
+        StartupFixture::SetUp();
+    }
+
     // link 0 high-speed, 1 HART; type 1 pneumatic, 2 hydraulic.
     bool AvviaCollegato(int link, int type, int port)
     {
@@ -42,7 +51,7 @@ protected:
         m->show();
         return WaitFor(
             [this] { return !m->PrimaAttivazione && !m->DownloadInAttesa && !FrmWait::instance()->isVisible(); },
-            60000);
+            90000);
     }
 
     void TearDown() override
