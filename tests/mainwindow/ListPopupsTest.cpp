@@ -198,6 +198,8 @@ TEST_P(EveryListOpensWhole, AfterTheStartUp)
 
 INSTANTIATE_TEST_SUITE_P(LinksAndTypes, EveryListOpensWhole,
                          ::testing::Values(Collegamento{"HighSpeedPneumatic", 0, 1, 71},
+                                           Collegamento{"HighSpeedHydraulic", 0, 2, 73},
+                                           Collegamento{"HartPneumatic", 1, 1, 74},
                                            Collegamento{"HartHydraulic", 1, 2, 72}),
                          [](const ::testing::TestParamInfo<Collegamento>& i) {
                              return std::string(i.param.name);
