@@ -175,8 +175,9 @@ TEST_P(EveryListOpensWhole, AfterTheStartUp)
     ASSERT_TRUE(AvviaCollegato(c.link, c.type, c.port));
     ASSERT_EQ(General::MCom, c.link);
     ASSERT_TRUE(Accedi(2));
-    m->show();
-    QCoreApplication::processEvents();
+    // The lists are opened once the start-up is over: a modal wait window
+    // of the start-up's read-back would close the one that is open.
+    ASSERT_TRUE(MostraFinoAFineAvvio()) << "the start-up did not end";
     // The lists the start-up filled carry their entries.
     ASSERT_EQ(m->CmbStatoServ->count(), 3);
     ASSERT_EQ(m->CmbSistemaMisura->count(), 2);
@@ -197,6 +198,8 @@ TEST_P(EveryListOpensWhole, AfterTheStartUp)
 
 INSTANTIATE_TEST_SUITE_P(LinksAndTypes, EveryListOpensWhole,
                          ::testing::Values(Collegamento{"HighSpeedPneumatic", 0, 1, 71},
+                                           Collegamento{"HighSpeedHydraulic", 0, 2, 73},
+                                           Collegamento{"HartPneumatic", 1, 1, 74},
                                            Collegamento{"HartHydraulic", 1, 2, 72}),
                          [](const ::testing::TestParamInfo<Collegamento>& i) {
                              return std::string(i.param.name);

@@ -58,7 +58,7 @@ protected:
                     osserva(*d);
                 Scegli(*d);
             }
-        });
+        }, limiteModaleMs);
     }
 
     void TearDown() override
@@ -156,6 +156,9 @@ protected:
     int portaMuta = -1;
     // Sees each selection dialog as it opens, before the choice.
     std::function<void(FrmSelezione&)> osserva;
+    // How long a modal window may stay open before the test fails and closes
+    // it (set before SetUp).
+    int limiteModaleMs = 20000;
     std::unique_ptr<UtenteModale> utente;
 
 private:
