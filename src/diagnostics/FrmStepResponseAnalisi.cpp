@@ -149,7 +149,10 @@ bool FrmStepResponse::CaricaTest()
 void FrmStepResponse::Tabella(const StepTable::Tabella& t)
 {
     RtfWriter& w = FrmRtf::instance()->RText;
-    const GeometriaRigaRtf geometria{t.Spazio, t.Sinistra};
+    // A gap of 40 twips each side of a cell's text and the rows 30 twips
+    // left of the margin, so that "(Start)" fits its narrow first cell on
+    // one line.
+    const GeometriaRigaRtf geometria{40, -30};
     w.RigaTabella(t.Intestazione, t.Larghezze, false, geometria);
     for (const QStringList& r : t.Righe)
         w.RigaTabella(r, t.Larghezze, false, geometria);

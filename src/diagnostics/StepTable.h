@@ -96,16 +96,11 @@ void ScriviBlocco(QTextStream& file, const Generatore& g, const std::vector<Riga
 void LeggiBlocco(QTextStream& file, Generatore& g, std::vector<RigaTesti>& righe, int32_t& tipoTrovato,
                  const QLocale& locale = QLocale());
 
-// The report's tables: header cells, data rows and cell widths in twips,
-// and where their rows stand: a gap of 40 twips each side of a cell's text
-// and the rows 30 twips left of the margin, so that "(Start)" fits its
-// narrow first cell on one line.
+// The report's tables: header cells, data rows and cell widths in twips.
 struct Tabella {
     QStringList Intestazione;
     std::vector<QStringList> Righe;
     QVector<int> Larghezze;
-    int Spazio = 40;
-    int Sinistra = -30;
 };
 Tabella TabellaSteps(const std::array<DatiStep, kMaxRighe>& steps, int numero, const QLocale& locale = QLocale());
 // celle: the results grid's rows, row k the cells of columns 0..9 of step k.
