@@ -52,6 +52,24 @@
 
 namespace {
 
+// The user at the end of a read-back or upload: confirms "Start Upload",
+// notes and closes the result ("Upload ok"), lets the wait window be, and
+// fails on any other window.
+void RispondiAllaFine(QWidget* w, QStringList& avvisi)
+{
+    if (auto* conferma = qobject_cast<FrmAlertCal*>(w)) {
+        conferma->CmdCalibration->click(); // "Start Upload"
+    } else if (auto* ok = qobject_cast<frmOK*>(w)) {
+        avvisi << ok->LblStato->text();
+        ok->CmdOK->click();
+    } else if (!qobject_cast<FrmWait*>(w)) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ADD_FAILURE() << "unexpected window: " << qPrintable(w->windowTitle()) << " "
+                      << qPrintable(box ? box->text() : QString());
+        ChiudiFinestra(w);
+    }
+}
+
 class DeliveredRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -528,16 +546,8 @@ TEST_P(FileInServizio, TheListTakesTheDeviceOutOfServiceAndTheFileGoesUp)
                         return;
                     }
                     v->CmdUpload1->click();
-                } else if (auto* conferma = qobject_cast<FrmAlertCal*>(w)) {
-                    conferma->CmdCalibration->click(); // "Start Upload"
-                } else if (auto* ok = qobject_cast<frmOK*>(w)) {
-                    avvisi << ok->LblStato->text();
-                    ok->CmdOK->click();
-                } else if (!qobject_cast<FrmWait*>(w)) {
-                    auto* box = qobject_cast<QMessageBox*>(w);
-                    ADD_FAILURE() << "unexpected window: " << qPrintable(w->windowTitle()) << " "
-                                  << qPrintable(box ? box->text() : QString());
-                    ChiudiFinestra(w);
+                } else {
+                    RispondiAllaFine(w, avvisi);
                 }
             },
             120000);
@@ -716,16 +726,8 @@ TEST_P(FileHart, TheSavedSetUploadsBackWithNothingWrongInTheCheck)
                 verifiche.push_back(righe);
                 primoPulsante << v->CmdUpload1->text();
                 v->CmdUpload1->click();
-            } else if (auto* conferma = qobject_cast<FrmAlertCal*>(w)) {
-                conferma->CmdCalibration->click(); // "Start Upload"
-            } else if (auto* ok = qobject_cast<frmOK*>(w)) {
-                avvisi << ok->LblStato->text();
-                ok->CmdOK->click();
-            } else if (!qobject_cast<FrmWait*>(w)) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                ADD_FAILURE() << "unexpected window: " << qPrintable(w->windowTitle()) << " "
-                              << qPrintable(box ? box->text() : QString());
-                ChiudiFinestra(w);
+            } else {
+                RispondiAllaFine(w, avvisi);
             }
         },
         120000);
