@@ -5,7 +5,10 @@
 #include "platform/diruv400.h"
 
 #include <QFontMetrics>
+#include <QPoint>
+#include <QRect>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -188,6 +191,13 @@ void clsGraph::DisegnaGrigliaPassi()
         }
     }
 
+    // The ink of every axis label printed, in pixels, for the reference
+    // labels to keep clear of.
+    std::vector<QRect> occupate;
+    auto inchiostroDi = [&](const QString& testo, double x, double y) {
+        return fm.tightBoundingRect(testo).translated(p->PixelX(x), p->PixelY(y) + fm.ascent());
+    };
+
     // X labels.
     const double fondo = top + height;
     const double riga = fondo - h > 0 ? fondo - h : 0;
@@ -221,6 +231,7 @@ void clsGraph::DisegnaGrigliaPassi()
             p->CurrentX = sinistra;
             p->CurrentY = riga;
             p->Print(testo);
+            occupate.push_back(inchiostroDi(testo, sinistra, riga));
             posizione = p->CurrentX;
             ultima = testo;
         }
@@ -230,6 +241,7 @@ void clsGraph::DisegnaGrigliaPassi()
         p->CurrentX = e.x;
         p->CurrentY = e.y;
         p->Print(e.testo);
+        occupate.push_back(inchiostroDi(e.testo, e.x, e.y));
     }
 
     // Status boxes beside the trip lines.
@@ -245,27 +257,88 @@ void clsGraph::DisegnaGrigliaPassi()
         }
     }
 
-    // Reference lines.
+    // Reference lines. A line's label stands beside its line, whole, inside
+    // the picture and clear of every axis label and of the other lines'
+    // labels: by preference under a horizontal line and right of a vertical
+    // one; where that would touch something, on the line's other side; and
+    // where that would too, moved on away from the line a pixel at a time,
+    // up to one text line. A label with no such place (its line out of the
+    // picture, or hemmed in) is left out rather than printed over another.
     p->SetDrawWidth(1);
     p->SetDrawStyle(ChartPicture::kDot);
     const double larghezzaDx = p->TextWidth(QStringLiteral("10.00 bar"));
+    const int larghezzaImmagine = p->DimensioneImmagine().width();
+    const int rigaTesto = fm.height();
+    const int spazio = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
+    // Where a reference label's ink may lie: two pixels in from the edges,
+    // so that it neither touches them nor a frame drawn round the picture.
+    const QRect dentroFoto(2, 2, larghezzaImmagine - 4, altezzaImmagine - 4);
+    auto liberoPer = [&](const QString& testo, int x, int yAlto) {
+        const QRect inchiostro = fm.tightBoundingRect(testo).translated(x, yAlto + fm.ascent());
+        if (!dentroFoto.contains(inchiostro))
+            return false;
+        const QRect margine = inchiostro.adjusted(-spazio, -2, spazio, 2);
+        for (const QRect& r : occupate)
+            if (margine.intersects(r))
+                return false;
+        return true;
+    };
+    // Prints the label at the first free place among `posti` (pixel columns
+    // and rows of the text's top left corner) and keeps its ink clear of
+    // the labels that follow.
+    auto stampaRiferimento = [&](const QString& testo, const std::vector<QPoint>& posti) {
+        for (const QPoint& q : posti) {
+            if (!liberoPer(testo, q.x(), q.y()))
+                continue;
+            const QPointF inScala = p->InScala(QPointF(q));
+            p->CurrentX = inScala.x();
+            p->CurrentY = inScala.y();
+            p->Print(testo);
+            occupate.push_back(fm.tightBoundingRect(testo).translated(q.x(), q.y() + fm.ascent()));
+            return;
+        }
+    };
     for (int i = 0; i < m_NumLineeOr; ++i) {
         const LineaRiferimento& l = m_LineeOr[static_cast<size_t>(i)];
         if (!l.Abilitata)
             continue;
         p->Line(xStart * 1000.0, l.Valore, destra, l.Valore, kColoreRiferimento);
-        p->CurrentX = destra - p->TextWidth(l.Etichetta) - larghezzaDx;
-        p->CurrentY = l.Valore;
-        p->Print(l.Etichetta);
+        const int rigaLinea = p->PixelY(l.Valore);
+        if (l.Etichetta.isEmpty() || rigaLinea < 0 || rigaLinea >= altezzaImmagine)
+            continue;
+        const int x = p->PixelX(destra - p->TextWidth(l.Etichetta) - larghezzaDx);
+        // The rows of the text's top with its ink a blank pixel under the
+        // line and a blank pixel above it.
+        const QRect inchiostro = fm.tightBoundingRect(l.Etichetta);
+        const int sotto = rigaLinea + 2 - fm.ascent() - inchiostro.top();
+        const int sopra = rigaLinea - 2 - fm.ascent() - inchiostro.bottom();
+        std::vector<QPoint> posti{{x, sotto}, {x, sopra}};
+        for (int d = 1; d <= rigaTesto; ++d)
+            posti.push_back({x, sopra - d});
+        for (int d = 1; d <= rigaTesto; ++d)
+            posti.push_back({x, sotto + d});
+        stampaRiferimento(l.Etichetta, posti);
     }
     for (int i = 0; i < m_NumLineeVer; ++i) {
         const LineaRiferimento& l = m_LineeVer[static_cast<size_t>(i)];
         if (!l.Abilitata)
             continue;
         p->Line(l.Valore, 0, l.Valore, 10000, kColoreRiferimento);
-        p->CurrentX = l.Valore;
-        p->CurrentY = top + p->TextHeight(l.Etichetta + QStringLiteral("10.00 bar"));
-        p->Print(l.Etichetta);
+        const int colonna = p->PixelX(l.Valore);
+        if (l.Etichetta.isEmpty() || colonna < 0 || colonna >= larghezzaImmagine)
+            continue;
+        // On the view's second text line, its ink a blank pixel right of
+        // the line, or else left of it.
+        const int riga = p->PixelY(top + p->TextHeight(l.Etichetta + QStringLiteral("10.00 bar")));
+        const QRect inchiostro = fm.tightBoundingRect(l.Etichetta);
+        const int destraLinea = colonna + 2 - inchiostro.left();
+        const int sinistra = colonna - 2 - inchiostro.right();
+        std::vector<QPoint> posti{{destraLinea, riga}, {sinistra, riga}};
+        for (int d = 1; d <= rigaTesto; ++d) {
+            posti.push_back({destraLinea, riga + d});
+            posti.push_back({sinistra, riga + d});
+        }
+        stampaRiferimento(l.Etichetta, posti);
     }
 }
 

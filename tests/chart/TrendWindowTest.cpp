@@ -5,8 +5,10 @@
 #include "ScalaGrafico.h"
 #include "TrendFixture.h"
 #include "chart/SlowTrend.h"
+#include "common/Conversions.h"
 #include "device/Download.h"
 #include "diagnostics/FrmRtf.h"
+#include "diagnostics/FrmStepResponse.h"
 #include "diagnostics/FrmValveSignature.h"
 
 #include <QCheckBox>
@@ -577,6 +579,151 @@ TEST_F(TrendTest, EveryChartCentresEachYLabelOnItsOwnLine)
                 continue;
             EXPECT_EQ(linee.back(), pic->PixelY(0)) << "0 % labelled";
             EXPECT_EQ(linee.front(), pic->PixelY(10000)) << "100 % labelled";
+        }
+    }
+}
+
+// A travel limit's reference line in every chart, with the limit where its
+// label has least room: at 0 % (the line on the 0 % grid line, over the
+// time labels), near 0 %, near 100 % and at 100 %. The device reports the
+// limit; each chart is drawn as its user gets it, once with the limit's
+// option "Off" and once "Limit", and the label is what the second picture
+// has that the first has not. In every chart and at every limit the label
+// shows whole beside its own line, clear of the picture's edges and of
+// every other text (time labels, Y labels).
+TEST_F(TrendTest, EveryChartShowsALimitLabelClearOfTheOtherLabels)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Riordino {
+        frmMain* m;
+        FrmGraf* g;
+        ~Riordino()
+        {
+            m->TimerGraf->stop();
+            m->TimerGraf1->stop();
+            SlowGraph::Reset();
+            m->hide();
+            g->hide();
+        }
+    } riordino{m, g};
+    for (QComboBox* c : {m->CmbOpzLim[0], m->CmbOpzLim[1]})
+        if (c->count() < 4)
+            c->addItems({"Off", "Limit", "Cut Off", "Soft Cut Off"});
+
+    // The device's travel control, read back as the program reads it: the
+    // low option (91) and value (57), the high option (68) and value (56).
+    const clsGraph& lento = SlowGraph::GraficoSlow();
+    auto limiti = [&](int opzioneBassa, int bassa, int opzioneAlta, int alta) {
+        sim.setWord(57, bassa);
+        sim.setWord(91, opzioneBassa);
+        sim.setWord(56, alta);
+        sim.setWord(68, opzioneAlta);
+        // One read at a time, each answered before the next is queued.
+        for (int var : {57, 91, 56, 68}) {
+            const QByteArray lettura = HexWord(var).toLatin1() + "0";
+            const int prima = sim.requestCount(lettura);
+            m->SendChar(QString::fromLatin1(lettura));
+            EXPECT_TRUE(WaitFor([&] { return sim.requestCount(lettura) > prima && QueueIdle(); }, 10000))
+                << "variable " << var << " not read";
+        }
+        const clsGraph& trend = *g->Grafico;
+        const bool vista = g->VistaCorrente() == 0;
+        auto linea = [&](const clsGraph& gr, int n, bool orizzontale) -> const LineaRiferimento& {
+            return orizzontale ? gr.LineaOr(n) : gr.LineaVer(n);
+        };
+        auto segue = [&](int n, int opzione, int valore) {
+            return lento.LineaOr(n).Abilitata == (opzione == 1) && lento.LineaOr(n).Valore == valore &&
+                   linea(trend, n, vista).Abilitata == (opzione == 1) && linea(trend, n, vista).Valore == valore;
+        };
+        EXPECT_TRUE(WaitFor([&] { return segue(0, opzioneBassa, bassa) && segue(2, opzioneAlta, alta); }, 10000))
+            << "the charts' limit lines do not follow the device: slow trend " << lento.LineaOr(0).Valore << ", "
+            << lento.LineaOr(2).Valore << "; trend window " << linea(trend, 0, vista).Valore << ", "
+            << linea(trend, 2, vista).Valore;
+    };
+
+    struct Grafico {
+        const char* nome;
+        QSize schermo; // the work area the window fills
+        std::function<ChartPicture*(QSize)> disegna; // the user's way to the drawn chart
+        bool orizzontale; // the limits as horizontal lines (time), else vertical (position)
+    };
+    auto slowTrend = [&](QSize area) {
+        m->show();
+        m->resize(area);
+        QCoreApplication::processEvents();
+        AvviaSlowGraph();
+        m->CmdZallVert->click();
+        // Both pictures of a case show the same stretch of time.
+        m->TimerGraf->stop();
+        m->TimerGraf1->stop();
+        m->CmdRefresh->click();
+        return m->PicCrv;
+    };
+    auto trend = [&](QSize area) {
+        g->show();
+        g->resize(area);
+        g->CmbYDxUmGraph->setCurrentIndex(0);
+        EXPECT_TRUE(WaitFor([&] { return g->PicCrv->image().size() == g->PicCrv->size(); }, 5000));
+        g->CmdZall->click();
+        return g->PicCrv;
+    };
+    auto stepReport = [&](QSize) {
+        g->show();
+        QString errore;
+        EXPECT_TRUE(FrmStepResponse::instance()->SaveTestReport(dir.filePath("sr.rtf"), &errore))
+            << errore.toStdString();
+        return FrmRtf::instance()->Picture1;
+    };
+    auto signatureReport = [&](QSize) {
+        g->show();
+        QString errore;
+        EXPECT_TRUE(FrmValveSignature::instance()->SaveTestReport(dir.filePath("vs.rtf"), &errore))
+            << errore.toStdString();
+        return FrmRtf::instance()->Picture1;
+    };
+    const Grafico grafici[] = {
+        {"slow trend", QSize(1280, 690), slowTrend, true},
+        {"slow trend", QSize(1366, 738), slowTrend, true},
+        {"trend window", QSize(1280, 690), trend, true},
+        {"trend window", QSize(1366, 738), trend, true},
+        {"step response report", QSize(600, 350), stepReport, true},
+        {"valve signature report", QSize(600, 350), signatureReport, false},
+    };
+    struct Limite {
+        const char* dove;
+        int opzioneBassa, bassa, opzioneAlta, alta; // as the device holds them
+    };
+    const Limite casi[] = {
+        {"low limit at 0 %", 1, 0, 0, 10000},
+        {"low limit near 0 %", 1, 150, 0, 10000},
+        {"high limit near 100 %", 0, 0, 1, 9850},
+        {"high limit at 100 %", 0, 0, 1, 10000},
+    };
+    for (const Grafico& c : grafici) {
+        for (const Limite& l : casi) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 x %3, %4").arg(QLatin1String(c.nome)).arg(c.schermo.width())
+                             .arg(c.schermo.height()).arg(QLatin1String(l.dove)).toStdString());
+            // The main window's live readouts can still reshape its layout
+            // between the two pictures: both are drawn again until they are
+            // of the same size.
+            QImage senza, con;
+            ChartPicture* pic = nullptr;
+            const bool stessaFoto = WaitFor(
+                [&] {
+                    g->SetNormalView();
+                    limiti(0, l.bassa, 0, l.alta);
+                    senza = c.disegna(c.schermo)->image();
+                    limiti(l.opzioneBassa, l.bassa, l.opzioneAlta, l.alta);
+                    pic = c.disegna(c.schermo);
+                    con = pic->image();
+                    return con.size() == senza.size() && con.size() == pic->size();
+                },
+                20000);
+            ASSERT_TRUE(stessaFoto) << "drawn at " << senza.width() << " x " << senza.height() << " and at "
+                                    << con.width() << " x " << con.height();
+            ChartLabels::EtichettaRiferimentoLibera(senza, con, QFontMetrics(pic->font()),
+                                                    QStringLiteral("Limit"), c.orizzontale);
         }
     }
 }

@@ -1,10 +1,14 @@
 #pragma once
-// The Y-axis labels of a drawn chart as a reader finds them: read from the
-// picture's pixels, not from the chart's own variables.
+// The labels of a drawn chart (the Y-axis labels, a reference line's label)
+// as a reader finds them: read from the picture's pixels, not from the
+// chart's own variables.
 #include <QFontMetrics>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -111,6 +115,95 @@ inline std::vector<int> EtichetteSulleLoroLinee(const QImage& img, int x0, int x
         linee.push_back(linea);
     }
     return linee;
+}
+
+// The ink that `con` has and `senza` has not, as its bounding box: the one
+// label drawn into `con` only (the same chart drawn once without it).
+inline QRect InchiostroAggiunto(const QImage& senza, const QImage& con)
+{
+    QRect r;
+    for (int y = 0; y < con.height(); ++y)
+        for (int x = 0; x < con.width(); ++x)
+            if (Inchiostro(con.pixel(x, y)) && !Inchiostro(senza.pixel(x, y)))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// Where `con` has the reference lines' dotted grey (80, 80, 80) across more
+// than a quarter of its width (horizontal, the row) or height (vertical,
+// the column) and `senza` has not: the line of the label drawn in `con`
+// only. -1 when there is none.
+inline int LineaAggiunta(const QImage& senza, const QImage& con, bool orizzontale)
+{
+    const int lunghezza = orizzontale ? con.width() : con.height();
+    const int quante = orizzontale ? con.height() : con.width();
+    int migliore = -1, massimo = lunghezza / 4;
+    for (int k = 0; k < quante; ++k) {
+        int n = 0;
+        for (int j = 0; j < lunghezza; ++j) {
+            const int x = orizzontale ? j : k, y = orizzontale ? k : j;
+            n += (con.pixel(x, y) & 0xFFFFFF) == 0x505050 && (senza.pixel(x, y) & 0xFFFFFF) != 0x505050;
+        }
+        if (n > massimo) {
+            massimo = n;
+            migliore = k;
+        }
+    }
+    return migliore;
+}
+
+// Checks a reference line's label as a reader finds it: drawn in `con`,
+// the same chart as `senza` but for the line and its label `testo`.
+// - the label shows whole: its ink is as wide and as tall as the text's;
+// - it keeps two pixels clear of the picture's edges (and of a frame drawn
+//   round them);
+// - no other ink of the picture (axis labels, other texts) comes within two
+//   pixels of it;
+// - it stands beside its own line, not across it: a horizontal line runs
+//   within a text line above or below it, a vertical one within a text
+//   width left or right of it.
+inline void EtichettaRiferimentoLibera(const QImage& senza, const QImage& con, const QFontMetrics& fm,
+                                       const QString& testo, bool orizzontale)
+{
+    const QRect ink = InchiostroAggiunto(senza, con);
+    if (ink.isEmpty()) {
+        ADD_FAILURE() << "no label \"" << testo.toStdString() << "\" drawn";
+        return;
+    }
+    SCOPED_TRACE(QStringLiteral("label ink at columns %1 to %2, rows %3 to %4 of %5 x %6")
+                     .arg(ink.left()).arg(ink.right()).arg(ink.top()).arg(ink.bottom())
+                     .arg(con.width()).arg(con.height()).toStdString());
+    const QRect atteso = fm.tightBoundingRect(testo);
+    // The text's own box, less the faint edge pixels of its anti-aliased
+    // ink.
+    EXPECT_GE(ink.width(), atteso.width() - 3) << "cut, or not the whole label";
+    EXPECT_LE(ink.width(), atteso.width() + 1) << "more than one label";
+    EXPECT_GE(ink.height(), atteso.height() - 2) << "cut, or not the whole label";
+    EXPECT_LE(ink.height(), atteso.height() + 1) << "more than one label";
+    EXPECT_GE(ink.left(), 2) << "at the left edge";
+    EXPECT_GE(ink.top(), 2) << "at the top edge";
+    EXPECT_LE(ink.right(), con.width() - 3) << "at the right edge";
+    EXPECT_LE(ink.bottom(), con.height() - 3) << "at the bottom edge";
+    const QRect intorno = ink.adjusted(-2, -2, 2, 2) & senza.rect();
+    int altro = 0;
+    QPoint primo;
+    for (int y = intorno.top(); y <= intorno.bottom(); ++y)
+        for (int x = intorno.left(); x <= intorno.right(); ++x)
+            if (Inchiostro(senza.pixel(x, y)) && altro++ == 0)
+                primo = QPoint(x, y);
+    EXPECT_EQ(altro, 0) << "touches other text, first at column " << primo.x() << ", row " << primo.y();
+    const int linea = LineaAggiunta(senza, con, orizzontale);
+    ASSERT_GE(linea, 0) << "no reference line";
+    if (orizzontale) {
+        EXPECT_TRUE(linea < ink.top() - 1 || linea > ink.bottom() + 1) << "across or on its line, row " << linea;
+        EXPECT_LE(std::min(std::abs(linea - ink.top()), std::abs(linea - ink.bottom())), fm.height())
+            << "far from its line, row " << linea;
+    } else {
+        EXPECT_TRUE(linea < ink.left() - 1 || linea > ink.right() + 1) << "across or on its line, column " << linea;
+        EXPECT_LE(std::min(std::abs(linea - ink.left()), std::abs(linea - ink.right())),
+                  fm.horizontalAdvance(testo))
+            << "far from its line, column " << linea;
+    }
 }
 
 } // namespace ChartLabels
