@@ -125,7 +125,10 @@ void FrmSelezione::CmdConferma_Click()
     Abort = false;
     Timer1->stop();
     if (FrameSistema->isVisibleTo(this)) {
-        ImpostaTipoSistema(CmbSistema->currentIndex() + 1);
+        // The device's word outweighs the engineer's guess: a type it told
+        // while the dialog was open stays.
+        const int riportato = TipoRiportato();
+        ImpostaTipoSistema(riportato != 0 ? riportato : CmbSistema->currentIndex() + 1);
     } else {
         // A port chosen for a link that runs already leaves the link, in
         // the program and in the settings, as the user started it.
@@ -193,6 +196,19 @@ void FrmSelezione::ScegliTipoSistema()
         dialog.MostraCollegamentoInUso();
     dialog.CmbSelezione->setEnabled(false);
     dialog.CmbPorta->setEnabled(false);
+    // A device that answers late, while the engineer reads the question,
+    // settles it: the dialog closes on the device's type as the wait
+    // window would have.
+    QTimer risposta;
+    risposta.setInterval(100);
+    QObject::connect(&risposta, &QTimer::timeout, &dialog, [&dialog] {
+        const int t = TipoRiportato();
+        if (t == 0 || !dialog.isVisible())
+            return;
+        dialog.CmbSistema->setCurrentIndex(t - 1);
+        dialog.CmdConferma_Click();
+    });
+    risposta.start();
     dialog.Mostra();
 }
 

@@ -1,5 +1,6 @@
 #include "link/FrmWaitAutoID.h"
 #include "common/General.h"
+#include "link/SystemType.h"
 
 #include <QVBoxLayout>
 
@@ -29,7 +30,8 @@ FrmWaitAutoID::FrmWaitAutoID(QWidget* parent)
 
 void FrmWaitAutoID::TimerVfyAutoID_Timer()
 {
-    if (General::TipoAppli != 0)
+    // Also a reply that came after its request was given up.
+    if (TipoRiportato() != 0)
         Chiudi();
 }
 

@@ -61,6 +61,14 @@ void MostraAttesaIdentificazione()
     attesa.exec();
 }
 
+int TipoRiportato()
+{
+    for (int t : {static_cast<int>(General::TipoAppli), static_cast<int>(General::TipoAppliDSP)})
+        if (t == 1 || t == 2)
+            return t;
+    return 0;
+}
+
 void AutoIdentificaSistema()
 {
     General::TipoAppli = 0;
@@ -75,8 +83,22 @@ void AutoIdentificaSistema()
         if (!frmMain::instance()->IdentificaSistemaHart())
             FrmSelezione::ScegliTipoSistema();
     } else {
-        frmMain::instance()->SendChar(HexWord(153) + QStringLiteral("0"));
-        MostraAttesaIdentificazione();
+        // The port may fail at the first frame and the engineer choose
+        // another meanwhile, maybe after the wait has run out: the time
+        // spent choosing is no time the device had to answer, so a port
+        // chosen during the wait starts the read of 153 and its wait again
+        // on that port.
+        frmMain* m = frmMain::instance();
+        for (;;) {
+            const int scelte = m->ScelteDiPorta();
+            m->SendChar(HexWord(153) + QStringLiteral("0"));
+            MostraAttesaIdentificazione();
+            if (TipoRiportato() != 0 || m->ScelteDiPorta() == scelte || General::StatoPorta < 0)
+                break;
+        }
+        // A reply that came after its request was given up still tells.
+        if (General::TipoAppli == 0 && TipoRiportato() != 0)
+            ImpostaTipoSistema(TipoRiportato());
         if (General::TipoAppli == 0)
             FrmSelezione::ScegliTipoSistema();
     }

@@ -16,6 +16,11 @@ QString DidascaliaAvanzata();
 // TipoAppli is 1, 2 or 0.
 void AutoIdentificaSistema();
 
+// The type the device has told during the identification (1 or 2), 0 while
+// it has told none: what the identification set, or else what the last
+// reply of the device named.
+int TipoRiportato();
+
 // The wait window of the HART identification ("Waiting" with the text),
 // shown without blocking until it is closed.
 void MostraAttesaMessaggio(const QString& text);

@@ -235,6 +235,10 @@ public:
     // Offers the selection dialog for another port (or none); false when it
     // was closed without a choice or the chosen port could not be set up.
     bool ScegliAltraPorta();
+    // How many times another port has been chosen so far: a step that waits
+    // for the device (the identification of the system type) starts again
+    // when the port changed under it.
+    int ScelteDiPorta() const { return m_scelteDiPorta; }
 
     // ---- end of controls ----
 
@@ -400,6 +404,7 @@ private:
     bool CicloInCorso = false;
     bool SaltaCiclo = false;
     bool m_comPortError = false; // "Com Port Error" shown: the program is ending
+    int m_scelteDiPorta = 0;     // ports chosen after a failure, for ScelteDiPorta
 
 public:
 

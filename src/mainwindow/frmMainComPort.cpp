@@ -24,6 +24,7 @@ bool frmMain::ScegliAltraPorta()
 {
     if (FrmSelezione::ScegliSoloPorta())
         return false;
+    ++m_scelteDiPorta;
     // The old port object goes, the chosen port (or none) takes its place.
     CloseCOM();
     if (General::PortCom == -1) {

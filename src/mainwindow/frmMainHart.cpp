@@ -275,7 +275,17 @@ bool frmMain::IdentificaSistemaHart()
 {
     MostraAttesaMessaggio(QStringLiteral("System Auto Identification"));
     QCoreApplication::processEvents();
-    const int t = HARTRunRequest(202, 0) ? General::TipoAppliDSP : 0;
+    // A port that no longer opens after a time-out lets the engineer pick
+    // another in the middle of the attempts: that port gets a whole request
+    // of its own.
+    bool ok = false;
+    for (;;) {
+        const int scelte = ScelteDiPorta();
+        ok = HARTRunRequest(202, 0);
+        if (ok || ScelteDiPorta() == scelte || General::StatoPorta != 0)
+            break;
+    }
+    const int t = ok ? General::TipoAppliDSP : 0;
     ChiudiAttesaMessaggio();
     if (t != 1 && t != 2)
         return false;
