@@ -3,6 +3,7 @@
 // once the device has taken it; a write that is lost or refused leaves the
 // box as it was; a calibration runs from its confirmation to its end.
 #include "HartSupport.h"
+#include "LoginSupport.h"
 #include "SimActuator.h"
 #include "SimCalibration.h"
 #include "SimConfig.h"
@@ -106,6 +107,7 @@ protected:
 
     void TearDown() override
     {
+        frmLogin::instance()->Reset();
         w->RilasciaLinkAltaVelocita();
         w->IniziaOperazione(0);
         w->ProssimaVar = 0;
@@ -249,6 +251,7 @@ TEST_F(ChoicesHighSpeed, ButtonsAndTargetPosition)
 
 TEST_F(ChoicesHighSpeed, MonoTuningWritesThePositiveDirectionForBoth)
 {
+    ASSERT_TRUE(Accedi(1)); // the box is locked without a login
     w->TKp2P->setText(QStringLiteral("2,5"));
     w->TSecCorsaP->setText(QStringLiteral("12.25"));
     w->TFattVP->setText(QStringLiteral("80.5"));
@@ -260,6 +263,7 @@ TEST_F(ChoicesHighSpeed, MonoTuningWritesThePositiveDirectionForBoth)
     ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00960") == 1 && QueueIdle(); }, 10000));
     sim.clearLog();
     w->CckTuningMONO->click();
+    EXPECT_FALSE(w->CckTuningMONO->isChecked());
     Pump(300);
     EXPECT_TRUE(sim.requests().empty());
 }
@@ -271,6 +275,7 @@ TEST_F(ChoicesHighSpeed, MonoTuningWritesThePositiveDirectionForBoth)
 // most; a refused write is answered with the value kept).
 TEST_F(ChoicesHighSpeed, MonoTuningShowsWhatTheDeviceHoldsInTheStemInBoxes)
 {
+    ASSERT_TRUE(Accedi(1)); // the box is locked without a login
     const struct {
         const char* nome;
         bool limita; // the device holds its Stem In approach factor at 45 at most
@@ -302,6 +307,7 @@ TEST_F(ChoicesHighSpeed, MonoTuningShowsWhatTheDeviceHoldsInTheStemInBoxes)
         sim.clearLog();
 
         w->CckTuningMONO->click();
+        ASSERT_TRUE(w->CckTuningMONO->isChecked());
         EXPECT_FALSE(w->TKp2N->isEnabled()) << "the Stem In boxes are greyed";
         ASSERT_TRUE(WaitFor(
             [&] {
@@ -327,6 +333,7 @@ TEST_F(ChoicesHighSpeed, MonoTuningShowsWhatTheDeviceHoldsInTheStemInBoxes)
         }
         EXPECT_EQ(sim.word(150), c.limita ? 45 : 50);
         w->CckTuningMONO->click(); // unticked: nothing is sent
+        ASSERT_FALSE(w->CckTuningMONO->isChecked());
         sim.setWriteHandler(prima);
     }
 }
