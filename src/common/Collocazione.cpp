@@ -113,3 +113,14 @@ void CollocaOgniFinestra(QApplication& app)
 {
     app.installEventFilter(new Collocatore(&app));
 }
+
+void MostraDavanti(QWidget* w)
+{
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}

@@ -29,3 +29,8 @@ void ApriIntera(QWidget* w);
 // From now on every top-level window of the application goes through
 // ApriIntera as it is shown.
 void CollocaOgniFinestra(QApplication& app);
+
+// Shows a modeless window; one already open is restored when minimised and
+// brought to the front as the active window, so a button that shows it
+// never leaves it hidden behind another.
+void MostraDavanti(QWidget* w);

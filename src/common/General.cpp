@@ -8,6 +8,7 @@ void Reset()
     MCom = -1;
     ModCom = 0;
     PortCom = -1;
+    PortComAvvio = -1;
     StatoPorta = -1;
     SerialWrapper::PortaHartFallita = false;
     SerialWrapper::PerditaDispositivoSegnalata = false;

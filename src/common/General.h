@@ -12,6 +12,7 @@ constexpr int32_t kNonRicevuto = -999999;
 inline int16_t MCom = -1;        // 0 high-speed link, 1 HART, -1 not chosen
 inline int16_t ModCom = 0;       // 1 HART USB, 2 HART RS232, 0 from the command line
 inline int16_t PortCom = -1;     // serial port number, -1 "NOPORT"
+inline int16_t PortComAvvio = -1; // the port the program was started on, -1 none
 inline int16_t StatoPorta = -1;  // -1 not opened or set-up failed
 inline int16_t TipoAppli = 0;    // 0 not identified, 1 pneumatic, 2 hydraulic
 inline int16_t TipoAppliDSP = 0;

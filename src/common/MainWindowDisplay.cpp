@@ -2,6 +2,7 @@
 #include "chart/FrmGraf.h"
 #include "common/General.h"
 #include "mainwindow/frmMain.h"
+#include "common/Collocazione.h"
 
 #include <cmath>
 
@@ -62,6 +63,7 @@ QColor ColoreLampada(uint32_t rgb)
 void MostraGrafico()
 {
     FrmGraf* graf = FrmGraf::instance();
-    graf->setParent(nullptr);
-    graf->show();
+    if (graf->parentWidget())
+        graf->setParent(nullptr);
+    MostraDavanti(graf);
 }

@@ -12,6 +12,7 @@
 #include "diagnostics/FrmLegenda.h"
 #include "diagnostics/FrmStepGen.h"
 #include "diagnostics/FrmStepResponseDebug.h"
+#include "common/Collocazione.h"
 
 #include <QBoxLayout>
 #include <QCursor>
@@ -105,7 +106,7 @@ FrmStepResponse::FrmStepResponse(QWidget* parent) : FrmTestBase(QStringLiteral("
     });
     connect(CmdNew, &QPushButton::clicked, this, &FrmStepResponse::CmdNew_Click);
     connect(CmdHelp, &QPushButton::clicked, this, &FrmStepResponse::CmdHelp_Click);
-    connect(CmdDebug, &QPushButton::clicked, this, [] { FrmStepResponseDebug::instance()->show(); });
+    connect(CmdDebug, &QPushButton::clicked, this, [] { MostraDavanti(FrmStepResponseDebug::instance()); });
 
     InizializzaTabella();
     PulisciAnalisi(false);

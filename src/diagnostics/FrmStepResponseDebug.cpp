@@ -2,6 +2,7 @@
 #include "common/Conversions.h"
 #include "diagnostics/FrmRtf.h"
 #include "diagnostics/FrmStepResponse.h"
+#include "common/Collocazione.h"
 
 #include <QGridLayout>
 #include <cmath>
@@ -52,7 +53,7 @@ FrmStepResponseDebug::FrmStepResponseDebug(QWidget* parent) : QWidget(parent, Qt
             [this] { FrmStepResponse::instance()->ZoomSuStep(NumeroStepRichiesto()); });
     connect(CmdAnalisi, &QPushButton::clicked, this, [] { FrmStepResponse::instance()->EseguiAnalisi(); });
     connect(CmdDelResult, &QPushButton::clicked, this, [] { FrmStepResponse::instance()->DeleteResults(); });
-    connect(CmdRTF, &QPushButton::clicked, this, [] { FrmRtf::instance()->show(); });
+    connect(CmdRTF, &QPushButton::clicked, this, [] { MostraDavanti(FrmRtf::instance()); });
     resize(312, 217);
 }
 

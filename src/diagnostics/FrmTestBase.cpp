@@ -6,6 +6,7 @@
 #include "diagnostics/FrmRtf.h"
 #include "diagnostics/Test.h"
 #include "records/SceltaFileRtf.h"
+#include "common/MainWindowDisplay.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -197,7 +198,7 @@ void FrmTestBase::MostraControlliSviluppo()
 
 void FrmTestBase::CmdGraph_Click()
 {
-    FrmGraf::instance()->show();
+    MostraGrafico();
 }
 
 void FrmTestBase::ChiudiForm()

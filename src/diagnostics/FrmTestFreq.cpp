@@ -7,6 +7,7 @@
 #include "diagnostics/FrmRtf.h"
 #include "diagnostics/Test.h"
 #include "mainwindow/frmMain.h"
+#include "common/Collocazione.h"
 
 #include <cmath>
 
@@ -305,8 +306,7 @@ void FrmTestFreq::ChiudiForm()
 {
     FrmGraf* g = FrmGraf::instance();
     if (TipoTestAttivo == kFrequenza) {
-        show();
-        raise();
+        MostraDavanti(this);
         if (MsgBoxMessage(DomandaStop(), kMsgQuestion) != kAnswerYes)
             return;
         InterrompiTest();

@@ -7,18 +7,12 @@
 #include "diagnostics/FrmRtf.h"
 #include "diagnostics/Test.h"
 #include "mainwindow/frmMain.h"
+#include "common/MainWindowDisplay.h"
 
 #include <QCoreApplication>
 #include <cmath>
 
 using namespace Test;
-
-namespace {
-float PosPercUnitaria()
-{
-    return static_cast<float>(frmMain::instance()->PosPerc / 100);
-}
-} // namespace
 
 FrmValveSignature* FrmValveSignature::instance()
 {
@@ -276,7 +270,7 @@ void FrmValveSignature::CmdGraph_Click()
         g->SetVSView();
     else if (StatoTest == kNonAvviato)
         g->SetNormalView();
-    g->show();
+    MostraGrafico();
 }
 
 void FrmValveSignature::ScriviDatiTest(QTextStream& file)

@@ -9,6 +9,7 @@
 #include "diagnostics/FrmValveSignature.h"
 #include "mainwindow/frmMain.h"
 #include "diagnostics/FrmStepResponse.h"
+#include "common/Collocazione.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -200,11 +201,8 @@ void ApriFormTest(int32_t tipo)
     for (int32_t a : altri)
         if (Visibile(FinestraSeEsiste(a)))
             return;
-    if (FrmTestBase* w = Finestra(tipo)) {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    if (FrmTestBase* w = Finestra(tipo))
+        MostraDavanti(w);
 }
 
 void MostraFormTestAttivo()
@@ -212,8 +210,7 @@ void MostraFormTestAttivo()
     for (int32_t t : {kStepResponse, kValveSignature, kFrequenza}) {
         FrmTestBase* w = FinestraSeEsiste(t);
         if (Visibile(w)) {
-            w->show();
-            w->raise();
+            MostraDavanti(w);
             return;
         }
     }
@@ -353,8 +350,7 @@ void MostraLogTest(QWidget* finestra)
         const int larghezza = s ? s->availableGeometry().right() + 1 : 1024;
         log->move(larghezza - log->frameGeometry().width(), finestra->geometry().top());
     }
-    log->show();
-    log->raise();
+    MostraDavanti(log);
 }
 
 int64_t Adesso()

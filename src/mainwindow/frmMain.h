@@ -470,6 +470,12 @@ public:
     void Form_Unload();
     void TitoloForm();
     void AvviaDownloadParametri();
+    // Device > Download (also the Download button and the download choice
+    // before saving): the read-back, or why it cannot run.
+    void MnuDownload_Click();
+    // Whether `operazione` ("Download", "Upload") has a port to run on;
+    // when not, says so, naming the port the program was started on.
+    bool PortaPerOperazione(const QString& operazione);
     void MostraWarning();
     void TimerGraf_Timer();
     void TimerGraf1_Timer();

@@ -389,7 +389,11 @@ void frmMain::CckTuningMONO_Click()
         return;
     // One tuning for both directions: the positive direction's values go to
     // the device for both. A box without a number sends nothing (a missing
-    // value must not be written as 0).
+    // value must not be written as 0). The greyed Stem In boxes then show
+    // what the device holds: each variable is read back once the device
+    // has acknowledged its write, as the parameter editors do. (HART has no
+    // MONO: the start-up hides the box, and the Stem In boxes there change
+    // only with their own group writes, whose replies fill them.)
     const std::pair<int, QLineEdit*> scritture[3] = {{54, TKp2P}, {152, TSecCorsaP}, {150, TFattVP}};
     const double fattori[3] = {10, 10, 1};
     for (int k = 0; k < 3; ++k) {
@@ -398,9 +402,13 @@ void frmMain::CckTuningMONO_Click()
         const QLineEdit* box = scritture[k].second;
         if (!IsNumericText(box->text()))
             continue;
+        const int var = scritture[k].first;
         try {
             const int16_t raw = ValScalatoInt(box->text(), fattori[k]);
-            SendChar(HexWord(scritture[k].first) + QLatin1Char('1') + HexWord(raw));
+            const bool inviabile = ScritturaInviabile();
+            SendChar(HexWord(var) + QLatin1Char('1') + HexWord(raw));
+            if (inviabile)
+                AttendiConferma(var, [this, var] { SendChar(HexWord(var) + QLatin1Char('0')); });
         } catch (const ConversionOverflow&) {
             // A value beyond the device's word is not sent.
         }

@@ -12,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "link/SystemType.h"
 #include "records/FrmDiagno.h"
+#include "common/Collocazione.h"
 
 #include <QDialog>
 
@@ -122,5 +123,5 @@ void frmMain::CmdTable_Click()
 
 void frmMain::CmdShowDbg_Click()
 {
-    FrmDbgFE::instance()->show();
+    MostraDavanti(FrmDbgFE::instance());
 }

@@ -113,7 +113,7 @@ void frmMain::CreaStartup()
     MnuDevice->setObjectName(QStringLiteral("MnuDevice"));
     MnuDownload = MnuDevice->addAction(QStringLiteral("D&ownload"));
     MnuDownload->setObjectName(QStringLiteral("MnuDownload"));
-    connect(MnuDownload, &QAction::triggered, this, &frmMain::AvviaDownloadParametri);
+    connect(MnuDownload, &QAction::triggered, this, &frmMain::MnuDownload_Click);
 
     MnuDataRec = menuBar()->addMenu(QStringLiteral("D&ata Recording"));
     MnuDataRec->setObjectName(QStringLiteral("MnuDataRec"));
@@ -221,6 +221,7 @@ void frmMain::Form_Load(const QString& commandLine)
         if (SelezioneAbortita)
             return;
     }
+    General::PortComAvvio = General::PortCom;
 
     if (General::MCom == -1) {
         MsgBoxAPI(QStringLiteral("WRONG Ylvane communication mode."), kMsgInformation,
@@ -561,6 +562,29 @@ void frmMain::TitoloForm()
 {
     setWindowTitle(General::TitoloApplicazione + QStringLiteral("  (Pwd Level: ") +
                    QString::number(PasswordLevel()) + QLatin1Char(')'));
+}
+
+void frmMain::MnuDownload_Click()
+{
+    if (PortaPerOperazione(QStringLiteral("Download")))
+        AvviaDownloadParametri();
+}
+
+bool frmMain::PortaPerOperazione(const QString& operazione)
+{
+    // On the high-speed link a port that is set but not open is met by the
+    // first frame ("Com Port Error", with the choice of another port).
+    const bool porta = General::MCom == 1 ? General::StatoPorta == 0 : General::PortCom != -1;
+    if (porta)
+        return true;
+    const int avvio = General::PortComAvvio != -1 ? General::PortComAvvio : General::PortCom;
+    const QString perche = avvio == -1
+                               ? QStringLiteral("The program was started without a port (NOPORT).")
+                               : QStringLiteral("The program was started on COM%1, which could not be opened.").arg(avvio);
+    MsgBoxMessage(operazione + QStringLiteral(" aborted: no port is open.\n") + perche +
+                      QStringLiteral(" Start it again on the port of the device."),
+                  kMsgExclamation, General::TitoloApplicazione);
+    return false;
 }
 
 void frmMain::AvviaDownloadParametri()

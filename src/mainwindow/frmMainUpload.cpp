@@ -47,7 +47,7 @@ void frmMain::CreaUpload()
 
 void frmMain::ValutaUpload(bool bCompleto)
 {
-    if (General::PortCom == -1)
+    if (!PortaPerOperazione(QStringLiteral("Upload")))
         return;
 
     FrmAlertCal* conferma = FrmAlertCal::instance();

@@ -1,8 +1,11 @@
 // The simulated actuator seen through the program's link: its live record
 // moves and its replies have the layouts the program reads.
 #include "LinkFixture.h"
+#include "SimCalibration.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <set>
 
 namespace {
 
@@ -136,6 +139,61 @@ TEST_F(SimulatedActuator, ASettingOfALaterFirmwareIsNotThereOnAnOlderDevice)
         EXPECT_EQ(handed.back(), atteso);
         EXPECT_EQ(sim.word(c.var), c.kept);
     }
+}
+
+TEST_F(SimulatedActuator, OutOfServiceTheValveHoldsWhileMovesStepsAndCalibrationsStillMoveIt)
+{
+    SimCalibration calibration(sim);
+    calibration.install();
+    calibration.setDurations(200, 6000);
+    // The live record (700) through the link: 2 service state, 3 position,
+    // 4 set-point, 5 input signal in microamperes.
+    auto record = [&] {
+        const size_t before = handed.size();
+        w->SendChar(QStringLiteral("02BC0"));
+        EXPECT_TRUE(WaitFor([&] { return handed.size() > before && QueueIdle(); }));
+        return handed.empty() ? QString() : handed.back();
+    };
+    auto until = [&](const std::function<bool(const QString&)>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000)
+            if (done(record()))
+                return true;
+        return false;
+    };
+    auto at = [](int position) { return [position](const QString& r) { return Field(r, 3) == position; }; };
+
+    w->SendChar(QStringLiteral("004210000")); // out of service
+    ASSERT_TRUE(until([](const QString& r) { return Field(r, 2) == 0; }));
+    const int held = Field(record(), 3);
+    // Over three seconds the input sweeps on; the valve stays where it was.
+    std::set<int> inputs;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000) {
+        const QString r = record();
+        ASSERT_EQ(Field(r, 3), held) << "the valve follows its input out of service";
+        EXPECT_EQ(Field(r, 4), held);
+        inputs.insert(Field(r, 5));
+    }
+    EXPECT_GT(inputs.size(), 1u) << "the input signal stands still";
+
+    // A move from the program (225) still moves it, and so do manual steps
+    // (220), from where the valve stands.
+    w->SendChar(QStringLiteral("00E1107D0")); // 20 %
+    ASSERT_TRUE(until(at(2000)));
+    w->SendChar(QStringLiteral("00DC101F4")); // 500 steps
+    ASSERT_TRUE(until(at(2500)));
+
+    // A stroke calibration strokes it closed, then open; at its end the
+    // valve goes back where the program put it.
+    w->SendChar(QStringLiteral("00DF10000"));
+    ASSERT_TRUE(until(at(0)));
+    ASSERT_TRUE(until([](const QString& r) { return Field(r, 3) > 5000; }));
+    ASSERT_TRUE(until(at(2500)));
+    EXPECT_EQ(calibration.strokeStarts(), 1);
+    EXPECT_FALSE(calibration.running());
 }
 
 } // namespace

@@ -21,9 +21,13 @@ TEST_F(HartDownloadMenu, DownloadReadsTheWholeDeviceBack)
     ASSERT_TRUE(sim.start());
     m->Form_Load(QStringLiteral("1 46"));
     ASSERT_EQ(General::TipoAppli, 1);
+    // HART has no MONO: the Stem In boxes show only what the device
+    // replies for them.
+    EXPECT_TRUE(m->CckTuningMONO->isHidden());
     m->TmrRefHart->stop();
     frmOK::instance()->LblStato->clear();
     m->TSecCorsaP->clear();
+    m->TSecCorsaN->clear();
     m->TxtPosErrMode->clear();
     m->CmbDynVar[2]->setCurrentIndex(0);
     hart.clearLog();
@@ -35,6 +39,7 @@ TEST_F(HartDownloadMenu, DownloadReadsTheWholeDeviceBack)
     EXPECT_EQ(hart.requests().back().command, 50);
     EXPECT_EQ(hart.count(226), 21);
     EXPECT_EQ(m->TSecCorsaP->text(), "12.5");
+    EXPECT_EQ(m->TSecCorsaN->text(), "11.0");
     EXPECT_FALSE(m->TxtPosErrMode->text().isEmpty());
     EXPECT_EQ(m->CmbDynVar[2]->currentIndex(), 2) << "the device's tertiary variable";
     EXPECT_TRUE(General::StatoDispositivoNoto);

@@ -3,6 +3,7 @@
 // once the device has taken it; a write that is lost or refused leaves the
 // box as it was; a calibration runs from its confirmation to its end.
 #include "HartSupport.h"
+#include "LoginSupport.h"
 #include "SimActuator.h"
 #include "SimCalibration.h"
 #include "SimConfig.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/frmMain.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +107,7 @@ protected:
 
     void TearDown() override
     {
+        frmLogin::instance()->Reset();
         w->RilasciaLinkAltaVelocita();
         w->IniziaOperazione(0);
         w->ProssimaVar = 0;
@@ -248,6 +251,7 @@ TEST_F(ChoicesHighSpeed, ButtonsAndTargetPosition)
 
 TEST_F(ChoicesHighSpeed, MonoTuningWritesThePositiveDirectionForBoth)
 {
+    ASSERT_TRUE(Accedi(1)); // the box is locked without a login
     w->TKp2P->setText(QStringLiteral("2,5"));
     w->TSecCorsaP->setText(QStringLiteral("12.25"));
     w->TFattVP->setText(QStringLiteral("80.5"));
@@ -255,10 +259,83 @@ TEST_F(ChoicesHighSpeed, MonoTuningWritesThePositiveDirectionForBoth)
     ASSERT_TRUE(WaitFor([&] { return sim.requestCount("009610050") == 1; }, 10000));
     EXPECT_EQ(sim.requestCount("003610019"), 1); // 25
     EXPECT_EQ(sim.requestCount("00981007A"), 1); // 122.5 -> 122, halves to even
+    // Each value is read back once the device took it.
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00960") == 1 && QueueIdle(); }, 10000));
     sim.clearLog();
     w->CckTuningMONO->click();
+    EXPECT_FALSE(w->CckTuningMONO->isChecked());
     Pump(300);
     EXPECT_TRUE(sim.requests().empty());
+}
+
+// Ticking MONO writes the Stem Out tuning for Stem In too; the greyed Stem
+// In boxes then show what the device holds, read back after each write was
+// acknowledged: the values written, or the device's own where it keeps
+// another (here a device that holds its Stem In approach factor at 45 at
+// most; a refused write is answered with the value kept).
+TEST_F(ChoicesHighSpeed, MonoTuningShowsWhatTheDeviceHoldsInTheStemInBoxes)
+{
+    ASSERT_TRUE(Accedi(1)); // the box is locked without a login
+    const struct {
+        const char* nome;
+        bool limita; // the device holds its Stem In approach factor at 45 at most
+        const char* kp;
+        const char* corsa;
+        const char* fattore;
+    } casi[] = {{"the values written", false, "4.0", "15.0", "50"},
+                {"the device's own approach factor", true, "4.0", "15.0", "45"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // Stem Out Kp 4.0, 15.0 s, 50; Stem In Kp 3.5, 11.0 s, 40.
+        for (const auto& [var, valore] : {std::pair{53, 40}, {54, 35}, {151, 150}, {152, 110}, {149, 50}, {150, 40}})
+            sim.setWord(var, valore);
+        const SimActuator::WriteHandler prima = sim.writeHandler();
+        sim.setWriteHandler([prima, limita = c.limita](SimActuator& s, int var, const QByteArray& values) -> QByteArray {
+            if (!limita || var != 150 || values.size() < 4)
+                return prima ? prima(s, var, values) : QByteArray();
+            const int v = static_cast<qint16>(values.left(4).toUInt(nullptr, 16));
+            s.rawData(150) = SimActuator::Hex(std::min(v, 45), 4);
+            return SimActuator::ReplyFrame(0, SimActuator::Hex(150, 4));
+        });
+        // The boxes as the read-back fills them.
+        for (const char* lettura : {"00350", "00360", "00970", "00980", "00950", "00960"})
+            w->SendChar(QString::fromLatin1(lettura));
+        ASSERT_TRUE(WaitFor([&] { return QueueIdle() && w->TFattVN->text() == QStringLiteral("40"); }, 10000));
+        ASSERT_EQ(w->TKp2N->text(), QStringLiteral("3.5"));
+        ASSERT_EQ(w->TSecCorsaN->text(), QStringLiteral("11.0"));
+        ASSERT_EQ(w->TKp2P->text(), QStringLiteral("4.0"));
+        sim.clearLog();
+
+        w->CckTuningMONO->click();
+        ASSERT_TRUE(w->CckTuningMONO->isChecked());
+        EXPECT_FALSE(w->TKp2N->isEnabled()) << "the Stem In boxes are greyed";
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return QueueIdle() && w->TKp2N->text() == QString::fromLatin1(c.kp) &&
+                       w->TSecCorsaN->text() == QString::fromLatin1(c.corsa) &&
+                       w->TFattVN->text() == QString::fromLatin1(c.fattore);
+            },
+            10000))
+            << qPrintable(w->TKp2N->text() + ' ' + w->TSecCorsaN->text() + ' ' + w->TFattVN->text());
+        // Each box shows the device's answer to the read that followed its
+        // acknowledged write.
+        const std::vector<QByteArray> attese = {"003610028", "00360", "009810096", "00980", "009610032", "00960"};
+        std::vector<QByteArray> viste;
+        for (const QByteArray& r : sim.requests())
+            if (std::find(attese.begin(), attese.end(), r) != attese.end())
+                viste.push_back(r);
+        EXPECT_EQ(viste.size(), attese.size());
+        for (size_t k = 0; k + 1 < attese.size(); k += 2) {
+            const auto scrittura = std::find(viste.begin(), viste.end(), attese[k]);
+            const auto lettura = std::find(viste.begin(), viste.end(), attese[k + 1]);
+            EXPECT_TRUE(scrittura != viste.end() && lettura != viste.end() && scrittura < lettura)
+                << attese[k].constData() << " then " << attese[k + 1].constData();
+        }
+        EXPECT_EQ(sim.word(150), c.limita ? 45 : 50);
+        w->CckTuningMONO->click(); // unticked: nothing is sent
+        ASSERT_FALSE(w->CckTuningMONO->isChecked());
+        sim.setWriteHandler(prima);
+    }
 }
 
 TEST_F(ChoicesHighSpeed, StrokeCalibrationRunsFromConfirmationToItsEnd)

@@ -89,8 +89,10 @@ TEST_F(UploadDialogs, ChoicesThatWriteNothing)
         QStringList dialogs;
         const char* deadBand; // after the choice
     };
+    // Without a port only the box that says so opens (titled with the
+    // application's title).
     const Case cases[] = {
-        {"no port chosen", -1, {1, 1}, {}, "99"},
+        {"no port chosen", -1, {1, 1}, {General::TitoloApplicazione}, "99"},
         {"exit and correct errors", 5, {0}, {QStringLiteral("Upload")}, "99"},
         // The defaults go in, the set is checked again, and with nothing
         // left to report the confirmation comes next.
@@ -108,6 +110,10 @@ TEST_F(UploadDialogs, ChoicesThatWriteNothing)
             MsgBoxTest::QueueAnswer(a);
         m->ValutaUpload(false);
         EXPECT_EQ(Titles(), c.dialogs);
+        if (c.port == -1 && !MsgBoxTest::Log().empty()) {
+            EXPECT_TRUE(MsgBoxTest::Log().front().text.startsWith(QStringLiteral("Upload aborted: no port is open.")))
+                << MsgBoxTest::Log().front().text.toStdString();
+        }
         EXPECT_FALSE(m->UploadParameters);
         EXPECT_EQ(m->TBandaMorta->text(), QLatin1String(c.deadBand));
     }
@@ -123,6 +129,7 @@ TEST_F(UploadDialogs, RetryShowsWhatIsLeftAfterTheDefaults)
     UploadSet::Valido();
     General::MCom = 1;
     General::PortCom = 5;
+    General::StatoPorta = 0; // the HART port open: without one the upload only says so
     m->TBandaMorta->setText(QStringLiteral("99"));
     const auto righe = [v] {
         QStringList l;

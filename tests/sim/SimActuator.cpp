@@ -174,20 +174,36 @@ void SimActuator::updateLive(int elapsedMs)
     m_liveMs += elapsedMs;
     const double t = m_liveMs / 1000.0;
     constexpr double kPi = 3.14159265358979;
-    if (!m_targetSet)
-        m_target = static_cast<int>(std::lround(5000 + 3000 * std::sin(2 * kPi * t / 20)));
+    // The input signal sweeps the stroke; in service the valve follows it
+    // until the program gives it a set-point of its own (a move).
+    const int signal = static_cast<int>(std::lround(5000 + 3000 * std::sin(2 * kPi * t / 20)));
+    const int service = static_cast<qint16>(m_table[66].left(4).toUInt(nullptr, 16));
+    if (!m_targetSet) {
+        if (service == 0) {
+            // Out of service the positioner no longer follows its input:
+            // the valve holds the position it had when it was taken out.
+            if (!m_holding)
+                m_target = static_cast<int>(std::lround(m_position));
+            m_holding = true;
+        } else {
+            m_holding = false;
+            m_target = signal;
+        }
+    }
+    // A stroke calibration drives the valve itself, in any service state.
+    const int setPoint = m_calibrationDrive >= 0 ? m_calibrationDrive : m_target;
     // The valve follows its set-point at no more than 20 % of stroke a second.
     const double step = 2000.0 * elapsedMs / 1000.0;
-    if (std::abs(m_target - m_position) <= step)
-        m_position = m_target;
+    if (std::abs(setPoint - m_position) <= step)
+        m_position = setPoint;
     else
-        m_position += m_target > m_position ? step : -step;
+        m_position += setPoint > m_position ? step : -step;
     const int pos = static_cast<int>(std::lround(m_position));
 
-    const int service = static_cast<qint16>(m_table[66].left(4).toUInt(nullptr, 16));
     const int status = static_cast<int>(m_table[80].left(4).toUInt(nullptr, 16));
-    const int milliAmp = 4000 + static_cast<int>(static_cast<qint64>(m_target) * 16000 / 10000);
-    setLive(700, Hex(status, 4) + Hex(service, 4) + Hex(pos, 4) + Hex(m_target, 4) +
+    const int input = m_targetSet ? m_target : signal;
+    const int milliAmp = 4000 + static_cast<int>(static_cast<qint64>(input) * 16000 / 10000);
+    setLive(700, Hex(status, 4) + Hex(service, 4) + Hex(pos, 4) + Hex(setPoint, 4) +
                      Hex(milliAmp, 4) + Hex(0, 4) + Hex(12, 4) + Hex(0, 4) + Hex(0, 4) +
                      Hex(0x0003, 4));
 
@@ -235,7 +251,7 @@ void SimActuator::updateLive(int elapsedMs)
     // The hydraulic actuator's proportional valve: its opening in percent
     // (-100 to 100 around the centre) and the PWM that drives it. The
     // pneumatic step motor and encoder follow in updateSpool.
-    const int drive = std::clamp(2048 + (m_target - pos) / 2, 0, 4095);
+    const int drive = std::clamp(2048 + (setPoint - pos) / 2, 0, 4095);
     if (m_type != 1) {
         setLive(207, Hex(static_cast<int>(std::lround((drive - 2048) * 100.0 / 2047)), 4));
         setLive(208, Hex(drive, 4));
@@ -705,6 +721,19 @@ void SimActuator::setTargetPosition(int hundredths)
     std::lock_guard lock(m_mutex);
     m_target = hundredths;
     m_targetSet = true;
+}
+
+void SimActuator::moveBy(int hundredths)
+{
+    std::lock_guard lock(m_mutex);
+    m_target = std::clamp(static_cast<int>(std::lround(m_position)) + hundredths, 0, 10000);
+    m_targetSet = true;
+}
+
+void SimActuator::setCalibrationDrive(int hundredths)
+{
+    std::lock_guard lock(m_mutex);
+    m_calibrationDrive = hundredths;
 }
 
 void SimActuator::setRawHandler(RawHandler h)

@@ -76,8 +76,18 @@ public:
     // setWord or setLong keeps that value.
     void setLiveMotion(bool on);
     // Target of the position loop, hundredths of a percent (a move on 225
-    // sets it too).
+    // sets it too). Until a target is given the valve follows the input
+    // signal while in service (66 = 1 or 2) and holds where it stands while
+    // out of service (66 = 0); a given target is followed in any state.
     void setTargetPosition(int hundredths);
+    // A stroke calibration drives the valve to this position (hundredths of
+    // a percent) whatever the service state; -1 gives the valve back to its
+    // position loop. Callable from hooks.
+    void setCalibrationDrive(int hundredths);
+    // A manual move (220): the valve goes that many hundredths of a percent
+    // (one per motor step) from where it stands, in any service state; 0
+    // stops it where it stands.
+    void moveBy(int hundredths);
 
     // ---- What the simulator has seen ----
     std::vector<QByteArray> frames() const;   // every high-speed frame received, ENQ to CR
@@ -216,6 +226,8 @@ private:
     double m_position = 5000;  // hundredths of a percent
     int m_target = 5000;
     bool m_targetSet = false;
+    bool m_holding = false;       // out of service: the target stays where the valve stood
+    int m_calibrationDrive = -1;  // where a stroke calibration drives the valve, -1 none
     double m_spool = 0;          // steps, the spool's opening
     int m_lastPosition = -1;     // 216 at the previous tick, -1 before the first
     int m_encoderOffset = 0;     // encoder minus motor: 0 while aligned

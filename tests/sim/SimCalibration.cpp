@@ -84,6 +84,15 @@ struct SimCalibration::Stato {
             stato = kCalibrata | kParametriOk;
         }
     }
+
+    // Where the running calibration drives the valve: closed for the first
+    // half of its run, open for the second; -1 while none runs.
+    int Guida() const
+    {
+        if (fase != Corsa)
+            return -1;
+        return trascorsoMs - avvioMs < corsaMs / 2 ? 0 : 10000;
+    }
 };
 
 namespace {
@@ -158,6 +167,7 @@ void SimCalibration::install()
             previousTick(s, ms);
         st->Avanza(ms);
         std::lock_guard l(st->mutex);
+        s.setCalibrationDrive(st->Guida());
         if (st->toccato) {
             Parola(s.rawData(700), st->stato);
             Parola(s.rawData(80), st->stato);

@@ -14,7 +14,9 @@ class SimHart;
 // ("Param. ok") is clear while the calibration rewrites the parameters and
 // set again at its end. The same write while a calibration runs stops it:
 // bits 0 to 2 drop, bit 8 comes back. Over HART the calibrated bit reads
-// back with command 201.
+// back with command 201. While it runs the calibration strokes the valve,
+// closed then open, in any service state; at its end (or stop) the valve
+// goes back to its position loop.
 //
 // Erase of the calibration: high-speed variable 80 written with 0, or HART
 // command 195. Bits 0 to 2 and 8 drop; after a short while bit 8 comes back

@@ -47,6 +47,7 @@ bool SimTrendStream::Richiesta(SimActuator& sim, int var, char op, const QByteAr
     if (var == 220 && op == '1' && values.size() >= 4) {
         const int passi = static_cast<qint16>(values.left(4).toUInt(nullptr, 16));
         m_passi += passi;
+        sim.moveBy(passi);
         return false;
     }
     return false;
