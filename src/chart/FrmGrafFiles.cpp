@@ -169,6 +169,10 @@ bool FrmGraf::CaricaSnapShot(const QString& path, int16_t nSet)
         set.SetBreakTime(100);
         ImpostaParametriImmagine(s.immagine);
     }
+    // The records' times restart from 0 where the writer moved their base:
+    // the set joins them onto its greatest X only under time type 2, which
+    // a graph text file loaded before may have changed.
+    set.SetTimeType(2);
     SnapShotFile::AggiungiASet(s, set);
     set.SetBreakTime(100);
     g.ZoomAll(LarghezzaTempo(30));
@@ -309,8 +313,13 @@ bool FrmGraf::CaricaStoricoGiorno(const QString& path, int giorno, int mese, int
     clsGraph& g = AssicuraGrafico();
     if (g.CurveSet(0).MaxPunti() < n + 5)
         g.SetMaxPunti(static_cast<int32_t>(n) + 5);
-    g.SetStartTime(0);
-    HistoryFile::CaricaGiorno(dati, giorno, mese, anno, g.CurveSet(0));
+    // The chart starts at the first record's date and its X counts the
+    // seconds from there: the labels and readouts add the two, and the
+    // grid's steps, kept in float, place seconds on so small an X.
+    int32_t inizio = 0;
+    g.CurveSet(0).SetTimeType(2);
+    HistoryFile::CaricaGiorno(dati, giorno, mese, anno, g.CurveSet(0), &inizio);
+    g.SetStartTime(inizio);
     g.CurveSet(nSet).SetBreakTime(36000);
     g.SetMaxQuality(1);
     g.ZoomAll(LarghezzaTempo(30));

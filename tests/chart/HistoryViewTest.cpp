@@ -2,6 +2,7 @@
 // "Load History File", zoomed with the window's own buttons, saved with
 // "Save SnapShot File" and opened again with "Load SnapShot File".
 #include "ChartFixture.h"
+#include "ChartLabels.h"
 #include "ModalSupport.h"
 #include "TestSupport.h"
 #include "TrendFilesFixture.h"
@@ -56,15 +57,23 @@ std::vector<Registrazione> Regolari(uint32_t inizio, int n, uint32_t passo)
     return r;
 }
 
+// Curve ink: a saturated colour. The grid's grey, the labels' black and the
+// reference lines' dark grey are not.
+bool Curva(QRgb c)
+{
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    return std::max({r, g, b}) - std::min({r, g, b}) >= 60;
+}
+
 // The share of the picture's width between the leftmost and the rightmost
-// column that holds a pixel of `colore`: how much of the chart the curve
-// spans as the user sees it.
-std::optional<double> Spanna(const QImage& img, QRgb colore)
+// column that holds curve ink: how much of the chart the history's points
+// span as the user sees it.
+std::optional<double> Spanna(const QImage& img)
 {
     int sx = -1, dx = -1;
     for (int x = 0; x < img.width(); ++x)
         for (int y = 0; y < img.height(); ++y)
-            if ((img.pixel(x, y) & 0xFFFFFF) == (colore & 0xFFFFFF)) {
+            if (Curva(img.pixel(x, y))) {
                 if (sx < 0)
                     sx = x;
                 dx = x;
@@ -73,6 +82,26 @@ std::optional<double> Spanna(const QImage& img, QRgb colore)
     if (sx < 0 || img.width() == 0)
         return std::nullopt;
     return static_cast<double>(dx - sx) / img.width();
+}
+
+// The time labels printed under the 0 % line in the middle four fifths of
+// the picture (clear of the Y labels at its sides), counted as groups of
+// ink columns.
+int EtichetteTempo(const QImage& img)
+{
+    const std::vector<int> griglia = ChartLabels::RigheGriglia(img);
+    if (griglia.empty())
+        return 0;
+    int etichette = 0, vuote = 1000;
+    for (int x = img.width() / 10; x < img.width() * 9 / 10; ++x) {
+        bool inchiostro = false;
+        for (int y = griglia.back() + 2; y < img.height() && !inchiostro; ++y)
+            inchiostro = ChartLabels::Inchiostro(img.pixel(x, y));
+        if (inchiostro && vuote > 10)
+            ++etichette;
+        vuote = inchiostro ? 0 : vuote + 1;
+    }
+    return etichette;
 }
 
 class HistoryView : public ::testing::Test {
@@ -109,7 +138,7 @@ protected:
         w->MnuLoadHistory->trigger();
         EXPECT_TRUE(utente.Restanti().isEmpty()) << "no file dialog";
     }
-    double Attuale() const { return Spanna(w->PicCrv->image(), w->Colore(1).rgb()).value_or(0); }
+    double Attuale() const { return Spanna(w->PicCrv->image()).value_or(0); }
 
     FrmGraf* w = FrmGraf::instance();
     QTemporaryDir dir;
@@ -122,15 +151,15 @@ protected:
 // day shows whole.
 TEST_F(HistoryView, MinimumWidthsAreTimesOnAHistory)
 {
-    const uint32_t inizio = Seriale(12, 3, 2024, 22, 22, 30);
     const struct {
         const char* nome;
+        uint32_t inizio;
         int record;
         uint32_t passo;
     } casi[] = {
-        {"3 s", 4, 1},
-        {"23 s", 24, 1},
-        {"a day", 2880, 30},
+        {"3 s", Seriale(12, 3, 2024, 22, 22, 30), 4, 1},
+        {"23 s", Seriale(12, 3, 2024, 22, 22, 30), 24, 1},
+        {"a day", Seriale(13, 3, 2024), 2880, 30},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -138,11 +167,15 @@ TEST_F(HistoryView, MinimumWidthsAreTimesOnAHistory)
         const double durata = static_cast<double>(c.passo) * (c.record - 1);
         // The share of the width the data take, margins aside.
         auto atteso = [&](double minimo) { return durata / std::max(durata, minimo); };
+        // Where the view is 20 s wide or more its 10 s grid steps carry at
+        // least two clock-time labels; a day's view is labelled with its
+        // date, printed once.
         auto spannaAttesa = [&](double minimo) {
             const double a = atteso(minimo);
+            const int etichette = durata > 3600 ? 1 : std::max(durata, minimo) >= 20 ? 2 : 0;
             return WaitFor([&] {
                 const double s = Attuale();
-                return s <= a && s >= 0.8 * a;
+                return s <= a && s >= 0.8 * a && EtichetteTempo(w->PicCrv->image()) >= etichette;
             });
         };
         // Before each button the view is zoomed out, so that what is
@@ -156,20 +189,20 @@ TEST_F(HistoryView, MinimumWidthsAreTimesOnAHistory)
             return Attuale() < 0.8 * atteso(minimo);
         };
 
-        CaricaStorico(Scrivi(QStringLiteral("D%1.bin").arg(c.record), FileStorico(Regolari(inizio, c.record, c.passo))));
+        CaricaStorico(Scrivi(QStringLiteral("D%1.bin").arg(c.record), FileStorico(Regolari(c.inizio, c.record, c.passo))));
         EXPECT_TRUE(MsgBoxTest::Log().empty());
         EXPECT_TRUE(spannaAttesa(30)) << "loaded: the curve spans " << Attuale() << " of the width, "
-                                      << atteso(30) << " expected";
+                                      << atteso(30) << " expected, " << EtichetteTempo(w->PicCrv->image()) << " time labels";
 
         ASSERT_TRUE(allarga(4));
         w->CmdZallHor->click();
         EXPECT_TRUE(spannaAttesa(4)) << "Zoom Hor.: the curve spans " << Attuale() << " of the width, " << atteso(4)
-                                     << " expected";
+                                     << " expected, " << EtichetteTempo(w->PicCrv->image()) << " time labels";
 
         ASSERT_TRUE(allarga(10));
         w->CmdZall->click();
         EXPECT_TRUE(spannaAttesa(10)) << "Zoom All: the curve spans " << Attuale() << " of the width, "
-                                      << atteso(10) << " expected";
+                                      << atteso(10) << " expected, " << EtichetteTempo(w->PicCrv->image()) << " time labels";
     }
 }
 
@@ -186,7 +219,7 @@ TEST_F(HistoryView, ZoomHorInThePositionViewsKeepsItsPositionMinimum)
     CaricaStorico(Scrivi(QStringLiteral("pos.bin"), FileStorico(r)));
     w->CmdErrView->click();
     w->CmdZallHor->click();
-    auto errore = [&] { return Spanna(w->PicCrv->image(), w->Colore(9).rgb()).value_or(0); };
+    auto errore = [&] { return Spanna(w->PicCrv->image()).value_or(0); };
     EXPECT_TRUE(WaitFor([&] { return errore() > 0.4 && errore() <= 0.5; }))
         << "the error curve spans " << errore() << " of the width, 0.5 expected";
     w->CmdNormalView->click();
