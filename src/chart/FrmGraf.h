@@ -186,6 +186,11 @@ public:
     void SetErrView();
     void CmdNormalView_Click() { SetNormalView(); }
     void CmdZall_Click();
+    void CmdZallHor_Click();
+    // A minimum width of the time view given as a time: the X units that
+    // many seconds take at the chart's time scale (milliseconds during an
+    // acquisition, seconds while a history is shown).
+    double LarghezzaTempo(double secondi) const;
     void SetMeasSystem(int system);
     void SetFugitiveEmission();
     void CmbUmDeltaReload();

@@ -40,7 +40,7 @@ void FrmGraf::CollegaEventi()
     connect(CmdRefresh, &QPushButton::clicked, this, [this] { Grafico->RefreshView(); });
     connect(CmdZall, &QPushButton::clicked, this, [this] { CmdZall_Click(); });
     connect(CmdZallVert, &QPushButton::clicked, this, [this] { Grafico->ZoomAllVert(); });
-    connect(CmdZallHor, &QPushButton::clicked, this, [this] { Grafico->ZoomAllHor(4000); });
+    connect(CmdZallHor, &QPushButton::clicked, this, [this] { CmdZallHor_Click(); });
     connect(cmdZoomIn, &QPushButton::clicked, this, [this] { Grafico->ZoomPiu(); });
     connect(cmdZoomOut, &QPushButton::clicked, this, [this] { Grafico->ZoomMeno(); });
     connect(CmdSx, &QPushButton::clicked, this, [this] { Grafico->Sposta(-1, 0); });
@@ -90,7 +90,7 @@ void FrmGraf::SistemaParametriTipoApplicazione()
         General::AggiornamentoInCorso = prima;
         SetMeasSystem(0);
     }
-    Grafico->ZoomAll(30000);
+    Grafico->ZoomAll(LarghezzaTempo(30));
 }
 
 void FrmGraf::InizializzaCurve()

@@ -291,7 +291,7 @@ bool FrmGraf::CaricaDatiGrafico(const QString& nome, int nSet, int32_t tipoTest)
             m_optionSup = *r.optSup;
     }
     set.SetBreakTime(TempoCampionamento > 0 ? TempoCampionamento * 2 : 250);
-    Grafico->ZoomAll(30000);
+    Grafico->ZoomAll(LarghezzaTempo(30));
     set.SetTimeType(2);
     SegnalaRigheScartate(nome, r.righeScartate, r.primaScartata);
     return true;

@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cmath>
+
 namespace {
 
 constexpr int32_t kMaxPuntiGraph = 20000;
@@ -117,15 +119,32 @@ void FrmGraf::ImpostaParametriImmagine(const std::vector<int16_t>& immagine)
 
 void FrmGraf::SalvaSnapShot()
 {
+    clsGraph& g = AssicuraGrafico();
+    // A snapshot's times are milliseconds after its start date. An
+    // acquisition's X already is; a history's X is each record's date in
+    // seconds, so its snapshot starts at the first record's date and counts
+    // milliseconds from there. What the format cannot hold so is refused
+    // before a name is asked for.
+    int32_t inizio = static_cast<int32_t>(g.GetStartTime());
+    double msPerUnita = 1.0;
+    if (std::fabs(g.ScaleTime() - 0.001f) > 1e-9) {
+        const SnapShotFile::SnapShotDatato d =
+            SnapShotFile::PreparaDatato(g.CurveSet(0), g.GetStartTime(), g.ScaleTime());
+        if (!d.motivo.isEmpty()) {
+            MsgBoxMessage(QStringLiteral("This history cannot be saved as a snapshot: ") + d.motivo,
+                          kMsgExclamation, General::TitoloApplicazione);
+            return;
+        }
+        inizio = d.inizio;
+        msPerUnita = d.msPerUnita;
+    }
     const QString proposto = QDateTime::currentDateTime().toString(QStringLiteral("ddhhmmss")) + QStringLiteral(".E00");
     const QString path = ScegliFileSalvataggio(this, QStringLiteral("Bin Format (*.E00)"), QStringLiteral("E00"), proposto);
     if (path.isEmpty() || !VerificaFileSalvataggio(path))
         return;
     Clessidra c;
-    clsGraph& g = AssicuraGrafico();
     QString errore;
-    if (!SnapShotFile::Scrivi(path, General::TipoAppli, static_cast<int32_t>(g.GetStartTime()), g.CurveSet(0),
-                              errore))
+    if (!SnapShotFile::Scrivi(path, General::TipoAppli, inizio, g.CurveSet(0), errore, msPerUnita))
         MsgBoxMessage(QStringLiteral("Error writing ") + path + QStringLiteral(": ") + errore, kMsgCritical,
                       General::TitoloApplicazione);
 }
@@ -150,9 +169,13 @@ bool FrmGraf::CaricaSnapShot(const QString& path, int16_t nSet)
         set.SetBreakTime(100);
         ImpostaParametriImmagine(s.immagine);
     }
+    // The records' times restart from 0 where the writer moved their base:
+    // the set joins them onto its greatest X only under time type 2, which
+    // a graph text file loaded before may have changed.
+    set.SetTimeType(2);
     SnapShotFile::AggiungiASet(s, set);
     set.SetBreakTime(100);
-    g.ZoomAll(30000);
+    g.ZoomAll(LarghezzaTempo(30));
     return true;
 }
 
@@ -290,11 +313,16 @@ bool FrmGraf::CaricaStoricoGiorno(const QString& path, int giorno, int mese, int
     clsGraph& g = AssicuraGrafico();
     if (g.CurveSet(0).MaxPunti() < n + 5)
         g.SetMaxPunti(static_cast<int32_t>(n) + 5);
-    g.SetStartTime(0);
-    HistoryFile::CaricaGiorno(dati, giorno, mese, anno, g.CurveSet(0));
+    // The chart starts at the first record's date and its X counts the
+    // seconds from there: the labels and readouts add the two, and the
+    // grid's steps, kept in float, place seconds on so small an X.
+    int32_t inizio = 0;
+    g.CurveSet(0).SetTimeType(2);
+    HistoryFile::CaricaGiorno(dati, giorno, mese, anno, g.CurveSet(0), &inizio);
+    g.SetStartTime(inizio);
     g.CurveSet(nSet).SetBreakTime(36000);
     g.SetMaxQuality(1);
-    g.ZoomAll(30000);
+    g.ZoomAll(LarghezzaTempo(30));
     return true;
 }
 

@@ -44,7 +44,7 @@ void FrmGraf::SetNormalView()
     Grafico->SetXMUNameExt(0, QStringLiteral("Time (s)"));
     Grafico->SetBaseCurve(0);
     Grafico->SetXScale(0);
-    Grafico->ZoomAll(30000);
+    Grafico->ZoomAll(LarghezzaTempo(30));
     AggiornavisualizzazioneLimiti();
     AggiornaCurve();
 }
@@ -311,13 +311,26 @@ void FrmGraf::RidimensionaGrafico()
     TmrEndResize->start();
 }
 
+double FrmGraf::LarghezzaTempo(double secondi) const
+{
+    const double scala = Grafico->ScaleTime();
+    return scala > 0 ? secondi / scala : secondi * 1000.0;
+}
+
 void FrmGraf::CmdZall_Click()
 {
     if (m_VistaCorrente == 0) {
-        Grafico->ZoomAll(10000);
+        Grafico->ZoomAll(LarghezzaTempo(10));
         return;
     }
     double x0 = kVistaXMin, y0 = kVistaYTop, x1 = kVistaXMax, y1 = kVistaYBottom;
     Grafico->ZoomFinestra(x0, y0, x1, y1, false);
     Grafico->RefreshView();
+}
+
+void FrmGraf::CmdZallHor_Click()
+{
+    // In the time view the minimum is a time; in the other two X is a
+    // position, and the minimum stays 40 % of the stroke.
+    Grafico->ZoomAllHor(m_VistaCorrente == 0 ? LarghezzaTempo(4) : 4000);
 }

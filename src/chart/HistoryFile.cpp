@@ -216,14 +216,16 @@ int64_t ContaGiorno(const QByteArray& dati, int giorno, int mese, int anno)
     return PerGiorno(dati, giorno, mese, anno, [](const Record&) {});
 }
 
-int64_t CaricaGiorno(const QByteArray& dati, int giorno, int mese, int anno, clsDataGraph& set)
+int64_t CaricaGiorno(const QByteArray& dati, int giorno, int mese, int anno, clsDataGraph& set, int32_t* inizio)
 {
     int64_t aggiunti = 0;
     PerGiorno(dati, giorno, mese, anno, [&](const Record& r) {
         if (aggiunti >= kMaxPuntiCaricati)
             return;
+        if (inizio && aggiunti == 0)
+            *inizio = r.seriale;
         std::array<int32_t, 11> c{};
-        c[0] = r.seriale;
+        c[0] = inizio ? static_cast<int32_t>(static_cast<int64_t>(r.seriale) - *inizio) : r.seriale;
         for (size_t k = 1; k <= 8; ++k)
             c[k] = r.dati[k - 1];
         c[9] = r.dati[9];

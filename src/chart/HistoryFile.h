@@ -103,7 +103,11 @@ QString RigaGiorno(const GiornoStorico& g);
 // Adds the data records of one date (every date when day, month and year are
 // all 0) to a curve set: value 0 the date serial, 1 to 8 data words 1 to 8,
 // 9 the current error (data word 10), 10 zero. Returns the points added.
-int64_t CaricaGiorno(const QByteArray& dati, int giorno, int mese, int anno, clsDataGraph& set);
+// With `inizio` given, value 0 is the seconds since the first record taken,
+// whose serial goes into `inizio`: the chart's X then stays small enough
+// for the float steps of its grid to place seconds.
+int64_t CaricaGiorno(const QByteArray& dati, int giorno, int mese, int anno, clsDataGraph& set,
+                     int32_t* inizio = nullptr);
 // How many data records one date (or every date) holds.
 int64_t ContaGiorno(const QByteArray& dati, int giorno, int mese, int anno);
 

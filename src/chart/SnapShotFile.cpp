@@ -137,8 +137,10 @@ void AggiungiASet(const SnapShot& s, clsDataGraph& set)
         set.AddPoint(c);
 }
 
-std::vector<std::array<int16_t, 11>> Record(clsDataGraph& set)
+std::vector<std::array<int16_t, 11>> Record(clsDataGraph& set, double msPerUnita, bool* esatti)
 {
+    if (esatti)
+        *esatti = true;
     std::vector<std::array<int16_t, 11>> out;
     if (set.NumPunti() == 0)
         return out;
@@ -152,7 +154,7 @@ std::vector<std::array<int16_t, 11>> Record(clsDataGraph& set)
     bool primo = true;
     set.SaveIndexPoint();
     for (bool ok = set.GetNextPoint(true, v, colore); ok; ok = set.GetNextPoint(false, v, colore)) {
-        const auto t = static_cast<int64_t>(std::llround(set.XPuntoCorrente()));
+        const auto t = static_cast<int64_t>(std::llround(set.XPuntoCorrente() * msPerUnita));
         int64_t w = 0;
         if (primo) {
             t0 = t;
@@ -197,13 +199,15 @@ std::vector<std::array<int16_t, 11>> Record(clsDataGraph& set)
         out.push_back(rec);
     }
     set.ResetIndexPoint();
+    if (esatti)
+        *esatti = spostamento == 0;
     return out;
 }
 
-QByteArray Componi(int tipoAppli, int32_t inizio, clsDataGraph& set)
+QByteArray Componi(int tipoAppli, int32_t inizio, clsDataGraph& set, double msPerUnita)
 {
     QByteArray out;
-    const auto rec = Record(set);
+    const auto rec = Record(set, msPerUnita);
     out.reserve(static_cast<qsizetype>(8 + rec.size() * 22));
     Aggiungi(out, tipoAppli == 1 ? 0x0102 : 0x0202);
     const auto u = static_cast<uint32_t>(inizio);
@@ -216,14 +220,49 @@ QByteArray Componi(int tipoAppli, int32_t inizio, clsDataGraph& set)
     return out;
 }
 
-bool Scrivi(const QString& path, int tipoAppli, int32_t inizio, clsDataGraph& set, QString& errore)
+bool Scrivi(const QString& path, int tipoAppli, int32_t inizio, clsDataGraph& set, QString& errore,
+            double msPerUnita)
 {
     FileSicuro f(path);
-    if (!f.Apri() || !f.Scrivi(Componi(tipoAppli, inizio, set)) || !f.Conferma()) {
+    if (!f.Apri() || !f.Scrivi(Componi(tipoAppli, inizio, set, msPerUnita)) || !f.Conferma()) {
         errore = f.Errore();
         return false;
     }
     return true;
+}
+
+SnapShotDatato PreparaDatato(clsDataGraph& set, double inizio, double secondiPerUnita)
+{
+    SnapShotDatato d;
+    d.msPerUnita = secondiPerUnita * 1000.0;
+    if (set.NumPunti() > kMaxPuntiCaricati) {
+        d.motivo = QStringLiteral("it holds %1 points, and a snapshot loads back at most %2.")
+                       .arg(set.NumPunti())
+                       .arg(kMaxPuntiCaricati);
+        return d;
+    }
+    std::array<int32_t, clsDataGraph::kCurve + 1> v{};
+    uint8_t colore = 0;
+    set.SaveIndexPoint();
+    const bool punti = set.GetNextPoint(true, v, colore);
+    const double x0 = set.XPuntoCorrente();
+    set.ResetIndexPoint();
+    if (punti) {
+        const double primo = std::round(inizio + x0 * secondiPerUnita);
+        if (primo < INT32_MIN || primo > INT32_MAX) {
+            d.motivo = QStringLiteral("its dates lie outside those a snapshot can hold.");
+            return d;
+        }
+        d.inizio = static_cast<int32_t>(primo);
+    } else {
+        d.inizio = static_cast<int32_t>(std::clamp<double>(std::round(inizio), INT32_MIN, INT32_MAX));
+    }
+    bool esatti = true;
+    Record(set, d.msPerUnita, &esatti);
+    if (!esatti)
+        d.motivo = QStringLiteral("two of its points lie more than 32.767 s apart, and a snapshot holds its "
+                                  "points at most that far apart.");
+    return d;
 }
 
 QByteArray Decimale(int32_t v, int divisore, const QByteArray& separatore)

@@ -47,14 +47,35 @@ void AggiungiASet(const SnapShot& s, clsDataGraph& set);
 // are relative to a base; when a point lies more than 10000 past the base
 // the base moves so that the loader, which joins a time that goes back onto
 // the largest one so far, puts the point at its real distance from the one
-// before (up to 32767 between two points).
-std::vector<std::array<int16_t, 11>> Record(clsDataGraph& set);
+// before (up to 32767 between two points). The file's times are
+// milliseconds: msPerUnita is how many of them one X unit of the set holds
+// (1 for an acquisition, 1000 for a history, whose X is its date in
+// seconds). `esatti`, when given, tells whether every point loads back at
+// its own time (false when two points lie too far apart for a word).
+std::vector<std::array<int16_t, 11>> Record(clsDataGraph& set, double msPerUnita = 1.0, bool* esatti = nullptr);
 // The whole file: header 0x0102 for system type 1, else 0x0202, the start
 // time, the image count 0 and the records.
-QByteArray Componi(int tipoAppli, int32_t inizio, clsDataGraph& set);
+QByteArray Componi(int tipoAppli, int32_t inizio, clsDataGraph& set, double msPerUnita = 1.0);
 // Writes Componi under a temporary name renamed over `path`; false with the
 // failure's text.
-bool Scrivi(const QString& path, int tipoAppli, int32_t inizio, clsDataGraph& set, QString& errore);
+bool Scrivi(const QString& path, int tipoAppli, int32_t inizio, clsDataGraph& set, QString& errore,
+            double msPerUnita = 1.0);
+
+// The snapshot loader keeps this many points: a graph of more would load
+// back without its oldest ones.
+constexpr int32_t kMaxPuntiCaricati = 20000;
+
+// A chart whose X is not in milliseconds (a history: X is each record's
+// date in seconds, `secondiPerUnita` seconds per X unit, `inizio` the
+// chart's start date) written so that it loads back at the same dates: the
+// start time is the first point's date, the times are milliseconds. The
+// reason is filled when the snapshot cannot hold it so.
+struct SnapShotDatato {
+    int32_t inizio = 0;
+    double msPerUnita = 1.0;
+    QString motivo; // why it cannot be written; empty when it can
+};
+SnapShotDatato PreparaDatato(clsDataGraph& set, double inizio, double secondiPerUnita);
 
 // The CSV text of a snapshot: the title line and one line per complete
 // record, values divided as the device scales them, in the user's number

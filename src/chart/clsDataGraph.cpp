@@ -438,18 +438,18 @@ void clsDataGraph::RicalcolaMinMax()
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
-        c.MinVal = static_cast<float>(lo);
-        c.MaxVal = static_cast<float>(hi);
+        c.MinVal = lo;
+        c.MaxVal = hi;
     }
     m_MinMaxValidi = true;
 }
 
-float clsDataGraph::GetXMin() const
+double clsDataGraph::GetXMin() const
 {
-    return m_Curve.at(m_BaseCurve).MinVal + static_cast<float>(m_TimeOffset);
+    return m_Curve.at(m_BaseCurve).MinVal + static_cast<double>(m_TimeOffset);
 }
 
-float clsDataGraph::GetXMax() const
+double clsDataGraph::GetXMax() const
 {
-    return m_Curve.at(m_BaseCurve).MaxVal + static_cast<float>(m_TimeOffset);
+    return m_Curve.at(m_BaseCurve).MaxVal + static_cast<double>(m_TimeOffset);
 }

@@ -25,8 +25,10 @@ struct DatiCurva {
     bool Sampled = false;
     int16_t Idx1 = 0;
     int16_t Idx2 = 0;
-    float MinVal = 0;
-    float MaxVal = 0;
+    // Double, as the X column is: a history's X is a date in seconds,
+    // which a float holds only to the minute.
+    double MinVal = 0;
+    double MaxVal = 0;
     std::vector<float> Punti; // one value per ring slot (slots 0 to MaxPunti)
 };
 
@@ -162,10 +164,10 @@ public:
 
     // ---- Minimum and maximum ----
     void RicalcolaMinMax();
-    float GetXMin() const;
-    float GetXMax() const;
-    float MinVal(int n) const { return m_Curve.at(n).MinVal; }
-    float MaxVal(int n) const { return m_Curve.at(n).MaxVal; }
+    double GetXMin() const;
+    double GetXMax() const;
+    double MinVal(int n) const { return m_Curve.at(n).MinVal; }
+    double MaxVal(int n) const { return m_Curve.at(n).MaxVal; }
 
     // The event ring filled by drawing.
     const Evento& EventoAnello(int k) const { return m_Eventi.at(k); }

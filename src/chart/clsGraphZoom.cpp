@@ -86,7 +86,7 @@ void clsGraph::ZoomAll(double Wmin)
 {
     m_Set[0]->RicalcolaMinMax();
     m_Set[1]->RicalcolaMinMax();
-    auto intero = [](float v) { return static_cast<int64_t>(RoundHalfEven(v)); };
+    auto intero = [](double v) { return static_cast<int64_t>(RoundHalfEven(v)); };
     if (m_Set[0]->NumPunti() == 0) {
         m_XMinAll = intero(m_Set[1]->GetXMin());
         m_XMaxAll = intero(m_Set[1]->GetXMax());

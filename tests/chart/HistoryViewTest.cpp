@@ -1,0 +1,327 @@
+// A device history in the trend window as its user meets it: loaded through
+// "Load History File", zoomed with the window's own buttons, saved with
+// "Save SnapShot File" and opened again with "Load SnapShot File".
+#include "ChartFixture.h"
+#include "ChartLabels.h"
+#include "ModalSupport.h"
+#include "TestSupport.h"
+#include "TrendFilesFixture.h"
+#include "chart/FrmGraf.h"
+#include "chart/HistoryFile.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "platform/ChartPicture.h"
+#include "platform/diruv400.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// One data record of a history file with its own 18 words.
+struct Registrazione {
+    uint32_t data;
+    std::array<int, HistoryFile::kParoleDati> parole;
+};
+
+QByteArray FileStorico(const std::vector<Registrazione>& r)
+{
+    Parole p;
+    p.w(0x0101);
+    for (const Registrazione& x : r) {
+        p.ws({0xFFFF, 1, static_cast<int>(x.data >> 16), static_cast<int>(x.data & 0xFFFF)});
+        for (int v : x.parole)
+            p.w(v);
+    }
+    return p.b;
+}
+
+// Records every `passo` seconds from `inizio`, `n` of them; the actual
+// position at 30 % and the requested one at 70 %, so that the two curves
+// stand apart.
+std::vector<Registrazione> Regolari(uint32_t inizio, int n, uint32_t passo)
+{
+    std::vector<Registrazione> r;
+    for (int i = 0; i < n; ++i) {
+        Registrazione x{inizio + passo * static_cast<uint32_t>(i), {}};
+        x.parole[0] = 3000;
+        x.parole[1] = 7000;
+        r.push_back(x);
+    }
+    return r;
+}
+
+// Curve ink: a saturated colour. The grid's grey, the labels' black and the
+// reference lines' dark grey are not.
+bool Curva(QRgb c)
+{
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    return std::max({r, g, b}) - std::min({r, g, b}) >= 60;
+}
+
+// The share of the picture's width between the leftmost and the rightmost
+// column that holds curve ink: how much of the chart the history's points
+// span as the user sees it.
+std::optional<double> Spanna(const QImage& img)
+{
+    int sx = -1, dx = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (Curva(img.pixel(x, y))) {
+                if (sx < 0)
+                    sx = x;
+                dx = x;
+                break;
+            }
+    if (sx < 0 || img.width() == 0)
+        return std::nullopt;
+    return static_cast<double>(dx - sx) / img.width();
+}
+
+// The time labels printed under the 0 % line in the middle four fifths of
+// the picture (clear of the Y labels at its sides), counted as groups of
+// ink columns.
+int EtichetteTempo(const QImage& img)
+{
+    const std::vector<int> griglia = ChartLabels::RigheGriglia(img);
+    if (griglia.empty())
+        return 0;
+    int etichette = 0, vuote = 1000;
+    for (int x = img.width() / 10; x < img.width() * 9 / 10; ++x) {
+        bool inchiostro = false;
+        for (int y = griglia.back() + 2; y < img.height() && !inchiostro; ++y)
+            inchiostro = ChartLabels::Inchiostro(img.pixel(x, y));
+        if (inchiostro && vuote > 10)
+            ++etichette;
+        vuote = inchiostro ? 0 : vuote + 1;
+    }
+    return etichette;
+}
+
+class HistoryView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        ASSERT_TRUE(dir.isValid());
+        w->CopiaParametriGrafico();
+        w->AssicuraGrafico();
+        w->show();
+        w->resize(1300, 820);
+        w->CmdNormalView->click();
+        ASSERT_TRUE(WaitFor([&] { return w->PicCrv->image().width() > 600; }));
+    }
+    void TearDown() override
+    {
+        w->hide();
+        MsgBoxTest::Clear();
+    }
+    QString Scrivi(const QString& name, const QByteArray& b)
+    {
+        const QString p = dir.filePath(name);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        return p;
+    }
+    // Opens a history file as the user does, through the menu's dialog.
+    void CaricaStorico(const QString& path)
+    {
+        UtenteFile utente({path});
+        w->MnuLoadHistory->trigger();
+        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no file dialog";
+    }
+    double Attuale() const { return Spanna(w->PicCrv->image()).value_or(0); }
+
+    FrmGraf* w = FrmGraf::instance();
+    QTemporaryDir dir;
+};
+
+// The minimum widths of the time view are times: 30 s when a history is
+// loaded, 10 s for Zoom All, 4 s for Zoom Hor. A recording shorter than the
+// minimum spans the share of the chart its length takes of that minimum (a
+// little less: the label margins); one longer fills the chart, and a whole
+// day shows whole.
+TEST_F(HistoryView, MinimumWidthsAreTimesOnAHistory)
+{
+    const struct {
+        const char* nome;
+        uint32_t inizio;
+        int record;
+        uint32_t passo;
+    } casi[] = {
+        {"3 s", Seriale(12, 3, 2024, 22, 22, 30), 4, 1},
+        {"23 s", Seriale(12, 3, 2024, 22, 22, 30), 24, 1},
+        {"a day", Seriale(13, 3, 2024), 2880, 30},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        MsgBoxTest::Clear();
+        const double durata = static_cast<double>(c.passo) * (c.record - 1);
+        // The share of the width the data take, margins aside.
+        auto atteso = [&](double minimo) { return durata / std::max(durata, minimo); };
+        // Where the view is 20 s wide or more its 10 s grid steps carry at
+        // least two clock-time labels; a day's view is labelled with its
+        // date, printed once.
+        auto spannaAttesa = [&](double minimo) {
+            const double a = atteso(minimo);
+            const int etichette = durata > 3600 ? 1 : std::max(durata, minimo) >= 20 ? 2 : 0;
+            return WaitFor([&] {
+                const double s = Attuale();
+                return s <= a && s >= 0.8 * a && EtichetteTempo(w->PicCrv->image()) >= etichette;
+            });
+        };
+        // Before each button the view is zoomed out, so that what is
+        // measured next is what the button drew.
+        auto allarga = [&](double minimo) {
+            for (int i = 0; i < 8 && Attuale() >= 0.8 * atteso(minimo); ++i) {
+                const double prima = Attuale();
+                w->cmdZoomOut->click();
+                WaitFor([&] { return Attuale() < prima; });
+            }
+            return Attuale() < 0.8 * atteso(minimo);
+        };
+
+        CaricaStorico(Scrivi(QStringLiteral("D%1.bin").arg(c.record), FileStorico(Regolari(c.inizio, c.record, c.passo))));
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+        EXPECT_TRUE(spannaAttesa(30)) << "loaded: the curve spans " << Attuale() << " of the width, "
+                                      << atteso(30) << " expected, " << EtichetteTempo(w->PicCrv->image()) << " time labels";
+
+        ASSERT_TRUE(allarga(4));
+        w->CmdZallHor->click();
+        EXPECT_TRUE(spannaAttesa(4)) << "Zoom Hor.: the curve spans " << Attuale() << " of the width, " << atteso(4)
+                                     << " expected, " << EtichetteTempo(w->PicCrv->image()) << " time labels";
+
+        ASSERT_TRUE(allarga(10));
+        w->CmdZall->click();
+        EXPECT_TRUE(spannaAttesa(10)) << "Zoom All: the curve spans " << Attuale() << " of the width, "
+                                      << atteso(10) << " expected, " << EtichetteTempo(w->PicCrv->image()) << " time labels";
+    }
+}
+
+// In the views whose X is a position, Zoom Hor. keeps its minimum of 40 %
+// of the stroke while a history is shown: requested positions from 30 % to
+// 50 % span about half the chart in the error view.
+TEST_F(HistoryView, ZoomHorInThePositionViewsKeepsItsPositionMinimum)
+{
+    std::vector<Registrazione> r = Regolari(Seriale(1, 3, 2024, 10), 21, 1);
+    for (size_t i = 0; i < r.size(); ++i) {
+        r[i].parole[0] = 3000 + 100 * static_cast<int>(i);
+        r[i].parole[1] = r[i].parole[0];
+    }
+    CaricaStorico(Scrivi(QStringLiteral("pos.bin"), FileStorico(r)));
+    w->CmdErrView->click();
+    w->CmdZallHor->click();
+    auto errore = [&] { return Spanna(w->PicCrv->image()).value_or(0); };
+    EXPECT_TRUE(WaitFor([&] { return errore() > 0.4 && errore() <= 0.5; }))
+        << "the error curve spans " << errore() << " of the width, 0.5 expected";
+    w->CmdNormalView->click();
+}
+
+// "Save SnapShot File" over a loaded history writes a snapshot that "Load
+// SnapShot File" shows with the same points at the same dates and times:
+// its start time is the first record's date and its times are
+// milliseconds from there, whatever the gaps a snapshot's words can span.
+TEST_F(HistoryView, ASnapshotSavedFromAHistoryLoadsBackAtItsDates)
+{
+    const uint32_t inizio = Seriale(12, 3, 2024, 22, 22, 30);
+    std::vector<Registrazione> r;
+    uint32_t t = inizio;
+    const uint32_t passi[] = {1, 1, 2, 20, 1, 1, 11, 1, 30, 1, 1, 1, 5, 1, 1, 9, 1, 1, 1};
+    for (size_t i = 0; i < std::size(passi); ++i) {
+        Registrazione x{t, {}};
+        for (size_t k = 0; k < x.parole.size(); ++k)
+            x.parole[k] = static_cast<int>(100 * i + k) * (k % 2 ? 1 : -1);
+        x.parole[0] = static_cast<int>(500 * i);
+        r.push_back(x);
+        t += passi[i];
+    }
+    CaricaStorico(Scrivi(QStringLiteral("D2403.bin"), FileStorico(r)));
+    clsGraph& g = *w->Grafico;
+    ASSERT_EQ(g.NumPunti(), static_cast<int>(r.size()));
+
+    const QString snapshot = dir.filePath(QStringLiteral("history.E00"));
+    {
+        UtenteFile utente({snapshot});
+        w->MnuSaveValues->trigger();
+        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no save dialog";
+    }
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    ASSERT_TRUE(QFile::exists(snapshot));
+    {
+        UtenteFile utente({snapshot});
+        w->MnuLoadSnapShot->trigger();
+        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
+    }
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+
+    // The date: the chart starts at the first record's date and time.
+    uint8_t d = 0, m = 0, hh = 0, mm = 0, ss = 0;
+    int16_t y = 0;
+    DTSerial2DT(d, m, y, hh, mm, ss, g.GetStartTime());
+    EXPECT_EQ(QStringLiteral("%1-%2-%3 %4:%5:%6").arg(d).arg(m).arg(y).arg(hh).arg(mm).arg(ss),
+              QStringLiteral("12-3-2024 22:22:30"));
+
+    std::vector<std::array<int32_t, 11>> punti;
+    std::array<int32_t, 11> v{};
+    uint8_t colore = 0;
+    for (bool primo = true; g.GetNextPoint(primo, v, colore, 0); primo = false)
+        punti.push_back(v);
+    ASSERT_EQ(punti.size(), r.size());
+    for (size_t i = 0; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Each point's date: the chart's start plus its X at the chart's
+        // time scale (milliseconds, within the float scale's rounding).
+        const double secondi = g.GetStartTime() + punti[i][0] * static_cast<double>(g.ScaleTime());
+        EXPECT_NEAR(secondi, r[i].data, 1e-3);
+        for (size_t k = 1; k <= 8; ++k)
+            EXPECT_EQ(punti[i][k], r[i].parole[k - 1]) << "value " << k;
+        EXPECT_EQ(punti[i][9], r[i].parole[9]) << "error code";
+    }
+}
+
+// What a snapshot cannot hold as it was is refused with its reason before a
+// name is asked for: points further apart than its words reach, or more
+// points than its loader keeps.
+TEST_F(HistoryView, AHistoryASnapshotCannotHoldIsRefusedWithItsReason)
+{
+    const uint32_t inizio = Seriale(5, 6, 2024, 8);
+    std::vector<Registrazione> lontani = Regolari(inizio, 3, 1);
+    lontani.push_back(Registrazione{inizio + 40, {}});
+    std::vector<Registrazione> molti = Regolari(inizio, 20001, 1);
+    const struct {
+        const char* nome;
+        std::vector<Registrazione> record;
+        const char* motivo;
+    } casi[] = {
+        {"points 38 s apart", lontani, "two of its points lie more than 32.767 s apart"},
+        {"20001 points", molti, "it holds 20001 points, and a snapshot loads back at most 20000."},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        MsgBoxTest::Clear();
+        CaricaStorico(Scrivi(QStringLiteral("D.bin"), FileStorico(c.record)));
+        if (!w->CmbDate->isHidden())
+            w->CmdLoadHis->click();
+        ASSERT_EQ(w->Grafico->NumPunti(), static_cast<int>(c.record.size()));
+        MsgBoxTest::Clear();
+        const QString snapshot = dir.filePath(QStringLiteral("refused.E00"));
+        UtenteFile utente({snapshot});
+        w->MnuSaveValues->trigger();
+        EXPECT_EQ(utente.Restanti().size(), 1) << "a save dialog came";
+        EXPECT_FALSE(QFile::exists(snapshot));
+        ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+        EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(
+            QStringLiteral("This history cannot be saved as a snapshot: ") + QString::fromLatin1(c.motivo)))
+            << MsgBoxTest::Log()[0].text.toStdString();
+    }
+}
+
+} // namespace
