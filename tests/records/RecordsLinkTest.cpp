@@ -319,10 +319,10 @@ TEST_P(RecordsLink, LateRepliesLeaveEveryDownloadWhole)
     };
     const Case cases[] = {
         {"re-read all, 1.5 time-outs", Lettura::ReReadAll, 1500},
-        {"re-read all, 2.2 time-outs", Lettura::ReReadAll, 2200},
+        {"re-read all, 2 time-outs", Lettura::ReReadAll, 2000},
         {"start read, 1.5 time-outs", Lettura::StartRead, 1500},
         {"counters, 1.5 time-outs", Lettura::Counters, 1500},
-        {"counters, 2.2 time-outs", Lettura::Counters, 2200},
+        {"counters, 2 time-outs", Lettura::Counters, 2000},
     };
     // The device writes a few events between downloads, so that "Start Read"
     // has new ones to read back to the newest one already held.
