@@ -22,13 +22,14 @@ int32_t ChiudiPorta()
 }
 
 int32_t SendReceiveHart(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
-                        int32_t& replyLength, int32_t wait, int16_t /*timingMode*/)
+                        int32_t& replyLength, int32_t wait, int16_t /*timingMode*/,
+                        const RispostaDellaRichiesta& risponde)
 {
     int32_t result;
     if (General::MCom != 0 && General::ModCom != 1)
-        result = ESendReceiveComHart(request, requestLength, reply, replyLength, wait);
+        result = ESendReceiveComHart(request, requestLength, reply, replyLength, wait, risponde);
     else
-        result = ESendReceiveCom(request, requestLength, reply, replyLength, wait);
+        result = ESendReceiveCom(request, requestLength, reply, replyLength, wait, risponde);
     if (replyLength < 3)
         General::ComunicazioneOK = 0;
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include "platform/yvlibNet.h"
 
 class QComboBox;
 
@@ -15,8 +16,11 @@ int32_t ApriPortaHart(int32_t port);
 int32_t ChiudiPorta();
 // One HART exchange (the USB modem for ModCom 1, the RS232 modem otherwise);
 // the library's result. Fewer than 3 reply bytes mark the link as lost.
+// `risponde` tells a frame that answers this request from a late reply of an
+// earlier one, which is passed over.
 int32_t SendReceiveHart(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
-                        int32_t& replyLength, int32_t wait, int16_t timingMode);
+                        int32_t& replyLength, int32_t wait, int16_t timingMode,
+                        const RispostaDellaRichiesta& risponde = {});
 // Fills the combo box with "COMn" entries (item data n) and "NOPORT" (-1),
 // unless it already holds as many entries; selects the preferred port.
 void CaricaListaPorte(QComboBox* box, int16_t preferred);

@@ -6,6 +6,7 @@
 #include "link/clsDNetCom.h"
 #include "mainwindow/frmMain.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -56,6 +57,8 @@ QString clsComDSP::Frame(const QString& text)
     return QChar(5) + text + HexByte(static_cast<int32_t>(sum & 0xFF)) + QChar(13);
 }
 
+// The transmissions of the requests in flight before stay remembered: their
+// replies may still come, and belong to no request sent after the reset.
 void clsComDSP::Reset()
 {
     for (auto& s : m_slots)
@@ -64,8 +67,16 @@ void clsComDSP::Reset()
     m_varInVolo = 0;
     m_testoInVolo.clear();
     m_resend = 0;
+    m_richiestaInVolo = 0;
     m_lastVar = 0;
     m_lastFrame.clear();
+}
+
+void clsComDSP::ScartaScadute()
+{
+    const qint64 ora = Adesso();
+    std::erase_if(m_trasmissioni,
+                  [ora](const Trasmissione& t) { return std::llabs(ora - t.stamp) > kRispostaTardivaMs; });
 }
 
 int clsComDSP::Attese() const
@@ -123,8 +134,16 @@ void clsComDSP::Invia(int slot)
         m_owner->MSComDSP->Output(frame);
         m_owner->comEnabled = true;
         s.stamp = Adesso();
+        if (m_resend == 0)
+            m_richiestaInVolo = ++m_ultimaRichiesta;
         m_varInVolo = s.var;
         m_testoInVolo = s.text;
+        // The stream's frames are no replies to count: any of them answers
+        // the request that starts it.
+        if (s.var != kVarFlusso) {
+            ScartaScadute();
+            m_trasmissioni.push_back({s.stamp, s.var, m_richiestaInVolo});
+        }
         if (m_resend > 0)
             AggiornaLog(QStringLiteral("WARNING : CMD %1 SENT AGAIN [ RETRY %2 x %3 %4 ]")
                             .arg(s.text)
@@ -161,17 +180,36 @@ void clsComDSP::ControlloTimeout()
                QStringLiteral("MAX RETRY ") + TestoBreve(static_cast<float>(elapsedMs) / 1000.0f));
 }
 
-void clsComDSP::Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QString& frame)
+clsComDSP::Esito clsComDSP::Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QString& frame)
 {
     m_lastVar = static_cast<int16_t>(numPar);
     m_lastFrame = frame;
-    if (m_varInVolo < 1)
-        return;
     const int32_t acked = numPar == 0 ? VariabileDiTesto(frame, 5) : -1;
-    if (numPar == m_varInVolo || (numPar == 0 && acked == m_varInVolo))
-        Finish(m_current, true, QString());
-    else
+    const int32_t var = numPar == 0 ? acked : numPar;
+    ScartaScadute();
+    const auto it = std::find_if(m_trasmissioni.begin(), m_trasmissioni.end(),
+                                 [var](const Trasmissione& t) { return t.var == var; });
+    if (it != m_trasmissioni.end()) {
+        const uint64_t richiesta = it->richiesta;
+        // Answered in order: the transmissions before this one never will be.
+        m_trasmissioni.erase(m_trasmissioni.begin(), std::next(it));
+        if (m_varInVolo > 0 && richiesta == m_richiestaInVolo) {
+            Finish(m_current, true, QString());
+            return Esito::Risposta;
+        }
+        ++m_tardive;
+        AggiornaLog(QStringLiteral("WARNING : LATE REPLY %1 SET ASIDE [ %2 ]").arg(frame).arg(m_varInVolo));
         ControlloTimeout();
+        return Esito::Tardiva;
+    }
+    if (m_varInVolo < 1)
+        return Esito::Estranea;
+    if (numPar == m_varInVolo || (numPar == 0 && acked == m_varInVolo)) {
+        Finish(m_current, true, QString());
+        return Esito::Risposta;
+    }
+    ControlloTimeout();
+    return Esito::Estranea;
 }
 
 void clsComDSP::Finish(int slot, bool ok, const QString& reason)
@@ -191,6 +229,7 @@ void clsComDSP::Finish(int slot, bool ok, const QString& reason)
     m_varInVolo = 0;
     m_testoInVolo.clear();
     m_resend = 0;
+    m_richiestaInVolo = 0;
     // A read-back must not wait for ever on a variable the device never
     // answers: the main window skips it (after this step has finished).
     if (failed > 0)

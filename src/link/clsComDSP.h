@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 class frmMain;
@@ -17,6 +18,18 @@ public:
     static constexpr int kSlots = 50;
     static constexpr int kTimeoutMs = 1000;
     static constexpr int kTransmissions = 3;
+    // How long a transmission may still be answered: a reply later than
+    // this belongs to no request the queue remembers.
+    static constexpr int kRispostaTardivaMs = 5000;
+    // The sample stream: one request, a frame every 10 ms after it.
+    static constexpr int16_t kVarFlusso = 228;
+
+    // What a checked reply is to the queue.
+    enum class Esito {
+        Risposta, // answers the request in flight, which it finishes
+        Tardiva,  // answers a transmission of a request already finished or given up
+        Estranea, // answers no transmission the queue remembers
+    };
 
     explicit clsComDSP(frmMain* owner, QObject* parent = nullptr);
     ~clsComDSP() override;
@@ -30,7 +43,15 @@ public:
     // oldest waiting one.
     void Gestione_CmdOUT();
     // A checked reply for variable `numPar` (0: acknowledgement of a write).
-    void Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QString& frame);
+    // The device answers the frames it gets one by one, in the order they
+    // came: a reply answers the oldest transmission of its variable still
+    // unanswered, and a transmission older than that one will never be
+    // answered. So the late reply to the first send of a request that was
+    // sent again is taken for that request, once; the reply to the second
+    // send, coming after it, is known as late and never taken for a later
+    // request of the same variable. Only a Risposta or an Estranea is for
+    // the decoder.
+    Esito Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QString& frame);
     // Frees every slot; nothing in flight.
     void Reset();
 
@@ -42,6 +63,7 @@ public:
     int16_t VariabileInVolo() const { return m_varInVolo; }
     QString TestoInVolo() const { return m_testoInVolo; }
     int Attese() const; // requests waiting or in flight
+    int RisposteTardive() const { return m_tardive; } // late replies set aside
 
     // Time stamps come from a monotonic clock in milliseconds, so that the
     // time of day (midnight, clock changes) never makes a request look late
@@ -57,7 +79,15 @@ private:
         bool unaVolta = false;
     };
 
+    // One frame written, until its reply comes or it can no longer come.
+    struct Trasmissione {
+        qint64 stamp = 0;
+        int16_t var = 0;
+        uint64_t richiesta = 0; // which request it carried
+    };
+
     qint64 Adesso() const;
+    void ScartaScadute(); // forgets transmissions too old to be answered
     void Invia(int slot);
     void ControlloTimeout();
     void Finish(int slot, bool ok, const QString& reason);
@@ -68,6 +98,10 @@ private:
     int16_t m_varInVolo = 0;
     QString m_testoInVolo;
     int16_t m_resend = 0;
+    uint64_t m_richiestaInVolo = 0; // numbers each request sent, so its transmissions are known
+    uint64_t m_ultimaRichiesta = 0;
+    std::deque<Trasmissione> m_trasmissioni; // oldest first
+    int m_tardive = 0;
     int16_t m_lastVar = 0;
     QString m_lastFrame;
     QElapsedTimer m_clock;

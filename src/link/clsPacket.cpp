@@ -34,10 +34,77 @@ clsPacket::clsPacket()
 {
     ClearPacket();
     m_preamboli = 5;
-    m_scambio = [](const unsigned char* req, uint8_t len, unsigned char* rep, int32_t& repLen,
-                   int32_t wait, int32_t mode) {
-        return SerialWrapper::SendReceiveHart(req, len, rep, repLen, wait, static_cast<int16_t>(mode));
+    m_scambio = [this](const unsigned char* req, uint8_t len, unsigned char* rep, int32_t& repLen,
+                       int32_t wait, int32_t mode) {
+        return SerialWrapper::SendReceiveHart(
+            req, len, rep, repLen, wait, static_cast<int16_t>(mode),
+            [this](const unsigned char* frame, int length) { return RispondeAllaRichiesta(frame, length); });
     };
+}
+
+namespace {
+
+// Where the command byte of a HART frame stands (after its preambles, its
+// delimiter and its address), or -1 when the frame is too short.
+int PosizioneComando(const unsigned char* f, int n)
+{
+    int i = 0;
+    while (i < n && f[i] == 0xFF)
+        ++i;
+    if (i >= n)
+        return -1;
+    const int posizione = i + 1 + ((f[i] & 0x80) ? 5 : 1) + ((f[i] >> 5) & 0x03);
+    return posizione + 1 < n ? posizione : -1;
+}
+
+} // namespace
+
+bool clsPacket::Risponde(const uint8_t* request, int requestLength, const unsigned char* frame, int length)
+{
+    const int rc = PosizioneComando(frame, length);
+    const int qc = PosizioneComando(request, requestLength);
+    if (rc < 0 || qc < 0)
+        return true; // read as it is: the decoding says what is wrong
+    const int comando = request[qc];
+    if (frame[rc] != comando)
+        return false;
+    // The reads of a chain repeat their command with another selection that
+    // the reply names again: a late reply of the request before has the
+    // same command and another selection (event block, counter, band,
+    // direction).
+    int eco = 0;
+    switch (comando) {
+    case 148: eco = 2; break;
+    case 214:
+    case 215:
+    case 217: eco = 1; break;
+    default: return true;
+    }
+    const int conteggio = rc + 1;                 // reply byte count
+    const int dati = conteggio + 1;               // reply data: code, status, payload
+    const int richiesta = qc + 2;                 // request data
+    if (frame[conteggio] < 2 + eco || dati + 2 + eco > length || request[qc + 1] < eco)
+        return true;
+    const uint8_t codice = frame[dati];
+    if (codice != 0 && codice != 8)
+        return true; // a refusal names no selection
+    for (int k = 0; k < eco; ++k)
+        if (frame[dati + 2 + k] != request[richiesta + k])
+            return false;
+    return true;
+}
+
+bool clsPacket::RispondeAllaRichiesta(const unsigned char* frame, int length)
+{
+    if (Risponde(m_frame.data(), m_frameLength, frame, length))
+        return true;
+    // The late reply of the request whose attempt has just timed out, come
+    // while the address check after it waits: kept, it is that request's
+    // answer.
+    if (!m_richiestaScaduta.empty() &&
+        Risponde(m_richiestaScaduta.data(), static_cast<int>(m_richiestaScaduta.size()), frame, length))
+        m_rispostaTardiva.assign(frame, frame + length);
+    return false;
 }
 
 void clsPacket::ClearPacket()
@@ -128,8 +195,6 @@ void clsPacket::SendRec(int16_t command, const QString& pollingAddress, bool lon
 {
     if (m_portHandle < 0)
         return;
-    const int polling = NumeroIniziale(pollingAddress);
-    int dataStart = -1; // where the reply data begin in the receive buffer
     try {
         int32_t received = 0;
         const int32_t result = m_scambio(m_frame.data(), m_frameLength, m_receiveBuffer.data(),
@@ -137,6 +202,8 @@ void clsPacket::SendRec(int16_t command, const QString& pollingAddress, bool lon
         // The library's count is trusted no further than the buffer.
         m_receivedLength = std::clamp<int32_t>(received, 0, static_cast<int32_t>(m_receiveBuffer.size()));
         if (result == 2) {
+            if (command != 0)
+                m_richiestaScaduta.assign(m_frame.begin(), m_frame.begin() + m_frameLength);
             SetError(2);
             return;
         }
@@ -145,6 +212,43 @@ void clsPacket::SendRec(int16_t command, const QString& pollingAddress, bool lon
             SetErrorCode(static_cast<int16_t>(result));
             return;
         }
+        if (command != 0)
+            m_richiestaScaduta.clear();
+    } catch (const Fallimento& f) {
+        SetError(9);
+        SetErrorCode(static_cast<int16_t>(f.numero));
+        return;
+    }
+    LeggiRisposta(command, pollingAddress, longFrame);
+}
+
+bool clsPacket::PrendiRispostaTardiva(int16_t command, const QString& pollingAddress, bool longFrame)
+{
+    if (m_rispostaTardiva.empty())
+        return false;
+    ClearReply();
+    m_error = -1;
+    m_errorCode = 0;
+    const size_t n = std::min(m_rispostaTardiva.size(), m_receiveBuffer.size());
+    std::copy_n(m_rispostaTardiva.begin(), n, m_receiveBuffer.begin());
+    m_receivedLength = static_cast<int32_t>(n);
+    m_rispostaTardiva.clear();
+    m_richiestaScaduta.clear();
+    LeggiRisposta(command, pollingAddress, longFrame);
+    return true;
+}
+
+void clsPacket::DimenticaRisposteTardive()
+{
+    m_richiestaScaduta.clear();
+    m_rispostaTardiva.clear();
+}
+
+void clsPacket::LeggiRisposta(int16_t command, const QString& pollingAddress, bool longFrame)
+{
+    const int polling = NumeroIniziale(pollingAddress);
+    int dataStart = -1; // where the reply data begin in the receive buffer
+    try {
         for (int i = 0; i < m_receivedLength && m_error == -1; ++i) {
             const uint8_t b = m_receiveBuffer[static_cast<size_t>(i)];
             switch (m_state) {

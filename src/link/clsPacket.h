@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <vector>
 #include <cstdint>
 #include <functional>
 
@@ -64,6 +65,18 @@ public:
     int32_t PortHandle() const { return m_portHandle; }
     int32_t ReceivedLength() const { return m_receivedLength; }
 
+    // Whether a complete reply frame answers the request in m_frame: the
+    // same command and, for the reads of a chain, the same selection. A
+    // frame that answers the request whose attempt last timed out is kept
+    // for PrendiRispostaTardiva.
+    bool RispondeAllaRichiesta(const unsigned char* frame, int length);
+    static bool Risponde(const uint8_t* request, int requestLength, const unsigned char* frame, int length);
+    // The late reply of the request that timed out, come during the
+    // exchange after it: read as that request's reply (GetError tells the
+    // outcome). False when none came.
+    bool PrendiRispostaTardiva(int16_t command, const QString& pollingAddress, bool longFrame);
+    void DimenticaRisposteTardive(); // a new request starts
+
     // Replaces the exchange (tests feed replies without a line).
     void SetScambio(Scambio s) { m_scambio = std::move(s); }
 
@@ -73,6 +86,8 @@ private:
     };
 
     void ClearPacket();
+    // Reads the frame in the receive buffer as the reply to `command`.
+    void LeggiRisposta(int16_t command, const QString& pollingAddress, bool longFrame);
     void ClearReply();
     void AddByte(int value);
     void AddFloat(float value);
@@ -116,6 +131,8 @@ private:
     std::array<uint8_t, kMaxDatiRichiesta> m_requestData{};
     uint8_t m_frameLength = 0;
     std::array<uint8_t, kMaxTrama> m_frame{};
+    std::vector<uint8_t> m_richiestaScaduta; // the request frame whose attempt timed out
+    std::vector<uint8_t> m_rispostaTardiva;  // its reply, come late
     std::array<uint8_t, 5> m_longAddress{};
     int m_preamboli = 5;
     int16_t m_replyCommand = -1;

@@ -329,9 +329,10 @@ public:
 
     // The receiver hands every checked reply frame (General::BufferRx) to
     // GestioneCmdIN, which reports it to the request queue first
-    // (ConsegnaRispostaAllaCoda) and then decodes it (DecodificaRisposta).
+    // (ConsegnaRispostaAllaCoda) and then decodes it (DecodificaRisposta),
+    // unless the queue knows it as the late reply of a request already over.
     void GestioneCmdIN();
-    void ConsegnaRispostaAllaCoda(int32_t numPar);
+    bool ConsegnaRispostaAllaCoda(int32_t numPar); // false: a late reply, set aside
 
     // Port routines over the port object.
     void RiapriSeriale();     // closes and reopens an open port

@@ -85,6 +85,7 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
     if (!m_Packet)
         return false;
     clsPacket& pk = *m_Packet;
+    pk.DimenticaRisposteTardive();
     const QString c = QString::number(command);
     bool success = false;
     int attempt = 0;
@@ -155,6 +156,19 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
                 if (pk.Prepare(0, zero)) {
                     pk.Complete(0, txtPollingAddress->text(), false);
                     pk.SendRec(0, txtPollingAddress->text(), false, PosizioneModoHart());
+                }
+                // A slow device's reply to the attempt that timed out may
+                // come meanwhile: it answers the request, which is then not
+                // sent again (sent again, its late reply would meet the next
+                // request).
+                const bool longFrame = !txtLongAddress->text().trimmed().isEmpty();
+                if (pk.PrendiRispostaTardiva(static_cast<int16_t>(command), txtPollingAddress->text(), longFrame)) {
+                    linkError = pk.GetError();
+                    if (linkError == 0) {
+                        txtResponseCode->setText(HexByte(pk.GetResponseCode()));
+                        txtDeviceStatus->setText(HexByte(pk.GetDeviceStatus()));
+                        success = true;
+                    }
                 }
             }
             break;

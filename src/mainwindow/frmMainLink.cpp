@@ -422,18 +422,25 @@ void frmMain::Ciclo()
 void frmMain::GestioneCmdIN()
 {
     const int32_t numPar = HSReply(General::BufferRx).numPar();
-    ConsegnaRispostaAllaCoda(numPar);
+    // A late reply to a request already answered (or given up) was taken
+    // once, or not at all: decoded now, it would finish a slot of a chain a
+    // second time or stand for the next request of its variable.
+    if (!ConsegnaRispostaAllaCoda(numPar))
+        return;
     DecodificaRisposta(numPar);
 }
 
-void frmMain::ConsegnaRispostaAllaCoda(int32_t numPar)
+bool frmMain::ConsegnaRispostaAllaCoda(int32_t numPar)
 {
-    if (m_ComDSP)
-        m_ComDSP->Gestione_CmdOUT_su_CmdIN(numPar, General::BufferRx);
-    FrmAdvanced::AvvisoDopoConferma(numPar, General::BufferRx);
-    ConfermaScrittura(numPar, General::BufferRx);
+    const bool tardiva =
+        m_ComDSP && m_ComDSP->Gestione_CmdOUT_su_CmdIN(numPar, General::BufferRx) == clsComDSP::Esito::Tardiva;
+    if (!tardiva) {
+        FrmAdvanced::AvvisoDopoConferma(numPar, General::BufferRx);
+        ConfermaScrittura(numPar, General::BufferRx);
+    }
     if (OsservaRisposta)
         OsservaRisposta(numPar, General::BufferRx);
+    return !tardiva;
 }
 
 // ---------------------------------------------------------------------------

@@ -94,7 +94,7 @@ int HartFrameLength(const QByteArray& buf, int delim)
 }
 
 int Exchange(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
-             int& replyLength, int wait, bool keyRts)
+             int& replyLength, int wait, bool keyRts, const RispostaDellaRichiesta& risponde)
 {
     replyLength = 0;
     if (!g_port || !g_port->isOpen())
@@ -130,20 +130,32 @@ int Exchange(const unsigned char* request, uint8_t requestLength, unsigned char*
         // Once characters flow, a frame at 1200 baud needs about 9 ms each:
         // allow generous gaps between them.
         deadline = std::max(deadline, clock.elapsed() + 300);
-        if (frameStart < 0) {
-            int i = 0;
-            while (i < in.size() && static_cast<unsigned char>(in[i]) == 0xFF)
-                ++i;
-            if (i < in.size())
-                frameStart = i;
-        }
-        if (frameStart >= 0) {
+        bool completa = false;
+        for (;;) {
+            if (frameStart < 0) {
+                int i = 0;
+                while (i < in.size() && static_cast<unsigned char>(in[i]) == 0xFF)
+                    ++i;
+                if (i < in.size())
+                    frameStart = i;
+            }
+            if (frameStart < 0)
+                break;
             const int len = HartFrameLength(in, frameStart);
-            if (len > 0 && in.size() >= frameStart + len) {
+            if (len <= 0 || in.size() < frameStart + len)
+                break;
+            if (!risponde || risponde(reinterpret_cast<const unsigned char*>(in.constData()), frameStart + len)) {
                 in.truncate(frameStart + len);
+                completa = true;
                 break;
             }
+            // Another request's reply, come late: dropped; this request's
+            // own reply may follow it.
+            in.remove(0, frameStart + len);
+            frameStart = -1;
         }
+        if (completa)
+            break;
         if (in.size() >= kHartReplyBufferSize)
             break; // a frame that never ends: hand over what fits
     }
@@ -204,15 +216,15 @@ int ESetupPortHart(int port)
 }
 
 int ESendReceiveCom(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
-                    int& replyLength, int wait)
+                    int& replyLength, int wait, const RispostaDellaRichiesta& risponde)
 {
-    return Exchange(request, requestLength, reply, replyLength, wait, false);
+    return Exchange(request, requestLength, reply, replyLength, wait, false, risponde);
 }
 
 int ESendReceiveComHart(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
-                        int& replyLength, int wait)
+                        int& replyLength, int wait, const RispostaDellaRichiesta& risponde)
 {
-    return Exchange(request, requestLength, reply, replyLength, wait, true);
+    return Exchange(request, requestLength, reply, replyLength, wait, true, risponde);
 }
 
 int EPortList(unsigned char* buffer, int16_t& count)

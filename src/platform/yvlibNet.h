@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QByteArray>
 #include <cstdint>
 
@@ -48,13 +49,21 @@ int ESetupPortHart(int port);
 // arrived) and copies it into reply. Result 0 = a reply was received,
 // 2 = time-out, any other value = failure. `wait` is the time allowed for the
 // reply to begin, in tens of milliseconds (the program passes 100).
+//
+// `risponde`, when given, tells whether a complete frame answers this
+// request: one that does not (the late reply of an earlier request, which a
+// slow device sends after that request timed out) is passed over, and the
+// exchange waits on for its own reply until its time is up.
+using RispostaDellaRichiesta = std::function<bool(const unsigned char* frame, int length)>;
 int ESendReceiveCom(const unsigned char* request, uint8_t requestLength,
-                    unsigned char* reply, int& replyLength, int wait);
+                    unsigned char* reply, int& replyLength, int wait,
+                    const RispostaDellaRichiesta& risponde = {});
 
 // The same exchange through the RS232 modem: RTS is keyed while the request
 // is sent (where the line allows it).
 int ESendReceiveComHart(const unsigned char* request, uint8_t requestLength,
-                        unsigned char* reply, int& replyLength, int wait);
+                        unsigned char* reply, int& replyLength, int wait,
+                        const RispostaDellaRichiesta& risponde = {});
 
 // Writes the numbers of the serial ports present, one byte each, and sets
 // their count.

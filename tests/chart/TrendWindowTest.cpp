@@ -108,6 +108,34 @@ TEST_F(TrendTest, StartStreamsDrawsAndStops)
     EXPECT_NE(m->TimerComDSP->interval(), 100);
 }
 
+// A device whose frames come late, later than the queue's time-out: the
+// request that starts the stream goes again, and the device starts its
+// stream anew on it. Every sample the device sends becomes one point.
+TEST_F(TrendTest, LateSamplesAreEachDrawnOnce)
+{
+    for (int delayMs : {1500, 2200}) {
+        SCOPED_TRACE(delayMs);
+        Idle();
+        sim.clearLog();
+        const int primaInviati = sim.trendStream().samplesSent();
+        sim.setReplyDelay(delayMs);
+        g->show();
+        g->StartGrafico();
+        ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00E42") >= 2; }, 20000)) << "the start went once only";
+        ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 100; }, 20000));
+        sim.setReplyDelay(0);
+        // The device ends its stream; what it sent is on its way.
+        sim.trendStream().stopStream();
+        auto inviati = [&] { return sim.trendStream().samplesSent() - primaInviati; };
+        EXPECT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() == inviati(); }, 20000))
+            << g->Grafico->NumPunti() << " points of " << inviati() << " samples";
+        Pump(300);
+        EXPECT_EQ(g->Grafico->NumPunti(), inviati());
+        g->StopGrafico();
+        ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 10000));
+    }
+}
+
 TEST_F(TrendTest, StopWithoutAcquisitionStillSendsStopAndNoPortChangesNothing)
 {
     g->StopGrafico();

@@ -128,6 +128,16 @@ const Fault kFaults[] = {
          WaitFor([&] { return s.requests().size() >= n + 2; }, 10000);
          s.setReplyDelay(0);
      }},
+    // Later than two time-outs for a while: each request goes three times
+    // and the device answers every send, the last ones after the request
+    // was answered.
+    {"delay_between_timeouts",
+     [](SimActuator& s) {
+         s.setReplyDelay(2200);
+         const size_t n = s.requests().size();
+         WaitFor([&] { return s.requests().size() >= n + 9; }, 30000);
+         s.setReplyDelay(0);
+     }},
     {"corrupt_checksum", [](SimActuator& s) { s.corruptReplies(kInARow); }},
     {"garbage_between_frames",
      [](SimActuator& s) {
@@ -166,9 +176,10 @@ TEST_P(FaultMatrix, AWriteReachesTheDeviceOnceAcknowledged)
     // The late reply must meet the write itself: the delay is set before it
     // is sent and lifted once its first transmission timed out and went
     // again (the fault's own form waits for requests a read-back makes).
-    const bool ritardo = std::string_view(fault.name) == "delay_past_timeout";
+    const std::string_view nome = fault.name;
+    const bool ritardo = nome.starts_with("delay_");
     if (ritardo)
-        sim.setReplyDelay(1300);
+        sim.setReplyDelay(nome == "delay_past_timeout" ? 1300 : 2200);
     else
         fault.apply(sim);
     const size_t prima = sim.requests().size();

@@ -2,6 +2,10 @@
 #include "ModalSupport.h"
 #include "link/FrmSelezione.h"
 #include "common/Conversions.h"
+#include "records/FrmDiagno.h"
+#include "SimEventLog.h"
+
+#include <QLineEdit>
 
 #include <algorithm>
 #include <chrono>
@@ -93,6 +97,44 @@ TEST_F(Queue, LateReplyFinishesNothing)
     EXPECT_EQ(handedVars[1], 0xE9);
     EXPECT_EQ(sim.requestCount("00E90"), 1);
     EXPECT_EQ(sim.requestCount("00E80"), 3);
+}
+
+// A reply later than the time-out but within the three sends: the request
+// went twice, and the device answers both sends. The first reply finishes
+// it and is decoded; the second is set aside, also when the same read is
+// asked again meanwhile, which waits for its own reply.
+TEST_F(Queue, ALateReplyCountsOnceAndNeverForTheNextRequestOfItsVariable)
+{
+    QLineEdit* box = FrmDiagno::instance()->TempMin; // what a reply of 2104 shows
+    if (w->CmbSistemaMisura->count() == 0)
+        w->CmbSistemaMisura->addItems({QStringLiteral("Metric"), QStringLiteral("Imperial")});
+    w->CmbSistemaMisura->setCurrentIndex(0);
+    QStringList shown;
+    const auto watch = QObject::connect(box, &QLineEdit::textChanged, box, [&](const QString& t) { shown << t; });
+    box->clear();
+    shown.clear();
+    auto minimo = [this](int16_t decimi) {
+        SimEventLog::Stats st = sim.eventLog().stats();
+        st.tempMin = decimi;
+        sim.eventLog().setStats(st);
+    };
+    minimo(100);
+    sim.setReplyDelay(1500);
+    w->SendChar(QStringLiteral("08380"));
+    ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }, 15000));
+    ASSERT_GE(sim.requestCount("08380"), 2) << "the reply came before the time-out";
+    // The device's value changes; the same read goes again.
+    minimo(200);
+    box->clear();
+    shown.clear();
+    w->SendChar(QStringLiteral("08380"));
+    // Every send is answered once: two replies taken, the rest set aside.
+    ASSERT_TRUE(WaitFor(
+        [&] { return QueueIdle() && w->m_ComDSP->RisposteTardive() == sim.requestCount("08380") - 2; }, 20000))
+        << w->m_ComDSP->RisposteTardive() << " of " << sim.requestCount("08380");
+    Pump(200);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("20.0")}) << "the late reply of the first read stood for the second";
+    QObject::disconnect(watch);
 }
 
 TEST_F(Queue, AcknowledgementFinishesOnlyTheWriteItNames)

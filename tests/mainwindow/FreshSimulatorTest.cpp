@@ -4,6 +4,7 @@
 // device's on both links.
 #include "ModalSupport.h"
 #include "SimDevice.h"
+#include "SimEventLog.h"
 #include "StartupFixture.h"
 #include "TestSupport.h"
 #include "UploadSet.h"
@@ -59,6 +60,16 @@ INSTANTIATE_TEST_SUITE_P(BothTypes, FreshSimulator, ::testing::Values(1, 2));
 // so no line of the list is an "<ERROR>", on either link.
 class FreshSimulatorEvents : public StartupFixture, public ::testing::WithParamInterface<bool> {
 protected:
+    void SetUp() override
+    {
+        // The diagnostic window stays open for the whole download: some ten
+        // seconds alone, a minute or more on a loaded machine. The watch on
+        // modal windows must not close it meanwhile (a closed window ends
+        // the download early, as its "Close" does).
+        limiteModaleMs = 300000;
+        StartupFixture::SetUp();
+    }
+
     void TearDown() override
     {
         m->Form_Unload();
@@ -80,7 +91,7 @@ TEST_P(FreshSimulatorEvents, NoEventReadsAsAnError)
     // The diagnostic window runs modally: its list is read from inside it,
     // as a user does, and the window is then closed.
     QStringList righe, cambi;
-    bool letto = false;
+    bool letto = false, apertaFinoAllaFine = false;
     UtenteModale utente(
         [&](QWidget* d) {
             if (d != diagno)
@@ -89,7 +100,9 @@ TEST_P(FreshSimulatorEvents, NoEventReadsAsAnError)
                 diagno->CmdStartReReadEvents->click();
                 if (!hart)
                     WaitFor([&] { return m->DownloadEventLog; }, 10000);
-                letto = WaitFor(fermo, 120000);
+                letto = WaitFor(fermo, 240000);
+                // Ended by itself: the window was never closed meanwhile.
+                apertaFinoAllaFine = diagno->isVisible() && !diagno->FlagExit;
             }
             for (int i = 0; i < diagno->ListEvents->count(); ++i) {
                 righe << diagno->ListEvents->item(i)->text();
@@ -101,6 +114,16 @@ TEST_P(FreshSimulatorEvents, NoEventReadsAsAnError)
         300000);
     m->CmdDiagnostic->click();
     ASSERT_TRUE(letto);
+    ASSERT_TRUE(apertaFinoAllaFine) << "the window was closed before the download ended";
+    // Every event of the device's log, once.
+    const SimEventLog& registro = device.actuator().eventLog();
+    int eventi = 0;
+    for (int slot = 0; slot < SimEventLog::kSlots; ++slot) {
+        const SimEventLog::Event e = registro.event(slot);
+        eventi += !(e.code == 0xFFFF && e.date == 0xFFFFFFFF);
+    }
+    EXPECT_EQ(righe.size(), eventi);
+    EXPECT_EQ(QStringList(righe).removeDuplicates(), 0);
     EXPECT_GT(righe.size(), 200);
     EXPECT_GT(cambi.size(), 80) << "a device's log holds its parameter changes";
     const QStringList errori = righe.filter(QStringLiteral("<ERROR>"));

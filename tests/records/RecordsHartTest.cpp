@@ -239,6 +239,63 @@ TEST_P(RecordsHart, TheReportKeepsTheMotorStepCountsOfTheDownload)
     EXPECT_TRUE(rtf.contains(QStringLiteral("K Steps   :") + allineati + QStringLiteral(" x 1000\\par\r\n")));
 }
 
+// A device that answers late for a while, later than the exchange's time-out:
+// each late reply comes while the program waits for another one. Both
+// downloads still read what the device holds, each event once.
+TEST_P(RecordsHart, LateRepliesLeaveBothDownloadsWhole)
+{
+    struct Case {
+        const char* name;
+        bool eventi;
+        int delayMs;
+    };
+    const Case cases[] = {
+        {"event log, 1.5 time-outs", true, 1500},
+        {"event log, 2.5 time-outs", true, 2500},
+        {"counters, 1.5 time-outs", false, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxTest::Clear();
+        hart.clearLog();
+        // Late for a part of the download: the requests that go meanwhile
+        // are counted by the device. The loop runs inside the click and lets
+        // window events run before each request.
+        size_t inizio = 0;
+        bool fatto = false;
+        QTimer guarda;
+        guarda.setInterval(5);
+        QObject::connect(&guarda, &QTimer::timeout, [&] {
+            const size_t n = hart.requests().size();
+            if (inizio == 0 && n >= 4) {
+                sim.setReplyDelay(c.delayMs);
+                inizio = n;
+            } else if (inizio > 0 && !fatto && n >= inizio + 8) {
+                sim.setReplyDelay(0);
+                fatto = true;
+            }
+        });
+        guarda.start();
+        (c.eventi ? diagno->CmdStartReReadEvents : diagno->CmdDownload)->click();
+        guarda.stop();
+        sim.setReplyDelay(0);
+        ASSERT_TRUE(fatto) << "the download ended before the late replies";
+        ExpectEnded();
+        if (c.eventi) {
+            EXPECT_EQ(Lines(), Atteso::Log(log));
+        } else {
+            for (int k = 1; k <= 42; ++k) {
+                const bool asked = GetParam() == 1 || k < 34 || k > 39;
+                EXPECT_EQ(diagno->txtAllCnt[static_cast<size_t>(k)]->text(),
+                          asked ? QString::number(log.counter(k).count) : QString())
+                    << k;
+            }
+        }
+        // Let the last late replies come and go before the next case.
+        Pump(3 * c.delayMs);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, RecordsHart, ::testing::Values(1, 2),
                          [](const auto& info) { return info.param == 1 ? "Pneumatic" : "Hydraulic"; });
 

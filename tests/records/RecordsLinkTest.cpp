@@ -305,6 +305,97 @@ TEST_P(RecordsLink, ACounterDownloadTheDeviceStopsAnsweringEndsWithAMessage)
     EXPECT_TRUE(diagno->txtAllCnt[11]->text().isEmpty());
 }
 
+// A device that answers late for a while, between one and three of the
+// queue's time-outs: each request is sent again before its reply comes, and
+// the reply to every send still comes, in order. Each download reads what
+// the device holds, each event once, and says nothing.
+TEST_P(RecordsLink, LateRepliesLeaveEveryDownloadWhole)
+{
+    enum class Lettura { ReReadAll, StartRead, Counters };
+    struct Case {
+        const char* name;
+        Lettura lettura;
+        int delayMs;
+    };
+    const Case cases[] = {
+        {"re-read all, 1.5 time-outs", Lettura::ReReadAll, 1500},
+        {"re-read all, 2 time-outs", Lettura::ReReadAll, 2000},
+        {"start read, 1.5 time-outs", Lettura::StartRead, 1500},
+        {"counters, 1.5 time-outs", Lettura::Counters, 1500},
+        {"counters, 2 time-outs", Lettura::Counters, 2000},
+    };
+    // The device writes a few events between downloads, so that "Start Read"
+    // has new ones to read back to the newest one already held.
+    auto nuoviEventi = [this](int n) {
+        for (int i = 0; i < n; ++i) {
+            SimEventLog::Event e;
+            e.code = static_cast<uint16_t>(i % 2 ? 0x4000 | 77 : 100 + i);
+            e.date = log.event(log.newest()).date + 60;
+            e.par1 = static_cast<uint16_t>(i);
+            e.par2 = static_cast<uint16_t>(i + 1);
+            log.record(e);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgBoxTest::Clear();
+        if (c.lettura == Lettura::StartRead) {
+            // What an earlier download left in the store.
+            Leggi(diagno->CmdStartReReadEvents);
+            w->TimerSlowRef->stop();
+            nuoviEventi(12);
+        }
+        sim.clearLog();
+        const int tardivePrima = w->m_ComDSP->RisposteTardive();
+        QPushButton* button = c.lettura == Lettura::ReReadAll   ? diagno->CmdStartReReadEvents
+                              : c.lettura == Lettura::StartRead ? diagno->CmdStartReadEvents
+                                                                : diagno->CmdDownload;
+        button->click();
+        ASSERT_TRUE(WaitFor([this] { return w->DownloadEventLog || w->DownloadDiagno; }, 10000));
+        ASSERT_TRUE(WaitFor([this] { return sim.requests().size() >= 4; }, 10000));
+        // Late for a part of the download: eight frames sent meanwhile.
+        sim.setReplyDelay(c.delayMs);
+        const size_t prima = sim.requests().size();
+        ASSERT_TRUE(WaitFor([&] { return sim.requests().size() >= prima + 8 || Idle(); }, 60000));
+        sim.setReplyDelay(0);
+        ASSERT_TRUE(WaitFor([this] { return Idle(); }, 120000));
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+        EXPECT_GT(w->m_ComDSP->RisposteTardive(), tardivePrima) << "no reply came late: the case tests nothing";
+
+        if (c.lettura == Lettura::Counters) {
+            EXPECT_TRUE(w->TimerSlowRef->isActive()) << "the slow refresh runs again";
+            w->TimerSlowRef->stop();
+            for (int k = 1; k <= 42; ++k) {
+                const SimEventLog::Counter n = log.counter(k);
+                EXPECT_EQ(diagno->txtAllCnt[static_cast<size_t>(k)]->text(), QString::number(n.count)) << k;
+                const bool dated = n.count > 0 || n.date > 0;
+                EXPECT_EQ(diagno->txtAllDt[static_cast<size_t>(k)]->text(), dated ? Atteso::Data(n.date) : QString())
+                    << k;
+            }
+            const SimEventLog::Stats st = log.stats();
+            EXPECT_EQ(diagno->TinService->text(), Atteso::Durata(st.inService));
+            EXPECT_EQ(diagno->TempMed->text(), QString::number(st.tempAvg / 10.0, 'f', 1));
+            EXPECT_EQ(FrmAdvanced::instance()->TKSteps->text(), QString::number(st.alignedSteps));
+            continue;
+        }
+        // The list is the device's log, each event once, newest first.
+        const QStringList expected = Atteso::Log(log);
+        EXPECT_EQ(Lines(), expected);
+        EXPECT_EQ(Lines().removeDuplicates(), 0);
+        if (c.lettura == Lettura::ReReadAll)
+            EXPECT_EQ(ArchivioEventi::NumEventiLetti, expected.size() + 3);
+        else
+            EXPECT_EQ(ArchivioEventi::NumEventiLetti, 13) << "the new events, then the one already held";
+        ExpectEnded();
+        w->TimerSlowRef->stop();
+        // The late replies of the last requests are set aside too, and no
+        // further request follows.
+        Pump(3 * c.delayMs);
+        EXPECT_FALSE(w->DownloadEventLog);
+        EXPECT_EQ(Lines(), expected);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, RecordsLink, ::testing::Values(1, 2),
                          [](const auto& info) { return info.param == 1 ? "Pneumatic" : "Hydraulic"; });
 

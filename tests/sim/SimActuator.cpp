@@ -524,12 +524,16 @@ void SimActuator::queueReply(const QByteArray& frame)
     bytes = m_prefix + bytes + m_suffix;
     m_prefix.clear();
     m_suffix.clear();
-    const auto due = Clock::now() + std::chrono::milliseconds(m_delayMs);
+    // The device answers frames one by one in the order they came: a reply
+    // never leaves before one queued earlier, also when the delay shrinks.
+    const auto due = std::max(Clock::now() + std::chrono::milliseconds(m_delayMs), m_lastDue);
+    m_lastDue = due;
     if (m_split > 0 && bytes.size() >= 2) {
         --m_split;
         const int half = bytes.size() / 2;
         pushOut(due, bytes.left(half));
         pushOut(due + std::chrono::milliseconds(40), bytes.mid(half));
+        m_lastDue = due + std::chrono::milliseconds(40);
         return;
     }
     pushOut(due, bytes);

@@ -55,7 +55,7 @@ public:
 
     // ---- Fault injection ----
     void dropReplies(int count);          // the next `count` replies are not sent
-    void setReplyDelay(int ms);           // every reply leaves this much later
+    void setReplyDelay(int ms);           // every reply leaves this much later, in order
     void corruptReplies(int count);       // the next `count` replies carry a wrong checksum
     void splitReplies(int count);         // the next `count` replies go out in two chunks
     void setSilent(int var, bool silent); // never answer this variable
@@ -211,6 +211,7 @@ private:
         QByteArray bytes;
     };
     std::deque<Outgoing> m_out;
+    Clock::time_point m_lastDue{}; // when the last reply queued leaves
     std::vector<QByteArray> m_frames;
     std::vector<QByteArray> m_requests;
     std::vector<std::pair<QByteArray, Clock::time_point>> m_requestLog;
