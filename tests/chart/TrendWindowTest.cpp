@@ -113,7 +113,7 @@ TEST_F(TrendTest, StartStreamsDrawsAndStops)
 // stream anew on it. Every sample the device sends becomes one point.
 TEST_F(TrendTest, LateSamplesAreEachDrawnOnce)
 {
-    for (int delayMs : {1500, 2200}) {
+    for (int delayMs : {1500, 2500}) {
         SCOPED_TRACE(delayMs);
         Idle();
         sim.clearLog();

@@ -133,7 +133,7 @@ const Fault kFaults[] = {
     // was answered.
     {"delay_between_timeouts",
      [](SimActuator& s) {
-         s.setReplyDelay(2200);
+         s.setReplyDelay(2500);
          const size_t n = s.requests().size();
          WaitFor([&] { return s.requests().size() >= n + 9; }, 30000);
          s.setReplyDelay(0);
@@ -179,7 +179,7 @@ TEST_P(FaultMatrix, AWriteReachesTheDeviceOnceAcknowledged)
     const std::string_view nome = fault.name;
     const bool ritardo = nome.starts_with("delay_");
     if (ritardo)
-        sim.setReplyDelay(nome == "delay_past_timeout" ? 1300 : 2200);
+        sim.setReplyDelay(nome == "delay_past_timeout" ? 1300 : 2500);
     else
         fault.apply(sim);
     const size_t prima = sim.requests().size();

@@ -307,7 +307,10 @@ TEST_P(RecordsLink, ACounterDownloadTheDeviceStopsAnsweringEndsWithAMessage)
 
 // A device that answers late for a while, between one and three of the
 // queue's time-outs: each request is sent again before its reply comes, and
-// the reply to every send still comes, in order. Each download reads what
+// the reply to every send still comes, in order. The delays put each reply
+// halfway between two time-outs, where the port is reopened and whatever
+// it holds unread is dropped, so a loaded machine cannot make the test
+// depend on which comes first. Each download reads what
 // the device holds, each event once, and says nothing.
 TEST_P(RecordsLink, LateRepliesLeaveEveryDownloadWhole)
 {
@@ -319,10 +322,10 @@ TEST_P(RecordsLink, LateRepliesLeaveEveryDownloadWhole)
     };
     const Case cases[] = {
         {"re-read all, 1.5 time-outs", Lettura::ReReadAll, 1500},
-        {"re-read all, 2 time-outs", Lettura::ReReadAll, 2000},
+        {"re-read all, 2.5 time-outs", Lettura::ReReadAll, 2500},
         {"start read, 1.5 time-outs", Lettura::StartRead, 1500},
         {"counters, 1.5 time-outs", Lettura::Counters, 1500},
-        {"counters, 2 time-outs", Lettura::Counters, 2000},
+        {"counters, 2.5 time-outs", Lettura::Counters, 2500},
     };
     // The device writes a few events between downloads, so that "Start Read"
     // has new ones to read back to the newest one already held.
