@@ -13,6 +13,7 @@
 #include "chart/clsGraph.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "link/FrmDbgCom.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ChartPicture.h"
 
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -49,6 +52,19 @@ void SceltaUtente(QComboBox* box, int index)
 {
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+// Brings forward every tab page that holds `w`, as the user does before
+// using it.
+void MostraPagina(QWidget* w)
+{
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget());
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(p) >= 0)
+            tabs->setCurrentWidget(p);
+    }
+    QCoreApplication::processEvents();
 }
 
 int RecordingNotices()
@@ -111,6 +127,16 @@ protected:
             << "the sample stream stopped";
         EXPECT_TRUE(m->GrafInCorso);
         EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Stop"));
+    }
+
+    void TearDown() override
+    {
+        // The trend window is left as its user leaves it, so that no stream
+        // outlives the test.
+        if (g->m_bGrafRunning)
+            g->CmdEsc->click();
+        FrmDbgCom::instance()->Unload();
+        ConnectedStartupFixture::TearDown();
     }
 
     FrmGraf* g = FrmGraf::instance();
@@ -188,6 +214,8 @@ TEST_F(RecordingControls, EveryOtherChangeReachesTheDeviceOrStaysAsTheDeviceHold
         SCOPED_TRACE(qPrintable(l.box->objectName()));
         const int word = sim->word(l.var);
         ASSERT_EQ(l.box->currentIndex(), l.shown(word)) << "not the device's value before the test";
+        MostraPagina(l.box);
+        ASSERT_TRUE(l.box->isVisibleTo(m) && l.box->isEnabled());
         const int notices = RecordingNotices();
         QTest::keyClick(l.box, l.box->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
         EXPECT_EQ(RecordingNotices(), notices + 1);
@@ -201,14 +229,23 @@ TEST_F(RecordingControls, EveryOtherChangeReachesTheDeviceOrStaysAsTheDeviceHold
         QCheckBox* box = m->CkCutoffMode[static_cast<size_t>(i)];
         const bool was = box->isChecked();
         const int notices = RecordingNotices();
-        QTest::mouseClick(box, Qt::LeftButton);
+        MostraPagina(box);
+        ASSERT_TRUE(box->isVisibleTo(m) && box->isEnabled()) << i;
+        box->click();
         EXPECT_EQ(box->isChecked(), was) << i;
         EXPECT_EQ(RecordingNotices(), notices + 1) << i;
     }
     {
-        ASSERT_FALSE(m->CckTuningMONO->isChecked());
+        MostraPagina(m->CckTuningMONO);
+        ASSERT_TRUE(m->CckTuningMONO->isVisibleTo(m) && m->CckTuningMONO->isEnabled());
         const int notices = RecordingNotices();
-        QTest::mouseClick(m->CckTuningMONO, Qt::LeftButton);
+        if (m->CckTuningMONO->isChecked()) {
+            // Unticking sends nothing: it stays allowed.
+            m->CckTuningMONO->click();
+            ASSERT_FALSE(m->CckTuningMONO->isChecked());
+            ASSERT_EQ(RecordingNotices(), notices);
+        }
+        m->CckTuningMONO->click();
         EXPECT_FALSE(m->CckTuningMONO->isChecked());
         EXPECT_EQ(RecordingNotices(), notices + 1);
         // The Stem In boxes stay open to their own values.
@@ -217,10 +254,12 @@ TEST_F(RecordingControls, EveryOtherChangeReachesTheDeviceOrStaysAsTheDeviceHold
 
     // Boxes edited by double click: the editor does not open, the box keeps
     // the device's value.
-    const std::vector<QLineEdit*> caselle = {m->TBandaMorta, m->TKp2P, m->TPosTrip[2], m->TxtPosErrMode,
+    const std::vector<QLineEdit*> caselle = {m->TBandaMorta, m->TKp2P, m->TSecCorsaP, m->TxtPosErrMode,
                                               m->TxtTripErrMode[1], m->txtDate};
     for (QLineEdit* box : caselle) {
         SCOPED_TRACE(qPrintable(box->objectName()));
+        MostraPagina(box);
+        ASSERT_TRUE(box->isVisibleTo(m) && box->isEnabled());
         const QString text = box->text();
         const int notices = RecordingNotices();
         QTest::mouseDClick(box, Qt::LeftButton);
@@ -232,6 +271,8 @@ TEST_F(RecordingControls, EveryOtherChangeReachesTheDeviceOrStaysAsTheDeviceHold
     // window does not open.
     for (QPushButton* b : {m->CmdCalibration, m->CmdCalib4mA, m->CmdCalib20mA, m->CmdAdvanced}) {
         SCOPED_TRACE(qPrintable(b->objectName()));
+        MostraPagina(b);
+        ASSERT_TRUE(b->isVisibleTo(m) && b->isEnabled());
         const int notices = RecordingNotices();
         b->click();
         EXPECT_EQ(RecordingNotices(), notices + 1);
