@@ -150,7 +150,7 @@ TEST_F(RecordingControls, ServiceStateGoesToTheDeviceAndTheListShowsItsReply)
 
     SceltaUtente(m->CmbStatoServ, 0); // "Out Of Service"
     // Until the device answers, the list shows what the device holds.
-    EXPECT_TRUE(sim->word(66) == 0 || m->CmbStatoServ->currentIndex() == 2);
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), 2);
     ASSERT_TRUE(WaitFor([this] { return m->CmbStatoServ->currentIndex() == 0; }, 30000));
     EXPECT_EQ(sim->word(66), 0);
     EXPECT_EQ(sim->requestCount("004210000"), 1);
