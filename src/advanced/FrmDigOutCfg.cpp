@@ -198,6 +198,8 @@ void FrmDigOutCfg::CmdInvia_Click()
     } else if (General::OrigineDati == 2) {
         // Data from a file go to no device: the masks are the file's to keep.
         General::OpzDigitalOut = words;
+    } else if (m->RegistrazioneBloccaModifiche()) {
+        // Nothing is sent: the masks stay as the device holds them.
     } else {
         // Each reply of the chain stores the word the device holds.
         m->IniziaOperazione(7);

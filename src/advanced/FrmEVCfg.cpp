@@ -270,6 +270,8 @@ void FrmEVCfg::CmdInvia_Click()
     } else if (General::OrigineDati == 2) {
         // Data from a file go to no device: the words are the file's to keep.
         Form2Data();
+    } else if (m->RegistrazioneBloccaModifiche()) {
+        // Nothing is sent: the words stay as the device holds them.
     } else {
         // The words change when the device's own values are read back.
         if (frmMain::PasswordLevel() > 1)

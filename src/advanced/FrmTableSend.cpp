@@ -58,6 +58,8 @@ void FrmTable::CmdInvia_Click()
         LbDialog->setText(QStringLiteral("Not sent: ") + errore);
         return;
     }
+    if (m->RegistrazioneBloccaModifiche())
+        return;
     m->IniziaOperazione(2);
     LbDialog->setText(QStringLiteral("Sending..."));
     if (General::MCom != 1) {

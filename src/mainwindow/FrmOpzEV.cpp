@@ -95,6 +95,8 @@ void FrmOpzEV::CmdCancel_Click()
 
 void ScegliNumEV(QLineEdit* box)
 {
+    if (frmMain::instance()->RegistrazioneBloccaModifiche())
+        return;
     FrmOpzEV* opz = FrmOpzEV::instance();
     opz->DeselezionaTutto();
     const int n = IntDaTesto(box->text());

@@ -354,7 +354,15 @@ public:
     // belongs to the device and never to a parameter file (its service
     // state, and the commands the user gives: Ack, Set, the calibrations),
     // which SendChar would drop while a file is shown.
-    void InviaAlDispositivo(const QString& text, bool unaVolta = false);
+    // `anchePerGrafico`: the request goes out also while the trend window
+    // records (a request the user's own action needs answered at once).
+    void InviaAlDispositivo(const QString& text, bool unaVolta = false, bool anchePerGrafico = false);
+    // While the trend window records, the request queue carries little more
+    // than the sample stream and the moves, so a change of the device's
+    // settings is not sent. True when that is so now (high-speed link with
+    // a port, data from the device); `avvisa` then tells the user that
+    // nothing was sent and why.
+    bool RegistrazioneBloccaModifiche(bool avvisa = true) const;
     void SendNextVar();                 // asks again for ProssimaVar
     void TimerComDSP_Timer();
 

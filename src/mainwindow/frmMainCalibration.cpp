@@ -32,6 +32,10 @@ bool Conferma(const QString& cosa, const QString& pulsante, bool avviso, bool se
 // Calibration of one end of the input signal.
 void CalibraSegnale(frmMain* m, bool venti)
 {
+    // A calibration is refused before its question while the trend window
+    // records: the status it sets is not polled meanwhile.
+    if (m->RegistrazioneBloccaModifiche())
+        return;
     const QString fine = venti ? QStringLiteral("20mA") : QStringLiteral("4mA");
     if (!Conferma(QStringLiteral("a calibration %1?").arg(fine), QStringLiteral("Start Calibration %1").arg(fine),
                   false, true))
@@ -68,7 +72,9 @@ void frmMain::ComandoCalibrazione(int32_t tipo)
         HARTRunRequest(128, 0);
         return;
     }
-    InviaAlDispositivo(HexWord(kVarCalibrazione) + QLatin1Char('1') + HexWord(tipo));
+    // Stopping a running calibration goes out also while the trend window
+    // records (starting one is refused before its question).
+    InviaAlDispositivo(HexWord(kVarCalibrazione) + QLatin1Char('1') + HexWord(tipo), false, tipo == 0);
 }
 
 void frmMain::CmdCalibration_Click()
@@ -80,6 +86,8 @@ void frmMain::CmdCalibration_Click()
         ComandoCalibrazione(0);
         return;
     }
+    if (RegistrazioneBloccaModifiche())
+        return;
     if (!Conferma(QStringLiteral("a calibration ?"), QStringLiteral("Start Calibration"), true, false))
         return;
     ComandoCalibrazione(FrmAlertCal::instance()->CalType);

@@ -123,6 +123,8 @@ void ScriviScelta(frmMain* m, QComboBox* box, const Scrittura& w, int prima)
     // High-speed link: back to the choice shown before until the device
     // acknowledges the write.
     Imposta(box, prima);
+    if (w.var > 0 && m->RegistrazioneBloccaModifiche())
+        return;
     if (w.var <= 0 || !m->ScritturaInviabile())
         return;
     const int valore = w.valore ? w.valore(scelta) : scelta;
@@ -379,11 +381,25 @@ void frmMain::CkCutoffMode_Click(int index)
         return;
     if (General::MCom != 0)
         return;
+    if (RegistrazioneBloccaModifiche()) {
+        // The box goes back to what the device holds.
+        QCheckBox* box = CkCutoffMode[static_cast<size_t>(index)];
+        Riempimento r;
+        box->setChecked(!box->isChecked());
+        return;
+    }
     SendChar(HexWord(90) + QLatin1Char('1') + HexWord(FrmAdvanced::instance()->GetValCutOffMode()));
 }
 
 void frmMain::CckTuningMONO_Click()
 {
+    // Ticking MONO writes the Stem Out tuning for both directions; while the
+    // trend window records only part of it would reach the device, so none
+    // goes and the box stays unticked. Unticking sends nothing.
+    if (CckTuningMONO->isChecked() && !General::AggiornamentoInCorso && RegistrazioneBloccaModifiche()) {
+        CckTuningMONO->setChecked(false);
+        return;
+    }
     BloccaAttivaControlli(static_cast<int16_t>(CmbStatoServ->currentIndex()), PasswordLevel());
     if (!CckTuningMONO->isChecked() || General::AggiornamentoInCorso)
         return;
@@ -427,8 +443,8 @@ void frmMain::CmdAck_Click()
 {
     if (General::MCom == 1)
         HARTRunRequest(200, 0);
-    else
-        InviaAlDispositivo(HexWord(212) + QLatin1Char('0'));
+    else // acknowledging an alarm seen on the trend is not held back by the recording
+        InviaAlDispositivo(HexWord(212) + QLatin1Char('0'), false, true);
 }
 
 void frmMain::CmdPos_Click()

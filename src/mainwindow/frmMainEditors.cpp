@@ -33,6 +33,9 @@ void frmMain::EditaParametro(QLineEdit* box)
     auto e = EditorTable::Per(box);
     if (!e || (e->soloAltaVelocita && General::MCom == 1))
         return;
+    // Refused before the dialog opens: the value could not be sent.
+    if (RegistrazioneBloccaModifiche())
+        return;
     if (General::MCom == 1) {
         // A HART write carries its whole group, taken from the boxes: the
         // members without a value are read from the device first. A failed

@@ -30,6 +30,8 @@ void Scegli(int32_t& modo, QLineEdit* box, int kind, int32_t var, int16_t comand
 
 void ScegliErrMode(int32_t& modo, QLineEdit* box, int kind)
 {
+    if (frmMain::instance()->RegistrazioneBloccaModifiche())
+        return;
     FrmOpzErrMode* opz = FrmOpzErrMode::instance();
     int n = IntDaTesto(FrmEVCfg::instance()->TxtEvNumber->text());
     const bool contoValido = n >= 1 && n <= 3;

@@ -250,11 +250,11 @@ void frmMain::SendChar(const QString& text, bool unaVolta)
     InviaAlDispositivo(text, unaVolta);
 }
 
-void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta)
+void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool anchePerGrafico)
 {
     if (General::StatoPorta < 0)
         return;
-    if (GrafInCorso) {
+    if (GrafInCorso && !anchePerGrafico) {
         bool ok = false;
         const int var = static_cast<int16_t>(text.left(4).toUInt(&ok, 16) & 0xFFFF);
         static const int kDuranteGrafico[] = {220, 225, 228, 229, 299, 151, 152};
@@ -268,6 +268,19 @@ void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta)
     // Enabling a running timer leaves its period alone.
     if (!m_comPortError && !TimerComDSP->isActive())
         TimerComDSP->start();
+}
+
+bool frmMain::RegistrazioneBloccaModifiche(bool avvisa) const
+{
+    // Only the recording stands in the way: without a port, over HART or
+    // with a file shown the callers have their own handling.
+    if (!GrafInCorso || General::MCom != 0 || General::StatoPorta < 0 || General::OrigineDati == 2 || !m_ComDSP)
+        return false;
+    if (avvisa)
+        MsgBoxMessage(QStringLiteral("The trend window is recording: nothing was sent to the device.\n"
+                                     "Stop the graph before changing the device's settings."),
+                      kMsgExclamation, General::TitoloApplicazione);
+    return true;
 }
 
 void frmMain::SendNextVar()

@@ -131,6 +131,14 @@ void frmMain::CreaBloccoControlli()
 
     // Like every list that writes, the service state goes to the device on
     // the user's choice only, not when a reply or the program sets it.
+    // What the list showed before the user's choice is kept as for the
+    // parameter lists: the state to show until the device reports its own.
+    connect(CmbStatoServ, &QComboBox::currentIndexChanged, this, [this](int index) {
+        SceltaLista& s = m_scelte[CmbStatoServ];
+        s.precedente = s.attuale;
+        s.attuale = index;
+        s.cambiata = !General::AggiornamentoInCorso;
+    });
     connect(CmbStatoServ, &QComboBox::activated, this, [this] { CmbStatoServ_Click(); });
     connect(TActErr, &QLineEdit::textChanged, this, [this] { SistemaColori(); });
 }

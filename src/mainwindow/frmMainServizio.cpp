@@ -45,6 +45,16 @@ void frmMain::SetStatoServizio(int16_t stato)
         return;
     }
     const QString scrittura = HexWord(kVarStatoServizio) + QLatin1Char('1') + HexWord(stato);
+    if (RegistrazioneBloccaModifiche(false)) {
+        // While the trend window records nothing polls the live record, so
+        // the state is read back at once, and the write and the read go
+        // out despite the recording: the service state decides whether the
+        // trend window may move the valve, and its reply locks both windows
+        // as the device now stands.
+        InviaAlDispositivo(scrittura, false, true);
+        InviaAlDispositivo(HexWord(kVarStatoServizio) + QLatin1Char('0'), false, true);
+        return;
+    }
     if (General::OrigineDati != 2) {
         SendChar(scrittura);
         return;
@@ -64,6 +74,11 @@ void frmMain::CmbStatoServ_Click()
     const int stato = CmbStatoServ->currentIndex();
     if (stato < 0)
         return;
+    const int prima = SceltaPrecedente(CmbStatoServ);
+    // While the trend window records, the list shows the state the device
+    // holds until the device reports the new one.
+    if (RegistrazioneBloccaModifiche(false) && prima != stato)
+        MostraScelta(CmbStatoServ, prima);
     SetStatoServizio(static_cast<int16_t>(stato));
 }
 
@@ -94,6 +109,10 @@ void frmMain::CmdGraph_Click()
 
 void frmMain::CmdAdvanced_Click()
 {
+    // The advanced window takes the link for its own reads as it opens,
+    // which would end the trend window's hold on it: not while it records.
+    if (RegistrazioneBloccaModifiche())
+        return;
     FrmAdvanced* adv = FrmAdvanced::instance();
     adv->Apri();
     MostraFinestra(adv);

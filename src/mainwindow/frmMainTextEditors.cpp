@@ -18,6 +18,9 @@ namespace {
 void MostraTesto(const QString& nome, const QString& testo, int16_t tipo, int32_t var, int16_t comando,
                  int16_t parametro)
 {
+    // Refused before the dialog opens: the value could not be sent.
+    if (frmMain::instance()->RegistrazioneBloccaModifiche())
+        return;
     FrmSendStr* d = FrmSendStr::instance();
     d->LbErr->setVisible(false);
     d->SetNomePar(nome);

@@ -1,0 +1,303 @@
+// While the trend window records from the simulated actuator over the
+// high-speed link, no control of the main window shows a change the device
+// did not take: the service state goes to the device and comes back from
+// it; every other change is either sent or refused with a word to the user,
+// the control staying as the device holds it; and the sample stream runs on.
+#include "ConnectedStartupFixture.h"
+#include "LoginSupport.h"
+#include "ModalSupport.h"
+#include "SimActuator.h"
+#include "TestSupport.h"
+#include "advanced/FrmAdvanced.h"
+#include "chart/FrmGraf.h"
+#include "chart/clsGraph.h"
+#include "common/General.h"
+#include "common/Messages.h"
+#include "link/FrmDbgCom.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ChartPicture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kRecording = QStringLiteral("The trend window is recording");
+
+int Points(FrmGraf* g)
+{
+    std::array<int32_t, 11> v{};
+    uint8_t colour = 0;
+    int n = 0;
+    bool first = true;
+    while (g->Grafico->GetNextPoint(first, v, colour, 0)) {
+        first = false;
+        ++n;
+    }
+    return n;
+}
+
+// The user picks entry `index` of `box` from its popup: the list changes,
+// then reports the choice.
+void SceltaUtente(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+// Brings forward every tab page that holds `w`, as the user does before
+// using it.
+void MostraPagina(QWidget* w)
+{
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget());
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(p) >= 0)
+            tabs->setCurrentWidget(p);
+    }
+    QCoreApplication::processEvents();
+}
+
+int RecordingNotices()
+{
+    int n = 0;
+    for (const auto& s : MsgBoxTest::Log())
+        if (s.text.startsWith(kRecording))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class RecordingControls : public ConnectedStartupFixture {
+protected:
+    static constexpr int kPort = 71;
+
+    // Starts the program on the simulated pneumatic actuator, logs in at
+    // level 2, puts the device in Manual through the list, opens the trend
+    // window with Graph and starts it; true once samples come in.
+    bool AvviaRegistrazione()
+    {
+        if (!AvviaCollegato(0, 1, kPort) || !MostraFinoAFineAvvio())
+            return Fallito("the program did not start on the simulated actuator");
+        if (!Accedi(2))
+            return Fallito("no login at level 2");
+        // The engineer acts once the live values run again after the
+        // read-back: a few more polls of the live record.
+        const int polls = sim->requestCount("02BC0");
+        if (!WaitFor([this, polls] { return sim->requestCount("02BC0") > polls + 2; }, 30000))
+            return Fallito("the slow polling did not run after the read-back");
+        if (!m->CmbStatoServ->isEnabled())
+            return Fallito("the service state list is disabled after the login");
+        SceltaUtente(m->CmbStatoServ, 2); // "Manual"
+        if (!WaitFor([this] { return sim->word(66) == 2 && m->CmbStatoServ->currentIndex() == 2; }, 30000))
+            return Fallito("the device did not go to Manual");
+        m->CmdGraph->click();
+        if (!WaitFor([this] { return g->isVisible(); }, 10000))
+            return Fallito("Graph did not show the trend window");
+        g->CmdStartGraf->click();
+        if (!m->GrafInCorso)
+            return Fallito("Start did not start the graph");
+        if (!WaitFor([this] { return Points(g) > 20; }, 30000))
+            return Fallito("no samples");
+        return true;
+    }
+
+    static bool Fallito(const char* what)
+    {
+        ADD_FAILURE() << what;
+        return false;
+    }
+
+    // The sample stream still runs: new points keep coming while the graph
+    // operation holds.
+    void StreamRuns()
+    {
+        const int before = Points(g);
+        EXPECT_TRUE(WaitFor([this, before] { return Points(g) > before + 20; }, 30000))
+            << "the sample stream stopped";
+        EXPECT_TRUE(m->GrafInCorso);
+        EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Stop"));
+    }
+
+    void TearDown() override
+    {
+        // The trend window is left as its user leaves it, so that no stream
+        // outlives the test.
+        if (g->m_bGrafRunning)
+            g->CmdEsc->click();
+        FrmDbgCom::instance()->Unload();
+        ConnectedStartupFixture::TearDown();
+    }
+
+    FrmGraf* g = FrmGraf::instance();
+};
+
+TEST_F(RecordingControls, ServiceStateGoesToTheDeviceAndTheListShowsItsReply)
+{
+    ASSERT_TRUE(AvviaRegistrazione());
+    ASSERT_TRUE(g->CmdMoveGraf->isEnabled());
+    ASSERT_TRUE(g->CmdTest[0]->isEnabled());
+
+    SceltaUtente(m->CmbStatoServ, 0); // "Out Of Service"
+    // Until the device answers, the list shows what the device holds.
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), 2);
+    ASSERT_TRUE(WaitFor([this] { return m->CmbStatoServ->currentIndex() == 0; }, 30000));
+    EXPECT_EQ(sim->word(66), 0);
+    EXPECT_EQ(sim->requestCount("004210000"), 1);
+    // The trend window locks as the device now stands: no moves out of
+    // service.
+    EXPECT_FALSE(g->CmdMoveGraf->isEnabled());
+    EXPECT_FALSE(g->CmdTest[0]->isEnabled());
+    EXPECT_EQ(RecordingNotices(), 0);
+    StreamRuns();
+
+    // Back to Manual, still recording.
+    SceltaUtente(m->CmbStatoServ, 2);
+    ASSERT_TRUE(WaitFor([this] { return m->CmbStatoServ->currentIndex() == 2; }, 30000));
+    EXPECT_EQ(sim->word(66), 2);
+    EXPECT_TRUE(g->CmdMoveGraf->isEnabled());
+    EXPECT_TRUE(g->CmdTest[0]->isEnabled());
+
+    // Out of service again, then Stop: the list keeps the device's state
+    // once the slow polling carries it again.
+    SceltaUtente(m->CmbStatoServ, 0);
+    ASSERT_TRUE(WaitFor([this] { return m->CmbStatoServ->currentIndex() == 0; }, 30000));
+    g->CmdStartGraf->click();
+    ASSERT_FALSE(m->GrafInCorso);
+    const int polls = sim->requestCount("02BC0");
+    ASSERT_TRUE(WaitFor([this, polls] { return sim->requestCount("02BC0") > polls + 3; }, 30000))
+        << "the slow polling did not resume";
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), 0);
+    EXPECT_EQ(sim->word(66), 0);
+}
+
+TEST_F(RecordingControls, EveryOtherChangeReachesTheDeviceOrStaysAsTheDeviceHoldsIt)
+{
+    ASSERT_TRUE(AvviaRegistrazione());
+    sim->clearLog();
+    // A dialog that opens while recording is a fault here: each control
+    // below is either sent without a question or refused before one.
+    UtenteModale nessunDialogo([](QWidget* w) {
+        ADD_FAILURE() << "a dialog opened while recording: " << qPrintable(w->windowTitle());
+        ChiudiFinestra(w);
+    });
+
+    // The lists as the device reported them at start-up.
+    struct Lista {
+        QComboBox* box;
+        int var;
+        std::function<int(int)> shown; // what the list shows for the device's word
+    };
+    auto same = [](int w) { return w; };
+    const std::vector<Lista> liste = {
+        {m->CmbInput, 104, same},
+        {m->CmbLanguage, 96, same},
+        {m->CmbOpzAnalogOut[0], 92, same},
+        {m->CmbOpzLim[0], 91, same},
+        {m->CmbSignErrEndMode, 117, same},
+        {m->CmbTripEndMode[2], 114, same},
+        {m->CmbTripOnStatus[1], 142, [](int w) { return w & 1; }},
+        {m->CmbSistemaMisura, 97, same},
+        {m->Cmb0CtrlSignal, 102, same},
+    };
+    for (const Lista& l : liste) {
+        SCOPED_TRACE(qPrintable(l.box->objectName()));
+        const int word = sim->word(l.var);
+        ASSERT_EQ(l.box->currentIndex(), l.shown(word)) << "not the device's value before the test";
+        MostraPagina(l.box);
+        ASSERT_TRUE(l.box->isVisibleTo(m) && l.box->isEnabled());
+        const int notices = RecordingNotices();
+        QTest::keyClick(l.box, l.box->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(RecordingNotices(), notices + 1);
+        EXPECT_EQ(l.box->currentIndex(), l.shown(word));
+        EXPECT_EQ(sim->word(l.var), word);
+    }
+
+    // Check boxes: "Fast Exit CutOff" and MONO stay as they were.
+    const int cutoff = sim->word(90);
+    for (int i : {4, 5}) {
+        QCheckBox* box = m->CkCutoffMode[static_cast<size_t>(i)];
+        const bool was = box->isChecked();
+        const int notices = RecordingNotices();
+        MostraPagina(box);
+        ASSERT_TRUE(box->isVisibleTo(m) && box->isEnabled()) << i;
+        box->click();
+        EXPECT_EQ(box->isChecked(), was) << i;
+        EXPECT_EQ(RecordingNotices(), notices + 1) << i;
+    }
+    {
+        MostraPagina(m->CckTuningMONO);
+        ASSERT_TRUE(m->CckTuningMONO->isVisibleTo(m) && m->CckTuningMONO->isEnabled());
+        const int notices = RecordingNotices();
+        if (m->CckTuningMONO->isChecked()) {
+            // Unticking sends nothing: it stays allowed.
+            m->CckTuningMONO->click();
+            ASSERT_FALSE(m->CckTuningMONO->isChecked());
+            ASSERT_EQ(RecordingNotices(), notices);
+        }
+        m->CckTuningMONO->click();
+        EXPECT_FALSE(m->CckTuningMONO->isChecked());
+        EXPECT_EQ(RecordingNotices(), notices + 1);
+        // The Stem In boxes stay open to their own values.
+        EXPECT_TRUE(m->TKp2N->isEnabled());
+    }
+
+    // Boxes edited by double click: the editor does not open, the box keeps
+    // the device's value.
+    const std::vector<QLineEdit*> caselle = {m->TBandaMorta, m->TKp2P, m->TSecCorsaP, m->TxtPosErrMode,
+                                              m->TxtTripErrMode[1], m->txtDate};
+    for (QLineEdit* box : caselle) {
+        SCOPED_TRACE(qPrintable(box->objectName()));
+        MostraPagina(box);
+        ASSERT_TRUE(box->isVisibleTo(m) && box->isEnabled());
+        const QString text = box->text();
+        const int notices = RecordingNotices();
+        QTest::mouseDClick(box, Qt::LeftButton);
+        EXPECT_EQ(RecordingNotices(), notices + 1);
+        EXPECT_EQ(box->text(), text);
+    }
+
+    // The calibrations start no question and send nothing; the advanced
+    // window does not open.
+    for (QPushButton* b : {m->CmdCalibration, m->CmdCalib4mA, m->CmdCalib20mA, m->CmdAdvanced}) {
+        SCOPED_TRACE(qPrintable(b->objectName()));
+        MostraPagina(b);
+        ASSERT_TRUE(b->isVisibleTo(m) && b->isEnabled());
+        const int notices = RecordingNotices();
+        b->click();
+        EXPECT_EQ(RecordingNotices(), notices + 1);
+    }
+    EXPECT_FALSE(FrmAdvanced::instance()->isVisible());
+    EXPECT_TRUE(m->GrafInCorso) << "the advanced window took the link";
+
+    // Ack and Set reach the device, without a notice.
+    const int notices = RecordingNotices();
+    m->CmdAck->click();
+    ASSERT_TRUE(WaitFor([this] { return sim->requestCount("00D40") >= 1; }, 30000));
+    m->TPos->setText(QStringLiteral("40"));
+    m->CmdPos->click();
+    ASSERT_TRUE(WaitFor([this] { return sim->requestCount("00E110FA0") == 1; }, 30000));
+    EXPECT_EQ(RecordingNotices(), notices);
+
+    // Nothing refused reached the device: of all it received since the
+    // recording started, the one write is Set's move, and no calibration
+    // read went out. (Ack and Set went out after every refused change.)
+    for (const QByteArray& r : sim->requests()) {
+        if (r.size() >= 5 && r.at(4) == '1') {
+            EXPECT_TRUE(r.startsWith("00E11")) << "written while recording: " << r.constData();
+        }
+        EXPECT_FALSE(r.startsWith("00E70") || r.startsWith("00E80")) << r.constData();
+    }
+    EXPECT_EQ(sim->word(90), cutoff);
+    StreamRuns();
+}
