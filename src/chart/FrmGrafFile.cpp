@@ -9,13 +9,17 @@
 #include "common/FileMng.h"
 #include "common/Messages.h"
 #include "common/frmAbout.h"
+#include "platform/diruv400.h"
 #include "platform/ChartPicture.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -55,6 +59,67 @@ void SegnalaRigheScartate(const QString& nome, int32_t scartate, int32_t prima)
                       kMsgExclamation, QString());
 }
 
+// A graph file counts its points' times in milliseconds from the first.
+// A live graph's X already is that; a history's X counts seconds (the
+// chart's time scale says how many per X unit). Gives, for each point of
+// curve set 0 oldest first, its time in milliseconds from the first point,
+// and the date-times of the first and last points; or the reason why the
+// file cannot hold them.
+struct TempiStorico {
+    std::vector<int32_t> ms;
+    QDateTime primo, ultimo;
+    QString motivo;
+};
+
+QDateTime DataDaSeriale(double serial)
+{
+    uint8_t d = 0, m = 0, hh = 0, mm = 0, ss = 0;
+    int16_t y = 0;
+    DTSerial2DT(d, m, y, hh, mm, ss, serial);
+    return QDateTime(QDate(y, m, d), QTime(hh, mm, ss));
+}
+
+constexpr int32_t kMaxPuntiGrafico = 20000;
+
+TempiStorico TempiDelloStorico(clsGraph& g)
+{
+    TempiStorico t;
+    clsDataGraph& s0 = g.CurveSet(0);
+    if (s0.NumPunti() > kMaxPuntiGrafico) {
+        t.motivo = QStringLiteral("it holds %1 points, and a graph loads back at most %2.")
+                       .arg(s0.NumPunti())
+                       .arg(kMaxPuntiGrafico);
+        return t;
+    }
+    if (s0.NumPunti() <= 0)
+        return t;
+    const double secondiPerUnita = g.ScaleTime();
+    std::array<int32_t, clsDataGraph::kCurve + 1> v{};
+    uint8_t colore = 0;
+    s0.SaveIndexPoint();
+    double x0 = 0, x = 0;
+    for (bool primo = true; s0.GetNextPoint(primo, v, colore); primo = false) {
+        x = s0.XPuntoCorrente();
+        if (primo)
+            x0 = x;
+        const double ms = std::round((x - x0) * secondiPerUnita * 1000);
+        if (ms < INT32_MIN || ms > INT32_MAX) {
+            t.motivo = QStringLiteral("its points span more than the 24 days a graph's times can hold.");
+            break;
+        }
+        t.ms.push_back(static_cast<int32_t>(ms));
+    }
+    s0.ResetIndexPoint();
+    t.primo = DataDaSeriale(g.GetStartTime() + x0 * secondiPerUnita);
+    t.ultimo = DataDaSeriale(g.GetStartTime() + x * secondiPerUnita);
+    return t;
+}
+
+bool MostraStorico(const clsGraph& g)
+{
+    return std::fabs(g.ScaleTime() - 0.001f) > 1e-9;
+}
+
 } // namespace
 
 QString FrmGraf::FiltroFileTest(int32_t tipoTest)
@@ -91,6 +156,16 @@ bool FrmGraf::SalvaGrafico(int32_t tipoTest)
     if (m_EndDateTime.isValid())
         proposto += m_EndDateTime.toString(QStringLiteral("yyyy_MM_dd HH_mm_ss"));
     proposto += QStringLiteral(".txt");
+    // A history is written with its times turned into milliseconds; what a
+    // graph file cannot hold so is refused before a name is asked for.
+    if (MostraStorico(*Grafico)) {
+        const QString motivo = TempiDelloStorico(*Grafico).motivo;
+        if (!motivo.isEmpty()) {
+            MsgBoxMessage(QStringLiteral("This history cannot be saved as a graph: ") + motivo, kMsgExclamation,
+                          QString());
+            return false;
+        }
+    }
     // Default extension ".txt": the graph is listed by the filters of Load
     // and Graph Compare whatever name the user typed.
     const QString nome = ScegliFileSalvataggio(this, FiltroQt(FiltroFileTest(tipoTest)), QStringLiteral("txt"), proposto);
@@ -135,6 +210,22 @@ bool FrmGraf::ScriviFileGrafico(const QString& nome, int32_t tipoTest)
         for (bool primo = true; Grafico->GetNextPoint(primo, p.v, p.colore, 0); primo = false)
             punti.push_back(p);
         s0.ResetIndexPoint();
+    }
+    if (MostraStorico(*Grafico)) {
+        // The history's dates go into the file's start and end lines, its
+        // times into milliseconds from its first record.
+        const TempiStorico t = TempiDelloStorico(*Grafico);
+        if (!t.motivo.isEmpty() || t.ms.size() != punti.size()) {
+            MsgBoxMessage(QStringLiteral("This history cannot be saved as a graph: ") + t.motivo, kMsgExclamation,
+                          QString());
+            return false;
+        }
+        for (size_t k = 0; k < punti.size(); ++k)
+            punti[k].v[0] = t.ms[k];
+        if (!punti.empty()) {
+            h.dataInizio = GraphFile::DaData(t.primo);
+            h.dataFine = GraphFile::DaData(t.ultimo);
+        }
     }
     std::vector<double> xs;
     xs.reserve(punti.size());
@@ -188,6 +279,14 @@ bool FrmGraf::CaricaGraficoTesto(const QString& nome, int nSet, int32_t tipoTest
     if (const QString difetto = GraphFile::Difetto(nome, tipoTest != 0); !difetto.isEmpty()) {
         MsgBoxMessage(difetto, kMsgCritical, QString());
         return false;
+    }
+    if (nSet == 0 && std::fabs(Grafico->ScaleTime() - 0.001f) > 1e-9) {
+        // The file's times are milliseconds from the recording's start; a
+        // history shown before left the chart counting seconds from its
+        // first record's date, which means nothing to them.
+        Grafico->SetScaleTime(0.001f);
+        Grafico->SetTimeType(2);
+        Grafico->SetStartTime(0);
     }
     try {
         Grafico->CurveSet(nSet).Clear();

@@ -3,6 +3,7 @@
 // conversions of both. A file that cannot be read is reported and leaves the
 // chart as it was: it is read whole before the chart is cleared.
 #include "chart/FrmGraf.h"
+#include "chart/GraphFile.h"
 #include "chart/ImmagineParametri.h"
 #include "chart/SnapShotFile.h"
 #include "chart/clsGraph.h"
@@ -182,8 +183,25 @@ bool FrmGraf::CaricaSnapShot(const QString& path, int16_t nSet)
 void FrmGraf::MnuLoadSnapShot_Click()
 {
     const QString path = DialogoFile(QStringLiteral("Snapshot (*.e*);;Graph (*.txt);;*.*"));
-    // A graph text file opens through its own reader.
+    // Both kinds count milliseconds from their start: a file that can be
+    // read takes the chart back from a history shown before (seconds, its
+    // day list) before it is loaded.
+    auto preparaGrafico = [this] {
+        clsGraph& g = AssicuraGrafico();
+        g.Clear();
+        g.CurveSet(1).Clear();
+        CmbDate->hide();
+        CmdLoadHis->hide();
+        g.SetScaleTime(0.001f);
+        g.SetTimeType(2);
+        g.SetStartTime(0);
+        g.SetMaxPunti(kMaxPuntiGraph);
+    };
+    // A graph text file opens through its own reader, which reports a file
+    // it cannot load and then leaves the chart as it was.
     if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+        if (FileEsiste(path) && GraphFile::Difetto(path).isEmpty())
+            preparaGrafico();
         CaricaGraficoTesto(path, 0, 0);
         return;
     }
@@ -195,15 +213,7 @@ void FrmGraf::MnuLoadSnapShot_Click()
         MsgBoxMessage(errore, kMsgExclamation, QString());
         return;
     }
-    clsGraph& g = AssicuraGrafico();
-    g.Clear();
-    g.CurveSet(1).Clear();
-    CmbDate->hide();
-    CmdLoadHis->hide();
-    g.SetScaleTime(0.001f);
-    g.SetTimeType(2);
-    g.SetStartTime(0);
-    g.SetMaxPunti(kMaxPuntiGraph);
+    preparaGrafico();
     CaricaSnapShot(path, 0);
 }
 

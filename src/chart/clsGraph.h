@@ -300,6 +300,7 @@ private:
     QPointer<QLabel> m_LbDebug;
     // Grid-step memory.
     float m_UltimaLarghezza = 0;
+    float m_UltimiSecondi = 0; // seconds per thousand X units when the step was chosen
     float m_Passo = 0;
     int16_t m_NumPassi = 0;
     std::array<float, 20> m_Passi{};

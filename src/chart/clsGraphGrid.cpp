@@ -34,17 +34,29 @@ float clsGraph::CalcolaPassoGriglia()
     if (m_Passo <= 0)
         m_Passo = 1;
     const float larghezza = static_cast<float>(m_PicGraph->ScaleWidth());
-    if (larghezza == m_UltimaLarghezza)
+    // The table's steps are seconds where X is a time: a thousand X units
+    // make a second at the live graph's time scale (milliseconds), a
+    // thousand seconds at a history's (seconds). Where X is a time the
+    // steps are therefore chosen in seconds and turned back into X, so that
+    // a few seconds of history get the steps a live view of them gets.
+    // A view longer than the table's longest step (days of history) keeps
+    // the table in X units: its steps then reach months.
+    const bool tempo = m_XScale == 0 && m_TimeType != 1 && m_ScaleTime > 0;
+    float secondi = tempo ? 1000 * m_ScaleTime : 1;
+    if (larghezza / 10000 * secondi > m_Passi[static_cast<size_t>(m_NumPassi - 1)])
+        secondi = 1;
+    if (larghezza == m_UltimaLarghezza && secondi == m_UltimiSecondi)
         return m_Passo;
-    const float a = larghezza / 10000;
+    const float a = larghezza / 10000 * secondi;
     int scelto = 0;
     for (int k = 1; k < m_NumPassi; ++k)
         if (std::fabs(a - m_Passi[static_cast<size_t>(k)]) < std::fabs(a - m_Passi[static_cast<size_t>(scelto)]))
             scelto = k;
-    m_Passo = m_Passi[static_cast<size_t>(scelto)];
+    m_Passo = m_Passi[static_cast<size_t>(scelto)] / secondi;
     if (m_Passo == 0)
         m_Passo = 1;
     m_UltimaLarghezza = larghezza;
+    m_UltimiSecondi = secondi;
     return m_Passo;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ChartPicture.h"
 #include "platform/diruv400.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -167,12 +168,13 @@ TEST_F(HistoryView, MinimumWidthsAreTimesOnAHistory)
         const double durata = static_cast<double>(c.passo) * (c.record - 1);
         // The share of the width the data take, margins aside.
         auto atteso = [&](double minimo) { return durata / std::max(durata, minimo); };
-        // Where the view is 20 s wide or more its 10 s grid steps carry at
-        // least two clock-time labels; a day's view is labelled with its
-        // date, printed once.
+        // Every view of seconds or minutes carries at least two clock-time
+        // labels, as a live view of the same span does (the grid's steps
+        // are chosen in seconds); a day's view is labelled with its date,
+        // printed once.
         auto spannaAttesa = [&](double minimo) {
             const double a = atteso(minimo);
-            const int etichette = durata > 3600 ? 1 : std::max(durata, minimo) >= 20 ? 2 : 0;
+            const int etichette = durata > 3600 ? 1 : 2;
             return WaitFor([&] {
                 const double s = Attuale();
                 return s <= a && s >= 0.8 * a && EtichetteTempo(w->PicCrv->image()) >= etichette;
@@ -321,6 +323,155 @@ TEST_F(HistoryView, AHistoryASnapshotCannotHoldIsRefusedWithItsReason)
         EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(
             QStringLiteral("This history cannot be saved as a snapshot: ") + QString::fromLatin1(c.motivo)))
             << MsgBoxTest::Log()[0].text.toStdString();
+    }
+}
+
+// A graph file and a snapshot opened with "Load SnapShot File" after a
+// history count their times in milliseconds again, whether the history was
+// shown or only its day list: a 20 s graph and a 10 s snapshot span two
+// thirds and one third of the 30 s the loaders show at least, and the day
+// list of the history goes.
+TEST_F(HistoryView, AGraphOrSnapshotLoadedAfterAHistoryCountsMilliseconds)
+{
+    QByteArray grafico = "#YVVER 1\r\n#IDDEVICE= 2\r\n#ACTTYPE= 0\r\n#IDFORMAT= 1\r\n#TSAMP= 1000\r\n"
+                         "#START_DESC\r\n\r\n#END_DESC\r\n#TESTTYPE= 0\r\n";
+    for (int t = 0; t <= 20000; t += 1000)
+        grafico += QStringLiteral(" %1  3000  7000  0  0  0  0  0  0  0  0 \r\n").arg(t).toLatin1();
+    Parole snapshot;
+    const uint32_t data = Seriale(2, 4, 2024, 9, 15);
+    snapshot.ws({0x0202, static_cast<int>(data >> 16), static_cast<int>(data & 0xFFFF), 0});
+    for (int t = 0; t <= 10000; t += 50)
+        snapshot.ws({t, 3000, 7000, 0, 0, 0, 0, 0, 0, 0, 0});
+    const struct {
+        const char* nome;
+        QString file;
+        QByteArray dati;
+        double secondi;
+    } files[] = {
+        {"graph text", QStringLiteral("graph.txt"), grafico, 20},
+        {"snapshot", QStringLiteral("snap.E00"), snapshot.b, 10},
+    };
+    const struct {
+        const char* nome;
+        int record;
+    } storici[] = {{"history shown", 4}, {"day list", 5001}};
+    for (const auto& f : files) {
+        for (const auto& st : storici) {
+            SCOPED_TRACE(std::string(f.nome) + " after " + st.nome);
+            MsgBoxTest::Clear();
+            CaricaStorico(Scrivi(QStringLiteral("D%1.bin").arg(st.record),
+                                 FileStorico(Regolari(Seriale(12, 3, 2024, 22, 22, 30), st.record, 1))));
+            EXPECT_EQ(w->CmbDate->isHidden(), st.record <= 5000);
+            {
+                UtenteFile utente({Scrivi(f.file, f.dati)});
+                w->MnuLoadSnapShot->trigger();
+                EXPECT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
+            }
+            EXPECT_TRUE(MsgBoxTest::Log().empty());
+            EXPECT_TRUE(w->CmbDate->isHidden());
+            EXPECT_TRUE(w->CmdLoadHis->isHidden());
+            const double a = f.secondi / 30;
+            EXPECT_TRUE(WaitFor([&] {
+                const double s = Attuale();
+                return s <= a && s >= 0.8 * a && EtichetteTempo(w->PicCrv->image()) >= 2;
+            })) << "the curve spans " << Attuale() << " of the width, " << a << " expected, "
+                << EtichetteTempo(w->PicCrv->image()) << " time labels";
+        }
+    }
+}
+
+// "Save Graph" over a loaded history writes a graph file that "Load
+// SnapShot File" shows with the same points at the same times: its times
+// are milliseconds from the first record, and its start and end dates are
+// the first and the last record's.
+TEST_F(HistoryView, AGraphSavedFromAHistoryLoadsBackAtItsTimesAndDates)
+{
+    const uint32_t inizio = Seriale(12, 3, 2024, 22, 22, 30);
+    std::vector<Registrazione> r;
+    uint32_t t = inizio;
+    const uint32_t passi[] = {1, 1, 2, 20, 1, 1, 11, 1, 300, 1, 1, 1, 5, 1, 1, 9, 1, 1, 1};
+    for (size_t i = 0; i < std::size(passi); ++i) {
+        Registrazione x{t, {}};
+        for (size_t k = 0; k < x.parole.size(); ++k)
+            x.parole[k] = static_cast<int>(100 * i + k) * (k % 2 ? 1 : -1);
+        x.parole[0] = static_cast<int>(500 * i);
+        r.push_back(x);
+        t += passi[i];
+    }
+    CaricaStorico(Scrivi(QStringLiteral("D2403.bin"), FileStorico(r)));
+    clsGraph& g = *w->Grafico;
+    ASSERT_EQ(g.NumPunti(), static_cast<int>(r.size()));
+
+    const QString grafico = dir.filePath(QStringLiteral("history.txt"));
+    {
+        UtenteFile utente({grafico});
+        w->MnuSaveGraph->trigger();
+        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no save dialog";
+    }
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    ASSERT_TRUE(QFile::exists(grafico));
+    {
+        UtenteFile utente({grafico});
+        w->MnuLoadSnapShot->trigger();
+        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
+    }
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+
+    auto testo = [](const QDateTime& d) { return d.toString(QStringLiteral("d-M-yyyy HH:mm:ss")).toStdString(); };
+    EXPECT_EQ(testo(w->m_StartDateTime), "12-3-2024 22:22:30");
+    EXPECT_EQ(testo(w->m_EndDateTime), testo(w->m_StartDateTime.addSecs(r.back().data - inizio)));
+
+    std::vector<std::array<int32_t, 11>> punti;
+    std::array<int32_t, 11> v{};
+    uint8_t colore = 0;
+    for (bool primo = true; g.GetNextPoint(primo, v, colore, 0); primo = false)
+        punti.push_back(v);
+    ASSERT_EQ(punti.size(), r.size());
+    for (size_t i = 0; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Each point's time from the first, at the chart's time scale.
+        EXPECT_NEAR((punti[i][0] - punti[0][0]) * static_cast<double>(g.ScaleTime()), r[i].data - inizio, 1e-3);
+        for (size_t k = 1; k <= 8; ++k)
+            EXPECT_EQ(punti[i][k], r[i].parole[k - 1]) << "value " << k;
+        EXPECT_EQ(punti[i][9], r[i].parole[9]) << "error code";
+    }
+    // The curve breaks where the recording paused (the 300 s gap): what is
+    // drawn spans the whole view, minimum widths aside.
+    EXPECT_TRUE(WaitFor([&] { return Attuale() > 0.8; })) << "the curve spans " << Attuale() << " of the width";
+}
+
+// What a graph file cannot hold as it was is refused with its reason before
+// a name is asked for: times further apart than its milliseconds reach, or
+// more points than a graph loads back.
+TEST_F(HistoryView, AHistoryAGraphCannotHoldIsRefusedWithItsReason)
+{
+    const uint32_t inizio = Seriale(5, 6, 2024, 8);
+    std::vector<Registrazione> lontani = Regolari(inizio, 3, 1);
+    lontani.push_back(Registrazione{inizio + 30 * 86400, {}});
+    const struct {
+        const char* nome;
+        std::vector<Registrazione> record;
+        const char* motivo;
+    } casi[] = {
+        {"30 days", lontani, "its points span more than the 24 days a graph's times can hold."},
+        {"20001 points", Regolari(inizio, 20001, 1), "it holds 20001 points, and a graph loads back at most 20000."},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        MsgBoxTest::Clear();
+        CaricaStorico(Scrivi(QStringLiteral("D.bin"), FileStorico(c.record)));
+        if (!w->CmbDate->isHidden())
+            w->CmdLoadHis->click();
+        ASSERT_EQ(w->Grafico->NumPunti(), static_cast<int>(c.record.size()));
+        MsgBoxTest::Clear();
+        const QString grafico = dir.filePath(QStringLiteral("refused.txt"));
+        UtenteFile utente({grafico});
+        w->MnuSaveGraph->trigger();
+        EXPECT_EQ(utente.Restanti().size(), 1) << "a save dialog came";
+        EXPECT_FALSE(QFile::exists(grafico));
+        ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+        EXPECT_EQ(MsgBoxTest::Log()[0].text,
+                  QStringLiteral("This history cannot be saved as a graph: ") + QString::fromLatin1(c.motivo));
     }
 }
 
