@@ -42,6 +42,7 @@ public:
     int16_t VariabileInVolo() const { return m_varInVolo; }
     QString TestoInVolo() const { return m_testoInVolo; }
     int Attese() const; // requests waiting or in flight
+    bool InCoda(const QString& text) const; // that request waits or is in flight
 
     // Time stamps come from a monotonic clock in milliseconds, so that the
     // time of day (midnight, clock changes) never makes a request look late
