@@ -6,6 +6,7 @@
 #include "common/Messages.h"
 #include "diagnostics/FrmRtf.h"
 #include "diagnostics/Test.h"
+#include "link/clsComDSP.h"
 #include "mainwindow/frmMain.h"
 #include "common/Collocazione.h"
 
@@ -130,7 +131,20 @@ bool FrmTestFreq::LimitaPosizioneInizio()
 
 void FrmTestFreq::Scrivi(int variabile, int32_t valore)
 {
-    frmMain::instance()->SendChar(HexWord(variabile) + QStringLiteral("1") + HexWord(valore));
+    const QString testo = HexWord(variabile) + QStringLiteral("1") + HexWord(valore);
+    m_Impostazione << testo;
+    frmMain::instance()->SendChar(testo);
+}
+
+bool FrmTestFreq::ImpostazioneInCoda() const
+{
+    const clsComDSP* coda = frmMain::instance()->m_ComDSP;
+    if (!coda)
+        return false;
+    for (const QString& testo : m_Impostazione)
+        if (coda->InCoda(testo))
+            return true;
+    return false;
 }
 
 void FrmTestFreq::InviaParametriOnda()
@@ -179,6 +193,7 @@ bool FrmTestFreq::StartTest()
         CmdReset->hide();
         return false;
     }
+    m_Impostazione.clear();
     InviaParametriOnda();
     ListEvents->clear();
     AggiungiEventoTest(QStringLiteral("Frequancy Test Started"));
@@ -204,7 +219,12 @@ void FrmTestFreq::CicloTest()
     FrmGraf* g = FrmGraf::instance();
     switch (FaseTest) {
     case 1:
-        if (std::fabs(PosPercUnitaria() - PosizioneInizio) < 1) {
+        // The recording, started once the actuator has arrived, empties the
+        // request queue: on a slow link an actuator already at the start
+        // would otherwise have the generator's set-up and the move dropped
+        // before they went out, and run a wave it was never given. It counts
+        // as arrived only once they have left the queue.
+        if (std::fabs(PosPercUnitaria() - PosizioneInizio) < 1 && !ImpostazioneInCoda()) {
             FaseTest = 2;
             IstanteFase = ora;
             AggiungiEventoTest(QStringLiteral("Actuator Arrived in Start Position"));

@@ -2,6 +2,8 @@
 #include "diagnostics/FrmTestBase.h"
 #include "diagnostics/clsPar.h"
 
+#include <QStringList>
+
 // "Frequency Test": drives the actuator with the device's own wave generator
 // (channel 0, wave type 1) around an offset and records the response.
 class FrmTestFreq : public FrmTestBase {
@@ -53,8 +55,13 @@ private:
     void InizializzaCampi();
     void MostraCampi();
     void Scrivi(int variabile, int32_t valore);
+    bool ImpostazioneInCoda() const;
     void InviaParametriOnda();
     void MuoviAInizio();
     void AvviaOnda();
     void FermaOnda();
+
+    // The requests that set up the generator and move to the start, queued
+    // when the test starts.
+    QStringList m_Impostazione;
 };

@@ -87,6 +87,14 @@ int clsComDSP::Attese() const
     return n;
 }
 
+bool clsComDSP::InCoda(const QString& text) const
+{
+    for (const auto& s : m_slots)
+        if (s.var > 0 && s.text == text)
+            return true;
+    return false;
+}
+
 void clsComDSP::Nuovo_CmdOUT(const QString& text, bool unaVolta)
 {
     for (const auto& s : m_slots)

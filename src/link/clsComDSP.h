@@ -64,6 +64,7 @@ public:
     QString TestoInVolo() const { return m_testoInVolo; }
     int Attese() const; // requests waiting or in flight
     int RisposteTardive() const { return m_tardive; } // late replies set aside
+    bool InCoda(const QString& text) const; // that request waits or is in flight
 
     // Time stamps come from a monotonic clock in milliseconds, so that the
     // time of day (midnight, clock changes) never makes a request look late

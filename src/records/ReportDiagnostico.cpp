@@ -76,14 +76,21 @@ void ReportDiagnostico::Regolazione()
 
     stadio_ = 2;
     // The arrows of stem out (175) and stem in (173), a Symbol character
-    // in a field that follows the label in the label's type.
-    auto freccia = [](int codice) {
+    // in a field that follows the label in the label's type. LibreOffice
+    // takes character 173 for a soft hyphen and draws nothing, so the
+    // stem-in field carries its arrow as a result as well: a Unicode up
+    // arrow set only in the Unicode half of \upr, which Word and
+    // LibreOffice show, while a reader that draws the field's own
+    // character (unrtf) reads the empty other half and shows no second
+    // arrow. Every reader draws 175 from the field: a result there would
+    // show twice in LibreOffice.
+    auto freccia = [](int codice, const QString& risultato) {
         return QStringLiteral("}{\\f2\\fs22\\lang2057\\langfe1040\\langnp2057 {\\field{\\*\\fldinst SYMBOL %1 \\\\f "
-                              "\"Symbol\" \\\\s 11}}")
-            .arg(codice);
+                              "\"Symbol\" \\\\s 11}%2}")
+            .arg(QString::number(codice), risultato);
     };
-    const QString giu = freccia(175);
-    const QString su = freccia(173);
+    const QString giu = freccia(175, QString());
+    const QString su = freccia(173, QStringLiteral("{\\fldrslt {\\upr{}{\\*\\ud{\\uc0\\u8593}}}}"));
     Voci taratura(7);
     taratura.Metti(0, Et(4, "Kp S.Out ") + giu, Piu(P(m->TKp2P, QStringLiteral("0.0"))));
     taratura.Metti(1, Et(4, "Kp S.In  ") + su, Piu(P(m->TKp2N, QStringLiteral("0.0"))));

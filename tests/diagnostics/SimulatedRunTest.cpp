@@ -51,6 +51,21 @@ protected:
         return f;
     }
 
+    // The writes the frequency test sends, in order: the generator stopped
+    // and set up (two 10 % cycles of 1 Hz about 50 %), the move to the
+    // start, the wave started, then stopped.
+    static inline const std::string kScrittureFrequenza =
+        "012B10000 016110000 016010000 015F10000 015E10001 015410001 013610064 012C103E8 014A10002 014011388 "
+        "00E111388 012B10002 012B10000";
+    std::string ScrittureFrequenza() const
+    {
+        QStringList scritture;
+        for (const QString& r : Requests())
+            if (r.size() == 9 && r.at(4) == '1' && r.left(4) != "0042")
+                scritture << r;
+        return scritture.join(' ').toStdString();
+    }
+
     // Colours of the recorded points and the range of the actual position.
     struct Registrazione {
         int punti = 0;
@@ -182,14 +197,7 @@ TEST_F(SimulatedRun, FrequencyTestSetsUpTheGeneratorRecordsAndReports)
     ASSERT_EQ(f->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();
 
     EXPECT_TRUE(WaitFor([&] { return sim.requestCount("012B10000") >= 2; }, 10000)) << "the generator is stopped";
-    QStringList scritture;
-    for (const QString& r : Requests())
-        if (r.size() == 9 && r.at(4) == '1' && r.left(4) != "0042")
-            scritture << r;
-    const QStringList attese{"012B10000", "016110000", "016010000", "015F10000", "015E10001", "015410001",
-                             "013610064", "012C103E8", "014A10002", "014011388", "00E111388", "012B10002",
-                             "012B10000"};
-    EXPECT_EQ(scritture.join(' ').toStdString(), attese.join(' ').toStdString());
+    EXPECT_EQ(ScrittureFrequenza(), kScrittureFrequenza);
     const QStringList req = Requests();
     EXPECT_GT(req.indexOf("012B10002"), req.indexOf("00E42")) << "the wave starts after the recording";
 
@@ -205,6 +213,22 @@ TEST_F(SimulatedRun, FrequencyTestSetsUpTheGeneratorRecordsAndReports)
     ASSERT_TRUE(rtf.ok);
     EXPECT_TRUE(rtf.testo.contains("Cycles Nr: 2"));
     EXPECT_EQ(rtf.immagini, 1);
+}
+
+// The actuator already stands at the start, and the link is slow (as on a
+// busy machine): the test counts it as arrived while the generator's set-up
+// and the move are still queued, and the recording it then starts empties
+// the queue. Every set-up write still reaches the device before the wave.
+TEST_F(SimulatedRun, FrequencyTestOnASlowLinkSendsItsWholeSetUpBeforeTheWave)
+{
+    sim.setReplyDelay(80);
+    sim.clearLog();
+    FrmTestFreq* f = AvviaTestFrequenza();
+    ASSERT_EQ(f->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return f->TestStatus() != ::Test::kInCorso; }, 90000)) << "phase " << f->Fase();
+    ASSERT_EQ(f->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("012B10000") >= 2; }, 10000)) << "the generator is stopped";
+    EXPECT_EQ(ScrittureFrequenza(), kScrittureFrequenza);
 }
 
 TEST_F(SimulatedRun, FrequencyTestLeftWhileRunningLogsItsAbortLine)

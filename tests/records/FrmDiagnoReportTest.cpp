@@ -51,7 +51,7 @@ protected:
     {
         button->click();
         ASSERT_TRUE(WaitFor([&flag] { return flag; }, 10000));
-        ASSERT_TRUE(WaitFor([&flag] { return !flag; }, 60000));
+        ASSERT_TRUE(WaitWhileProgressing([&flag] { return !flag; }, [this] { return sim.requests().size(); }));
     }
 
     // The report's lines as the reader shows them; its text output folds

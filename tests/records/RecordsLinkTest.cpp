@@ -46,7 +46,7 @@ protected:
     {
         button->click();
         ASSERT_TRUE(WaitFor([this] { return w->DownloadEventLog; }, 10000));
-        ASSERT_TRUE(WaitFor([this] { return Idle(); }, 60000));
+        ASSERT_TRUE(WaitWhileProgressing([this] { return Idle(); }, [this] { return sim.requests().size(); }));
     }
 
     // The sel whose selection the device was asked for, in order.

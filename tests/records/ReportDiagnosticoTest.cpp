@@ -218,11 +218,60 @@ TEST_P(ReportDiagnosticoTest, EveryRowStartsFromAPlainParagraphSoNoTitleBoldCarr
     }
 }
 
+// The lines of the "TUNING" row that carry an arrow, in their order, with
+// the arrow each shows: down for stem out, up for stem in.
+struct RigaConFreccia {
+    const char* etichetta;
+    char16_t freccia;
+};
+constexpr char16_t kGiu = 0x2193;
+constexpr char16_t kSu = 0x2191;
+const RigaConFreccia kRigheConFreccia[] = {{"Kp S.Out", kGiu},          {"Kp S.In", kSu},
+                                           {"Stroke Time (sec)", kGiu}, {"Stroke Time (sec)", kSu},
+                                           {"Approach Factor", kGiu},   {"Approach Factor", kSu}};
+
+// Each line of kRigheConFreccia, found in `righe` (the lines as a reader
+// shows them) in order, shows its own arrow right after its label, and no
+// other arrow: the stem-in arrow once read as a soft hyphen (nothing shown),
+// and an arrow given twice would show twice.
+void OgniFrecciaUnaVolta(const QStringList& righe, const char* lettore)
+{
+    SCOPED_TRACE(lettore);
+    qsizetype da = 0;
+    for (const RigaConFreccia& r : kRigheConFreccia) {
+        const QString etichetta = QString::fromLatin1(r.etichetta);
+        qsizetype i = da;
+        while (i < righe.size() && !righe[i].simplified().startsWith(etichetta))
+            ++i;
+        ASSERT_LT(i, righe.size()) << "no line " << r.etichetta << " after line " << da << ":\n"
+                                   << righe.join(QLatin1Char('\n')).toStdString();
+        const QString riga = righe[i].simplified();
+        int frecce = 0;
+        for (QChar c : riga)
+            frecce += c.unicode() >= 0x2190 && c.unicode() <= 0x2199;
+        EXPECT_EQ(frecce, 1) << riga.toStdString();
+        EXPECT_TRUE(riga.startsWith(etichetta + QLatin1Char(' ') + QChar(r.freccia))) << riga.toStdString();
+        da = i + 1;
+    }
+}
+
+// An RTF reader that draws the Symbol fields itself (unrtf, whose HTML
+// output shows their glyphs) shows each arrow once.
+TEST_P(ReportDiagnosticoTest, AnRtfReaderShowsEachTuningArrowOnce)
+{
+    frmMain::instance()->mnuReport_Click();
+    ASSERT_TRUE(QFile::exists(path));
+    const UnrtfLettura r = LeggiConUnrtfHtml(path);
+    ASSERT_TRUE(r.ok);
+    OgniFrecciaUnaVolta(r.testo.split(QLatin1Char('\n')), "unrtf");
+}
+
 // What a word processor shows: LibreOffice reads the report once, and only
 // the title rows are bold. The rows right after them (INFO, SOFTWARE
 // VERSION, TRAVEL CONTROL, SOV CONFIGURATION, ...) once came out bold
-// because the title's paragraph style and its bold carried over.
-TEST_P(ReportDiagnosticoTest, AWordProcessorShowsOnlyTheTitleRowsBold)
+// because the title's paragraph style and its bold carried over. On the
+// same reading, each tuning line shows its arrow once.
+TEST_P(ReportDiagnosticoTest, AWordProcessorShowsOnlyTheTitleRowsBoldAndEachTuningArrowOnce)
 {
     frmMain::instance()->mnuReport_Click();
     ASSERT_TRUE(QFile::exists(path));
@@ -251,6 +300,13 @@ TEST_P(ReportDiagnosticoTest, AWordProcessorShowsOnlyTheTitleRowsBold)
             << "bold in the row " << (righeTitolo.contains(i - 1) ? "right after a title: " : ": ")
             << r.righe[i].Testo().left(120).toStdString();
     }
+    // The stem-out and stem-in arrows, one each: the stem-in arrow's field
+    // character alone, 173, is read as a soft hyphen and shows nothing.
+    QStringList righe;
+    for (const LibreOfficeRiga& riga : r.righe)
+        for (const LibreOfficeParagrafo& p : riga.paragrafi)
+            righe << p.Testo();
+    OgniFrecciaUnaVolta(righe, "LibreOffice");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sistemi, ReportDiagnosticoTest, ::testing::Values(kPneumatico, kIdraulico),

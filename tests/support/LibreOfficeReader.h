@@ -19,11 +19,15 @@
 // character ends up with once paragraph styles, their parents and the
 // character formatting are applied. Report tests use it to see what a user
 // sees in a word processor, which a reader of the RTF bytes alone can miss
-// (a paragraph style carried over into the next row, for one).
+// (a paragraph style carried over into the next row, for one). The text is
+// read as it is drawn: a soft hyphen shows nothing, and a character set in a
+// symbol font shows that font's glyph (the arrows of Symbol, read as the
+// Unicode arrows).
 
 struct LibreOfficeTratto {
-    QString testo;
+    QString testo; // as drawn
     bool grassetto = false;
+    QString font;  // the font's family name
 };
 
 struct LibreOfficeParagrafo {
@@ -77,11 +81,42 @@ struct LibreOfficeLettura {
 
 namespace LibreOfficeDettaglio {
 
-// A paragraph or character style: its parent and the weight it sets, if any.
+// A paragraph or character style: its parent and the weight and font it
+// sets, if any.
 struct Stile {
     QString genitore;
     std::optional<bool> grassetto;
+    std::optional<QString> font; // a font face's name
 };
+
+// A font face of the document: its family and whether it is a symbol font
+// (its characters stand for the font's own glyphs, not for Unicode).
+struct Font {
+    QString famiglia;
+    bool simbolo = false;
+};
+
+// A run's text as drawn. A soft hyphen draws nothing, whatever its font (it
+// shows only where a line breaks). A symbol font's character, code c either
+// as itself or in the private range U+F000 + c, draws the font's glyph c:
+// Symbol's arrows are given here as the Unicode arrows, other glyphs as read.
+inline QString Disegnato(const QString& testo, bool simbolo)
+{
+    QString t;
+    for (QChar c : testo) {
+        if (c == QChar(0x00AD))
+            continue;
+        const char16_t u = c.unicode();
+        const char16_t codice = (u >= 0xF000 && u <= 0xF0FF) ? char16_t(u - 0xF000) : u;
+        if (simbolo && codice >= 0xAB && codice <= 0xAF) {
+            static const char16_t frecce[] = {0x2194, 0x2190, 0x2191, 0x2192, 0x2193};
+            t += QChar(frecce[codice - 0xAB]);
+        } else {
+            t += c;
+        }
+    }
+    return t;
+}
 
 inline std::optional<bool> Peso(const QString& valore)
 {
@@ -103,24 +138,45 @@ struct Pezzo {
     QStringList stiliCarattere; // outermost first
 };
 
-inline std::optional<bool> PesoDi(const QHash<QString, Stile>& stili, const QString& famiglia, QString nome)
+// What the style `nome` of `famiglia`, or the nearest of its parents that
+// sets it, sets for `proprieta`.
+template <class T>
+std::optional<T> DaStile(const QHash<QString, Stile>& stili, const QString& famiglia, QString nome,
+                         std::optional<T> Stile::*proprieta)
 {
     for (int giri = 0; !nome.isEmpty() && giri < 64; ++giri) {
         const auto it = stili.find(famiglia + QLatin1Char('/') + nome);
         if (it == stili.end())
             return std::nullopt;
-        if (it->grassetto)
-            return it->grassetto;
+        if ((*it).*proprieta)
+            return (*it).*proprieta;
         nome = it->genitore;
     }
     return std::nullopt;
+}
+
+// What a run with the styles of `pezzo` ends up with for `proprieta`: its
+// innermost character style that sets it, else its paragraph style, else
+// the paragraph default.
+template <class T>
+std::optional<T> DiPezzo(const QHash<QString, Stile>& stili, const Pezzo& pezzo, std::optional<T> Stile::*proprieta,
+                         const std::optional<T>& predefinito)
+{
+    std::optional<T> v;
+    for (qsizetype i = pezzo.stiliCarattere.size() - 1; i >= 0 && !v; --i)
+        v = DaStile(stili, QStringLiteral("text"), pezzo.stiliCarattere.at(i), proprieta);
+    if (!v)
+        v = DaStile(stili, QStringLiteral("paragraph"), pezzo.stileParagrafo, proprieta);
+    return v ? v : predefinito;
 }
 
 inline LibreOfficeLettura LeggiFodt(const QByteArray& xml)
 {
     LibreOfficeLettura r;
     QHash<QString, Stile> stili;
+    QHash<QString, Font> fonts; // by font face name
     std::optional<bool> pesoPredefinito;
+    std::optional<QString> fontPredefinito;
     struct ParagrafoLetto {
         qsizetype riga; // the table row it stands in, -1 outside any
         QString stile;
@@ -173,12 +229,26 @@ inline LibreOfficeLettura LeggiFodt(const QByteArray& xml)
                 stili[stileInLettura].genitore = attr.value(QLatin1String("style:parent-style-name")).toString();
             } else if (nome == QLatin1String("style:default-style")) {
                 inPredefinito = attr.value(QLatin1String("style:family")) == QLatin1String("paragraph");
+            } else if (nome == QLatin1String("style:font-face")) {
+                fonts[attr.value(QLatin1String("style:name")).toString()] = {
+                    attr.value(QLatin1String("svg:font-family")).toString().remove(QLatin1Char('\'')),
+                    attr.value(QLatin1String("style:font-charset")) == QLatin1String("x-symbol")};
             } else if (nome == QLatin1String("style:text-properties")) {
                 const auto peso = Peso(attr.value(QLatin1String("fo:font-weight")).toString());
-                if (!stileInLettura.isEmpty() && peso)
-                    stili[stileInLettura].grassetto = peso;
-                else if (inPredefinito && peso)
-                    pesoPredefinito = peso;
+                std::optional<QString> font;
+                if (attr.hasAttribute(QLatin1String("style:font-name")))
+                    font = attr.value(QLatin1String("style:font-name")).toString();
+                if (!stileInLettura.isEmpty()) {
+                    if (peso)
+                        stili[stileInLettura].grassetto = peso;
+                    if (font)
+                        stili[stileInLettura].font = font;
+                } else if (inPredefinito) {
+                    if (peso)
+                        pesoPredefinito = peso;
+                    if (font)
+                        fontPredefinito = font;
+                }
             } else if (nome == QLatin1String("table:table-row")) {
                 ++righe;
                 ++righeAperte;
@@ -218,14 +288,9 @@ inline LibreOfficeLettura LeggiFodt(const QByteArray& xml)
             continue;
         LibreOfficeParagrafo p;
         for (const Pezzo& pezzo : letto.pezzi) {
-            std::optional<bool> peso;
-            for (qsizetype i = pezzo.stiliCarattere.size() - 1; i >= 0 && !peso; --i)
-                peso = PesoDi(stili, QStringLiteral("text"), pezzo.stiliCarattere.at(i));
-            if (!peso)
-                peso = PesoDi(stili, QStringLiteral("paragraph"), pezzo.stileParagrafo);
-            if (!peso)
-                peso = pesoPredefinito;
-            p.tratti.append({pezzo.testo, peso.value_or(false)});
+            const std::optional<bool> peso = DiPezzo(stili, pezzo, &Stile::grassetto, pesoPredefinito);
+            const Font font = fonts.value(DiPezzo(stili, pezzo, &Stile::font, fontPredefinito).value_or(QString()));
+            p.tratti.append({Disegnato(pezzo.testo, font.simbolo), peso.value_or(false), font.famiglia});
         }
         r.righe[letto.riga].paragrafi.append(p);
     }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -143,10 +144,25 @@ inline void ScriviNomeFile(QFileDialog& d, const QString& nome)
     static_cast<QDialog&>(d).accept(); // as the Save or Open button does
 }
 
+// The patterns of a file dialog's name filter: those in its parentheses
+// ("Graph (*.txt *.dat)"), or the whole filter when it has none.
+inline QStringList ModelliFiltro(const QString& filtro)
+{
+    QString modelli = filtro;
+    const qsizetype apre = filtro.lastIndexOf(QLatin1Char('('));
+    const qsizetype chiude = filtro.lastIndexOf(QLatin1Char(')'));
+    if (apre >= 0 && chiude > apre)
+        modelli = filtro.mid(apre + 1, chiude - apre - 1);
+    return modelli.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 // What a file dialog lists in the folder `cartella` once the user has chosen
 // its name filter that contains `filtro` (such as "(*.txt)"): the names its
-// list shows, read when `atteso` appears among them or after a generous
-// deadline (the dialog reads the folder in the background).
+// list shows, read when `atteso` is among them and every file listed passes
+// the filter the dialog has selected, or after a generous deadline. The
+// dialog reads the folder in the background and applies a newly chosen
+// filter on a later timer, so a list read as soon as `atteso` shows can
+// still hold what the previous filter let through.
 inline QStringList ElencoDialogo(QFileDialog& d, const QString& cartella, const QString& filtro,
                                  const QString& atteso)
 {
@@ -161,6 +177,22 @@ inline QStringList ElencoDialogo(QFileDialog& d, const QString& cartella, const 
         ADD_FAILURE() << "the file dialog has no list";
         return {};
     }
+    QList<QRegularExpression> modelli;
+    for (const QString& m : ModelliFiltro(d.selectedNameFilter()))
+        modelli << QRegularExpression(QRegularExpression::wildcardToRegularExpression(m),
+                                      QRegularExpression::CaseInsensitiveOption);
+    auto filtrato = [&](const QStringList& nomi) {
+        for (const QString& nome : nomi) {
+            if (QFileInfo(QDir(cartella).filePath(nome)).isDir())
+                continue; // folders are listed whatever the filter
+            bool passa = false;
+            for (const QRegularExpression& m : modelli)
+                passa = passa || m.match(nome).hasMatch();
+            if (!passa)
+                return false;
+        }
+        return true;
+    };
     QStringList nomi;
     QElapsedTimer attesa;
     attesa.start();
@@ -170,7 +202,7 @@ inline QStringList ElencoDialogo(QFileDialog& d, const QString& cartella, const 
         const QAbstractItemModel* m = vista->model();
         for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r)
             nomi << m->index(r, 0, vista->rootIndex()).data().toString();
-    } while (!nomi.contains(atteso) && attesa.elapsed() < 10000);
+    } while (!(nomi.contains(atteso) && filtrato(nomi)) && attesa.elapsed() < 10000);
     return nomi;
 }
 

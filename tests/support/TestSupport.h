@@ -17,6 +17,29 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000)
     return true;
 }
 
+// Waits until `done`, for as long as `progress` keeps changing: a long
+// exchange (a whole log read slot by slot) takes minutes on a busy machine,
+// so its deadline runs from the last step it made, and one that stops
+// moving fails `stallMs` later.
+template <class Progress>
+bool WaitWhileProgressing(const std::function<bool()>& done, Progress progress, int stallMs = 30000)
+{
+    auto last = progress();
+    QElapsedTimer still;
+    still.start();
+    while (!done()) {
+        const auto now = progress();
+        if (now != last) {
+            last = now;
+            still.restart();
+        } else if (still.elapsed() > stallMs) {
+            return done();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 // Lets window events run for `ms` milliseconds (only to give something the
 // chance to happen that must not happen).
 inline void Pump(int ms)
