@@ -13,12 +13,14 @@
 #include "platform/ChartPicture.h"
 #include "platform/diruv400.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -30,6 +32,25 @@ struct Registrazione {
     uint32_t data;
     std::array<int, HistoryFile::kParoleDati> parole;
 };
+
+// Records from `inizio` on, `passi` seconds apart, each with words of its
+// own: word 0 rises by 500 a record, the others alternate in sign.
+std::vector<Registrazione> RegistrazioniAPassi(uint32_t inizio, std::initializer_list<uint32_t> passi)
+{
+    std::vector<Registrazione> r;
+    uint32_t t = inizio;
+    size_t i = 0;
+    for (uint32_t passo : passi) {
+        Registrazione x{t, {}};
+        for (size_t k = 0; k < x.parole.size(); ++k)
+            x.parole[k] = static_cast<int>(100 * i + k) * (k % 2 ? 1 : -1);
+        x.parole[0] = static_cast<int>(500 * i);
+        r.push_back(x);
+        t += passo;
+        ++i;
+    }
+    return r;
+}
 
 QByteArray FileStorico(const std::vector<Registrazione>& r)
 {
@@ -140,6 +161,24 @@ protected:
         EXPECT_TRUE(utente.Restanti().isEmpty()) << "no file dialog";
     }
     double Attuale() const { return Spanna(w->PicCrv->image()).value_or(0); }
+    // Saves the chart through `salva`'s dialog under `path`, then opens the
+    // file again through "Load SnapShot File", with no message either way.
+    void SalvaERiapri(QAction* salva, const QString& path)
+    {
+        {
+            UtenteFile utente({path});
+            salva->trigger();
+            EXPECT_TRUE(utente.Restanti().isEmpty()) << "no save dialog";
+        }
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+        ASSERT_TRUE(QFile::exists(path));
+        {
+            UtenteFile utente({path});
+            w->MnuLoadSnapShot->trigger();
+            EXPECT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
+        }
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+    }
 
     FrmGraf* w = FrmGraf::instance();
     QTemporaryDir dir;
@@ -234,35 +273,13 @@ TEST_F(HistoryView, ZoomHorInThePositionViewsKeepsItsPositionMinimum)
 TEST_F(HistoryView, ASnapshotSavedFromAHistoryLoadsBackAtItsDates)
 {
     const uint32_t inizio = Seriale(12, 3, 2024, 22, 22, 30);
-    std::vector<Registrazione> r;
-    uint32_t t = inizio;
-    const uint32_t passi[] = {1, 1, 2, 20, 1, 1, 11, 1, 30, 1, 1, 1, 5, 1, 1, 9, 1, 1, 1};
-    for (size_t i = 0; i < std::size(passi); ++i) {
-        Registrazione x{t, {}};
-        for (size_t k = 0; k < x.parole.size(); ++k)
-            x.parole[k] = static_cast<int>(100 * i + k) * (k % 2 ? 1 : -1);
-        x.parole[0] = static_cast<int>(500 * i);
-        r.push_back(x);
-        t += passi[i];
-    }
+    const std::vector<Registrazione> r = RegistrazioniAPassi(inizio, {1, 1, 2, 20, 1, 1, 11, 1, 30, 1, 1, 1, 5, 1, 1, 9, 1, 1, 1});
     CaricaStorico(Scrivi(QStringLiteral("D2403.bin"), FileStorico(r)));
     clsGraph& g = *w->Grafico;
     ASSERT_EQ(g.NumPunti(), static_cast<int>(r.size()));
 
     const QString snapshot = dir.filePath(QStringLiteral("history.E00"));
-    {
-        UtenteFile utente({snapshot});
-        w->MnuSaveValues->trigger();
-        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no save dialog";
-    }
-    EXPECT_TRUE(MsgBoxTest::Log().empty());
-    ASSERT_TRUE(QFile::exists(snapshot));
-    {
-        UtenteFile utente({snapshot});
-        w->MnuLoadSnapShot->trigger();
-        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
-    }
-    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    ASSERT_NO_FATAL_FAILURE(SalvaERiapri(w->MnuSaveValues, snapshot));
 
     // The date: the chart starts at the first record's date and time.
     uint8_t d = 0, m = 0, hh = 0, mm = 0, ss = 0;
@@ -387,35 +404,13 @@ TEST_F(HistoryView, AGraphOrSnapshotLoadedAfterAHistoryCountsMilliseconds)
 TEST_F(HistoryView, AGraphSavedFromAHistoryLoadsBackAtItsTimesAndDates)
 {
     const uint32_t inizio = Seriale(12, 3, 2024, 22, 22, 30);
-    std::vector<Registrazione> r;
-    uint32_t t = inizio;
-    const uint32_t passi[] = {1, 1, 2, 20, 1, 1, 11, 1, 300, 1, 1, 1, 5, 1, 1, 9, 1, 1, 1};
-    for (size_t i = 0; i < std::size(passi); ++i) {
-        Registrazione x{t, {}};
-        for (size_t k = 0; k < x.parole.size(); ++k)
-            x.parole[k] = static_cast<int>(100 * i + k) * (k % 2 ? 1 : -1);
-        x.parole[0] = static_cast<int>(500 * i);
-        r.push_back(x);
-        t += passi[i];
-    }
+    const std::vector<Registrazione> r = RegistrazioniAPassi(inizio, {1, 1, 2, 20, 1, 1, 11, 1, 300, 1, 1, 1, 5, 1, 1, 9, 1, 1, 1});
     CaricaStorico(Scrivi(QStringLiteral("D2403.bin"), FileStorico(r)));
     clsGraph& g = *w->Grafico;
     ASSERT_EQ(g.NumPunti(), static_cast<int>(r.size()));
 
     const QString grafico = dir.filePath(QStringLiteral("history.txt"));
-    {
-        UtenteFile utente({grafico});
-        w->MnuSaveGraph->trigger();
-        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no save dialog";
-    }
-    EXPECT_TRUE(MsgBoxTest::Log().empty());
-    ASSERT_TRUE(QFile::exists(grafico));
-    {
-        UtenteFile utente({grafico});
-        w->MnuLoadSnapShot->trigger();
-        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
-    }
-    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    ASSERT_NO_FATAL_FAILURE(SalvaERiapri(w->MnuSaveGraph, grafico));
 
     auto testo = [](const QDateTime& d) { return d.toString(QStringLiteral("d-M-yyyy HH:mm:ss")).toStdString(); };
     EXPECT_EQ(testo(w->m_StartDateTime), "12-3-2024 22:22:30");
