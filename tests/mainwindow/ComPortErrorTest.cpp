@@ -327,8 +327,6 @@ TEST_F(StartupDrawing, MainWindowIsOnScreenBeforeTheTypeIsIdentified)
 // settings hold from an earlier run.
 class PortaAllAvvio : public StartupFixture {
 protected:
-    static constexpr int kMancante = 208;
-
     struct Visto {
         QString titolo;
         QString collegamento;

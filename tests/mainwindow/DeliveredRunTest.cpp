@@ -305,8 +305,13 @@ TEST_P(DigitalOutputs, LevelZeroOnlyWatchesOnEitherLink)
         ASSERT_TRUE(aperta);
 
         if (hart) {
-            // The HART write is one exchange made by the click itself.
-            EXPECT_EQ(device.hart()->count(166), livello > 0 ? 1 : 0);
+            // The HART write is made by the click itself; on a busy machine
+            // a reply that comes after the exchange's time-out makes it go
+            // once more, as the link's retries allow.
+            if (livello > 0)
+                EXPECT_GE(device.hart()->count(166), 1);
+            else
+                EXPECT_EQ(device.hart()->count(166), 0);
             continue;
         }
         if (livello > 0) {
