@@ -161,6 +161,23 @@ protected:
         EXPECT_TRUE(utente.Restanti().isEmpty()) << "no file dialog";
     }
     double Attuale() const { return Spanna(w->PicCrv->image()).value_or(0); }
+    // Loads a history of `record` and asks `salva` to save it as `nome`: no
+    // save dialog comes, no file is written, and one message says why.
+    void CaricaERifiuta(const std::vector<Registrazione>& record, QAction* salva, const QString& nome)
+    {
+        MsgBoxTest::Clear();
+        CaricaStorico(Scrivi(QStringLiteral("D.bin"), FileStorico(record)));
+        if (!w->CmbDate->isHidden())
+            w->CmdLoadHis->click();
+        ASSERT_EQ(w->Grafico->NumPunti(), static_cast<int>(record.size()));
+        MsgBoxTest::Clear();
+        const QString path = dir.filePath(nome);
+        UtenteFile utente({path});
+        salva->trigger();
+        EXPECT_EQ(utente.Restanti().size(), 1) << "a save dialog came";
+        EXPECT_FALSE(QFile::exists(path));
+        ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    }
     // Saves the chart through `salva`'s dialog under `path`, then opens the
     // file again through "Load SnapShot File", with no message either way.
     void SalvaERiapri(QAction* salva, const QString& path)
@@ -325,18 +342,7 @@ TEST_F(HistoryView, AHistoryASnapshotCannotHoldIsRefusedWithItsReason)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        MsgBoxTest::Clear();
-        CaricaStorico(Scrivi(QStringLiteral("D.bin"), FileStorico(c.record)));
-        if (!w->CmbDate->isHidden())
-            w->CmdLoadHis->click();
-        ASSERT_EQ(w->Grafico->NumPunti(), static_cast<int>(c.record.size()));
-        MsgBoxTest::Clear();
-        const QString snapshot = dir.filePath(QStringLiteral("refused.E00"));
-        UtenteFile utente({snapshot});
-        w->MnuSaveValues->trigger();
-        EXPECT_EQ(utente.Restanti().size(), 1) << "a save dialog came";
-        EXPECT_FALSE(QFile::exists(snapshot));
-        ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(CaricaERifiuta(c.record, w->MnuSaveValues, QStringLiteral("refused.E00")));
         EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(
             QStringLiteral("This history cannot be saved as a snapshot: ") + QString::fromLatin1(c.motivo)))
             << MsgBoxTest::Log()[0].text.toStdString();
@@ -453,18 +459,7 @@ TEST_F(HistoryView, AHistoryAGraphCannotHoldIsRefusedWithItsReason)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
-        MsgBoxTest::Clear();
-        CaricaStorico(Scrivi(QStringLiteral("D.bin"), FileStorico(c.record)));
-        if (!w->CmbDate->isHidden())
-            w->CmdLoadHis->click();
-        ASSERT_EQ(w->Grafico->NumPunti(), static_cast<int>(c.record.size()));
-        MsgBoxTest::Clear();
-        const QString grafico = dir.filePath(QStringLiteral("refused.txt"));
-        UtenteFile utente({grafico});
-        w->MnuSaveGraph->trigger();
-        EXPECT_EQ(utente.Restanti().size(), 1) << "a save dialog came";
-        EXPECT_FALSE(QFile::exists(grafico));
-        ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(CaricaERifiuta(c.record, w->MnuSaveGraph, QStringLiteral("refused.txt")));
         EXPECT_EQ(MsgBoxTest::Log()[0].text,
                   QStringLiteral("This history cannot be saved as a graph: ") + QString::fromLatin1(c.motivo));
     }
