@@ -173,6 +173,7 @@ TEST_F(TrendTest, MovesSendTheirTexts)
         {"50", "00E111388", "50"},     {"50,5", "00E1113BA", "50,5"}, {"100.004", "00E112710", "100.004"},
         {"-1", "", "0"},               {"100.01", "", "100"},         {"abc", "", "abc"},
     };
+    sim.setWord(66, 2); // Manual: the positioner takes moves
     for (const Caso& c : casi) {
         sim.clearLog();
         g->TPosGraf->setText(QString::fromLatin1(c.testo));

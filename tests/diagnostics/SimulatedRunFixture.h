@@ -2,7 +2,6 @@
 #include "../link/LinkFixture.h"
 #include "DiagnosticsFixture.h"
 #include "LoginSupport.h"
-#include "SimTrend.h"
 #include "link/ClsIniPar.h"
 
 #include <QLocale>
@@ -17,7 +16,7 @@ protected:
         QLocale::setDefault(QLocale::c());
         LinkTest::SetUp();
         ::Test::Reset();
-        LoadTrendBehaviour(sim, Smorzamento());
+        sim.setDamping(Smorzamento());
         General::AggiornamentoInCorso = true;
         w->CmbStatoServ->clear();
         w->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});

@@ -9,7 +9,9 @@
 #include "link/clsDNetCom.h"
 #include "mainwindow/frmMain.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -23,14 +25,27 @@ protected:
 
     void SetUp() override
     {
+        Prepare();
+        ASSERT_TRUE(sim.start());
+        OpenLink(kPort, sim.systemType());
+    }
+
+    // A clean program state with the message-box hook on.
+    static void Prepare()
+    {
         General::Reset();
         MsgBoxTest::Enable();
         MsgBoxTest::Clear();
         FrmDbgCom::instance()->Unload();
-        ASSERT_TRUE(sim.start());
+    }
+
+    // Opens the high-speed link on a port number, as the start-up does,
+    // and keeps every checked frame the decoder is handed.
+    void OpenLink(int port, int systemType)
+    {
         General::MCom = 0;
-        General::PortCom = kPort;
-        General::TipoAppli = static_cast<int16_t>(sim.systemType());
+        General::PortCom = static_cast<int16_t>(port);
+        General::TipoAppli = static_cast<int16_t>(systemType);
         w->CreaCodaAltaVelocita();
         w->InizializzaSeriale();
         ASSERT_EQ(General::StatoPorta, 0);
@@ -61,6 +76,52 @@ protected:
     }
 
     static QString Latin(const QByteArray& b) { return QString::fromLatin1(b); }
+
+    // Reads a variable through the program's queue: the frame of its reply
+    // (other frames, a sample stream's, may arrive in between).
+    QString Read(int var)
+    {
+        const size_t before = handed.size();
+        w->SendChar(Hex4(var) + QLatin1Char('0'));
+        QString frame;
+        EXPECT_TRUE(WaitFor([&] {
+            for (size_t i = before; i < handed.size(); ++i)
+                if (handedVars[i] == var)
+                    frame = handed[i];
+            return !frame.isEmpty() && QueueIdle();
+        })) << "no reply to a read of " << var;
+        return frame;
+    }
+
+    // Reads a variable again and again until its reply satisfies `done`, or
+    // the deadline passes.
+    bool ReadUntil(int var, const std::function<bool(const QString&)>& done, int timeoutMs = 30000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs && !::testing::Test::HasFailure())
+            if (done(Read(var)))
+                return true;
+        return false;
+    }
+
+    // Writes a word through the program's queue.
+    void Write(int var, int value)
+    {
+        w->SendChar(Hex4(var) + QLatin1Char('1') + Hex4(value));
+    }
+
+    // A 16-bit word as four upper-case hexadecimal digits.
+    static QString Hex4(int value)
+    {
+        return QStringLiteral("%1").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+    }
+
+    // Field k (from 1) of a reply's data, a signed 16-bit word.
+    static int Field(const QString& frame, int k)
+    {
+        return static_cast<int16_t>(frame.mid(5 + 4 * (k - 1), 4).toUInt(nullptr, 16));
+    }
 
     int CrcErrors() const { return FrmDbgCom::Value(FrmDbgCom::instance()->TErrCrc); }
 

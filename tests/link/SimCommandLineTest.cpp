@@ -1,6 +1,7 @@
 // The simulated actuator's executable as a user starts it: its usage text,
 // and a HART field device that the program reaches through the port number
 // the executable registered.
+#include "LinkFixture.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/General.h"
@@ -16,6 +17,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -121,5 +126,154 @@ TEST(SimCommandLine, ThePortNumberLeavesTheSettingsWhenTheSimulatorEnds)
     EXPECT_EQ(sim.exitCode(), 0);
     EXPECT_TRUE(registered().isEmpty()) << "no dead entry is left in the port list";
 }
+
+// The executable on the program's high-speed link, pneumatic or hydraulic,
+// as the README's main command starts it, put in Manual so that it takes
+// the moves and the wave generator a diagnostic test sends.
+class SimulatorOnTheLink : public LinkTest, public ::testing::WithParamInterface<int> {
+protected:
+    static constexpr int kPortaSim = 49;
+
+    void SetUp() override
+    {
+        Prepare();
+        process.start(Simulatore(), {QStringLiteral("--port"), QString::number(kPortaSim), QStringLiteral("--type"),
+                                     QString::number(GetParam())});
+        ASSERT_TRUE(process.waitForStarted(20000));
+        ASSERT_TRUE(WaitFor([&] { return process.canReadLine(); }, 20000));
+        OpenLink(kPortaSim, GetParam());
+        if (HasFatalFailure())
+            return;
+        Write(66, 2);
+        ASSERT_TRUE(ReadUntil(700, [](const QString& r) { return Field(r, 2) == 2; }));
+    }
+
+    void TearDown() override
+    {
+        LinkTest::TearDown();
+        process.terminate();
+        EXPECT_TRUE(process.waitForFinished(20000));
+    }
+
+    struct Campione {
+        int tempo, posizione, richiesta, pa, pb;
+    };
+    // The sample frames the program was handed since `from`.
+    std::vector<Campione> Campioni(size_t from) const
+    {
+        std::vector<Campione> c;
+        for (size_t i = from; i < handed.size(); ++i)
+            if (handedVars[i] == 228)
+                c.push_back({Field(handed[i], 1), Field(handed[i], 2), Field(handed[i], 3), Field(handed[i], 4),
+                             Field(handed[i], 5)});
+        return c;
+    }
+
+    QProcess process;
+};
+
+// The frequency test with its defaults (1 Hz, 10 %, 4 cycles around 50 %):
+// its set-up, its start move, the stream and the generator's start, as the
+// test sends them. The requested position swings by the amplitude for the
+// cycles, the valve swings after it, friction shows in the chamber
+// pressures against the motion, and afterwards both hold the offset.
+TEST_P(SimulatorOnTheLink, TheFrequencyTestsWaveSwingsTheValveByItsAmplitudeThenHoldsItsOffset)
+{
+    const std::pair<int, int> impostazione[] = {{299, 0}, {353, 0},  {352, 0}, {351, 0}, {350, 1},   {340, 1},
+                                                {310, 100}, {300, 1000}, {330, 4}, {320, 5000}, {225, 5000}};
+    for (const auto& [var, valore] : impostazione)
+        Write(var, valore);
+    ASSERT_TRUE(ReadUntil(700, [](const QString& r) { return std::abs(Field(r, 3) - 5000) <= 20; }));
+    const size_t from = handed.size();
+    w->SendChar(QStringLiteral("00E42"));
+    Write(299, 2);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto c = Campioni(from);
+            return !c.empty() && c.back().tempo > 9000;
+        },
+        60000));
+
+    const auto campioni = Campioni(from);
+    int richMin = 10000, richMax = 0, posMin = 10000, posMax = 0;
+    double salita = 0, discesa = 0;
+    int nSalita = 0, nDiscesa = 0;
+    for (size_t i = 1; i < campioni.size(); ++i) {
+        const Campione& c = campioni[i];
+        if (c.tempo < 4000) {
+            richMin = std::min(richMin, c.richiesta);
+            richMax = std::max(richMax, c.richiesta);
+            posMin = std::min(posMin, c.posizione);
+            posMax = std::max(posMax, c.posizione);
+            const int passo = c.posizione - campioni[i - 1].posizione;
+            if (passo >= 5) {
+                salita += c.pa - c.pb;
+                ++nSalita;
+            } else if (passo <= -5) {
+                discesa += c.pa - c.pb;
+                ++nDiscesa;
+            }
+        } else if (c.tempo > 6500) {
+            EXPECT_EQ(c.richiesta, 5000) << "at " << c.tempo << " ms";
+            EXPECT_NEAR(c.posizione, 5000, 20) << "at " << c.tempo << " ms";
+        }
+    }
+    EXPECT_GE(richMax, 5950);
+    EXPECT_LE(richMax, 6000);
+    EXPECT_LE(richMin, 4050);
+    EXPECT_GE(richMin, 4000);
+    // A valve that lags 250 ms follows a 1 Hz sine with about half its swing.
+    EXPECT_GT(posMax - posMin, 800);
+    EXPECT_LT(posMax - posMin, 2000);
+    ASSERT_GT(nSalita, 20);
+    ASSERT_GT(nDiscesa, 20);
+    EXPECT_GT(salita / nSalita, discesa / nDiscesa + 20) << "no friction against the motion";
+}
+
+// A move with a ramp of 10 s for the whole stroke, as the valve signature
+// test sends its strokes: part of its time after the request the set-point
+// stands part of the way with the valve behind it; it never steps back and
+// reaches the target after several seconds, not at once.
+TEST_P(SimulatorOnTheLink, AMoveWithARampIsUnderWayPartOfItsTime)
+{
+    Write(225, 0);
+    ASSERT_TRUE(ReadUntil(700, [](const QString& r) { return Field(r, 3) <= 20; }));
+    QElapsedTimer t;
+    t.start();
+    w->SendChar(QStringLiteral("00E12") + Hex4(10000) + Hex4(100));
+    struct Visto {
+        qint64 ms;
+        int richiesta, posizione;
+    };
+    std::vector<Visto> visti;
+    ASSERT_TRUE(ReadUntil(
+        700,
+        [&](const QString& r) {
+            visti.push_back({t.elapsed(), Field(r, 4), Field(r, 3)});
+            return Field(r, 4) == 10000 && Field(r, 3) >= 9980;
+        },
+        60000));
+    int aMeta = 0;
+    for (size_t i = 0; i < visti.size(); ++i) {
+        const Visto& v = visti[i];
+        if (i > 0) {
+            EXPECT_GE(v.richiesta, visti[i - 1].richiesta) << "at " << v.ms << " ms";
+        }
+        if (v.richiesta > 2000 && v.richiesta < 8000) {
+            ++aMeta;
+            EXPECT_LT(v.posizione, v.richiesta) << "at " << v.ms << " ms";
+            EXPECT_GT(v.posizione, v.richiesta - 1000) << "at " << v.ms << " ms";
+        }
+    }
+    EXPECT_GT(aMeta, 5) << "the set-point went to its target without a ramp";
+    const auto arrivo = std::find_if(visti.begin(), visti.end(), [](const Visto& v) { return v.richiesta == 10000; });
+    ASSERT_NE(arrivo, visti.end());
+    EXPECT_GT(arrivo->ms, 5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSystemTypes, SimulatorOnTheLink, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param == 1 ? "Pneumatic" : "Hydraulic";
+                         });
 
 } // namespace

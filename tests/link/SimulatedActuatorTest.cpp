@@ -5,28 +5,19 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
 
 using SimulatedActuator = LinkTest;
 
-int Field(const QString& frame, int k)
-{
-    return static_cast<int16_t>(frame.mid(5 + 4 * (k - 1), 4).toUInt(nullptr, 16));
-}
-
 TEST_F(SimulatedActuator, LiveRecordsHavePlausibleValuesAndMove)
 {
-    auto read = [&](const char* text) {
-        const size_t before = handed.size();
-        w->SendChar(QString::fromLatin1(text));
-        EXPECT_TRUE(WaitFor([&] { return handed.size() > before && QueueIdle(); }));
-        return handed.back();
-    };
-    const QString first = read("02BC0");
+    const QString first = Read(700);
     Pump(1000);
-    const QString later = read("02BC0");
+    const QString later = Read(700);
     EXPECT_EQ(first.size(), 1 + 4 + 40 + 2 + 1);
     EXPECT_EQ(Field(first, 2), 1) << "service state as variable 66 says";
     for (const QString& f : {first, later}) {
@@ -37,22 +28,22 @@ TEST_F(SimulatedActuator, LiveRecordsHavePlausibleValuesAndMove)
     }
     EXPECT_NE(first.mid(5, 40), later.mid(5, 40)) << "the live record does not move";
 
-    const QString pressures = read("02BD0");
+    const QString pressures = Read(701);
     EXPECT_NEAR(Field(pressures, 1), 600, 20) << "supply of a pneumatic actuator, bar x 100";
     EXPECT_NEAR(Field(pressures, 2) + Field(pressures, 3), Field(pressures, 1), 2);
 
-    const QString clock = read("00690");
+    const QString clock = Read(105);
     const QDateTime now = QDateTime::currentDateTime();
     const qint64 serial = clock.mid(5, 8).toLongLong(nullptr, 16);
     const qint64 expected =
         QDate(2000, 1, 1).daysTo(now.date()) * 86400LL + now.time().msecsSinceStartOfDay() / 1000;
     EXPECT_NEAR(static_cast<double>(serial), static_cast<double>(expected), 5);
 
-    const QString card = read("02610");
+    const QString card = Read(609);
     EXPECT_EQ(card.size(), 1 + 4 + 8 + 2 + 1);
     EXPECT_EQ(card.mid(5, 2), QStringLiteral("01"));
 
-    const QString gas = read("03520");
+    const QString gas = Read(850);
     EXPECT_EQ(gas.size(), 1 + 4 + 24 + 2 + 1);
     EXPECT_GT(Field(gas, 1), 0);
 }
@@ -60,6 +51,7 @@ TEST_F(SimulatedActuator, LiveRecordsHavePlausibleValuesAndMove)
 TEST_F(SimulatedActuator, WritesAreStoredAndAcknowledgedAndAMoveSetsTheTarget)
 {
     sim.setFugitiveEmission(false);
+    sim.setWord(66, 2); // Manual: the positioner takes moves
     w->SendChar(QStringLiteral("00D811234")); // 216 written: stays as written
     w->SendChar(QStringLiteral("03200"));     // 800 without the function
     w->SendChar(QStringLiteral("00E12") + QStringLiteral("1F40") + QStringLiteral("0064"));
@@ -69,8 +61,8 @@ TEST_F(SimulatedActuator, WritesAreStoredAndAcknowledgedAndAMoveSetsTheTarget)
     EXPECT_EQ(handed[2], Latin(SimActuator::ReplyFrame(0, "00E1")));
     Pump(100);
     EXPECT_EQ(sim.word(216), 0x1234);
-    // The valve heads for 80 %.
-    EXPECT_TRUE(WaitFor([&] { return sim.word(700) >= 0 && sim.data(700).mid(12, 4) == "1F40"; }));
+    // The valve heads for 80 %, on a ramp of 10 s for the whole stroke.
+    EXPECT_TRUE(WaitFor([&] { return sim.word(700) >= 0 && sim.data(700).mid(12, 4) == "1F40"; }, 30000));
 }
 
 TEST_F(SimulatedActuator, AValueOutOfItsRangeIsRefusedAndNothingChanges)
@@ -141,50 +133,51 @@ TEST_F(SimulatedActuator, ASettingOfALaterFirmwareIsNotThereOnAnOlderDevice)
     }
 }
 
-TEST_F(SimulatedActuator, OutOfServiceTheValveHoldsWhileMovesStepsAndCalibrationsStillMoveIt)
+// A positioner: out of service and in Manual it holds while its input
+// sweeps on, and takes moves, manual steps and a stroke calibration; back
+// in service it follows its input again, whatever it was moved to.
+class HoldingValve : public LinkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HoldingValve, HoldsTakesMovesStepsAndCalibrationsAndInServiceFollowsItsInputAgain)
 {
+    const int state = GetParam();
     SimCalibration calibration(sim);
     calibration.install();
     calibration.setDurations(200, 6000);
     // The live record (700) through the link: 2 service state, 3 position,
     // 4 set-point, 5 input signal in microamperes.
-    auto record = [&] {
-        const size_t before = handed.size();
-        w->SendChar(QStringLiteral("02BC0"));
-        EXPECT_TRUE(WaitFor([&] { return handed.size() > before && QueueIdle(); }));
-        return handed.empty() ? QString() : handed.back();
-    };
-    auto until = [&](const std::function<bool(const QString&)>& done) {
+    auto until = [&](const std::function<bool(const QString&)>& done) { return ReadUntil(700, done); };
+    auto at = [](int position) { return [position](const QString& r) { return Field(r, 3) == position; }; };
+    // The position the input signal asks for.
+    auto input = [](const QString& r) { return (Field(r, 5) - 4000) * 10000 / 16000; };
+    // Over three seconds: every record passes `check`; the input sweeps on.
+    auto overThreeSeconds = [&](const std::function<void(const QString&)>& check) {
+        std::set<int> inputs;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 30000)
-            if (done(record()))
-                return true;
-        return false;
+        while (t.elapsed() < 3000 && !HasFailure()) {
+            const QString r = Read(700);
+            check(r);
+            inputs.insert(Field(r, 5));
+        }
+        EXPECT_GT(inputs.size(), 1u) << "the input signal stands still";
     };
-    auto at = [](int position) { return [position](const QString& r) { return Field(r, 3) == position; }; };
 
-    w->SendChar(QStringLiteral("004210000")); // out of service
-    ASSERT_TRUE(until([](const QString& r) { return Field(r, 2) == 0; }));
-    const int held = Field(record(), 3);
-    // Over three seconds the input sweeps on; the valve stays where it was.
-    std::set<int> inputs;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 3000) {
-        const QString r = record();
-        ASSERT_EQ(Field(r, 3), held) << "the valve follows its input out of service";
+    Write(66, state);
+    ASSERT_TRUE(until([state](const QString& r) { return Field(r, 2) == state; }));
+    const int held = Field(Read(700), 3);
+    overThreeSeconds([&](const QString& r) {
+        EXPECT_EQ(Field(r, 3), held) << "the valve follows its input";
         EXPECT_EQ(Field(r, 4), held);
-        inputs.insert(Field(r, 5));
-    }
-    EXPECT_GT(inputs.size(), 1u) << "the input signal stands still";
+    });
 
-    // A move from the program (225) still moves it, and so do manual steps
-    // (220), from where the valve stands.
+    // A move from the program (225) moves it, and so do manual steps (220),
+    // from where the valve stands; the input sweeps on and the valve stays.
     w->SendChar(QStringLiteral("00E1107D0")); // 20 %
     ASSERT_TRUE(until(at(2000)));
     w->SendChar(QStringLiteral("00DC101F4")); // 500 steps
     ASSERT_TRUE(until(at(2500)));
+    overThreeSeconds([](const QString& r) { EXPECT_EQ(Field(r, 3), 2500); });
 
     // A stroke calibration strokes it closed, then open; at its end the
     // valve goes back where the program put it.
@@ -194,6 +187,25 @@ TEST_F(SimulatedActuator, OutOfServiceTheValveHoldsWhileMovesStepsAndCalibration
     ASSERT_TRUE(until(at(2500)));
     EXPECT_EQ(calibration.strokeStarts(), 1);
     EXPECT_FALSE(calibration.running());
+
+    // In service the move is forgotten: the valve follows its input, which
+    // it reaches within a fraction of a second wherever it sweeps.
+    Write(66, 1);
+    ASSERT_TRUE(until([&](const QString& r) { return Field(r, 2) == 1 && std::abs(Field(r, 3) - input(r)) < 600; }));
+    std::set<int> positions;
+    overThreeSeconds([&](const QString& r) {
+        EXPECT_LT(std::abs(Field(r, 3) - input(r)), 600) << "the valve does not follow its input";
+        positions.insert(Field(r, 3));
+    });
+    EXPECT_GT(positions.size(), 1u);
+    // A move in service is not followed.
+    w->SendChar(QStringLiteral("00E1107D0"));
+    overThreeSeconds([&](const QString& r) { EXPECT_LT(std::abs(Field(r, 3) - input(r)), 600); });
 }
+
+INSTANTIATE_TEST_SUITE_P(OutOfServiceAndManual, HoldingValve, ::testing::Values(0, 2),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param == 0 ? "OutOfService" : "Manual";
+                         });
 
 } // namespace

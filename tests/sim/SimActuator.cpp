@@ -174,35 +174,27 @@ void SimActuator::updateLive(int elapsedMs)
     m_liveMs += elapsedMs;
     const double t = m_liveMs / 1000.0;
     constexpr double kPi = 3.14159265358979;
-    // The input signal sweeps the stroke; in service the valve follows it
-    // until the program gives it a set-point of its own (a move).
+    // The input signal sweeps the stroke whatever the valve does; in
+    // service the valve follows it.
     const int signal = static_cast<int>(std::lround(5000 + 3000 * std::sin(2 * kPi * t / 20)));
     const int service = static_cast<qint16>(m_table[66].left(4).toUInt(nullptr, 16));
-    if (!m_targetSet) {
-        if (service == 0) {
-            // Out of service the positioner no longer follows its input:
-            // the valve holds the position it had when it was taken out.
-            if (!m_holding)
-                m_target = static_cast<int>(std::lround(m_position));
-            m_holding = true;
-        } else {
-            m_holding = false;
-            m_target = signal;
-        }
-    }
+    const auto parola = [this](int var) {
+        return static_cast<qint16>(m_table[var].left(4).toUInt(nullptr, 16));
+    };
+    SimValve::Wave wave;
+    wave.frequency = parola(310) / 100.0;
+    wave.amplitude = parola(300);
+    wave.offset = parola(320);
+    wave.cycles = parola(330);
     // A stroke calibration drives the valve itself, in any service state.
-    const int setPoint = m_calibrationDrive >= 0 ? m_calibrationDrive : m_target;
-    // The valve follows its set-point at no more than 20 % of stroke a second.
-    const double step = 2000.0 * elapsedMs / 1000.0;
-    if (std::abs(setPoint - m_position) <= step)
-        m_position = setPoint;
-    else
-        m_position += setPoint > m_position ? step : -step;
-    const int pos = static_cast<int>(std::lround(m_position));
+    const int guida = m_calibrationDrive >= 0 ? m_calibrationDrive : m_handTarget;
+    m_valve.advance(elapsedMs, service == 1, signal, guida, wave);
+    const double position = m_valve.position();
+    const int setPoint = static_cast<int>(std::lround(m_valve.setPoint()));
+    const int pos = static_cast<int>(std::lround(position));
 
     const int status = static_cast<int>(m_table[80].left(4).toUInt(nullptr, 16));
-    const int input = m_targetSet ? m_target : signal;
-    const int milliAmp = 4000 + static_cast<int>(static_cast<qint64>(input) * 16000 / 10000);
+    const int milliAmp = 4000 + static_cast<int>(static_cast<qint64>(signal) * 16000 / 10000);
     setLive(700, Hex(status, 4) + Hex(service, 4) + Hex(pos, 4) + Hex(setPoint, 4) +
                      Hex(milliAmp, 4) + Hex(0, 4) + Hex(12, 4) + Hex(0, 4) + Hex(0, 4) +
                      Hex(0x0003, 4));
@@ -210,8 +202,12 @@ void SimActuator::updateLive(int elapsedMs)
     // Pressures are bar times 100 (pneumatic) or times 10 (hydraulic).
     const double supply = m_type == 1 ? 600 : 1500;
     const int pi = static_cast<int>(std::lround(supply + supply * 0.01 * std::sin(2 * kPi * t)));
-    const int pa = static_cast<int>(std::lround(pi * m_position / 10000.0));
-    const int pb = static_cast<int>(std::lround(pi * (10000 - m_position) / 10000.0));
+    // Friction holds the valve back: while it moves, the chamber that drives
+    // it sees 5 % of the supply more and the other as much less.
+    const double speed = m_valve.speed();
+    const double friction = speed > 0.001 ? 0.05 * supply : speed < -0.001 ? -0.05 * supply : 0;
+    const int pa = static_cast<int>(std::lround(pi * position / 10000.0 + friction));
+    const int pb = static_cast<int>(std::lround(pi * (10000 - position) / 10000.0 - friction));
     // Each sensor gives an AD count for the pressure it sees (its factory
     // characteristic: 100, 2000 and 3900 counts at zero, half and full
     // scale, 10 bar pneumatic, 200 bar hydraulic), unless a count was set;
@@ -362,14 +358,20 @@ void SimActuator::run()
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
         if (ms >= 10) {
             last = now;
-            if (m_liveMotion)
-                updateLive(static_cast<int>(ms));
-            if (m_tickHandler)
-                m_tickHandler(*this, static_cast<int>(ms));
-            if (m_liveMotion)
-                updateSpool(static_cast<int>(ms));
-            for (const QByteArray& frame : m_trend->Tick(*this, static_cast<int>(ms)))
-                queueReply(frame);
+            // The device moves on one sample period at a time, so that after
+            // a late tick every sample still carries the valve of its own time.
+            for (int left = static_cast<int>(ms); left > 0;) {
+                const int passo = std::min(left, SimTrendStream::kPeriodoMs);
+                left -= passo;
+                if (m_liveMotion)
+                    updateLive(passo);
+                if (m_tickHandler)
+                    m_tickHandler(*this, passo);
+                if (m_liveMotion)
+                    updateSpool(passo);
+                for (const QByteArray& frame : m_trend->Tick(*this, passo))
+                    queueReply(frame);
+            }
         }
     }
 }
@@ -488,11 +490,6 @@ void SimActuator::handleRequest(const QByteArray& text)
         queueReply(ReplyFrame(0, Hex(var, 4)));
         break;
     case '2':
-        if (var == 225 && values.size() >= 4) {
-            // A move with a ramp: target, then ramp.
-            m_target = static_cast<qint16>(values.left(4).toUInt(nullptr, 16));
-            m_targetSet = true;
-        }
         queueReply(ReplyFrame(0, Hex(var, 4)));
         break;
     default:
@@ -723,15 +720,38 @@ void SimActuator::setLiveMotion(bool on)
 void SimActuator::setTargetPosition(int hundredths)
 {
     std::lock_guard lock(m_mutex);
-    m_target = hundredths;
-    m_targetSet = true;
+    m_handTarget = hundredths;
 }
 
 void SimActuator::moveBy(int hundredths)
 {
     std::lock_guard lock(m_mutex);
-    m_target = std::clamp(static_cast<int>(std::lround(m_position)) + hundredths, 0, 10000);
-    m_targetSet = true;
+    m_handTarget = -1;
+    m_valve.moveBy(hundredths);
+}
+
+void SimActuator::moveTo(int hundredths, int rampTenths)
+{
+    std::lock_guard lock(m_mutex);
+    m_handTarget = -1;
+    m_valve.move(hundredths, rampTenths);
+}
+
+void SimActuator::waveCommand(int command)
+{
+    std::lock_guard lock(m_mutex);
+    if (command == 0)
+        m_valve.stopWave();
+    else if (static_cast<qint16>(m_table[350].left(4).toUInt(nullptr, 16)) != 0) {
+        m_handTarget = -1;
+        m_valve.startWave();
+    }
+}
+
+void SimActuator::setDamping(double ratio)
+{
+    std::lock_guard lock(m_mutex);
+    m_valve.setDamping(ratio);
 }
 
 void SimActuator::setCalibrationDrive(int hundredths)

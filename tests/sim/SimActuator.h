@@ -1,4 +1,6 @@
 #pragma once
+#include "SimValve.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -75,19 +77,31 @@ public:
     // then stand where they are); a variable given a value with setData,
     // setWord or setLong keeps that value.
     void setLiveMotion(bool on);
-    // Target of the position loop, hundredths of a percent (a move on 225
-    // sets it too). Until a target is given the valve follows the input
-    // signal while in service (66 = 1 or 2) and holds where it stands while
-    // out of service (66 = 0); a given target is followed in any state.
+    // The valve and its position loop (SimValve): In Service the valve
+    // follows the input signal, which sweeps the stroke; in Manual (66 = 2)
+    // and Out Of Service (66 = 0) it holds and takes the device's moves
+    // (225, 220, 228 with a target, the wave generator on 299); a stroke
+    // calibration drives it in any state.
+    //
+    // A test's hand on the valve: the set-point is this position (hundredths
+    // of a percent) in any state, until the device is given a move.
     void setTargetPosition(int hundredths);
     // A stroke calibration drives the valve to this position (hundredths of
     // a percent) whatever the service state; -1 gives the valve back to its
     // position loop. Callable from hooks.
     void setCalibrationDrive(int hundredths);
     // A manual move (220): the valve goes that many hundredths of a percent
-    // (one per motor step) from where it stands, in any service state; 0
-    // stops it where it stands.
+    // (one per motor step) from where it stands, while it holds; 0 stops it
+    // where it stands.
     void moveBy(int hundredths);
+    // A move on 225: to the target at once, or with a ramp of this many
+    // tenths of a second per 100 % of stroke, while the valve holds.
+    void moveTo(int hundredths, int rampTenths);
+    // The wave generator's command (299): not 0 starts channel 0 when it is
+    // enabled (350), 0 stops it.
+    void waveCommand(int command);
+    // Damping ratio of a valve that rings (0, the default: a first-order lag).
+    void setDamping(double ratio);
 
     // ---- What the simulator has seen ----
     std::vector<QByteArray> frames() const;   // every high-speed frame received, ENQ to CR
@@ -224,10 +238,8 @@ private:
     bool m_fePresent = true;
     bool m_liveMotion = true;
     double m_liveMs = 0;
-    double m_position = 5000;  // hundredths of a percent
-    int m_target = 5000;
-    bool m_targetSet = false;
-    bool m_holding = false;       // out of service: the target stays where the valve stood
+    SimValve m_valve{5000};
+    int m_handTarget = -1;        // a test's hand on the valve, -1 none
     int m_calibrationDrive = -1;  // where a stroke calibration drives the valve, -1 none
     double m_spool = 0;          // steps, the spool's opening
     int m_lastPosition = -1;     // 216 at the previous tick, -1 before the first

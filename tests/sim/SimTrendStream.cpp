@@ -28,7 +28,7 @@ bool SimTrendStream::Richiesta(SimActuator& sim, int var, char op, const QByteAr
             const int target = static_cast<qint16>(values.left(4).toUInt(&ok, 16));
             if (!ok || values.size() < 4)
                 return false;
-            sim.setTargetPosition(target);
+            sim.moveTo(target, 0);
         }
         Avvia();
         // The first sample, at 0 ms, answers the request.
@@ -40,9 +40,19 @@ bool SimTrendStream::Richiesta(SimActuator& sim, int var, char op, const QByteAr
         m_attivo = false;
         return false; // read as usual
     }
-    if (var == 225 && op == '1' && values.size() >= 4) {
-        sim.setTargetPosition(static_cast<qint16>(values.left(4).toUInt(nullptr, 16)));
-        return false;
+    if (var == 225 && (op == '1' || op == '2') && values.size() >= 4) {
+        // "1" moves at once; "2" carries a ramp, tenths of a second for 100 %
+        // of stroke, and is acknowledged here (it is not a stored value).
+        const int ramp = op == '2' && values.size() >= 8 ? Campo(values, 1) : 0;
+        sim.moveTo(Campo(values, 0), ramp);
+        if (op == '1')
+            return false;
+        reply = SimActuator::ReplyFrame(0, SimActuator::Hex(var, 4));
+        return true;
+    }
+    if (var == 299 && op == '1' && values.size() >= 4) {
+        sim.waveCommand(Campo(values, 0));
+        return false; // stored as every write
     }
     if (var == 220 && op == '1' && values.size() >= 4) {
         const int passi = static_cast<qint16>(values.left(4).toUInt(nullptr, 16));

@@ -12,8 +12,9 @@ class SimActuator;
 // sample clock starts again at 0 ms and one sample frame leaves every 10 ms
 // of device time until the clock passes 10000 ms. Operation "3" carries a
 // target position (hundredths of %) and moves there as it starts the
-// stream. A read of 229 stops it. Writes of 225 (move to a position) and 220
-// (move by motor steps) move the valve; the device acknowledges them as any
+// stream. A read of 229 stops it. Writes of 225 (move to a position, "2"
+// with a ramp) and 220 (move by motor steps) move the valve, and writes of
+// 299 start and stop the wave generator; the device acknowledges them as any
 // write.
 //
 // A sample frame is "$", 00E4, eight 4-digit values (time, actual and
