@@ -61,6 +61,14 @@ void clsGraph::SetPicture(ChartPicture* pic)
 {
     if (m_PicGraph)
         disconnect(m_PicGraph, nullptr, this, nullptr);
+    // The view owns its visible window, not the picture: a picture it comes
+    // back to (the trend window's, after a report drew into its own) shows
+    // the window the view was last given, not the one it had before.
+    if (m_PicGraph && pic && m_PicGraph != pic) {
+        pic->SetScale(m_PicGraph->ScaleLeft(), m_PicGraph->ScaleTop(), m_PicGraph->ScaleWidth(),
+                      m_PicGraph->ScaleHeight());
+        m_RidisegnaGriglia = true;
+    }
     m_PicGraph = pic;
     if (pic) {
         connect(pic, &ChartPicture::DblClick, this, &clsGraph::PicGraph_DblClick);

@@ -232,6 +232,25 @@ TEST_F(TrendTest, StepButtons)
     EXPECT_TRUE(Richieste().empty()) << "over HART the step buttons do nothing";
 }
 
+// A test that ends after a report drew the chart into the report's picture
+// sets its view there; the trend window, opened afterwards, shows that view's
+// window (the valve-signature view's -30 % to 130 %), not the one its own
+// picture had before the report.
+TEST_F(TrendTest, TheViewSetWhileAReportHeldTheChartIsTheOneTheWindowShows)
+{
+    g->show();
+    g->SetNormalView();
+    ASSERT_NE(g->PicCrv->ScaleLeft(), -3000);
+    g->hide();
+    FrmRtf::instance()->NuovoDocumento();
+    g->SetVSView();
+    g->show();
+    EXPECT_DOUBLE_EQ(g->PicCrv->ScaleLeft(), -3000);
+    EXPECT_DOUBLE_EQ(g->PicCrv->ScaleWidth(), 16000);
+    EXPECT_DOUBLE_EQ(g->PicCrv->ScaleTop(), 10500);
+    EXPECT_DOUBLE_EQ(g->PicCrv->ScaleHeight(), -11000);
+}
+
 TEST_F(TrendTest, ViewsSetCurvesScalesAndAxes)
 {
     clsDataGraph& s0 = g->Grafico->CurveSet(0);
