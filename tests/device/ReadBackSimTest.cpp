@@ -134,6 +134,7 @@ TEST_F(ReadBackSim, LiveRecordReachesTheMainWindow)
 
 TEST_F(ReadBackSim, TheLiveRecordFollowsTheSetPointItIsSent)
 {
+    sim.setWord(66, 2);                             // Manual: the positioner takes moves
     w->SendChar(QStringLiteral("00E1217700000")); // move to 60.00 %, no ramp
     ASSERT_TRUE(WaitFor(
         [this] {
