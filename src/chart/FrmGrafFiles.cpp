@@ -138,6 +138,17 @@ void FrmGraf::SalvaSnapShot()
         }
         inizio = d.inizio;
         msPerUnita = d.msPerUnita;
+    } else {
+        // A recording that lost its device for longer than a time word
+        // spans would load back with the gap cut out.
+        bool esatti = true;
+        SnapShotFile::Record(g.CurveSet(0), 1.0, &esatti);
+        if (!esatti) {
+            MsgBoxMessage(QStringLiteral("This recording cannot be saved as a snapshot: ") +
+                              SnapShotFile::kMotivoDistanza + QStringLiteral(" Save it with Save Graph."),
+                          kMsgExclamation, General::TitoloApplicazione);
+            return;
+        }
     }
     const QString proposto = QDateTime::currentDateTime().toString(QStringLiteral("ddhhmmss")) + QStringLiteral(".E00");
     const QString path = ScegliFileSalvataggio(this, QStringLiteral("Bin Format (*.E00)"), QStringLiteral("E00"), proposto);

@@ -147,6 +147,11 @@ public:
     int32_t TimeOffset() const { return m_TimeOffset; }
     void AddTimeOffset(int32_t xOfs);
     void AddPointTimeOffset(int64_t xOfs) { m_AccTempo += xOfs; }
+    // The next point (time type 2) stands `pausa` X units after the
+    // greatest X so far, whatever its sample time: samples that come back
+    // after a silence, or from a device whose clock started again, keep the
+    // time that really passed instead of being joined onto the last point.
+    void ProseguiDopoPausa(int64_t pausa) { m_Pausa = pausa; }
     void SetDeltaTFisso(int32_t dt) { m_DeltaTFisso = dt; }
     void SetScorrimento(bool bScorr) { m_Scorrimento = bScorr; }
     void SetEventStrings(const QStringList& texts);
@@ -247,6 +252,7 @@ private:
     QStringList m_TestiEventi;
     bool m_TestiEventiImpostati = false;
     int32_t m_DeltaTFisso = 0;
+    int64_t m_Pausa = -1; // announced by ProseguiDopoPausa; -1 none
     std::unique_ptr<cTimerWndLess> m_Timer;
     std::unique_ptr<cTimerWndLess> m_TimerGrafRunning;
 
