@@ -336,6 +336,9 @@ public:
     void MnuLoadSnapShot_Click();
     void MnuLoadHistory_Click();
     bool CaricaFileStorico(const QString& path);
+    // The date of a history's records, "mm/dd/yyyy", or the first and the
+    // last one joined by " - " when they differ.
+    QString TestoDateRecord();
     bool CaricaStoricoGiorno(const QString& path, int giorno, int mese, int anno, int16_t nSet);
     void CmdLoadHis_Click();
     void ConvertiFileStorico();

@@ -14,6 +14,7 @@
 #include "common/Messages.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ChartPicture.h"
+#include "platform/diruv400.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -306,6 +307,10 @@ bool FrmGraf::CaricaFileStorico(const QString& path)
         g.SetMaxPunti(static_cast<int32_t>(ix.numDati) + 5);
         return CaricaStoricoGiorno(path, 0, 0, 0, 0);
     }
+    // The chart waits empty for the day chosen: what it showed counted
+    // another time unit.
+    g.Clear();
+    g.RefreshView();
     for (const auto& giorno : m_GiorniStorico)
         CmbDate->addItem(HistoryFile::RigaGiorno(giorno));
     CmbDate->setCurrentIndex(0);
@@ -344,7 +349,26 @@ bool FrmGraf::CaricaStoricoGiorno(const QString& path, int giorno, int mese, int
     g.CurveSet(nSet).SetBreakTime(36000);
     g.SetMaxQuality(1);
     g.ZoomAll(LarghezzaTempo(30));
+    // Until the pointer names a moment, the date line names the records'.
+    LbDateTime->setText(TestoDateRecord());
     return true;
+}
+
+QString FrmGraf::TestoDateRecord()
+{
+    clsDataGraph& s0 = Grafico->CurveSet(0);
+    if (s0.NumPunti() == 0)
+        return {};
+    s0.RicalcolaMinMax();
+    auto data = [&](double x) {
+        uint8_t d = 0, m = 0, hh = 0, mm = 0, ss = 0;
+        int16_t y = 0;
+        DTSerial2DT(d, m, y, hh, mm, ss, std::round(Grafico->GetStartTime() + x * Grafico->ScaleTime()));
+        return FormatoNumero(m, QStringLiteral("00")) + QLatin1Char('/') + FormatoNumero(d, QStringLiteral("00")) +
+               QLatin1Char('/') + FormatoNumero(y, QStringLiteral("0000"));
+    };
+    const QString primo = data(s0.GetXMin()), ultimo = data(s0.GetXMax());
+    return primo == ultimo ? primo : primo + QStringLiteral(" - ") + ultimo;
 }
 
 void FrmGraf::CmdLoadHis_Click()

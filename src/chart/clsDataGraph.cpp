@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -191,6 +192,19 @@ void clsDataGraph::Clear()
         m_Curve[n].MaxVal = -100000;
     }
     RefreshView();
+}
+
+void clsDataGraph::ScalaX(double k)
+{
+    for (double& x : m_X)
+        x *= k;
+    m_MaxX = static_cast<int64_t>(RoundHalfEven(static_cast<double>(m_MaxX) * k));
+    m_AccTempo = static_cast<int64_t>(RoundHalfEven(static_cast<double>(m_AccTempo) * k));
+    m_TimeOffset = Intero(m_TimeOffset * k);
+    m_BreakTime = std::max(1, Intero(std::ceil(m_BreakTime * k)));
+    m_MinMaxValidi = false;
+    m_Refresh = true;
+    m_UltimoDisegnato = -1;
 }
 
 // ---- Points ---------------------------------------------------------------------

@@ -153,6 +153,10 @@ public:
     // time that really passed instead of being joined onto the last point.
     void ProseguiDopoPausa(int64_t pausa) { m_Pausa = pausa; }
     void SetDeltaTFisso(int32_t dt) { m_DeltaTFisso = dt; }
+    // The points' X, their time offset and break time multiplied by k: the
+    // set taken into another time unit (milliseconds into seconds, k 0.001).
+    // The break time stays at least 1.
+    void ScalaX(double k);
     void SetScorrimento(bool bScorr) { m_Scorrimento = bScorr; }
     void SetEventStrings(const QStringList& texts);
     void SetBaseCurve(int16_t n) { m_BaseCurve = n; }

@@ -87,7 +87,10 @@ public:
     void SetXScale(int scx);
     void SetStartDate(double sdate) { m_StartDate = sdate; }
     void SetMaxQuality(int16_t mq) { m_MaxQuality = mq; }
-    void SetScaleTime(float sTime) { m_ScaleTime = sTime; }
+    // The chart's time unit, seconds per X unit. A comparison shown in set 1
+    // follows it: its points are taken into the new unit, so that the
+    // comparison keeps its times over whatever set 0 is given next.
+    void SetScaleTime(float sTime);
     float ScaleTime() const { return m_ScaleTime; }
     void SetTimeType(int32_t tmType) { m_TimeType = tmType; }
 
