@@ -189,6 +189,12 @@ bool FrmGraf::CaricaSnapShot(const QString& path, int16_t nSet)
     SnapShotFile::AggiungiASet(s, set);
     set.SetBreakTime(100);
     g.ZoomAll(LarghezzaTempo(30));
+    if (nSet == 0) {
+        // A snapshot with a start time has dates, named by the date line;
+        // one without has none, and the line shows none.
+        LbDateTime->setVisible(s.versione >= 2);
+        LbDateTime->setText(s.versione >= 2 ? TestoDateRecord() : QString());
+    }
     return true;
 }
 
@@ -212,8 +218,11 @@ void FrmGraf::MnuLoadSnapShot_Click()
     // A graph text file opens through its own reader, which reports a file
     // it cannot load and then leaves the chart as it was.
     if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
-        if (FileEsiste(path) && GraphFile::Difetto(path).isEmpty())
+        if (FileEsiste(path) && GraphFile::Difetto(path).isEmpty()) {
             preparaGrafico();
+            // A graph's times count from its start, with no date to name.
+            LbDateTime->hide();
+        }
         CaricaGraficoTesto(path, 0, 0);
         return;
     }
@@ -311,6 +320,7 @@ bool FrmGraf::CaricaFileStorico(const QString& path)
     // another time unit.
     g.Clear();
     g.RefreshView();
+    LbDateTime->clear();
     for (const auto& giorno : m_GiorniStorico)
         CmbDate->addItem(HistoryFile::RigaGiorno(giorno));
     CmbDate->setCurrentIndex(0);

@@ -113,6 +113,8 @@ void FrmGraf::MnuGraphCompare_Click()
     if (!datiPropri) {
         Grafico->SetTimeType(2);
         Grafico->SetStartTime(0);
+        // The date of what the chart showed before is no date of this.
+        LbDateTime->hide();
     }
     if (tipo == 2) {
         if (CaricaSnapShotConfronto)

@@ -376,7 +376,8 @@ TEST_F(HistoryView, AHistoryASnapshotCannotHoldIsRefusedWithItsReason)
 // history count their times in milliseconds again, whether the history was
 // shown or only its day list: a 20 s graph and a 10 s snapshot span two
 // thirds and one third of the 30 s the loaders show at least, and the day
-// list of the history goes.
+// list of the history goes. The date line names the snapshot's date; a
+// graph, which has none, shows no date line.
 TEST_F(HistoryView, AGraphOrSnapshotLoadedAfterAHistoryCountsMilliseconds)
 {
     const QByteArray grafico = TestoGrafico(20000, 1000);
@@ -390,9 +391,10 @@ TEST_F(HistoryView, AGraphOrSnapshotLoadedAfterAHistoryCountsMilliseconds)
         QString file;
         QByteArray dati;
         double secondi;
+        const char* data; // the date line; none for a file without dates
     } files[] = {
-        {"graph text", QStringLiteral("graph.txt"), grafico, 20},
-        {"snapshot", QStringLiteral("snap.E00"), snapshot.b, 10},
+        {"graph text", QStringLiteral("graph.txt"), grafico, 20, nullptr},
+        {"snapshot", QStringLiteral("snap.E00"), snapshot.b, 10, "04/02/2024"},
     };
     const struct {
         const char* nome;
@@ -413,6 +415,9 @@ TEST_F(HistoryView, AGraphOrSnapshotLoadedAfterAHistoryCountsMilliseconds)
             EXPECT_TRUE(MsgBoxTest::Log().empty());
             EXPECT_TRUE(w->CmbDate->isHidden());
             EXPECT_TRUE(w->CmdLoadHis->isHidden());
+            EXPECT_EQ(w->LbDateTime->isHidden(), f.data == nullptr) << "no date line, or the history's";
+            if (f.data)
+                EXPECT_EQ(w->LbDateTime->text(), QString::fromLatin1(f.data));
             const double a = f.secondi / 30;
             EXPECT_TRUE(WaitFor([&] {
                 const double s = Attuale();
