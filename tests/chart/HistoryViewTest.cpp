@@ -92,6 +92,15 @@ QByteArray TestoGrafico(int fino, int passo)
     return b;
 }
 
+// A history of `record` records `passo` seconds apart from `inizio`, named
+// for the traces of a table of cases.
+struct StoricoRegolare {
+    const char* nome;
+    uint32_t inizio;
+    int record;
+    uint32_t passo;
+};
+
 // Curve ink: a saturated colour. The grid's grey, the labels' black and the
 // reference lines' dark grey are not.
 bool Curva(QRgb c)
@@ -231,12 +240,7 @@ protected:
 // day shows whole.
 TEST_F(HistoryView, MinimumWidthsAreTimesOnAHistory)
 {
-    const struct {
-        const char* nome;
-        uint32_t inizio;
-        int record;
-        uint32_t passo;
-    } casi[] = {
+    const StoricoRegolare casi[] = {
         {"3 s", Seriale(12, 3, 2024, 22, 22, 30), 4, 1},
         {"23 s", Seriale(12, 3, 2024, 22, 22, 30), 24, 1},
         {"a day", Seriale(13, 3, 2024), 2880, 30},
@@ -519,12 +523,7 @@ bool NominaIlMomento(const QString& etichetta, double atteso, double tolleranza)
 // the 30 s the view shows at least); the date line names the records' date.
 TEST_F(HistoryView, AHistoryReadsItsOwnTimesAndDateWithOrWithoutAComparison)
 {
-    const struct {
-        const char* nome;
-        uint32_t inizio;
-        int record;
-        uint32_t passo;
-    } storici[] = {
+    const StoricoRegolare storici[] = {
         {"10 s", Seriale(12, 3, 2024, 22, 22, 30), 11, 1},
         {"49 s", Seriale(12, 3, 2024, 4, 25, 21), 50, 1},
         {"5 minutes", Seriale(7, 11, 2023, 15, 40), 61, 5},
