@@ -141,6 +141,10 @@ void FrmGraf::StartGrafico()
     Grafico->CurveSet(0).SetBreakTime(200);
     Grafico->SetScaleTime(0.001f);
     Grafico->SetTimeType(2);
+    // The samples' own rule too: a graph file read before may have left set
+    // 0 taking times as they come, and each stream of the recording would
+    // then start again at the chart's left edge.
+    Grafico->CurveSet(0).SetTimeType(2);
     Grafico->SetMaxQuality(0);
     LbDateTime->hide();
     CmdStartGraf->setText(QStringLiteral("Stop"));

@@ -118,8 +118,10 @@ void clsDataGraph::SetStartNow()
 
 void clsDataGraph::AddTimeOffset(int32_t xOfs)
 {
-    if (m_BaseCurve == 0)
+    if (m_BaseCurve == 0) {
         m_TimeOffset += xOfs;
+        m_TimeOffsetEsatto += xOfs;
+    }
 }
 
 int16_t clsDataGraph::ActualPointIndex() const
@@ -200,8 +202,10 @@ void clsDataGraph::ScalaX(double k)
         x *= k;
     m_MaxX = static_cast<int64_t>(RoundHalfEven(static_cast<double>(m_MaxX) * k));
     m_AccTempo = static_cast<int64_t>(RoundHalfEven(static_cast<double>(m_AccTempo) * k));
-    m_TimeOffset = Intero(m_TimeOffset * k);
-    m_BreakTime = std::max(1, Intero(std::ceil(m_BreakTime * k)));
+    m_TimeOffsetEsatto *= k;
+    m_BreakTimeEsatto *= k;
+    m_TimeOffset = Intero(m_TimeOffsetEsatto);
+    m_BreakTime = std::max(1, Intero(std::ceil(m_BreakTimeEsatto)));
     m_MinMaxValidi = false;
     m_Refresh = true;
     m_UltimoDisegnato = -1;

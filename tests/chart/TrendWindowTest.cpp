@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFontMetrics>
 #include <functional>
 #include <QImage>
@@ -243,6 +244,41 @@ TEST_F(TrendTest, SamplesAfterASilenceStandAtTheTimeThatPassedAndNothingJoinsThe
         EXPECT_TRUE(MsgBoxTest::Log().empty());
         EXPECT_NEAR(salto(), registrato, 20);
     }
+}
+
+// A graph file of the older format opened before a recording leaves the
+// recording's times growing from one stream of the device to the next: the
+// first stream ends, the window asks for the next, and the next one's
+// samples come after the first one's, not over them.
+TEST_F(TrendTest, ARecordingAfterAnOlderGraphFileGoesOnFromStreamToStream)
+{
+    QTemporaryDir dir;
+    const QString vecchio = dir.filePath(QStringLiteral("old.txt"));
+    {
+        QFile f(vecchio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("WX2 graph\r\n 0 0 3000 7000 0 0 0 0 0 0\r\n 1 1000 3000 7000 0 0 0 0 0 0\r\n");
+    }
+    g->show();
+    {
+        UtenteFile utente({vecchio});
+        g->MnuLoadSnapShot->trigger();
+        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
+    }
+    ASSERT_EQ(g->Grafico->NumPunti(), 2);
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 100; }, 20000));
+    // The device's stream ends early; the window asks again and the device
+    // starts a new one from its time 0.
+    sim.trendStream().stopStream();
+    const int avvii = sim.trendStream().starts();
+    ASSERT_TRUE(WaitFor([&] { return sim.trendStream().starts() > avvii; }, 20000));
+    const int prima = g->Grafico->NumPunti();
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= prima + 100; }, 20000));
+    g->CmdStartGraf->click();
+    const auto p = Punti();
+    for (size_t i = 1; i < p.size(); ++i)
+        ASSERT_GT(p[i][0], p[i - 1][0]) << "point " << i << " of " << p.size();
 }
 
 TEST_F(TrendTest, StopWithoutAcquisitionStillSendsStopAndNoPortChangesNothing)
