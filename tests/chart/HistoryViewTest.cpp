@@ -92,6 +92,18 @@ QByteArray TestoGrafico(int fino, int passo)
     return b;
 }
 
+// A snapshot file started at the date serial `data`, of points `passo` ms
+// apart from 0 to `fino` ms, the actual position at 30 % and the requested
+// one at 70 %.
+QByteArray TestoSnapShot(uint32_t data, int fino, int passo)
+{
+    Parole p;
+    p.ws({0x0202, static_cast<int>(data >> 16), static_cast<int>(data & 0xFFFF), 0});
+    for (int t = 0; t <= fino; t += passo)
+        p.ws({t, 3000, 7000, 0, 0, 0, 0, 0, 0, 0, 0});
+    return p.b;
+}
+
 // A history of `record` records `passo` seconds apart from `inizio`, named
 // for the traces of a table of cases.
 struct StoricoRegolare {
@@ -385,11 +397,7 @@ TEST_F(HistoryView, AHistoryASnapshotCannotHoldIsRefusedWithItsReason)
 TEST_F(HistoryView, AGraphOrSnapshotLoadedAfterAHistoryCountsMilliseconds)
 {
     const QByteArray grafico = TestoGrafico(20000, 1000);
-    Parole snapshot;
-    const uint32_t data = Seriale(2, 4, 2024, 9, 15);
-    snapshot.ws({0x0202, static_cast<int>(data >> 16), static_cast<int>(data & 0xFFFF), 0});
-    for (int t = 0; t <= 10000; t += 50)
-        snapshot.ws({t, 3000, 7000, 0, 0, 0, 0, 0, 0, 0, 0});
+    const QByteArray snapshot = TestoSnapShot(Seriale(2, 4, 2024, 9, 15), 10000, 50);
     const struct {
         const char* nome;
         QString file;
@@ -398,7 +406,7 @@ TEST_F(HistoryView, AGraphOrSnapshotLoadedAfterAHistoryCountsMilliseconds)
         const char* data; // the date line; none for a file without dates
     } files[] = {
         {"graph text", QStringLiteral("graph.txt"), grafico, 20, nullptr},
-        {"snapshot", QStringLiteral("snap.E00"), snapshot.b, 10, "04/02/2024"},
+        {"snapshot", QStringLiteral("snap.E00"), snapshot, 10, "04/02/2024"},
     };
     const struct {
         const char* nome;
@@ -517,8 +525,8 @@ bool NominaIlMomento(const QString& etichetta, double atteso, double tolleranza)
 }
 
 // A history shows its own times and date whatever the chart held: loaded
-// alone, after "Graph Compare" of a graph of six seconds, or with that
-// graph compared over it. The first time label drawn names about the first
+// alone, after "Graph Compare" of a graph or a snapshot of six seconds, or
+// with one of them compared over it. The first time label drawn names about the first
 // record's time and the last one about the last record's (or the end of
 // the 30 s the view shows at least); the date line names the records' date.
 TEST_F(HistoryView, AHistoryReadsItsOwnTimesAndDateWithOrWithoutAComparison)
@@ -530,13 +538,19 @@ TEST_F(HistoryView, AHistoryReadsItsOwnTimesAndDateWithOrWithoutAComparison)
         {"2 hours", Seriale(28, 2, 2024, 10), 241, 30},
         {"a day", Seriale(13, 3, 2024), 2880, 30},
     };
+    // The comparisons: a graph, and a snapshot with a start date of its own.
+    const QString grafico = Scrivi(QStringLiteral("compare.txt"), TestoGrafico(6000, 100));
+    const QString snapshot = Scrivi(QStringLiteral("compare.E00"), TestoSnapShot(Seriale(1, 7, 2023, 8), 6000, 100));
     enum class Confronto { Nessuno, Prima, Dopo };
     const struct {
         const char* nome;
         Confronto quando;
-    } modi[] = {{"alone", Confronto::Nessuno}, {"after a comparison", Confronto::Prima},
-                {"with a comparison after it", Confronto::Dopo}};
-    const QString confronto = Scrivi(QStringLiteral("compare.txt"), TestoGrafico(6000, 100));
+        QString confronto;
+    } modi[] = {{"alone", Confronto::Nessuno, QString()},
+                {"after a comparison graph", Confronto::Prima, grafico},
+                {"after a comparison snapshot", Confronto::Prima, snapshot},
+                {"with a comparison graph after it", Confronto::Dopo, grafico},
+                {"with a comparison snapshot after it", Confronto::Dopo, snapshot}};
     for (const auto& st : storici) {
         const QString storico = Scrivi(QStringLiteral("D%1.bin").arg(st.record),
                                        FileStorico(Regolari(st.inizio, st.record, st.passo)));
@@ -549,10 +563,10 @@ TEST_F(HistoryView, AHistoryReadsItsOwnTimesAndDateWithOrWithoutAComparison)
             Confronta(QString());
             w->CmdClear->click();
             if (m.quando == Confronto::Prima)
-                Confronta(confronto);
+                Confronta(m.confronto);
             CaricaStorico(storico);
             if (m.quando == Confronto::Dopo)
-                Confronta(confronto);
+                Confronta(m.confronto);
             EXPECT_TRUE(MsgBoxTest::Log().empty());
             ASSERT_EQ(w->Grafico->NumPunti(), st.record);
             if (m.quando != Confronto::Nessuno)
@@ -568,8 +582,9 @@ TEST_F(HistoryView, AHistoryReadsItsOwnTimesAndDateWithOrWithoutAComparison)
                     return e.size() >= 1 && NominaIlMomento(e.front(), st.inizio, 0.2 * vista)
                            && NominaIlMomento(e.back(), st.inizio + vista, 0.2 * vista);
                 };
+                const bool ok = WaitFor(letto);
                 const std::vector<QString> e = Etichette();
-                EXPECT_TRUE(WaitFor(letto)) << (b ? "Zoom All: " : "loaded: ") << "the labels read \""
+                EXPECT_TRUE(ok) << (b ? "Zoom All: " : "loaded: ") << "the labels read \""
                                             << (e.empty() ? QString() : e.front()).toStdString() << "\" to \""
                                             << (e.empty() ? QString() : e.back()).toStdString() << "\"";
             }
