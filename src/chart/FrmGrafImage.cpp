@@ -106,7 +106,8 @@ void FrmGraf::MnuGraphCompare_Click()
     // into set 0 does. Over data of the chart's own it is read so and then
     // taken into the chart's time unit (a history counts seconds), and the
     // chart keeps its start: its labels go on reading set 0's times.
-    const bool datiPropri = s0.NumPunti() > 0;
+    // A recording that runs has its time base even before its first sample.
+    const bool datiPropri = s0.NumPunti() > 0 || m_bGrafRunning;
     const float scala = Grafico->ScaleTime();
     const double inizioGrafico = Grafico->GetStartTime();
     Grafico->SetScaleTime(0.001f);
