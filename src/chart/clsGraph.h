@@ -304,6 +304,7 @@ private:
     // Grid-step memory.
     float m_UltimaLarghezza = 0;
     float m_UltimiSecondi = 0; // seconds per thousand X units when the step was chosen
+    bool m_UltimoOrologio = false; // the step was chosen among a clock's
     float m_Passo = 0;
     int16_t m_NumPassi = 0;
     std::array<float, 20> m_Passi{};

@@ -524,11 +524,33 @@ bool NominaIlMomento(const QString& etichetta, double atteso, double tolleranza)
     return mezzanotte <= atteso + tolleranza && mezzanotte + 86400 > atteso - tolleranza;
 }
 
+// Whether clock-time labels ("hh:mm:ss") stand on round times: the step
+// between two of them one a clock is read in (1, 2, 5, 10, 15 or 30
+// seconds, 1, 2, 5, 10, 15 or 30 minutes, 1 or 2 hours), each a multiple
+// of it. Date labels pass.
+bool SuOreTonde(const std::vector<QString>& etichette)
+{
+    std::vector<int> t;
+    for (const QString& e : etichette) {
+        const QStringList p = e.split(QLatin1Char(':'));
+        if (p.size() == 3)
+            t.push_back(p[0].toInt() * 3600 + p[1].toInt() * 60 + p[2].toInt());
+    }
+    if (t.size() < 2)
+        return true;
+    const int passo = (t[1] - t[0] + 86400) % 86400;
+    const std::vector<int> tondi = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200};
+    if (std::find(tondi.begin(), tondi.end(), passo) == tondi.end())
+        return false;
+    return std::all_of(t.begin(), t.end(), [&](int v) { return v % passo == 0; });
+}
+
 // A history shows its own times and date whatever the chart held: loaded
 // alone, after "Graph Compare" of a graph or a snapshot of six seconds, or
-// with one of them compared over it. The first time label drawn names about the first
-// record's time and the last one about the last record's (or the end of
-// the 30 s the view shows at least); the date line names the records' date.
+// with one of them compared over it. The first time label drawn names
+// about the first record's time and the last one about the last record's
+// (or the end of the 30 s the view shows at least), and the labels stand
+// on round clock times; the date line names the records' date.
 TEST_F(HistoryView, AHistoryReadsItsOwnTimesAndDateWithOrWithoutAComparison)
 {
     const StoricoRegolare storici[] = {
@@ -580,7 +602,7 @@ TEST_F(HistoryView, AHistoryReadsItsOwnTimesAndDateWithOrWithoutAComparison)
                 auto letto = [&] {
                     const auto e = Etichette();
                     return e.size() >= 1 && NominaIlMomento(e.front(), st.inizio, 0.2 * vista)
-                           && NominaIlMomento(e.back(), st.inizio + vista, 0.2 * vista);
+                           && NominaIlMomento(e.back(), st.inizio + vista, 0.2 * vista) && SuOreTonde(e);
                 };
                 const bool ok = WaitFor(letto);
                 const std::vector<QString> e = Etichette();
