@@ -639,4 +639,47 @@ TEST_F(HistoryView, AComparisonIntoAChartEmptiedAfterAHistoryReadsItsOwnTimes)
         << (Etichette().empty() ? QString() : Etichette().back()).toStdString() << "\"";
 }
 
+// A recording with a gap, opened from a graph file, saved as a snapshot: a
+// gap the snapshot's time words span loads back as it was; a longer one is
+// refused with its reason before a name is asked for, rather than written
+// with the gap cut out.
+TEST_F(HistoryView, ASnapshotKeepsARecordingsGapOrRefusesIt)
+{
+    for (int gap : {20000, 40000}) {
+        SCOPED_TRACE(gap);
+        MsgBoxTest::Clear();
+        QByteArray grafico = TestoGrafico(2000, 100);
+        for (int t = 2000 + gap; t <= 4000 + gap; t += 100)
+            grafico += QStringLiteral(" %1  3000  7000  0  0  0  0  0  0  0  0 \r\n").arg(t).toLatin1();
+        {
+            UtenteFile utente({Scrivi(QStringLiteral("gap.txt"), grafico)});
+            w->MnuLoadSnapShot->trigger();
+        }
+        ASSERT_EQ(w->Grafico->NumPunti(), 42);
+        const QString snapshot = dir.filePath(QStringLiteral("gap%1.E00").arg(gap));
+        UtenteFile utente({snapshot, snapshot});
+        w->MnuSaveValues->trigger();
+        if (gap > 32767) {
+            EXPECT_EQ(utente.Restanti().size(), 2) << "a save dialog came";
+            EXPECT_FALSE(QFile::exists(snapshot));
+            ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+            EXPECT_EQ(MsgBoxTest::Log()[0].text,
+                      QStringLiteral("This recording cannot be saved as a snapshot: two of its points lie more than "
+                                     "32.767 s apart, and a snapshot holds its points at most that far apart. Save "
+                                     "it with Save Graph."));
+            continue;
+        }
+        w->MnuLoadSnapShot->trigger();
+        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no save or open dialog";
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+        std::vector<int32_t> x;
+        std::array<int32_t, 11> v{};
+        uint8_t colore = 0;
+        for (bool primo = true; w->Grafico->GetNextPoint(primo, v, colore, 0); primo = false)
+            x.push_back(v[0]);
+        ASSERT_EQ(x.size(), 42u);
+        EXPECT_EQ(x[21] - x[20], gap);
+    }
+}
+
 } // namespace
