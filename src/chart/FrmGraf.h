@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +157,9 @@ public:
     // ---- Acquisition (FrmGrafAcquisition.cpp) ----
     void AggiungiPunto(const QString& frame);
     void AggiungiPuntoHart(const std::array<int32_t, 11>& sample);
+    // Notes when a sample of device time `tempo` arrived; the first sample
+    // of a stream restarted after a silence goes on at the time that passed.
+    void SegnaArrivo(int32_t tempo);
     void StartGrafico();
     void ContinuaGrafico();
     void StopGrafico();
@@ -262,6 +266,11 @@ private:
     bool m_StopLetturaHart = false;
     bool m_ContinuazioneChiesta = false;
     bool m_ErroreTimerMostrato = false;
+    // When each sample arrived, to place the samples of a device whose clock
+    // started again at the time that really passed.
+    QElapsedTimer m_OrologioCampioni;
+    int64_t m_ArrivoUltimo = -1; // ms of m_OrologioCampioni; -1 no sample yet
+    int32_t m_TempoUltimo = 0;   // the device time of that sample
     // Curves and views.
     bool m_CurveImpostate = false;
     int32_t m_VistaCorrente = 0;
@@ -327,6 +336,9 @@ public:
     void MnuLoadSnapShot_Click();
     void MnuLoadHistory_Click();
     bool CaricaFileStorico(const QString& path);
+    // The date of a history's records, "mm/dd/yyyy", or the first and the
+    // last one joined by " - " when they differ.
+    QString TestoDateRecord();
     bool CaricaStoricoGiorno(const QString& path, int giorno, int mese, int anno, int16_t nSet);
     void CmdLoadHis_Click();
     void ConvertiFileStorico();

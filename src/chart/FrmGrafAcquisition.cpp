@@ -33,6 +33,12 @@ int32_t Campo(const QString& frame, int pos, int digits)
 constexpr int kSogliaContinuazione = 9800; // ms of device time of one stream request
 constexpr int kTickSilenzio = 10;          // redraw ticks without a sample before asking again
 constexpr int kPuntiHart = 200;
+// A restarted stream whose first sample comes this much later than the
+// device's own times account for stands apart from the samples before it:
+// the device was silent, or lost and found again. A shorter wait is the
+// link's own delay on a stream the window extended, and the two streams
+// join.
+constexpr int64_t kPausaMinimaMs = 1000;
 
 } // namespace
 
@@ -63,6 +69,7 @@ void FrmGraf::AggiungiPunto(const QString& frame)
         v[9] = Campo(frame, 38, 2);
         v[10] = Campo(frame, 42, 4);
     }
+    SegnaArrivo(v[0]);
     Grafico->AddPoint(v, 0);
 
     // Each stream of about ten seconds is extended once, shortly before its end.
@@ -72,6 +79,22 @@ void FrmGraf::AggiungiPunto(const QString& frame)
     } else if (v[0] < kSogliaContinuazione && m_bGrafRunning) {
         m_ContinuazioneChiesta = false;
     }
+}
+
+void FrmGraf::SegnaArrivo(int32_t tempo)
+{
+    if (!m_OrologioCampioni.isValid())
+        m_OrologioCampioni.start();
+    const int64_t ora = m_OrologioCampioni.elapsed();
+    if (m_ArrivoUltimo >= 0 && tempo < m_TempoUltimo) {
+        // The device's clock started again: when its new stream began well
+        // after the last sample came, the sample stands as far from that
+        // one as the time between their arrivals.
+        if (ora - tempo - m_ArrivoUltimo >= kPausaMinimaMs)
+            Grafico->CurveSet(0).ProseguiDopoPausa(ora - m_ArrivoUltimo);
+    }
+    m_ArrivoUltimo = ora;
+    m_TempoUltimo = tempo;
 }
 
 void FrmGraf::AggiungiPuntoHart(const std::array<int32_t, 11>& sample)
@@ -99,6 +122,8 @@ void FrmGraf::StartGrafico()
     m_ErroreTimerMostrato = false;
     m_ContinuazioneChiesta = false;
     m_TickSenzaCampioni = 0;
+    m_OrologioCampioni.start();
+    m_ArrivoUltimo = -1;
 
     m_IntervalloComDSP = static_cast<int16_t>(m->TimerComDSP->interval());
     TimerGraf->start();
@@ -116,6 +141,10 @@ void FrmGraf::StartGrafico()
     Grafico->CurveSet(0).SetBreakTime(200);
     Grafico->SetScaleTime(0.001f);
     Grafico->SetTimeType(2);
+    // The samples' own rule too: a graph file read before may have left set
+    // 0 taking times as they come, and each stream of the recording would
+    // then start again at the chart's left edge.
+    Grafico->CurveSet(0).SetTimeType(2);
     Grafico->SetMaxQuality(0);
     LbDateTime->hide();
     CmdStartGraf->setText(QStringLiteral("Stop"));

@@ -14,6 +14,7 @@
 #include "common/Messages.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ChartPicture.h"
+#include "platform/diruv400.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -138,6 +139,17 @@ void FrmGraf::SalvaSnapShot()
         }
         inizio = d.inizio;
         msPerUnita = d.msPerUnita;
+    } else {
+        // A recording that lost its device for longer than a time word
+        // spans would load back with the gap cut out.
+        bool esatti = true;
+        SnapShotFile::Record(g.CurveSet(0), 1.0, &esatti);
+        if (!esatti) {
+            MsgBoxMessage(QStringLiteral("This recording cannot be saved as a snapshot: ") +
+                              SnapShotFile::kMotivoDistanza + QStringLiteral(" Save it with Save Graph."),
+                          kMsgExclamation, General::TitoloApplicazione);
+            return;
+        }
     }
     const QString proposto = QDateTime::currentDateTime().toString(QStringLiteral("ddhhmmss")) + QStringLiteral(".E00");
     const QString path = ScegliFileSalvataggio(this, QStringLiteral("Bin Format (*.E00)"), QStringLiteral("E00"), proposto);
@@ -177,6 +189,12 @@ bool FrmGraf::CaricaSnapShot(const QString& path, int16_t nSet)
     SnapShotFile::AggiungiASet(s, set);
     set.SetBreakTime(100);
     g.ZoomAll(LarghezzaTempo(30));
+    if (nSet == 0) {
+        // A snapshot with a start time has dates, named by the date line;
+        // one without has none, and the line shows none.
+        LbDateTime->setVisible(s.versione >= 2);
+        LbDateTime->setText(s.versione >= 2 ? TestoDateRecord() : QString());
+    }
     return true;
 }
 
@@ -200,8 +218,11 @@ void FrmGraf::MnuLoadSnapShot_Click()
     // A graph text file opens through its own reader, which reports a file
     // it cannot load and then leaves the chart as it was.
     if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
-        if (FileEsiste(path) && GraphFile::Difetto(path).isEmpty())
+        if (FileEsiste(path) && GraphFile::Difetto(path).isEmpty()) {
             preparaGrafico();
+            // A graph's times count from its start, with no date to name.
+            LbDateTime->hide();
+        }
         CaricaGraficoTesto(path, 0, 0);
         return;
     }
@@ -295,6 +316,11 @@ bool FrmGraf::CaricaFileStorico(const QString& path)
         g.SetMaxPunti(static_cast<int32_t>(ix.numDati) + 5);
         return CaricaStoricoGiorno(path, 0, 0, 0, 0);
     }
+    // The chart waits empty for the day chosen: what it showed counted
+    // another time unit.
+    g.Clear();
+    g.RefreshView();
+    LbDateTime->clear();
     for (const auto& giorno : m_GiorniStorico)
         CmbDate->addItem(HistoryFile::RigaGiorno(giorno));
     CmbDate->setCurrentIndex(0);
@@ -333,7 +359,26 @@ bool FrmGraf::CaricaStoricoGiorno(const QString& path, int giorno, int mese, int
     g.CurveSet(nSet).SetBreakTime(36000);
     g.SetMaxQuality(1);
     g.ZoomAll(LarghezzaTempo(30));
+    // Until the pointer names a moment, the date line names the records'.
+    LbDateTime->setText(TestoDateRecord());
     return true;
+}
+
+QString FrmGraf::TestoDateRecord()
+{
+    clsDataGraph& s0 = Grafico->CurveSet(0);
+    if (s0.NumPunti() == 0)
+        return {};
+    s0.RicalcolaMinMax();
+    auto data = [&](double x) {
+        uint8_t d = 0, m = 0, hh = 0, mm = 0, ss = 0;
+        int16_t y = 0;
+        DTSerial2DT(d, m, y, hh, mm, ss, std::round(Grafico->GetStartTime() + x * Grafico->ScaleTime()));
+        return FormatoNumero(m, QStringLiteral("00")) + QLatin1Char('/') + FormatoNumero(d, QStringLiteral("00")) +
+               QLatin1Char('/') + FormatoNumero(y, QStringLiteral("0000"));
+    };
+    const QString primo = data(s0.GetXMin()), ultimo = data(s0.GetXMax());
+    return primo == ultimo ? primo : primo + QStringLiteral(" - ") + ultimo;
 }
 
 void FrmGraf::CmdLoadHis_Click()

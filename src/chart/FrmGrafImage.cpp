@@ -101,11 +101,32 @@ void FrmGraf::MnuGraphCompare_Click()
     for (int n = 0; n <= s0.NumCurve(); ++n)
         colori.emplace_back(s0.CurveColor(n), s0.CurveColor2(n));
 
+    // The file's times are milliseconds from its own start. Into a chart
+    // with no data of its own it brings its time base, as a graph loaded
+    // into set 0 does. Over data of the chart's own it is read so and then
+    // taken into the chart's time unit (a history counts seconds), and the
+    // chart keeps its start: its labels go on reading set 0's times.
+    // A recording that runs has its time base even before its first sample.
+    const bool datiPropri = s0.NumPunti() > 0 || m_bGrafRunning;
+    const float scala = Grafico->ScaleTime();
+    const double inizioGrafico = Grafico->GetStartTime();
+    Grafico->SetScaleTime(0.001f);
+    if (!datiPropri) {
+        Grafico->SetTimeType(2);
+        Grafico->SetStartTime(0);
+        // The date of what the chart showed before is no date of this.
+        LbDateTime->hide();
+    }
     if (tipo == 2) {
         if (CaricaSnapShotConfronto)
             CaricaSnapShotConfronto(nome, 1);
     } else {
         CaricaGraficoTesto(nome, 1, 0);
+    }
+    if (datiPropri) {
+        Grafico->SetScaleTime(scala);
+        Grafico->SetStartTime(inizioGrafico);
+        Grafico->ZoomAll(LarghezzaTempo(30));
     }
 
     m_StartDateTime = inizio;

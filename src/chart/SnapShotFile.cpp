@@ -260,8 +260,7 @@ SnapShotDatato PreparaDatato(clsDataGraph& set, double inizio, double secondiPer
     bool esatti = true;
     Record(set, d.msPerUnita, &esatti);
     if (!esatti)
-        d.motivo = QStringLiteral("two of its points lie more than 32.767 s apart, and a snapshot holds its "
-                                  "points at most that far apart.");
+        d.motivo = kMotivoDistanza;
     return d;
 }
 

@@ -75,6 +75,9 @@ struct SnapShotDatato {
     double msPerUnita = 1.0;
     QString motivo; // why it cannot be written; empty when it can
 };
+// Why a chart whose points lie too far apart for a time word is refused.
+inline const QString kMotivoDistanza = QStringLiteral(
+    "two of its points lie more than 32.767 s apart, and a snapshot holds its points at most that far apart.");
 SnapShotDatato PreparaDatato(clsDataGraph& set, double inizio, double secondiPerUnita);
 
 // The CSV text of a snapshot: the title line and one line per complete

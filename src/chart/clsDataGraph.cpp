@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -117,8 +118,10 @@ void clsDataGraph::SetStartNow()
 
 void clsDataGraph::AddTimeOffset(int32_t xOfs)
 {
-    if (m_BaseCurve == 0)
+    if (m_BaseCurve == 0) {
         m_TimeOffset += xOfs;
+        m_TimeOffsetEsatto += xOfs;
+    }
 }
 
 int16_t clsDataGraph::ActualPointIndex() const
@@ -182,6 +185,7 @@ void clsDataGraph::Clear()
     m_NumPunti = 0;
     m_MaxX = 0;
     m_AccTempo = 0;
+    m_Pausa = -1;
     m_GiroCompleto = false;
     m_MaxQuality = 0;
     m_MinMaxValidi = false;
@@ -190,6 +194,21 @@ void clsDataGraph::Clear()
         m_Curve[n].MaxVal = -100000;
     }
     RefreshView();
+}
+
+void clsDataGraph::ScalaX(double k)
+{
+    for (double& x : m_X)
+        x *= k;
+    m_MaxX = static_cast<int64_t>(RoundHalfEven(static_cast<double>(m_MaxX) * k));
+    m_AccTempo = static_cast<int64_t>(RoundHalfEven(static_cast<double>(m_AccTempo) * k));
+    m_TimeOffsetEsatto *= k;
+    m_BreakTimeEsatto *= k;
+    m_TimeOffset = Intero(m_TimeOffsetEsatto);
+    m_BreakTime = std::max(1, Intero(std::ceil(m_BreakTimeEsatto)));
+    m_MinMaxValidi = false;
+    m_Refresh = true;
+    m_UltimoDisegnato = -1;
 }
 
 // ---- Points ---------------------------------------------------------------------
@@ -220,6 +239,9 @@ void clsDataGraph::AddPointTempo(double t, std::span<const int32_t> Valori)
         x = t + static_cast<double>(m_AccTempo);
         m_AccTempo = static_cast<int64_t>(RoundHalfEven(x));
     } else {
+        if (m_Pausa >= 0 && m_NumPunti > 0)
+            m_AccTempo = m_MaxX + m_Pausa - static_cast<int64_t>(RoundHalfEven(t));
+        m_Pausa = -1;
         x = t + static_cast<double>(m_AccTempo);
         if (x < static_cast<double>(m_MaxX)) {
             // The device's time went back (its counter restarted): carry on

@@ -138,16 +138,26 @@ public:
     void SetStartNow();
     int16_t MaxQuality() const { return m_MaxQuality; }
     void SetMaxQuality(int16_t mq) { m_MaxQuality = mq; }
-    void SetBreakTime(int32_t brTime) { m_BreakTime = brTime; }
+    void SetBreakTime(int32_t brTime) { m_BreakTime = brTime, m_BreakTimeEsatto = brTime; }
     int32_t BreakTime() const { return m_BreakTime; }
     void SetScaleTime(float sTime) { m_ScaleTime = sTime; }
     void SetTimeType(int32_t tmType) { m_TimeType = tmType; }
     int32_t TimeType() const { return m_TimeType; }
-    void SetTimeOffset(int32_t xOfs) { m_TimeOffset = xOfs; }
+    void SetTimeOffset(int32_t xOfs) { m_TimeOffset = xOfs, m_TimeOffsetEsatto = xOfs; }
     int32_t TimeOffset() const { return m_TimeOffset; }
     void AddTimeOffset(int32_t xOfs);
     void AddPointTimeOffset(int64_t xOfs) { m_AccTempo += xOfs; }
+    // The next point (time type 2) stands `pausa` X units after the
+    // greatest X so far, whatever its sample time: samples that come back
+    // after a silence, or from a device whose clock started again, keep the
+    // time that really passed instead of being joined onto the last point.
+    void ProseguiDopoPausa(int64_t pausa) { m_Pausa = pausa; }
     void SetDeltaTFisso(int32_t dt) { m_DeltaTFisso = dt; }
+    // The points' X, their time offset and break time multiplied by k: the
+    // set taken into another time unit (milliseconds into seconds, k 0.001).
+    // The break time stays at least 1; the two settings are kept unrounded
+    // as well, so that a set taken there and back has them as they were.
+    void ScalaX(double k);
     void SetScorrimento(bool bScorr) { m_Scorrimento = bScorr; }
     void SetEventStrings(const QStringList& texts);
     void SetBaseCurve(int16_t n) { m_BaseCurve = n; }
@@ -222,6 +232,7 @@ private:
     double m_StartTime = 0;
     int16_t m_MaxQuality = 0;
     int32_t m_BreakTime = 500;
+    double m_BreakTimeEsatto = 500;
     float m_ScaleTime = 0.001f;
     int32_t m_TimeType = 2;
     int16_t m_LimiteYSup = 10300;
@@ -242,11 +253,13 @@ private:
     int64_t m_MaxX = 0;
     int64_t m_AccTempo = 0;
     int32_t m_TimeOffset = 0;
+    double m_TimeOffsetEsatto = 0;
     bool m_Scorrimento = false;
     QPointer<QLabel> m_LbDebug;
     QStringList m_TestiEventi;
     bool m_TestiEventiImpostati = false;
     int32_t m_DeltaTFisso = 0;
+    int64_t m_Pausa = -1; // announced by ProseguiDopoPausa; -1 none
     std::unique_ptr<cTimerWndLess> m_Timer;
     std::unique_ptr<cTimerWndLess> m_TimerGrafRunning;
 

@@ -147,10 +147,9 @@ void clsDataGraph::DisegnaCurve()
     auto xDi = [&](int32_t s) -> double {
         const double v = baseCurva ? static_cast<double>((*baseCurva)[static_cast<size_t>(s)])
                                    : base[static_cast<size_t>(s)];
-        double r = RoundHalfEven(v);
-        if (!baseCurva)
-            r += m_TimeOffset;
-        return r;
+        // The X column is drawn as held: a comparison taken into seconds
+        // keeps its fractions, which rounding would pile into whole seconds.
+        return baseCurva ? RoundHalfEven(v) : v + m_TimeOffset;
     };
     m_Passi.clear();
     const ChartPicture::Mappa mx = pic->MappaX();

@@ -387,3 +387,10 @@ void clsGraph::RedrawCoordPicture()
     Logo(m_LogoY).Draw();
     Logo(m_LogoY2).Draw();
 }
+
+void clsGraph::SetScaleTime(float sTime)
+{
+    if (sTime > 0 && m_ScaleTime > 0 && sTime != m_ScaleTime && m_Set[1]->NumPunti() > 0)
+        m_Set[1]->ScalaX(static_cast<double>(m_ScaleTime) / static_cast<double>(sTime));
+    m_ScaleTime = sTime;
+}

@@ -87,7 +87,10 @@ public:
     void SetXScale(int scx);
     void SetStartDate(double sdate) { m_StartDate = sdate; }
     void SetMaxQuality(int16_t mq) { m_MaxQuality = mq; }
-    void SetScaleTime(float sTime) { m_ScaleTime = sTime; }
+    // The chart's time unit, seconds per X unit. A comparison shown in set 1
+    // follows it: its points are taken into the new unit, so that the
+    // comparison keeps its times over whatever set 0 is given next.
+    void SetScaleTime(float sTime);
     float ScaleTime() const { return m_ScaleTime; }
     void SetTimeType(int32_t tmType) { m_TimeType = tmType; }
 
@@ -301,6 +304,7 @@ private:
     // Grid-step memory.
     float m_UltimaLarghezza = 0;
     float m_UltimiSecondi = 0; // seconds per thousand X units when the step was chosen
+    bool m_UltimoOrologio = false; // the step was chosen among a clock's
     float m_Passo = 0;
     int16_t m_NumPassi = 0;
     std::array<float, 20> m_Passi{};

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -18,6 +19,10 @@ const QColor kColoreGriglia(220, 220, 220);
 const QColor kColoreRiferimento(80, 80, 80);
 constexpr float kTabellaPassi[20] = {0.01f, 0.015f, 0.02f, 0.05f, 0.1f, 0.2f, 0.5f, 1, 2, 5,
                                      10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
+// The steps of a time axis, in seconds: those a clock is read in (quarter
+// hours, not 1000 s).
+constexpr float kPassiOrologio[20] = {0.01f, 0.02f, 0.05f, 0.1f, 0.2f, 0.5f, 1, 2, 5, 10,
+                                      15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200};
 
 QString DueCifre(int v)
 {
@@ -43,20 +48,26 @@ float clsGraph::CalcolaPassoGriglia()
     // the table in X units: its steps then reach months.
     const bool tempo = m_XScale == 0 && m_TimeType != 1 && m_ScaleTime > 0;
     float secondi = tempo ? 1000 * m_ScaleTime : 1;
-    if (larghezza / 10000 * secondi > m_Passi[static_cast<size_t>(m_NumPassi - 1)])
+    bool orologio = tempo;
+    if (larghezza / 10000 * secondi > m_Passi[static_cast<size_t>(m_NumPassi - 1)]) {
         secondi = 1;
-    if (larghezza == m_UltimaLarghezza && secondi == m_UltimiSecondi)
+        orologio = false;
+    }
+    if (larghezza == m_UltimaLarghezza && secondi == m_UltimiSecondi && orologio == m_UltimoOrologio)
         return m_Passo;
+    const float* passi = orologio ? kPassiOrologio : m_Passi.data();
+    const int quanti = orologio ? static_cast<int>(std::size(kPassiOrologio)) : m_NumPassi;
     const float a = larghezza / 10000 * secondi;
     int scelto = 0;
-    for (int k = 1; k < m_NumPassi; ++k)
-        if (std::fabs(a - m_Passi[static_cast<size_t>(k)]) < std::fabs(a - m_Passi[static_cast<size_t>(scelto)]))
+    for (int k = 1; k < quanti; ++k)
+        if (std::fabs(a - passi[k]) < std::fabs(a - passi[scelto]))
             scelto = k;
-    m_Passo = m_Passi[static_cast<size_t>(scelto)] / secondi;
+    m_Passo = passi[scelto] / secondi;
     if (m_Passo == 0)
         m_Passo = 1;
     m_UltimaLarghezza = larghezza;
     m_UltimiSecondi = secondi;
+    m_UltimoOrologio = orologio;
     return m_Passo;
 }
 
@@ -108,9 +119,22 @@ void clsGraph::DisegnaGrigliaPassi()
     if (H < 0.2)
         t = 0.01;
 
+    // On a time axis the lines stand on round clock times (every 5 s at
+    // :00, :05 and so on, every quarter hour on the quarters): the grid moves
+    // by what the chart's start date adds to a step's multiples, by less
+    // than half a step either way, and reaches a step further right.
+    double fase = 0;
+    if (m_XScale == 0 && m_TimeType != 1 && m_ScaleTime > 0) {
+        // The step as the table gives it, in hundredths of a second: the
+        // float it is kept in would miss a date's seconds by its rounding.
+        const double passoSecondi = std::round(static_cast<double>(s) * 1000 * m_ScaleTime * 100) / 100;
+        fase = std::fmod(m_StartDate, passoSecondi) / (1000.0 * m_ScaleTime);
+        if (fase > s / 2.0)
+            fase -= s;
+    }
     const double n = RoundHalfEven(left / 1000 / s);
-    const float xStart = static_cast<float>(n * s - s);
-    const double xEnd = width / 1000 + xStart + s;
+    const float xStart = static_cast<float>(n * s - s - fase);
+    const double xEnd = width / 1000 + xStart + s + (fase != 0 ? s : 0);
 
     for (double x = xStart; x <= xEnd; x += s)
         p->Line(x * 1000, 0, x * 1000, 10000, kColoreGriglia);

@@ -14,12 +14,14 @@
 #include "platform/diruv400.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <gtest/gtest.h>
 #include <optional>
@@ -78,6 +80,38 @@ std::vector<Registrazione> Regolari(uint32_t inizio, int n, uint32_t passo)
     }
     return r;
 }
+
+// A graph text file of points `passo` ms apart from 0 to `fino` ms, the
+// actual position at 30 % and the requested one at 70 %.
+QByteArray TestoGrafico(int fino, int passo)
+{
+    QByteArray b = "#YVVER 1\r\n#IDDEVICE= 2\r\n#ACTTYPE= 0\r\n#IDFORMAT= 1\r\n#TSAMP= "
+                   + QByteArray::number(passo) + "\r\n#START_DESC\r\n\r\n#END_DESC\r\n#TESTTYPE= 0\r\n";
+    for (int t = 0; t <= fino; t += passo)
+        b += QStringLiteral(" %1  3000  7000  0  0  0  0  0  0  0  0 \r\n").arg(t).toLatin1();
+    return b;
+}
+
+// A snapshot file started at the date serial `data`, of points `passo` ms
+// apart from 0 to `fino` ms, the actual position at 30 % and the requested
+// one at 70 %.
+QByteArray TestoSnapShot(uint32_t data, int fino, int passo)
+{
+    Parole p;
+    p.ws({0x0202, static_cast<int>(data >> 16), static_cast<int>(data & 0xFFFF), 0});
+    for (int t = 0; t <= fino; t += passo)
+        p.ws({t, 3000, 7000, 0, 0, 0, 0, 0, 0, 0, 0});
+    return p.b;
+}
+
+// A history of `record` records `passo` seconds apart from `inizio`, named
+// for the traces of a table of cases.
+struct StoricoRegolare {
+    const char* nome;
+    uint32_t inizio;
+    int record;
+    uint32_t passo;
+};
 
 // Curve ink: a saturated colour. The grid's grey, the labels' black and the
 // reference lines' dark grey are not.
@@ -160,6 +194,16 @@ protected:
         w->MnuLoadHistory->trigger();
         EXPECT_TRUE(utente.Restanti().isEmpty()) << "no file dialog";
     }
+    // Opens a graph or snapshot through "Graph Compare"; an empty path
+    // cancels the dialog.
+    void Confronta(const QString& path)
+    {
+        UtenteFile utente({path});
+        w->MnuGraphCompare->trigger();
+        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no file dialog";
+    }
+    // The time labels printed under the chart, read from its pixels.
+    std::vector<QString> Etichette() const { return ChartLabels::EtichetteTempo(w->PicCrv->image(), w->PicCrv->font()); }
     double Attuale() const { return Spanna(w->PicCrv->image()).value_or(0); }
     // Loads a history of `record` and asks `salva` to save it as `nome`: no
     // save dialog comes, no file is written, and one message says why.
@@ -208,12 +252,7 @@ protected:
 // day shows whole.
 TEST_F(HistoryView, MinimumWidthsAreTimesOnAHistory)
 {
-    const struct {
-        const char* nome;
-        uint32_t inizio;
-        int record;
-        uint32_t passo;
-    } casi[] = {
+    const StoricoRegolare casi[] = {
         {"3 s", Seriale(12, 3, 2024, 22, 22, 30), 4, 1},
         {"23 s", Seriale(12, 3, 2024, 22, 22, 30), 24, 1},
         {"a day", Seriale(13, 3, 2024), 2880, 30},
@@ -353,26 +392,21 @@ TEST_F(HistoryView, AHistoryASnapshotCannotHoldIsRefusedWithItsReason)
 // history count their times in milliseconds again, whether the history was
 // shown or only its day list: a 20 s graph and a 10 s snapshot span two
 // thirds and one third of the 30 s the loaders show at least, and the day
-// list of the history goes.
+// list of the history goes. The date line names the snapshot's date; a
+// graph, which has none, shows no date line.
 TEST_F(HistoryView, AGraphOrSnapshotLoadedAfterAHistoryCountsMilliseconds)
 {
-    QByteArray grafico = "#YVVER 1\r\n#IDDEVICE= 2\r\n#ACTTYPE= 0\r\n#IDFORMAT= 1\r\n#TSAMP= 1000\r\n"
-                         "#START_DESC\r\n\r\n#END_DESC\r\n#TESTTYPE= 0\r\n";
-    for (int t = 0; t <= 20000; t += 1000)
-        grafico += QStringLiteral(" %1  3000  7000  0  0  0  0  0  0  0  0 \r\n").arg(t).toLatin1();
-    Parole snapshot;
-    const uint32_t data = Seriale(2, 4, 2024, 9, 15);
-    snapshot.ws({0x0202, static_cast<int>(data >> 16), static_cast<int>(data & 0xFFFF), 0});
-    for (int t = 0; t <= 10000; t += 50)
-        snapshot.ws({t, 3000, 7000, 0, 0, 0, 0, 0, 0, 0, 0});
+    const QByteArray grafico = TestoGrafico(20000, 1000);
+    const QByteArray snapshot = TestoSnapShot(Seriale(2, 4, 2024, 9, 15), 10000, 50);
     const struct {
         const char* nome;
         QString file;
         QByteArray dati;
         double secondi;
+        const char* data; // the date line; none for a file without dates
     } files[] = {
-        {"graph text", QStringLiteral("graph.txt"), grafico, 20},
-        {"snapshot", QStringLiteral("snap.E00"), snapshot.b, 10},
+        {"graph text", QStringLiteral("graph.txt"), grafico, 20, nullptr},
+        {"snapshot", QStringLiteral("snap.E00"), snapshot, 10, "04/02/2024"},
     };
     const struct {
         const char* nome;
@@ -393,6 +427,9 @@ TEST_F(HistoryView, AGraphOrSnapshotLoadedAfterAHistoryCountsMilliseconds)
             EXPECT_TRUE(MsgBoxTest::Log().empty());
             EXPECT_TRUE(w->CmbDate->isHidden());
             EXPECT_TRUE(w->CmdLoadHis->isHidden());
+            EXPECT_EQ(w->LbDateTime->isHidden(), f.data == nullptr) << "no date line, or the history's";
+            if (f.data)
+                EXPECT_EQ(w->LbDateTime->text(), QString::fromLatin1(f.data));
             const double a = f.secondi / 30;
             EXPECT_TRUE(WaitFor([&] {
                 const double s = Attuale();
@@ -462,6 +499,186 @@ TEST_F(HistoryView, AHistoryAGraphCannotHoldIsRefusedWithItsReason)
         ASSERT_NO_FATAL_FAILURE(CaricaERifiuta(c.record, w->MnuSaveGraph, QStringLiteral("refused.txt")));
         EXPECT_EQ(MsgBoxTest::Log()[0].text,
                   QStringLiteral("This history cannot be saved as a graph: ") + QString::fromLatin1(c.motivo));
+    }
+}
+
+// Whether a time label drawn under the chart may name the moment `atteso`
+// (a date serial) give or take `tolleranza` seconds: a clock time
+// "hh:mm:ss" within that many seconds of the moment's time of day, or a
+// date "mm/dd/yyyy" whose day meets that stretch.
+bool NominaIlMomento(const QString& etichetta, double atteso, double tolleranza)
+{
+    uint8_t d = 0, m = 0, hh = 0, mm = 0, ss = 0;
+    int16_t y = 0;
+    DTSerial2DT(d, m, y, hh, mm, ss, std::round(atteso));
+    const QStringList p = etichetta.split(QLatin1Char(':'));
+    if (p.size() == 3) {
+        const double letto = p[0].toInt() * 3600 + p[1].toInt() * 60 + p[2].toInt();
+        const double differenza = std::fabs(letto - (hh * 3600 + mm * 60 + ss));
+        return std::min(differenza, 86400 - differenza) <= tolleranza;
+    }
+    const QStringList q = etichetta.split(QLatin1Char('/'));
+    if (q.size() != 3)
+        return false;
+    const double mezzanotte = Seriale(q[1].toInt(), q[0].toInt(), q[2].toInt());
+    return mezzanotte <= atteso + tolleranza && mezzanotte + 86400 > atteso - tolleranza;
+}
+
+// Whether clock-time labels ("hh:mm:ss") stand on round times: the step
+// between two of them one a clock is read in (1, 2, 5, 10, 15 or 30
+// seconds, 1, 2, 5, 10, 15 or 30 minutes, 1 or 2 hours), each a multiple
+// of it. Date labels pass.
+bool SuOreTonde(const std::vector<QString>& etichette)
+{
+    std::vector<int> t;
+    for (const QString& e : etichette) {
+        const QStringList p = e.split(QLatin1Char(':'));
+        if (p.size() == 3)
+            t.push_back(p[0].toInt() * 3600 + p[1].toInt() * 60 + p[2].toInt());
+    }
+    if (t.size() < 2)
+        return true;
+    const int passo = (t[1] - t[0] + 86400) % 86400;
+    const std::vector<int> tondi = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200};
+    if (std::find(tondi.begin(), tondi.end(), passo) == tondi.end())
+        return false;
+    return std::all_of(t.begin(), t.end(), [&](int v) { return v % passo == 0; });
+}
+
+// A history shows its own times and date whatever the chart held: loaded
+// alone, after "Graph Compare" of a graph or a snapshot of six seconds, or
+// with one of them compared over it. The first time label drawn names
+// about the first record's time and the last one about the last record's
+// (or the end of the 30 s the view shows at least), and the labels stand
+// on round clock times; the date line names the records' date.
+TEST_F(HistoryView, AHistoryReadsItsOwnTimesAndDateWithOrWithoutAComparison)
+{
+    const StoricoRegolare storici[] = {
+        {"10 s", Seriale(12, 3, 2024, 22, 22, 30), 11, 1},
+        {"49 s", Seriale(12, 3, 2024, 4, 25, 21), 50, 1},
+        {"5 minutes", Seriale(7, 11, 2023, 15, 40), 61, 5},
+        {"2 hours", Seriale(28, 2, 2024, 10), 241, 30},
+        {"a day", Seriale(13, 3, 2024), 2880, 30},
+    };
+    // The comparisons: a graph, and a snapshot with a start date of its own.
+    const QString grafico = Scrivi(QStringLiteral("compare.txt"), TestoGrafico(6000, 100));
+    const QString snapshot = Scrivi(QStringLiteral("compare.E00"), TestoSnapShot(Seriale(1, 7, 2023, 8), 6000, 100));
+    enum class Confronto { Nessuno, Prima, Dopo };
+    const struct {
+        const char* nome;
+        Confronto quando;
+        QString confronto;
+    } modi[] = {{"alone", Confronto::Nessuno, QString()},
+                {"after a comparison graph", Confronto::Prima, grafico},
+                {"after a comparison snapshot", Confronto::Prima, snapshot},
+                {"with a comparison graph after it", Confronto::Dopo, grafico},
+                {"with a comparison snapshot after it", Confronto::Dopo, snapshot}};
+    for (const auto& st : storici) {
+        const QString storico = Scrivi(QStringLiteral("D%1.bin").arg(st.record),
+                                       FileStorico(Regolari(st.inizio, st.record, st.passo)));
+        const double durata = static_cast<double>(st.passo) * (st.record - 1);
+
+        for (const auto& m : modi) {
+            SCOPED_TRACE(std::string(st.nome) + ", " + m.nome);
+            MsgBoxTest::Clear();
+            // A chart with nothing: no comparison, set 0 cleared.
+            Confronta(QString());
+            w->CmdClear->click();
+            if (m.quando == Confronto::Prima)
+                Confronta(m.confronto);
+            CaricaStorico(storico);
+            if (m.quando == Confronto::Dopo)
+                Confronta(m.confronto);
+            EXPECT_TRUE(MsgBoxTest::Log().empty());
+            ASSERT_EQ(w->Grafico->NumPunti(), st.record);
+            if (m.quando != Confronto::Nessuno)
+                EXPECT_GT(w->Grafico->CurveSet(1).NumPunti(), 0) << "the comparison is gone";
+            // The view spans the records, 30 s at least when loaded and 10 s
+            // at least after Zoom All.
+            for (QPushButton* b : {static_cast<QPushButton*>(nullptr), w->CmdZall}) {
+                if (b)
+                    b->click();
+                const double vista = std::max(durata, b ? 10.0 : 30.0);
+                auto letto = [&] {
+                    const auto e = Etichette();
+                    return e.size() >= 1 && NominaIlMomento(e.front(), st.inizio, 0.2 * vista)
+                           && NominaIlMomento(e.back(), st.inizio + vista, 0.2 * vista) && SuOreTonde(e);
+                };
+                const bool ok = WaitFor(letto);
+                const std::vector<QString> e = Etichette();
+                EXPECT_TRUE(ok) << (b ? "Zoom All: " : "loaded: ") << "the labels read \""
+                                            << (e.empty() ? QString() : e.front()).toStdString() << "\" to \""
+                                            << (e.empty() ? QString() : e.back()).toStdString() << "\"";
+            }
+            uint8_t d = 0, mo = 0, hh = 0, mi = 0, ss = 0;
+            int16_t y = 0;
+            DTSerial2DT(d, mo, y, hh, mi, ss, st.inizio);
+            EXPECT_EQ(w->LbDateTime->text(), QStringLiteral("%1/%2/%3").arg(mo, 2, 10, QLatin1Char('0'))
+                                                 .arg(d, 2, 10, QLatin1Char('0')).arg(y));
+        }
+    }
+}
+
+// A comparison opened into a chart emptied after a history reads its own
+// times, milliseconds as milliseconds: a graph of six seconds spans a fifth
+// of the 30 s view and its labels run from its start (00:00:00) to 30 s on.
+TEST_F(HistoryView, AComparisonIntoAChartEmptiedAfterAHistoryReadsItsOwnTimes)
+{
+    CaricaStorico(Scrivi(QStringLiteral("D.bin"), FileStorico(Regolari(Seriale(12, 3, 2024, 4, 20), 50, 1))));
+    w->CmdClear->click();
+    Confronta(Scrivi(QStringLiteral("compare.txt"), TestoGrafico(6000, 100)));
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    const double a = 6.0 / 30;
+    EXPECT_TRUE(WaitFor([&] {
+        const auto e = Etichette();
+        const double s = Attuale();
+        return s <= a && s >= 0.8 * a && e.size() >= 2 && NominaIlMomento(e.front(), 0, 6)
+               && NominaIlMomento(e.back(), 30, 6);
+    })) << "the curve spans " << Attuale() << " of the width, " << a << " expected; labels \""
+        << (Etichette().empty() ? QString() : Etichette().front()).toStdString() << "\" to \""
+        << (Etichette().empty() ? QString() : Etichette().back()).toStdString() << "\"";
+}
+
+// A recording with a gap, opened from a graph file, saved as a snapshot: a
+// gap the snapshot's time words span loads back as it was; a longer one is
+// refused with its reason before a name is asked for, rather than written
+// with the gap cut out.
+TEST_F(HistoryView, ASnapshotKeepsARecordingsGapOrRefusesIt)
+{
+    for (int gap : {20000, 40000}) {
+        SCOPED_TRACE(gap);
+        MsgBoxTest::Clear();
+        QByteArray grafico = TestoGrafico(2000, 100);
+        for (int t = 2000 + gap; t <= 4000 + gap; t += 100)
+            grafico += QStringLiteral(" %1  3000  7000  0  0  0  0  0  0  0  0 \r\n").arg(t).toLatin1();
+        {
+            UtenteFile utente({Scrivi(QStringLiteral("gap.txt"), grafico)});
+            w->MnuLoadSnapShot->trigger();
+        }
+        ASSERT_EQ(w->Grafico->NumPunti(), 42);
+        const QString snapshot = dir.filePath(QStringLiteral("gap%1.E00").arg(gap));
+        UtenteFile utente({snapshot, snapshot});
+        w->MnuSaveValues->trigger();
+        if (gap > 32767) {
+            EXPECT_EQ(utente.Restanti().size(), 2) << "a save dialog came";
+            EXPECT_FALSE(QFile::exists(snapshot));
+            ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+            EXPECT_EQ(MsgBoxTest::Log()[0].text,
+                      QStringLiteral("This recording cannot be saved as a snapshot: two of its points lie more than "
+                                     "32.767 s apart, and a snapshot holds its points at most that far apart. Save "
+                                     "it with Save Graph."));
+            continue;
+        }
+        w->MnuLoadSnapShot->trigger();
+        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no save or open dialog";
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+        std::vector<int32_t> x;
+        std::array<int32_t, 11> v{};
+        uint8_t colore = 0;
+        for (bool primo = true; w->Grafico->GetNextPoint(primo, v, colore, 0); primo = false)
+            x.push_back(v[0]);
+        ASSERT_EQ(x.size(), 42u);
+        EXPECT_EQ(x[21] - x[20], gap);
     }
 }
 

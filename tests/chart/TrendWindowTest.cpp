@@ -2,6 +2,7 @@
 // sample frames into points, the continuation and re-request rules, the
 // texts of start, stop, moves and steps, the views, and the reference lines.
 #include "ChartLabels.h"
+#include "ModalSupport.h"
 #include "ScalaGrafico.h"
 #include "TrendFixture.h"
 #include "chart/SlowTrend.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFontMetrics>
 #include <functional>
 #include <QImage>
@@ -134,6 +136,149 @@ TEST_F(TrendTest, LateSamplesAreEachDrawnOnce)
         g->StopGrafico();
         ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 10000));
     }
+}
+
+// Curve ink: a saturated colour (the grid's grey, the labels' black and the
+// reference lines' dark grey are not).
+bool InchiostroCurva(QRgb c)
+{
+    const int r = qRed(c), gr = qGreen(c), b = qBlue(c);
+    return std::max({r, gr, b}) - std::min({r, gr, b}) >= 60;
+}
+
+// Whether a column of the picture holds curve ink.
+bool ColonnaConCurva(const QImage& img, int x)
+{
+    for (int y = 0; y < img.height(); ++y)
+        if (InchiostroCurva(img.pixel(x, y)))
+            return true;
+    return false;
+}
+
+// The device goes silent in the middle of a recording: its stream ends and it
+// answers no request for a new one for some seconds. The samples it sends
+// when it answers again stand as far after the last ones as the silence
+// lasted, and nothing is drawn across the gap.
+TEST_F(TrendTest, SamplesAfterASilenceStandAtTheTimeThatPassedAndNothingJoinsThem)
+{
+    g->show();
+    g->CmdStartGraf->click();
+    ASSERT_EQ(g->CmdStartGraf->text(), "Stop");
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 200; }, 20000));
+
+    sim.setSilent(228, true);
+    sim.trendStream().stopStream();
+    const auto zitto = SimActuator::Clock::now();
+    // The window asks again while the device keeps silent, twice.
+    const int chieste = sim.requestCount("00E42");
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00E42") >= chieste + 2; }, 30000));
+    const int prima = g->Grafico->NumPunti();
+    const auto parla = SimActuator::Clock::now();
+    sim.setSilent(228, false);
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= prima + 150; }, 30000));
+    g->CmdStartGraf->click();
+    ASSERT_EQ(g->CmdStartGraf->text(), "Start");
+
+    // The device's own stream began again with the first request it answered.
+    double silenzioMs = -1;
+    for (const auto& [testo, quando] : sim.requestLog())
+        if (testo == "00E42" && quando >= parla) {
+            silenzioMs = std::chrono::duration<double, std::milli>(quando - zitto).count();
+            break;
+        }
+    ASSERT_GT(silenzioMs, 3000) << "the silence was too short to tell";
+
+    // The largest step between two points, as the chart holds and shows it
+    // after Zoom All: curves on both sides of it, none in between.
+    auto salto = [&]() -> double {
+        const auto p = Punti();
+        size_t dopo = 0;
+        for (size_t i = 1; i < p.size(); ++i) {
+            EXPECT_GE(p[i][0], p[i - 1][0]) << "time goes back at point " << i;
+            if (p[i][0] - p[i - 1][0] > (dopo ? p[dopo][0] - p[dopo - 1][0] : 0))
+                dopo = i;
+        }
+        if (dopo == 0) {
+            ADD_FAILURE() << "fewer than two points";
+            return 0;
+        }
+        g->CmdZall->click();
+        ChartPicture* pic = g->PicCrv;
+        const int x0 = pic->PixelX(p[dopo - 1][0]), x1 = pic->PixelX(p[dopo][0]);
+        EXPECT_GT(x1 - x0, 20) << "the gap is too narrow to look at";
+        EXPECT_TRUE(WaitFor([&] {
+            const QImage img = pic->image();
+            if (!ColonnaConCurva(img, x0 - 3) || !ColonnaConCurva(img, x1 + 3))
+                return false;
+            for (int x = x0 + 3; x <= x1 - 3; ++x)
+                if (ColonnaConCurva(img, x))
+                    return false;
+            return true;
+        })) << "curves before column " << x0 << " and after column " << x1 << ", none in between";
+        return p[dopo][0] - p[dopo - 1][0];
+    };
+    const double registrato = salto();
+    EXPECT_NEAR(registrato, silenzioMs, std::max(1500.0, 0.3 * silenzioMs))
+        << "the first sample after the silence stands " << registrato << " ms after the last one before it";
+
+    // Saved as a snapshot or as a graph and opened again, the recording
+    // keeps its gap.
+    QTemporaryDir dir;
+    const struct {
+        QAction* salva;
+        const char* nome;
+    } files[] = {{g->MnuSaveValues, "gap.E00"}, {g->MnuSaveGraph, "gap.txt"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.nome);
+        const QString path = dir.filePath(QString::fromLatin1(f.nome));
+        {
+            UtenteFile utente({path});
+            f.salva->trigger();
+            EXPECT_TRUE(utente.Restanti().isEmpty()) << "no save dialog";
+        }
+        {
+            UtenteFile utente({path});
+            g->MnuLoadSnapShot->trigger();
+            EXPECT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
+        }
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+        EXPECT_NEAR(salto(), registrato, 20);
+    }
+}
+
+// A graph file of the older format opened before a recording leaves the
+// recording's times growing from one stream of the device to the next: the
+// first stream ends, the window asks for the next, and the next one's
+// samples come after the first one's, not over them.
+TEST_F(TrendTest, ARecordingAfterAnOlderGraphFileGoesOnFromStreamToStream)
+{
+    QTemporaryDir dir;
+    const QString vecchio = dir.filePath(QStringLiteral("old.txt"));
+    {
+        QFile f(vecchio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("WX2 graph\r\n 0 0 3000 7000 0 0 0 0 0 0\r\n 1 1000 3000 7000 0 0 0 0 0 0\r\n");
+    }
+    g->show();
+    {
+        UtenteFile utente({vecchio});
+        g->MnuLoadSnapShot->trigger();
+        EXPECT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
+    }
+    ASSERT_EQ(g->Grafico->NumPunti(), 2);
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 100; }, 20000));
+    // The device's stream ends early; the window asks again and the device
+    // starts a new one from its time 0.
+    sim.trendStream().stopStream();
+    const int avvii = sim.trendStream().starts();
+    ASSERT_TRUE(WaitFor([&] { return sim.trendStream().starts() > avvii; }, 20000));
+    const int prima = g->Grafico->NumPunti();
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= prima + 100; }, 20000));
+    g->CmdStartGraf->click();
+    const auto p = Punti();
+    for (size_t i = 1; i < p.size(); ++i)
+        ASSERT_GT(p[i][0], p[i - 1][0]) << "point " << i << " of " << p.size();
 }
 
 TEST_F(TrendTest, StopWithoutAcquisitionStillSendsStopAndNoPortChangesNothing)

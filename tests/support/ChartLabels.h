@@ -2,7 +2,9 @@
 // The labels of a drawn chart (the Y-axis labels, a reference line's label)
 // as a reader finds them: read from the picture's pixels, not from the
 // chart's own variables.
+#include <QFont>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -206,4 +208,128 @@ inline void EtichettaRiferimentoLibera(const QImage& senza, const QImage& con, c
     }
 }
 
+// The time labels printed under the chart's lowest grid line (the 0 % line),
+// left to right, read back from the picture's pixels: a clock time
+// "hh:mm:ss" or a date "mm/dd/yyyy". Each label is matched, digit after
+// digit, against the same text drawn in the picture's font at the label's
+// place, so that what is returned is what a reader sees printed there. Ink
+// that reaches above the 0 % line is a Y label, not a time label.
+inline std::vector<QString> EtichetteTempo(const QImage& img, const QFont& font)
+{
+    std::vector<QString> out;
+    const std::vector<int> griglia = RigheGriglia(img);
+    if (griglia.empty())
+        return out;
+    const QFontMetrics fm(font);
+    const int zero = griglia.back();
+    // The rows of the labels' line: those with ink under the 0 % line in
+    // the middle four fifths of the width (the Y labels stand at the sides).
+    int alto = -1, basso = -1;
+    for (int y = zero + 2; y < img.height(); ++y)
+        for (int x = img.width() / 10; x < img.width() * 9 / 10; ++x)
+            if (Inchiostro(img.pixel(x, y))) {
+                if (alto < 0)
+                    alto = y;
+                basso = y;
+                break;
+            }
+    if (alto < 0)
+        return out;
+    auto scura = [&](int x, int da, int a) {
+        for (int y = std::max(0, da); y <= a; ++y)
+            if (Inchiostro(img.pixel(x, y)))
+                return true;
+        return false;
+    };
+    // Runs of ink columns, apart by more than the gaps inside a label.
+    std::vector<std::pair<int, int>> gruppi;
+    const int vuoto = std::max(4, fm.horizontalAdvance(QLatin1Char('0')) / 2 + 1);
+    for (int x = 0; x < img.width(); ++x) {
+        if (!scura(x, alto, basso))
+            continue;
+        if (!gruppi.empty() && x - gruppi.back().second <= vuoto)
+            gruppi.back().second = x;
+        else
+            gruppi.push_back({x, x});
+    }
+    // The picture's grey levels in the rows around the labels.
+    const int y0 = std::max(0, alto - 3), y1 = std::min(img.height() - 1, basso + 3);
+    std::vector<std::vector<int>> grigi(static_cast<size_t>(y1 - y0 + 1), std::vector<int>(static_cast<size_t>(img.width())));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            grigi[static_cast<size_t>(y - y0)][static_cast<size_t>(x)] = qGray(img.pixel(x, y));
+    // How far the picture's columns da..a differ from `testo` drawn as the
+    // picture draws it, its left at column x and its baseline at row base.
+    auto scarto = [&](const QString& testo, int x, int base, int da, int a) {
+        da = std::max(0, da);
+        a = std::min(img.width() - 1, a);
+        if (a < da)
+            return 0LL;
+        QImage strip(a - da + 1, y1 - y0 + 1, QImage::Format_RGB32);
+        strip.fill(Qt::white);
+        {
+            QPainter p(&strip);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            p.drawText(x - da, base - y0, testo);
+        }
+        long long d = 0;
+        for (int yy = y0; yy <= y1; ++yy) {
+            const auto* riga = reinterpret_cast<const QRgb*>(strip.constScanLine(yy - y0));
+            for (int xx = da; xx <= a; ++xx)
+                d += std::abs(grigi[static_cast<size_t>(yy - y0)][static_cast<size_t>(xx)] - qGray(riga[xx - da]));
+        }
+        return d;
+    };
+    const QString cifre = QStringLiteral("0123456789");
+    for (const auto& [a, b] : gruppi) {
+        bool sopra = false;
+        for (int x = a; x <= b && !sopra; ++x)
+            sopra = scura(x, zero - fm.height(), zero - 1);
+        if (sopra)
+            continue;
+        // The form whose printed width is nearest the run's.
+        QString forma = QStringLiteral("00:00:00");
+        const QString data = QStringLiteral("00/00/0000");
+        if (std::abs(fm.tightBoundingRect(data).width() - (b - a + 1)) <
+            std::abs(fm.tightBoundingRect(forma).width() - (b - a + 1)))
+            forma = data;
+        // The text's place: the left column and the baseline at which its
+        // first digit matches best.
+        const int base1 = basso - fm.tightBoundingRect(forma).bottom();
+        int x0 = a, base0 = base1;
+        long long migliore = -1;
+        QString letto;
+        for (int x = a - 3; x <= a + 1; ++x)
+            for (int base = base1 - 1; base <= base1 + 1; ++base)
+                for (QChar c : cifre) {
+                    const long long d = scarto(QString(c), x, base, a - 1, x + fm.horizontalAdvance(c) - 1);
+                    if (migliore < 0 || d < migliore) {
+                        migliore = d;
+                        x0 = x;
+                        base0 = base;
+                        letto = c;
+                    }
+                }
+        for (qsizetype k = 1; k < forma.size(); ++k) {
+            if (!forma[k].isDigit()) {
+                letto += forma[k];
+                continue;
+            }
+            const int da = x0 + fm.horizontalAdvance(letto);
+            QChar scelto;
+            long long minimo = -1;
+            for (QChar c : cifre) {
+                const long long d = scarto(letto + c, x0, base0, da, x0 + fm.horizontalAdvance(letto + c) - 1);
+                if (minimo < 0 || d < minimo) {
+                    minimo = d;
+                    scelto = c;
+                }
+            }
+            letto += scelto;
+        }
+        out.push_back(letto);
+    }
+    return out;
+}
 } // namespace ChartLabels
