@@ -220,6 +220,12 @@ public:
     // A hydraulic sample carries the valve currents as 12-bit words;
     // 4095 is 3000 mA.
     static constexpr double kScalaCorrenteValvola = 0.7326;
+    // The factors from a raw pressure to the chart's units, by actuator
+    // type: on the pressure axis and on the delta-pressure axis, in bar and
+    // in PSI.
+    struct ScalePressione {
+        double pressioneBar, deltaBar, pressionePsi, deltaPsi;
+    };
     void VisualizzaStemInStemOut();
     void AggiornaLineeLimiti();
     void CopiaParametriGrafico();
@@ -251,6 +257,7 @@ private:
     void ImpostaScalaPressione(int ms);
     void ImpostaScalaPressione1(int ms);
     void ImpostaScalaPressione2(int ms);
+    void ImpostaScalaPressioneTipo(int ms, const ScalePressione& scale);
     void ImpostaAsseDestro(int ms);
     void CmbYDxUmGraph_Click();
     bool Visibile() const;

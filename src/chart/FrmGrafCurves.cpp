@@ -120,7 +120,9 @@ void FrmGraf::InizializzaCurve()
     g.SetDxMUName(0, QStringLiteral("Press"));
     g.SetDxMUName(1, QStringLiteral("Delta Press"));
     g.SetDxMUName(2, QStringLiteral("Error"));
-    g.SetDxMUName(3, QStringLiteral("Step Motor"));
+    // A hydraulic actuator has no step motor: its fourth axis reads the
+    // proportional valve's currents, which curves 6 and 7 draw there.
+    g.SetDxMUName(3, pneumatico ? QStringLiteral("Step Motor") : QStringLiteral("Prop Valve"));
 
     m_SistemaMisuraCorrente = -1;
     ImpostaAsseDestro(frmMain::instance()->CmbSistemaMisura->currentIndex());

@@ -39,6 +39,8 @@ protected:
         General::MCom = 0;
         General::PortCom = kPort;
         General::TipoAppli = static_cast<int16_t>(sim.systemType());
+        // As the start-up sets it with the type: the raw pressures' factor.
+        General::FattorePressione = sim.systemType() == 2 ? 10 : 100;
         m->CreaCodaAltaVelocita();
         m->InizializzaSeriale();
         ASSERT_TRUE(m->MSComDSP->PortOpen());

@@ -1,0 +1,141 @@
+// The trend window's axes as its user reads them against the simulated
+// actuator: each curve on the right axis reads what its box shows, and the
+// position views keep their own range while a recording runs.
+#include "ChartLabels.h"
+#include "ScalaGrafico.h"
+#include "TrendFixture.h"
+#include "device/DisplayFormat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+class TrendHydraulicAxes : public TrendTest {
+protected:
+    TrendHydraulicAxes() : TrendTest(2) {}
+};
+
+// The right axis as read from the picture: its labels' numbers on their
+// rows, and the unit they carry.
+struct AsseLetto {
+    std::vector<std::pair<int, double>> etichette; // row, value; top to bottom
+    QString unita;
+    QString errore; // empty when the axis reads as a scale
+};
+
+AsseLetto LeggiAsseDestro(const ChartPicture* pic)
+{
+    AsseLetto a;
+    const QImage img = pic->image();
+    const QFontMetrics fm(pic->font());
+    // The right labels end a blank before the right edge; the widest of
+    // them is narrower than this.
+    const int x0 = img.width() - fm.horizontalAdvance(QStringLiteral("-00000.00bar  "));
+    const QRegularExpression numero(QStringLiteral("^(-?[0-9]+(?:[.,][0-9]+)?)([^0-9]*)$"));
+    for (const ChartLabels::EtichettaLetta& e : ChartLabels::LeggiEtichette(img, x0, img.width() - 2, pic->font())) {
+        const auto m = numero.match(e.letto.testo);
+        if (!m.hasMatch() || e.letto.diversi * 5 > e.letto.inchiostro) {
+            a.errore += QStringLiteral(" [row %1 reads \"%2\"]").arg(e.riga).arg(e.letto.testo);
+            continue;
+        }
+        if (!a.unita.isEmpty() && a.unita != m.captured(2))
+            a.errore += QStringLiteral(" [units %1 and %2]").arg(a.unita, m.captured(2));
+        a.unita = m.captured(2);
+        a.etichette.push_back({e.riga, m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble()});
+    }
+    if (a.etichette.size() < 3)
+        a.errore += QStringLiteral(" only %1 labels read").arg(a.etichette.size());
+    return a;
+}
+
+// The value the axis gives row `riga`, and one grid step of it; nothing
+// when its labels do not make a linear scale.
+std::optional<std::pair<double, double>> Leggi(const AsseLetto& a, double riga, QString& errore)
+{
+    if (!a.errore.isEmpty()) {
+        errore = a.errore;
+        return std::nullopt;
+    }
+    const auto [r0, v0] = a.etichette.front();
+    const auto [r1, v1] = a.etichette.back();
+    if (r0 == r1 || v0 == v1) {
+        errore = QStringLiteral("the labels do not span the axis");
+        return std::nullopt;
+    }
+    const double perRiga = (v1 - v0) / (r1 - r0);
+    for (const auto& [r, v] : a.etichette)
+        if (std::abs(v0 + (r - r0) * perRiga - v) > std::abs(perRiga) * 2) {
+            errore = QStringLiteral("the label %1 on row %2 is off the scale").arg(v).arg(r);
+            return std::nullopt;
+        }
+    const double passo = std::abs(a.etichette[1].second - a.etichette[0].second);
+    return std::make_pair(v0 + (riga - r0) * perRiga, passo);
+}
+
+// On a hydraulic actuator, each choice of the right axis with the curve it
+// is for, alone: the newest point of the curve, read against the axis's
+// labels, is the number in the curve's box, within one grid step, and the
+// labels carry the unit written under the box.
+TEST_F(TrendHydraulicAxes, EachRightAxisReadsTheValueOfItsCurvesBox)
+{
+    sim.setWord(507, 2048); // the first proportional valve's current: 1500 mA
+    g->show();
+    g->resize(1280, 690);
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    // The valve rests: the curves run flat at the values of their boxes.
+    ASSERT_TRUE(WaitFor([&] { return Punti().size() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
+
+    const struct {
+        const char* asse; // the right-axis choice
+        int casella;      // the curve's check box and readout column
+        QLabel* lettura;
+        QRgb colore;
+    } casi[] = {
+        {"Press", 3, g->LbPA, qRgb(255, 255, 128)},
+        {"Delta Press", 8, g->LbDP, qRgb(0, 64, 0)},
+        {"Error", 9, g->LbErr, qRgb(192, 192, 0)},
+        {"Prop Valve", 6, g->LbSMotor, qRgb(192, 192, 0)},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.asse);
+        for (int i = 1; i <= 9; ++i)
+            g->CkDraw[static_cast<size_t>(i)]->setChecked(i == c.casella);
+        const int voce = g->CmbYDxUmGraph->findText(QString::fromLatin1(c.asse));
+        ASSERT_GE(voce, 0) << "no such choice";
+        g->CmbYDxUmGraph->setCurrentIndex(voce);
+        g->CmdZall->click();
+        const auto* um = g->FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(%1)").arg(c.casella));
+        ASSERT_TRUE(um);
+        QString errore;
+        const bool letto = WaitFor(
+            [&] {
+                const std::optional<double> riga = ScalaGrafico::RigaCurva(g->PicCrv->image(), c.colore);
+                if (!riga) {
+                    errore = QStringLiteral("the curve is not drawn");
+                    return false;
+                }
+                const AsseLetto asse = LeggiAsseDestro(g->PicCrv);
+                const auto valore = Leggi(asse, *riga, errore);
+                if (!valore)
+                    return false;
+                const auto [v, passo] = *valore;
+                const double box = DisplayFormat::Valore(c.lettura->text());
+                errore = QStringLiteral("the curve reads %1%2 (grid step %3), its box %4 %5")
+                             .arg(v).arg(asse.unita).arg(passo).arg(c.lettura->text(), um->text());
+                return asse.unita == um->text() && std::abs(v - box) <= passo;
+            },
+            10000);
+        EXPECT_TRUE(letto) << errore.toStdString();
+    }
+    g->CmdStartGraf->click();
+    EXPECT_FALSE(g->m_bGrafRunning);
+}
+
+} // namespace
