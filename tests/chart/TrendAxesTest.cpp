@@ -138,4 +138,54 @@ TEST_F(TrendHydraulicAxes, EachRightAxisReadsTheValueOfItsCurvesBox)
     EXPECT_FALSE(g->m_bGrafRunning);
 }
 
+// The pixels of the picture drawn in `colore`.
+int PixelDi(const QImage& img, QRgb colore)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += (img.pixel(x, y) & 0xFFFFFF) == (colore & 0xFFFFFF);
+    return n;
+}
+
+// With "Roll" ticked, a recording runs for longer than the position views'
+// window is wide (-30 % to 130 %, as a time 16 s) with the valve at 5 %;
+// Err View and then VS View are pressed while it records on. Each shows
+// its curve ("Error %", then "Delta P" at the valve's position) after the
+// samples that arrive meanwhile, redrawn whole with Refresh.
+TEST_F(TrendTest, PositionViewsKeepTheirDataInSightWhileARecordingRuns)
+{
+    sim.setTargetPosition(500);
+    ASSERT_TRUE(WaitFor([&] { return sim.word(216) == 500; }, 20000));
+    g->show();
+    g->resize(1280, 690);
+    ASSERT_TRUE(g->CkAllinea->isChecked());
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto p = Punti();
+            return !p.empty() && p.back()[0] - p.front()[0] > 16000;
+        },
+        60000));
+
+    const struct {
+        const char* vista;
+        QPushButton* bottone;
+        QRgb colore;
+    } viste[] = {{"Err View", g->CmdErrView, qRgb(192, 192, 0)}, {"VS View", g->CmdVsView, qRgb(0, 64, 0)}};
+    for (const auto& v : viste) {
+        SCOPED_TRACE(v.vista);
+        v.bottone->click();
+        const size_t prima = Punti().size();
+        ASSERT_TRUE(WaitFor([&] { return Punti().size() >= prima + 100; }, 20000));
+        g->CmdRefresh->click();
+        EXPECT_TRUE(WaitFor([&] { return PixelDi(g->PicCrv->image(), v.colore) > 0; }, 10000))
+            << "the curve is not in sight; the picture shows X from " << g->PicCrv->ScaleLeft() << " to "
+            << g->PicCrv->ScaleLeft() + g->PicCrv->ScaleWidth();
+    }
+    g->CmdStartGraf->click();
+    EXPECT_FALSE(g->m_bGrafRunning);
+}
+
 } // namespace
