@@ -116,6 +116,9 @@ void FrmGraf::StartGrafico()
     Grafico->CurveSet(0).SetBreakTime(200);
     Grafico->SetScaleTime(0.001f);
     Grafico->SetTimeType(2);
+    // The samples' time restarts with every stream of the device: the set
+    // counts it on, whatever a graph opened before left it counting.
+    Grafico->CurveSet(0).SetTimeType(2);
     Grafico->SetMaxQuality(0);
     LbDateTime->hide();
     CmdStartGraf->setText(QStringLiteral("Stop"));

@@ -1,5 +1,6 @@
-// A snapshot of a live recording, saved and converted through the trend
-// window's File menu against the simulated actuator.
+// The running time of a live recording against the simulated actuator, in
+// the chart and in a snapshot saved and converted through the trend
+// window's File menu.
 #include "ModalSupport.h"
 #include "TrendFixture.h"
 
@@ -20,14 +21,7 @@ TEST_F(TrendTest, ASnapshotsCsvCarriesTheRunningTimeOfALongRecording)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     g->show();
-    g->CmdStartGraf->click();
-    ASSERT_TRUE(g->m_bGrafRunning);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const auto p = Punti();
-            return !p.empty() && p.back()[0] - p.front()[0] > 12000;
-        },
-        60000));
+    ASSERT_TRUE(RegistraPer(12000));
     g->CmdStartGraf->click();
     ASSERT_FALSE(g->m_bGrafRunning);
     const auto punti = Punti();
@@ -70,6 +64,50 @@ TEST_F(TrendTest, ASnapshotsCsvCarriesTheRunningTimeOfALongRecording)
     }
     EXPECT_EQ(indietro, -1) << "the Time column steps back at point " << indietro;
     EXPECT_EQ(diversa, -1) << "point " << diversa << " has not the chart's time from the first point";
+}
+
+// A graph of the older text format, opened with "Load SnapShot File", then
+// Start: the device's stream ends and starts again (its clock back at 0 ms)
+// while the recording runs, and the chart's time runs on across the
+// restart, as it does when nothing was opened before.
+TEST_F(TrendTest, ALiveRecordingAfterAnOlderGraphCountsItsTimeOnAcrossStreams)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString vecchio = dir.filePath(QStringLiteral("old.txt"));
+    {
+        QFile f(vecchio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("WX2 graph\r\n"
+                "a 10 200 100 1 2 3 4 5 extra\r\n"
+                "a 20 300 200 1 2 3 4 5 extra\r\n");
+    }
+    g->show();
+    {
+        UtenteFile utente({vecchio});
+        g->MnuLoadSnapShot->trigger();
+        ASSERT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
+    }
+    ASSERT_EQ(Punti().size(), 2u) << "the older graph is not shown";
+    MsgBoxTest::Clear();
+
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    ASSERT_TRUE(WaitFor([&] { return Punti().size() >= 50; }, 20000));
+    const int avvii = sim.trendStream().starts();
+    const size_t prima = Punti().size();
+    sim.trendStream().stopStream(); // its ten seconds run out early
+    ASSERT_TRUE(WaitFor([&] { return sim.trendStream().starts() > avvii && Punti().size() >= prima + 50; }, 30000));
+    g->CmdStartGraf->click();
+    ASSERT_FALSE(g->m_bGrafRunning);
+
+    const auto punti = Punti();
+    size_t indietro = 0;
+    for (size_t i = 1; i < punti.size() && indietro == 0; ++i)
+        if (punti[i][0] < punti[i - 1][0])
+            indietro = i;
+    EXPECT_EQ(indietro, 0u) << "the time goes back from " << punti[indietro - 1][0] << " to " << punti[indietro][0]
+                            << " at point " << indietro << " of " << punti.size();
 }
 
 } // namespace
