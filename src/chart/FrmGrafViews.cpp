@@ -229,6 +229,12 @@ void FrmGraf::SetMeasSystem(int system)
     ImpostaAsseDestro(system);
     ImpostaScalaPressione(system);
     m_SistemaMisuraCorrente = system;
+    // The pressure readouts show the main window's numbers, in the unit
+    // system's unit; the unit under them says which.
+    if (system == 0 || system == 1)
+        for (int i : {3, 4, 5, 8})
+            if (auto* um = FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(%1)").arg(i)))
+                um->setText(system == 1 ? QStringLiteral("PSI") : QStringLiteral("bar"));
 }
 
 void FrmGraf::SetFugitiveEmission()

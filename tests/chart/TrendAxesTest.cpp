@@ -87,24 +87,43 @@ TEST_F(TrendHydraulicAxes, EachRightAxisReadsTheValueOfItsCurvesBox)
     sim.setWord(507, 2048); // the first proportional valve's current: 1500 mA
     g->show();
     g->resize(1280, 690);
-    g->CmdStartGraf->click();
-    ASSERT_TRUE(g->m_bGrafRunning);
-    // The valve rests: the curves run flat at the values of their boxes.
-    ASSERT_TRUE(WaitFor([&] { return Punti().size() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
 
     const struct {
+        int sistema;      // the main window's "Units": 0 Metric, 1 Imperial
         const char* asse; // the right-axis choice
         int casella;      // the curve's check box and readout column
         QLabel* lettura;
         QRgb colore;
     } casi[] = {
-        {"Press", 3, g->LbPA, qRgb(255, 255, 128)},
-        {"Delta Press", 8, g->LbDP, qRgb(0, 64, 0)},
-        {"Error", 9, g->LbErr, qRgb(192, 192, 0)},
-        {"Prop Valve", 6, g->LbSMotor, qRgb(192, 192, 0)},
+        {0, "Press", 3, g->LbPA, qRgb(255, 255, 128)},
+        {0, "Delta Press", 8, g->LbDP, qRgb(0, 64, 0)},
+        {0, "Error", 9, g->LbErr, qRgb(192, 192, 0)},
+        {0, "Prop Valve", 6, g->LbSMotor, qRgb(192, 192, 0)},
+        {1, "Press", 4, g->LbPB, qRgb(255, 192, 128)},
+        {1, "Delta Press", 8, g->LbDP, qRgb(0, 64, 0)},
     };
     for (const auto& c : casi) {
-        SCOPED_TRACE(c.asse);
+        SCOPED_TRACE(QStringLiteral("%1, units %2").arg(QLatin1String(c.asse)).arg(c.sistema).toStdString());
+        if (!g->m_bGrafRunning || m->CmbSistemaMisura->currentIndex() != c.sistema) {
+            // The user picks the unit system (nothing but the samples goes
+            // to the device while a recording runs) and the device takes
+            // it; then records.
+            if (g->m_bGrafRunning)
+                g->CmdStartGraf->click();
+            ASSERT_FALSE(g->m_bGrafRunning);
+            if (m->CmbSistemaMisura->currentIndex() != c.sistema) {
+                m->CmbSistemaMisura->setCurrentIndex(c.sistema);
+                emit m->CmbSistemaMisura->activated(c.sistema);
+            }
+            ASSERT_TRUE(WaitFor(
+                [&] { return m->CmbSistemaMisura->currentIndex() == c.sistema && sim.word(97) == c.sistema; },
+                20000));
+            g->CmdStartGraf->click();
+            ASSERT_TRUE(g->m_bGrafRunning);
+            // The valve rests: the curves run flat at the values of their
+            // boxes.
+            ASSERT_TRUE(WaitFor([&] { return Punti().size() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
+        }
         for (int i = 1; i <= 9; ++i)
             g->CkDraw[static_cast<size_t>(i)]->setChecked(i == c.casella);
         const int voce = g->CmbYDxUmGraph->findText(QString::fromLatin1(c.asse));
@@ -160,14 +179,7 @@ TEST_F(TrendTest, PositionViewsKeepTheirDataInSightWhileARecordingRuns)
     g->show();
     g->resize(1280, 690);
     ASSERT_TRUE(g->CkAllinea->isChecked());
-    g->CmdStartGraf->click();
-    ASSERT_TRUE(g->m_bGrafRunning);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const auto p = Punti();
-            return !p.empty() && p.back()[0] - p.front()[0] > 16000;
-        },
-        60000));
+    ASSERT_TRUE(RegistraPer(16000));
 
     const struct {
         const char* vista;
