@@ -271,6 +271,7 @@ private:
     bool m_ErroreTimerMostrato = false;
     // Curves and views.
     bool m_CurveImpostate = false;
+    int16_t m_TipoCurve = 0; // the system type the curves were set up for
     int32_t m_VistaCorrente = 0;
     bool m_InterfacciaAbilitata = true;
     bool m_SpostamentoAbilitato = false;

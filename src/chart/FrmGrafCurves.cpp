@@ -78,9 +78,12 @@ void FrmGraf::CollegaEventi()
 
 void FrmGraf::SistemaParametriTipoApplicazione()
 {
-    if (m_CurveImpostate || General::TipoAppli == 0)
+    // The curves, their units and the right-axis names are the system
+    // type's: another type in use (another actuator) sets them up again.
+    if ((m_CurveImpostate && m_TipoCurve == General::TipoAppli) || General::TipoAppli == 0)
         return;
     m_CurveImpostate = true;
+    m_TipoCurve = General::TipoAppli;
     InizializzaCurve();
     QComboBox* sistema = frmMain::instance()->CmbSistemaMisura;
     if (sistema && sistema->count() > 0 && sistema->currentIndex() < 0) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -39,11 +40,11 @@ AsseLetto LeggiAsseDestro(const ChartPicture* pic)
     const int x0 = img.width() - fm.horizontalAdvance(QStringLiteral("-00000.00bar  "));
     const QRegularExpression numero(QStringLiteral("^(-?[0-9]+(?:[.,][0-9]+)?)([^0-9]*)$"));
     for (const ChartLabels::EtichettaLetta& e : ChartLabels::LeggiEtichette(img, x0, img.width() - 2, pic->font())) {
+        // A label that another text or a curve covers is passed over; the
+        // others give the scale.
         const auto m = numero.match(e.letto.testo);
-        if (!m.hasMatch() || e.letto.diversi * 5 > e.letto.inchiostro) {
-            a.errore += QStringLiteral(" [row %1 reads \"%2\"]").arg(e.riga).arg(e.letto.testo);
+        if (!m.hasMatch() || e.letto.diversi * 5 > e.letto.inchiostro)
             continue;
-        }
         if (!a.unita.isEmpty() && a.unita != m.captured(2))
             a.errore += QStringLiteral(" [units %1 and %2]").arg(a.unita, m.captured(2));
         a.unita = m.captured(2);
@@ -78,6 +79,14 @@ std::optional<std::pair<double, double>> Leggi(const AsseLetto& a, double riga, 
     return std::make_pair(v0 + (riga - r0) * perRiga, passo);
 }
 
+// The colours of the curve of box k as its swatch shows it: "PA-PB" draws
+// the points of the second colour index lighter.
+std::vector<QRgb> ColoriCurva(const FrmGraf* g, int k)
+{
+    const QColor c = g->Colore(k);
+    return {c.rgb(), qRgb(std::min(255, c.red() + 100), std::min(255, c.green() + 100), std::min(255, c.blue() + 100))};
+}
+
 // On a hydraulic actuator, each choice of the right axis with the curve it
 // is for, alone: the newest point of the curve, read against the axis's
 // labels, is the number in the curve's box, within one grid step, and the
@@ -93,15 +102,11 @@ TEST_F(TrendHydraulicAxes, EachRightAxisReadsTheValueOfItsCurvesBox)
         const char* asse; // the right-axis choice
         int casella;      // the curve's check box and readout column
         QLabel* lettura;
-        QRgb colore;
     } casi[] = {
-        {0, "Press", 3, g->LbPA, qRgb(255, 255, 128)},
-        {0, "Delta Press", 8, g->LbDP, qRgb(0, 64, 0)},
-        {0, "Error", 9, g->LbErr, qRgb(192, 192, 0)},
-        {0, "Prop Valve", 6, g->LbSMotor, qRgb(192, 192, 0)},
-        {1, "Press", 4, g->LbPB, qRgb(255, 192, 128)},
-        {1, "Delta Press", 8, g->LbDP, qRgb(0, 64, 0)},
+        {0, "Press", 3, g->LbPA},   {0, "Delta Press", 8, g->LbDP}, {0, "Error", 9, g->LbErr},
+        {0, "Prop Valve", 6, g->LbSMotor}, {1, "Press", 4, g->LbPB},   {1, "Delta Press", 8, g->LbDP},
     };
+
     for (const auto& c : casi) {
         SCOPED_TRACE(QStringLiteral("%1, units %2").arg(QLatin1String(c.asse)).arg(c.sistema).toStdString());
         if (!g->m_bGrafRunning || m->CmbSistemaMisura->currentIndex() != c.sistema) {
@@ -135,7 +140,11 @@ TEST_F(TrendHydraulicAxes, EachRightAxisReadsTheValueOfItsCurvesBox)
         QString errore;
         const bool letto = WaitFor(
             [&] {
-                const std::optional<double> riga = ScalaGrafico::RigaCurva(g->PicCrv->image(), c.colore);
+                const QImage img = g->PicCrv->image();
+                std::optional<double> riga;
+                for (QRgb colore : ColoriCurva(g, c.casella))
+                    if (!riga)
+                        riga = ScalaGrafico::RigaCurva(img, colore);
                 if (!riga) {
                     errore = QStringLiteral("the curve is not drawn");
                     return false;
@@ -184,15 +193,22 @@ TEST_F(TrendTest, PositionViewsKeepTheirDataInSightWhileARecordingRuns)
     const struct {
         const char* vista;
         QPushButton* bottone;
-        QRgb colore;
-    } viste[] = {{"Err View", g->CmdErrView, qRgb(192, 192, 0)}, {"VS View", g->CmdVsView, qRgb(0, 64, 0)}};
+        int casella; // the box of the curve the view shows
+    } viste[] = {{"Err View", g->CmdErrView, 9}, {"VS View", g->CmdVsView, 8}};
     for (const auto& v : viste) {
         SCOPED_TRACE(v.vista);
         v.bottone->click();
         const size_t prima = Punti().size();
         ASSERT_TRUE(WaitFor([&] { return Punti().size() >= prima + 100; }, 20000));
         g->CmdRefresh->click();
-        EXPECT_TRUE(WaitFor([&] { return PixelDi(g->PicCrv->image(), v.colore) > 0; }, 10000))
+        const auto inVista = [&] {
+            const QImage img = g->PicCrv->image();
+            int n = 0;
+            for (QRgb colore : ColoriCurva(g, v.casella))
+                n += PixelDi(img, colore);
+            return n > 0;
+        };
+        EXPECT_TRUE(WaitFor(inVista, 10000))
             << "the curve is not in sight; the picture shows X from " << g->PicCrv->ScaleLeft() << " to "
             << g->PicCrv->ScaleLeft() + g->PicCrv->ScaleWidth();
     }
