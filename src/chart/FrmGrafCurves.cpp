@@ -123,9 +123,9 @@ void FrmGraf::InizializzaCurve()
     g.SetDxMUName(0, QStringLiteral("Press"));
     g.SetDxMUName(1, QStringLiteral("Delta Press"));
     g.SetDxMUName(2, QStringLiteral("Error"));
-    // A hydraulic actuator has no step motor: its fourth axis reads the
-    // proportional valve's currents, which curves 6 and 7 draw there.
-    g.SetDxMUName(3, pneumatico ? QStringLiteral("Step Motor") : QStringLiteral("Prop Valve"));
+    // On a hydraulic actuator the fourth entry keeps its name, but its axis
+    // reads the proportional valve's currents, which curves 6 and 7 draw there.
+    g.SetDxMUName(3, QStringLiteral("Step Motor"));
 
     m_SistemaMisuraCorrente = -1;
     ImpostaAsseDestro(frmMain::instance()->CmbSistemaMisura->currentIndex());

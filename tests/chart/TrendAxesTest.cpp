@@ -104,7 +104,7 @@ TEST_F(TrendHydraulicAxes, EachRightAxisReadsTheValueOfItsCurvesBox)
         QLabel* lettura;
     } casi[] = {
         {0, "Press", 3, g->LbPA},   {0, "Delta Press", 8, g->LbDP}, {0, "Error", 9, g->LbErr},
-        {0, "Prop Valve", 6, g->LbSMotor}, {1, "Press", 4, g->LbPB},   {1, "Delta Press", 8, g->LbDP},
+        {0, "Step Motor", 6, g->LbSMotor}, {1, "Press", 4, g->LbPB},   {1, "Delta Press", 8, g->LbDP},
     };
 
     for (const auto& c : casi) {
