@@ -224,6 +224,12 @@ public:
     // A hydraulic sample carries the valve currents as 12-bit words;
     // 4095 is 3000 mA.
     static constexpr double kScalaCorrenteValvola = 0.7326;
+    // The factors from a raw pressure to the chart's units, by actuator
+    // type: on the pressure axis and on the delta-pressure axis, in bar and
+    // in PSI.
+    struct ScalePressione {
+        double pressioneBar, deltaBar, pressionePsi, deltaPsi;
+    };
     void VisualizzaStemInStemOut();
     void AggiornaLineeLimiti();
     void CopiaParametriGrafico();
@@ -255,6 +261,7 @@ private:
     void ImpostaScalaPressione(int ms);
     void ImpostaScalaPressione1(int ms);
     void ImpostaScalaPressione2(int ms);
+    void ImpostaScalaPressioneTipo(int ms, const ScalePressione& scale);
     void ImpostaAsseDestro(int ms);
     void CmbYDxUmGraph_Click();
     bool Visibile() const;
@@ -273,6 +280,7 @@ private:
     int32_t m_TempoUltimo = 0;   // the device time of that sample
     // Curves and views.
     bool m_CurveImpostate = false;
+    int16_t m_TipoCurve = 0; // the system type the curves were set up for
     int32_t m_VistaCorrente = 0;
     bool m_InterfacciaAbilitata = true;
     bool m_SpostamentoAbilitato = false;

@@ -78,9 +78,12 @@ void FrmGraf::CollegaEventi()
 
 void FrmGraf::SistemaParametriTipoApplicazione()
 {
-    if (m_CurveImpostate || General::TipoAppli == 0)
+    // The curves, their units and the right-axis names are the system
+    // type's: another type in use (another actuator) sets them up again.
+    if ((m_CurveImpostate && m_TipoCurve == General::TipoAppli) || General::TipoAppli == 0)
         return;
     m_CurveImpostate = true;
+    m_TipoCurve = General::TipoAppli;
     InizializzaCurve();
     QComboBox* sistema = frmMain::instance()->CmbSistemaMisura;
     if (sistema && sistema->count() > 0 && sistema->currentIndex() < 0) {
@@ -120,6 +123,8 @@ void FrmGraf::InizializzaCurve()
     g.SetDxMUName(0, QStringLiteral("Press"));
     g.SetDxMUName(1, QStringLiteral("Delta Press"));
     g.SetDxMUName(2, QStringLiteral("Error"));
+    // On a hydraulic actuator the fourth entry keeps its name, but its axis
+    // reads the proportional valve's currents, which curves 6 and 7 draw there.
     g.SetDxMUName(3, QStringLiteral("Step Motor"));
 
     m_SistemaMisuraCorrente = -1;

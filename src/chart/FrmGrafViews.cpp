@@ -21,6 +21,13 @@ void Seleziona(QComboBox* box, int i)
     box->setCurrentIndex(i);
 }
 
+// What one raw pressure unit is drawn as on the pressure axis and on the
+// delta-pressure axis (around 5000), in bar and in PSI: a pneumatic
+// actuator's raw unit is bar x 100, a hydraulic one's bar x 10.
+constexpr double kPsiPerBar = 14.503774389728312;
+constexpr FrmGraf::ScalePressione kScalePneumatiche{10, 5, kPsiPerBar * 10 / 15, kPsiPerBar * 5 / 15};
+constexpr FrmGraf::ScalePressione kScaleIdrauliche{2.5, 1.25, kPsiPerBar / 6, kPsiPerBar / 12};
+
 constexpr double kVistaXMin = -3000;
 constexpr double kVistaXMax = 13000;
 constexpr double kVistaYTop = 10500;
@@ -138,17 +145,29 @@ void FrmGraf::ImpostaScalaPressione(int ms)
 
 void FrmGraf::ImpostaScalaPressione1(int ms)
 {
+    ImpostaScalaPressioneTipo(ms, kScalePneumatiche);
+}
+
+void FrmGraf::ImpostaScalaPressione2(int ms)
+{
+    ImpostaScalaPressioneTipo(ms, kScaleIdrauliche);
+}
+
+void FrmGraf::ImpostaScalaPressioneTipo(int ms, const ScalePressione& scale)
+{
     const int voce = CmbYDxUmGraph->currentIndex();
     if (voce == 0 || voce == 1)
         m_ModoPressione = voce;
     double scala = 0;
     int offset = 0;
-    if (ms == 0) {
-        scala = m_ModoPressione == 0 ? 10 : 5;
-        offset = m_ModoPressione == 0 ? 0 : 5000;
-    } else if (ms == 1) {
-        scala = m_ModoPressione == 0 ? 145.03774389728312 / 15 : 72.51887194864156 / 15;
-        offset = m_ModoPressione == 0 ? 0 : 5000;
+    if (ms == 0 || ms == 1) {
+        const bool psi = ms == 1;
+        if (m_ModoPressione == 0) {
+            scala = psi ? scale.pressionePsi : scale.pressioneBar;
+        } else {
+            scala = psi ? scale.deltaPsi : scale.deltaBar;
+            offset = 5000;
+        }
     }
     for (int n = 3; n <= 5; ++n) {
         Grafico->SetCurveScale(n, scala, 0);
@@ -159,23 +178,11 @@ void FrmGraf::ImpostaScalaPressione1(int ms)
     Grafico->RefreshView();
 }
 
-void FrmGraf::ImpostaScalaPressione2(int ms)
-{
-    if (ms == 0 || ms == 1) {
-        for (int n = 3; n <= 5; ++n) {
-            Grafico->SetCurveScale(n, 1, 0);
-            Grafico->SetCurveOffset(n, 0, 0);
-        }
-        Grafico->SetCurveOffset(8, 0, 0);
-        Grafico->SetCurveScale(8, 1, 0);
-    }
-    Grafico->RefreshView();
-}
-
 void FrmGraf::ImpostaAsseDestro(int ms)
 {
-    if (General::TipoAppli != 1)
+    if (General::TipoAppli != 1 && General::TipoAppli != 2)
         return;
+    const bool pneumatico = General::TipoAppli == 1;
     clsGraph& g = *Grafico;
     auto unita = [&g](int n, const QString& nome, double scala, int offset, const QString& forma, const QString& um) {
         g.SetDxMUNameExt(n, nome);
@@ -183,15 +190,30 @@ void FrmGraf::ImpostaAsseDestro(int ms)
         g.SetDxMUOffset(n, static_cast<int16_t>(offset));
         g.SetDxMUForm(n, forma, um);
     };
-    if (ms == 0) {
-        unita(0, QStringLiteral("  Pressure (bar)"), 0.001, 0, QStringLiteral("0.00"), QStringLiteral("bar"));
-        unita(1, QStringLiteral("  Delta Pressure (bar)"), 0.002, -10, QStringLiteral("0.00"), QStringLiteral("bar"));
+    // The pressure axes read back what ImpostaScalaPressione draws: a
+    // pneumatic actuator's 10 bar (150 PSI) or a hydraulic one's 400 bar
+    // (6000 PSI) over the plot's height, the differences from minus to plus
+    // that much around its middle. The hydraulic numbers carry one decimal
+    // less, as the window's pressure boxes do.
+    const QString bar = QStringLiteral("bar"), psi = QStringLiteral("PSI");
+    if (ms == 0 && pneumatico) {
+        unita(0, QStringLiteral("  Pressure (bar)"), 0.001, 0, QStringLiteral("0.00"), bar);
+        unita(1, QStringLiteral("  Delta Pressure (bar)"), 0.002, -10, QStringLiteral("0.00"), bar);
+    } else if (ms == 1 && pneumatico) {
+        unita(0, QStringLiteral("  Pressure (PSI)"), 0.015, 0, QStringLiteral("0.0"), psi);
+        unita(1, QStringLiteral("  Delta Pressure (PSI)"), 0.03, -150, QStringLiteral("0.0"), psi);
+    } else if (ms == 0) {
+        unita(0, QStringLiteral("  Pressure (bar)"), 0.04, 0, QStringLiteral("0.0"), bar);
+        unita(1, QStringLiteral("  Delta Pressure (bar)"), 0.08, -400, QStringLiteral("0.0"), bar);
     } else if (ms == 1) {
-        unita(0, QStringLiteral("  Pressure (PSI)"), 0.015, 0, QStringLiteral("0.0"), QStringLiteral("PSI"));
-        unita(1, QStringLiteral("  Delta Pressure (PSI)"), 0.03, -150, QStringLiteral("0.0"), QStringLiteral("PSI"));
+        unita(0, QStringLiteral("  Pressure (PSI)"), 0.6, 0, QStringLiteral("0"), psi);
+        unita(1, QStringLiteral("  Delta Pressure (PSI)"), 1.2, -6000, QStringLiteral("0"), psi);
     }
     unita(2, QStringLiteral(" error % "), 0.02, -100, QStringLiteral("0.00"), QStringLiteral("%"));
-    unita(3, QStringLiteral(" Step Motor "), 1, -5000, QStringLiteral("0"), QStringLiteral("st"));
+    if (pneumatico)
+        unita(3, QStringLiteral(" Step Motor "), 1, -5000, QStringLiteral("0"), QStringLiteral("st"));
+    else // the two proportional-valve currents, drawn in mA
+        unita(3, QStringLiteral(" Prop Valve (mA) "), 1, 0, QStringLiteral("0"), QStringLiteral("mA"));
 }
 
 void FrmGraf::CmbYDxUmGraph_Click()
@@ -207,6 +229,12 @@ void FrmGraf::SetMeasSystem(int system)
     ImpostaAsseDestro(system);
     ImpostaScalaPressione(system);
     m_SistemaMisuraCorrente = system;
+    // The pressure readouts show the main window's numbers, in the unit
+    // system's unit; the unit under them says which.
+    if (system == 0 || system == 1)
+        for (int i : {3, 4, 5, 8})
+            if (auto* um = FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(%1)").arg(i)))
+                um->setText(system == 1 ? QStringLiteral("PSI") : QStringLiteral("bar"));
 }
 
 void FrmGraf::SetFugitiveEmission()

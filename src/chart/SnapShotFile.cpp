@@ -150,7 +150,8 @@ std::vector<std::array<int16_t, 11>> Record(clsDataGraph& set, double msPerUnita
     // What the loader will make of the times: it adds each to an offset,
     // and moves the offset onto the largest time so far when the time would
     // go back.
-    int64_t acc = 0, maxX = 0, t0 = 0, spostamento = 0;
+    TempoCaricato tempo;
+    int64_t t0 = 0, spostamento = 0;
     bool primo = true;
     set.SaveIndexPoint();
     for (bool ok = set.GetNextPoint(true, v, colore); ok; ok = set.GetNextPoint(false, v, colore)) {
@@ -161,15 +162,15 @@ std::vector<std::array<int16_t, 11>> Record(clsDataGraph& set, double msPerUnita
             primo = false;
         } else {
             const int64_t r = t - t0 - spostamento;
+            const int64_t acc = tempo.acc, maxX = tempo.maxX;
             const int64_t wA = r - acc; // the offset kept
             const int64_t wB = r - maxX; // the offset moved onto the largest time
             const bool aOk = wA >= -32768 && wA <= 32767 && wA + acc >= maxX;
             const bool bOk = wB >= -32768 && wB <= 32767 && wB + acc < maxX;
-            bool sposta;
             if (aOk && (wA <= 10000 || !bOk)) {
-                w = wA, sposta = false;
+                w = wA;
             } else if (bOk) {
-                w = wB, sposta = true;
+                w = wB;
             } else {
                 // No word reaches it: the nearest time a word can give, and
                 // the later points keep their distances from this one.
@@ -182,14 +183,12 @@ std::vector<std::array<int16_t, 11>> Record(clsDataGraph& set, double msPerUnita
                     cB = std::clamp(wB, loB, hiB), xB = cB + maxX;
                 const bool usaA = xB == INT64_MIN || (xA != INT64_MIN && std::llabs(r - xA) <= std::llabs(r - xB));
                 w = usaA ? cA : cB;
-                sposta = !usaA;
                 spostamento += r - (usaA ? xA : xB);
             }
-            if (sposta)
-                acc = maxX;
         }
-        const int64_t x = w + acc;
-        maxX = std::max(maxX, x);
+        // A word that falls behind the largest time moves the offset
+        // (TempoCaricato), as the loader will.
+        tempo.Aggiungi(w);
         std::array<int16_t, 11> rec{};
         rec[0] = static_cast<int16_t>(w);
         for (size_t k = 1; k <= 8; ++k)
@@ -295,9 +294,11 @@ QByteArray Csv(const SnapShot& s)
     if (n && s.ultimoIncompleto)
         --n; // a record cut short ends the conversion
     out.reserve(static_cast<qsizetype>(n * 60 + out.size()));
+    TempoCaricato tempo;
     for (size_t i = 0; i < n; ++i) {
         const Campione& c = s.campioni[i];
-        Intero(out, c[0]);
+        const int64_t t = tempo.Aggiungi(c[0]);
+        Intero(out, t);
         out.append(';').append(Decimale(c[1], 100, sep));
         out.append(';').append(Decimale(c[2], 100, sep));
         for (size_t k = 3; k <= 5; ++k)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,25 @@ bool Leggi(const QByteArray& dati, SnapShot& s, QString& errore);
 // exists", a file that is no snapshot "File <path> cannot be read: " and the
 // reason.
 bool LeggiFile(const QString& path, SnapShot& s, QString& errore);
+
+// The running time the loader gives the records, as a chart counts a time
+// that goes back: each record's word is added to an offset, and when the
+// sum would fall behind the largest time so far the offset moves onto that
+// time. So the times only grow, across the bases a long recording moves.
+struct TempoCaricato {
+    int64_t acc = 0;  // the offset added to the words
+    int64_t maxX = 0; // the largest time so far
+    int64_t Aggiungi(int64_t parola)
+    {
+        int64_t x = parola + acc;
+        if (x < maxX) {
+            acc = maxX;
+            x = parola + acc;
+        }
+        maxX = std::max(maxX, x);
+        return x;
+    }
+};
 
 // Adds the samples to a curve set (its curves set up beforehand).
 void AggiungiASet(const SnapShot& s, clsDataGraph& set);
@@ -81,8 +101,9 @@ inline const QString kMotivoDistanza = QStringLiteral(
 SnapShotDatato PreparaDatato(clsDataGraph& set, double inizio, double secondiPerUnita);
 
 // The CSV text of a snapshot: the title line and one line per complete
-// record, values divided as the device scales them, in the user's number
-// format; lines end in CR LF.
+// record, the time as the loader rebuilds it (TempoCaricato), the values
+// divided as the device scales them, in the user's number format; lines end
+// in CR LF.
 QByteArray Csv(const SnapShot& s);
 
 // A number v / divisore (10 or 100) with the given decimal separator, no

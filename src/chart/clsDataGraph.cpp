@@ -271,8 +271,10 @@ void clsDataGraph::AddPointTempo(double t, std::span<const int32_t> Valori)
         m_IndiceColore[w] = m_ColoreAttuale;
     m_MinMaxValidi = false;
 
+    // Only a time axis follows the newest point: where another curve gives
+    // the X (a position), the view keeps the range its user sees.
     const double sl = m_Picture->ScaleLeft(), sw = m_Picture->ScaleWidth();
-    if (sl + sw < static_cast<double>(m_MaxX)) {
+    if (m_BaseCurve == 0 && sl + sw < static_cast<double>(m_MaxX)) {
         // The newest X comes to lie two thirds across the visible width.
         m_Picture->SetScaleLeft(static_cast<double>(m_MaxX) - sw + sw / 3);
         m_Refresh = true;

@@ -12,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ChartPicture.h"
 
+#include <QPushButton>
 #include <QString>
 #include <array>
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ protected:
         General::MCom = 0;
         General::PortCom = kPort;
         General::TipoAppli = static_cast<int16_t>(sim.systemType());
+        // As the start-up sets it with the type: the raw pressures' factor.
+        General::FattorePressione = sim.systemType() == 2 ? 10 : 100;
         m->CreaCodaAltaVelocita();
         m->InizializzaSeriale();
         ASSERT_TRUE(m->MSComDSP->PortOpen());
@@ -105,6 +108,18 @@ protected:
             out.push_back(v);
         }
         return out;
+    }
+
+    // Presses Start and waits, with a deadline, until the recording's
+    // points span more than `ms` of chart time; false when they did not.
+    bool RegistraPer(int ms)
+    {
+        g->CmdStartGraf->click();
+        const auto lunga = [&] {
+            const auto p = Punti();
+            return !p.empty() && p.back()[0] - p.front()[0] > ms;
+        };
+        return g->m_bGrafRunning && WaitFor(lunga, 60000);
     }
 
     frmMain* m = frmMain::instance();

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <utility>
@@ -332,4 +333,115 @@ inline std::vector<QString> EtichetteTempo(const QImage& img, const QFont& font)
     }
     return out;
 }
+
+// Reads a line of text printed in `font` inside `zona` of the picture, as
+// its reader does: glyph after glyph from the left, each the character
+// whose rendering, laid after those read so far, best explains the ink
+// there. Returns the text and how many of its pixels disagree with the
+// picture (a curve drawn over a label hides some of them); an empty text
+// when the zone holds no ink.
+struct TestoLetto {
+    QString testo;
+    int diversi = 0; // pixels inked in the picture or in the reading, not both
+    int inchiostro = 0; // inked pixels of the picture in the zone
+};
+inline TestoLetto LeggiTesto(const QImage& img, const QRect& zona, const QFont& font)
+{
+    const QRect z = zona & img.rect();
+    TestoLetto out;
+    QRect ink;
+    for (int y = z.top(); y <= z.bottom(); ++y)
+        for (int x = z.left(); x <= z.right(); ++x)
+            if (Inchiostro(img.pixel(x, y))) {
+                ink |= QRect(x, y, 1, 1);
+                ++out.inchiostro;
+            }
+    if (ink.isEmpty())
+        return out;
+    static const QString alfabeto =
+        QStringLiteral("0123456789.,-+%()abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const QFontMetrics fm(font);
+    // The ink of `testo` printed at column x on baseline `base`, as the
+    // picture would hold it (a light background, dark text).
+    auto rendi = [&](const QString& testo, int x, int base) {
+        QImage r(z.size(), QImage::Format_RGB32);
+        r.fill(Qt::white);
+        QPainter p(&r);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(x - z.left(), base - z.top(), testo);
+        return r;
+    };
+    // Disagreement minus agreement over columns x0..x1: a reading that
+    // explains more of the ink with no more wrong pixels scores lower.
+    auto confronta = [&](const QImage& r, int x0, int x1, int* diversi = nullptr) {
+        int no = 0, si = 0;
+        for (int y = z.top(); y <= z.bottom(); ++y)
+            for (int x = std::max(x0, z.left()); x <= std::min(x1, z.right()); ++x) {
+                const bool a = Inchiostro(img.pixel(x, y));
+                const bool b = Inchiostro(r.pixel(x - z.left(), y - z.top()));
+                no += a != b;
+                si += a && b;
+            }
+        if (diversi)
+            *diversi = no;
+        return no - si;
+    };
+    auto glifo = [&](const QString& letto, int x, int base, int* punteggio) {
+        QChar meglio;
+        int best = INT_MAX;
+        const int inizio = x + fm.horizontalAdvance(letto);
+        for (QChar c : alfabeto) {
+            const QString t = letto + c;
+            const int fine = x + fm.horizontalAdvance(t) - 1;
+            const int v = confronta(rendi(t, x, base), inizio - 1, fine);
+            if (v < best)
+                best = v, meglio = c;
+        }
+        *punteggio = best;
+        return meglio;
+    };
+    // Where the text starts: the first glyph's best fit over the columns
+    // and baselines the ink allows (no glyph used here reaches below its
+    // baseline).
+    int xMeglio = ink.left(), baseMeglio = ink.bottom() + 1, best = INT_MAX;
+    for (int base = ink.bottom() + 1; base <= ink.bottom() + 2; ++base)
+        for (int x = ink.left() - 3; x <= ink.left() + 1; ++x) {
+            int v = 0;
+            glifo(QString(), x, base, &v);
+            if (v < best)
+                best = v, xMeglio = x, baseMeglio = base;
+        }
+    QString letto;
+    while (letto.size() < 24 && xMeglio + fm.horizontalAdvance(letto) <= ink.right()) {
+        int v = 0;
+        letto += glifo(letto, xMeglio, baseMeglio, &v);
+    }
+    out.testo = letto;
+    confronta(rendi(letto, xMeglio, baseMeglio), z.left(), z.right(), &out.diversi);
+    return out;
+}
+
+// One label of a Y axis as read from the picture: the grid line it stands
+// on and its text.
+struct EtichettaLetta {
+    int riga = 0;
+    TestoLetto letto;
+};
+// The labels between columns x0 and x1 that stand on a horizontal grid
+// line, top to bottom, each read with LeggiTesto.
+inline std::vector<EtichettaLetta> LeggiEtichette(const QImage& img, int x0, int x1, const QFont& font)
+{
+    std::vector<EtichettaLetta> out;
+    const std::vector<int> griglia = RigheGriglia(img);
+    for (const auto& [primo, ultimo] : RigheDiTesto(img, x0, x1)) {
+        for (int r : griglia)
+            if (r >= primo && r <= ultimo) {
+                out.push_back({r, LeggiTesto(img, QRect(x0, primo - 1, x1 - x0 + 1, ultimo - primo + 3), font)});
+                break;
+            }
+    }
+    return out;
+}
+
 } // namespace ChartLabels

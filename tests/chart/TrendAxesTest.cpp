@@ -1,0 +1,219 @@
+// The trend window's axes as its user reads them against the simulated
+// actuator: each curve on the right axis reads what its box shows, and the
+// position views keep their own range while a recording runs.
+#include "ChartLabels.h"
+#include "ScalaGrafico.h"
+#include "TrendFixture.h"
+#include "device/DisplayFormat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+class TrendHydraulicAxes : public TrendTest {
+protected:
+    TrendHydraulicAxes() : TrendTest(2) {}
+};
+
+// The right axis as read from the picture: its labels' numbers on their
+// rows, and the unit they carry.
+struct AsseLetto {
+    std::vector<std::pair<int, double>> etichette; // row, value; top to bottom
+    QString unita;
+    QString errore; // empty when the axis reads as a scale
+};
+
+AsseLetto LeggiAsseDestro(const ChartPicture* pic)
+{
+    AsseLetto a;
+    const QImage img = pic->image();
+    const QFontMetrics fm(pic->font());
+    // The right labels end a blank before the right edge; the widest of
+    // them is narrower than this.
+    const int x0 = img.width() - fm.horizontalAdvance(QStringLiteral("-00000.00bar  "));
+    const QRegularExpression numero(QStringLiteral("^(-?[0-9]+(?:[.,][0-9]+)?)([^0-9]*)$"));
+    for (const ChartLabels::EtichettaLetta& e : ChartLabels::LeggiEtichette(img, x0, img.width() - 2, pic->font())) {
+        // A label that another text or a curve covers is passed over; the
+        // others give the scale.
+        const auto m = numero.match(e.letto.testo);
+        if (!m.hasMatch() || e.letto.diversi * 5 > e.letto.inchiostro)
+            continue;
+        if (!a.unita.isEmpty() && a.unita != m.captured(2))
+            a.errore += QStringLiteral(" [units %1 and %2]").arg(a.unita, m.captured(2));
+        a.unita = m.captured(2);
+        a.etichette.push_back({e.riga, m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble()});
+    }
+    if (a.etichette.size() < 3)
+        a.errore += QStringLiteral(" only %1 labels read").arg(a.etichette.size());
+    return a;
+}
+
+// The value the axis gives row `riga`, and one grid step of it; nothing
+// when its labels do not make a linear scale.
+std::optional<std::pair<double, double>> Leggi(const AsseLetto& a, double riga, QString& errore)
+{
+    if (!a.errore.isEmpty()) {
+        errore = a.errore;
+        return std::nullopt;
+    }
+    const auto [r0, v0] = a.etichette.front();
+    const auto [r1, v1] = a.etichette.back();
+    if (r0 == r1 || v0 == v1) {
+        errore = QStringLiteral("the labels do not span the axis");
+        return std::nullopt;
+    }
+    const double perRiga = (v1 - v0) / (r1 - r0);
+    for (const auto& [r, v] : a.etichette)
+        if (std::abs(v0 + (r - r0) * perRiga - v) > std::abs(perRiga) * 2) {
+            errore = QStringLiteral("the label %1 on row %2 is off the scale").arg(v).arg(r);
+            return std::nullopt;
+        }
+    const double passo = std::abs(a.etichette[1].second - a.etichette[0].second);
+    return std::make_pair(v0 + (riga - r0) * perRiga, passo);
+}
+
+// The colours of the curve of box k as its swatch shows it: "PA-PB" draws
+// the points of the second colour index lighter.
+std::vector<QRgb> ColoriCurva(const FrmGraf* g, int k)
+{
+    const QColor c = g->Colore(k);
+    return {c.rgb(), qRgb(std::min(255, c.red() + 100), std::min(255, c.green() + 100), std::min(255, c.blue() + 100))};
+}
+
+// On a hydraulic actuator, each choice of the right axis with the curve it
+// is for, alone: the newest point of the curve, read against the axis's
+// labels, is the number in the curve's box, within one grid step, and the
+// labels carry the unit written under the box.
+TEST_F(TrendHydraulicAxes, EachRightAxisReadsTheValueOfItsCurvesBox)
+{
+    sim.setWord(507, 2048); // the first proportional valve's current: 1500 mA
+    g->show();
+    g->resize(1280, 690);
+
+    const struct {
+        int sistema;      // the main window's "Units": 0 Metric, 1 Imperial
+        const char* asse; // the right-axis choice
+        int casella;      // the curve's check box and readout column
+        QLabel* lettura;
+    } casi[] = {
+        {0, "Press", 3, g->LbPA},   {0, "Delta Press", 8, g->LbDP}, {0, "Error", 9, g->LbErr},
+        {0, "Step Motor", 6, g->LbSMotor}, {1, "Press", 4, g->LbPB},   {1, "Delta Press", 8, g->LbDP},
+    };
+
+    for (const auto& c : casi) {
+        SCOPED_TRACE(QStringLiteral("%1, units %2").arg(QLatin1String(c.asse)).arg(c.sistema).toStdString());
+        if (!g->m_bGrafRunning || m->CmbSistemaMisura->currentIndex() != c.sistema) {
+            // The user picks the unit system (nothing but the samples goes
+            // to the device while a recording runs) and the device takes
+            // it; then records.
+            if (g->m_bGrafRunning)
+                g->CmdStartGraf->click();
+            ASSERT_FALSE(g->m_bGrafRunning);
+            if (m->CmbSistemaMisura->currentIndex() != c.sistema) {
+                m->CmbSistemaMisura->setCurrentIndex(c.sistema);
+                emit m->CmbSistemaMisura->activated(c.sistema);
+            }
+            ASSERT_TRUE(WaitFor(
+                [&] { return m->CmbSistemaMisura->currentIndex() == c.sistema && sim.word(97) == c.sistema; },
+                20000));
+            g->CmdStartGraf->click();
+            ASSERT_TRUE(g->m_bGrafRunning);
+            // The valve rests: the curves run flat at the values of their
+            // boxes.
+            ASSERT_TRUE(WaitFor([&] { return Punti().size() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
+        }
+        for (int i = 1; i <= 9; ++i)
+            g->CkDraw[static_cast<size_t>(i)]->setChecked(i == c.casella);
+        const int voce = g->CmbYDxUmGraph->findText(QString::fromLatin1(c.asse));
+        ASSERT_GE(voce, 0) << "no such choice";
+        g->CmbYDxUmGraph->setCurrentIndex(voce);
+        g->CmdZall->click();
+        const auto* um = g->FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(%1)").arg(c.casella));
+        ASSERT_TRUE(um);
+        QString errore;
+        const bool letto = WaitFor(
+            [&] {
+                const QImage img = g->PicCrv->image();
+                std::optional<double> riga;
+                for (QRgb colore : ColoriCurva(g, c.casella))
+                    if (!riga)
+                        riga = ScalaGrafico::RigaCurva(img, colore);
+                if (!riga) {
+                    errore = QStringLiteral("the curve is not drawn");
+                    return false;
+                }
+                const AsseLetto asse = LeggiAsseDestro(g->PicCrv);
+                const auto valore = Leggi(asse, *riga, errore);
+                if (!valore)
+                    return false;
+                const auto [v, passo] = *valore;
+                const double box = DisplayFormat::Valore(c.lettura->text());
+                errore = QStringLiteral("the curve reads %1%2 (grid step %3), its box %4 %5")
+                             .arg(v).arg(asse.unita).arg(passo).arg(c.lettura->text(), um->text());
+                return asse.unita == um->text() && std::abs(v - box) <= passo;
+            },
+            10000);
+        EXPECT_TRUE(letto) << errore.toStdString();
+    }
+    g->CmdStartGraf->click();
+    EXPECT_FALSE(g->m_bGrafRunning);
+}
+
+// The pixels of the picture drawn in `colore`.
+int PixelDi(const QImage& img, QRgb colore)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += (img.pixel(x, y) & 0xFFFFFF) == (colore & 0xFFFFFF);
+    return n;
+}
+
+// With "Roll" ticked, a recording runs for longer than the position views'
+// window is wide (-30 % to 130 %, as a time 16 s) with the valve at 5 %;
+// Err View and then VS View are pressed while it records on. Each shows
+// its curve ("Error %", then "Delta P" at the valve's position) after the
+// samples that arrive meanwhile, redrawn whole with Refresh.
+TEST_F(TrendTest, PositionViewsKeepTheirDataInSightWhileARecordingRuns)
+{
+    sim.setTargetPosition(500);
+    ASSERT_TRUE(WaitFor([&] { return sim.word(216) == 500; }, 20000));
+    g->show();
+    g->resize(1280, 690);
+    ASSERT_TRUE(g->CkAllinea->isChecked());
+    ASSERT_TRUE(RegistraPer(16000));
+
+    const struct {
+        const char* vista;
+        QPushButton* bottone;
+        int casella; // the box of the curve the view shows
+    } viste[] = {{"Err View", g->CmdErrView, 9}, {"VS View", g->CmdVsView, 8}};
+    for (const auto& v : viste) {
+        SCOPED_TRACE(v.vista);
+        v.bottone->click();
+        const size_t prima = Punti().size();
+        ASSERT_TRUE(WaitFor([&] { return Punti().size() >= prima + 100; }, 20000));
+        g->CmdRefresh->click();
+        const auto inVista = [&] {
+            const QImage img = g->PicCrv->image();
+            int n = 0;
+            for (QRgb colore : ColoriCurva(g, v.casella))
+                n += PixelDi(img, colore);
+            return n > 0;
+        };
+        EXPECT_TRUE(WaitFor(inVista, 10000))
+            << "the curve is not in sight; the picture shows X from " << g->PicCrv->ScaleLeft() << " to "
+            << g->PicCrv->ScaleLeft() + g->PicCrv->ScaleWidth();
+    }
+    g->CmdStartGraf->click();
+    EXPECT_FALSE(g->m_bGrafRunning);
+}
+
+} // namespace
