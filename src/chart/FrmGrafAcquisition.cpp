@@ -308,6 +308,23 @@ void FrmGraf::showEvent(QShowEvent* event)
         Form_Activate();
 }
 
+void FrmGraf::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A window that stays open is activated without being shown again: the
+    // chart is bound back on every activation, not just on a show.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RiprendiGrafico();
+}
+
+void FrmGraf::RiprendiGrafico()
+{
+    if (Grafico->Picture() == PicCrv)
+        return;
+    Grafico->SetPicture(PicCrv);
+    Grafico->RefreshView();
+}
+
 void FrmGraf::closeEvent(QCloseEvent* event)
 {
     if (event->spontaneous()) {
