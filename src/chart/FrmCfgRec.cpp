@@ -171,6 +171,10 @@ void FrmCfgRec::StartRec()
                       kMsgExclamation, General::TitoloApplicazione);
         return;
     }
+    // The live values it records are not polled while the trend window
+    // records, and starting would end the trend's hold on the link.
+    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Registrazione))
+        return;
     const QString proposto =
         QStringLiteral("Diag") + QDate::currentDate().toString(QStringLiteral("yyMM")) + QStringLiteral(".bin");
     const QString scelto = ScegliFile(proposto);

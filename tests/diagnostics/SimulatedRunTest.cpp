@@ -248,19 +248,32 @@ TEST_F(SimulatedRun, FrequencyTestLeftWhileRunningLogsItsAbortLine)
     EXPECT_NE(f->TestStatus(), ::Test::kInCorso);
 }
 
-TEST_F(SimulatedRun, FrequencyTestRefusesToStartWhileTheTrendRecords)
+TEST_F(SimulatedRun, EachTestRefusesToStartWhileTheTrendRecords)
 {
-    FrmTestFreq* f = FrmTestFreq::instance();
-    f->show();
-    FrmGraf::instance()->m_bGrafRunning = true;
-    sim.clearLog();
-    f->CmdStart_Click();
-    EXPECT_EQ(f->TestStatus(), ::Test::kNonAvviato);
-    EXPECT_EQ(::Test::TipoTestAttivo, 0);
-    EXPECT_TRUE(Messages().contains("Stop the Graph Recording before Starting the Test"));
-    Pump(300);
-    for (const QString& r : Requests())
-        EXPECT_NE(r.left(4), "012B") << "no generator request";
+    FrmGraf* g = FrmGraf::instance();
+    g->show();
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 20; }, 30000)) << "no samples";
+    for (FrmTestBase* t : {static_cast<FrmTestBase*>(FrmStepResponse::instance()),
+                           static_cast<FrmTestBase*>(FrmValveSignature::instance()),
+                           static_cast<FrmTestBase*>(FrmTestFreq::instance())}) {
+        SCOPED_TRACE(t->windowTitle().toStdString());
+        t->show();
+        sim.clearLog();
+        MsgBoxTest::Clear();
+        t->CmdStart->click();
+        EXPECT_EQ(t->TestStatus(), ::Test::kNonAvviato);
+        EXPECT_EQ(::Test::TipoTestAttivo, 0);
+        EXPECT_EQ(Messages(), QStringList{"The trend window is recording: the test was not started.\n"
+                                          "Stop the graph before starting a test."});
+        EXPECT_TRUE(t->CmdStart->isEnabled()) << "the window is ready for a start once the graph stops";
+        for (const QString& r : Requests())
+            EXPECT_TRUE(r.startsWith("00E4")) << "only the stream's requests: " << r.toStdString();
+        t->hide();
+    }
+    EXPECT_TRUE(w->GrafInCorso);
+    EXPECT_EQ(g->CmdStartGraf->text(), "Stop");
+    g->CmdStartGraf->click();
 }
 
 // The requested position of the newest point in the trend chart.
