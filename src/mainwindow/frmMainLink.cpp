@@ -280,28 +280,19 @@ bool frmMain::RegistrazioneBlocca(Rifiuto rifiuto) const
     const bool modifica = rifiuto == Rifiuto::Muto || rifiuto == Rifiuto::Modifica;
     if (modifica && (General::StatoPorta < 0 || General::OrigineDati == 2))
         return false;
-    QString testo;
-    switch (rifiuto) {
-    case Rifiuto::Muto: return true;
-    case Rifiuto::Modifica:
-        testo = QStringLiteral("nothing was sent to the device.\nStop the graph before changing the device's settings.");
-        break;
-    case Rifiuto::Upload:
-        testo = QStringLiteral("nothing was sent to the device.\nStop the graph before uploading parameters.");
-        break;
-    case Rifiuto::Lettura:
-        testo = QStringLiteral("nothing was read from the device.\nStop the graph before reading the device.");
-        break;
-    case Rifiuto::Test:
-        testo = QStringLiteral("the test was not started.\nStop the graph before starting a test.");
-        break;
-    case Rifiuto::Registrazione:
-        testo = QStringLiteral("the data recording was not started.\nStop the graph before recording data.");
-        break;
-    case Rifiuto::File:
-        testo = QStringLiteral("no file was opened.\nStop the graph before opening a parameter file.");
-        break;
-    }
+    if (rifiuto == Rifiuto::Muto)
+        return true;
+    // What was not done, and what to do first; in the order of Rifiuto.
+    static const char* const kNonFatto[] = {
+        "",
+        "nothing was sent to the device.\nStop the graph before changing the device's settings.",
+        "nothing was sent to the device.\nStop the graph before uploading parameters.",
+        "nothing was read from the device.\nStop the graph before reading the device.",
+        "the test was not started.\nStop the graph before starting a test.",
+        "the data recording was not started.\nStop the graph before recording data.",
+        "no file was opened.\nStop the graph before opening a parameter file.",
+    };
+    const QString testo = QString::fromLatin1(kNonFatto[static_cast<int>(rifiuto)]);
     MsgBoxMessage(QStringLiteral("The trend window is recording: ") + testo, kMsgExclamation,
                   General::TitoloApplicazione);
     return true;
