@@ -9,28 +9,18 @@
 #include "mainwindow/frmMain.h"
 #include "platform/diruv400.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
 constexpr int kActivityRecording = 10;
-
-// Milliseconds of a tick counter that never reads 0.
-int64_t Tick()
-{
-    static QElapsedTimer t = [] {
-        QElapsedTimer e;
-        e.start();
-        return e;
-    }();
-    return t.elapsed() + 1;
-}
 
 // A live value as a record word: to the nearest integer (halves to even),
 // held within the 16-bit range.
@@ -108,6 +98,8 @@ void FrmCfgRec::CreaControlli()
 
     TimerRec = new QTimer(this);
     TimerRec->setInterval(1000);
+    // Records of a 1 s period stand a second apart in their file.
+    TimerRec->setTimerType(Qt::PreciseTimer);
     connect(TimerRec, &QTimer::timeout, this, &FrmCfgRec::TimerRec_Timer);
     connect(CmdSS, &QPushButton::clicked, this, &FrmCfgRec::CmdSS_Click);
     connect(CmdHide, &QPushButton::clicked, this, &FrmCfgRec::CmdHide_Click);
@@ -179,6 +171,10 @@ void FrmCfgRec::StartRec()
                       kMsgExclamation, General::TitoloApplicazione);
         return;
     }
+    // The live values it records are not polled while the trend window
+    // records, and starting would end the trend's hold on the link.
+    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Registrazione))
+        return;
     const QString proposto =
         QStringLiteral("Diag") + QDate::currentDate().toString(QStringLiteral("yyMM")) + QStringLiteral(".bin");
     const QString scelto = ScegliFile(proposto);
@@ -200,7 +196,7 @@ void FrmCfgRec::StartRec()
     NomeFileRec = scelto;
     LbNomeFile->setText(scelto);
     frmMain::instance()->IniziaOperazione(kActivityRecording);
-    UltimoRecord = 0;
+    TickDaUltimoRecord = -1;
     TimerRec->start();
     InizioRec = QDateTime::currentDateTime();
     m_NumRecord = 0;
@@ -222,10 +218,14 @@ void FrmCfgRec::TimerRec_Timer()
     if (ValDouble(TFreqRec->text()) < 0)
         TFreqRec->setText(QStringLiteral("0"));
     const double periodo = RoundHalfEven(std::min(ValDouble(TFreqRec->text()) * 1000, 1e15));
-    const int64_t ora = Tick();
-    if ((UltimoRecord == 0 || static_cast<double>(ora - UltimoRecord) >= periodo) && PuntoRecDisponibile) {
+    // The ticks a period spans, at least one: a period of 2.5 s is written
+    // at the third tick, as the time it asks for has passed by then.
+    const double tickPeriodo = std::max(1.0, std::ceil(periodo / TimerRec->interval()));
+    if (TickDaUltimoRecord >= 0 && TickDaUltimoRecord < std::numeric_limits<int>::max())
+        ++TickDaUltimoRecord;
+    if ((TickDaUltimoRecord < 0 || TickDaUltimoRecord >= tickPeriodo) && PuntoRecDisponibile) {
         ScriviRecord();
-        UltimoRecord = ora;
+        TickDaUltimoRecord = 0;
         PuntoRecDisponibile = false;
     }
     if (isVisible())

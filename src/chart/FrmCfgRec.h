@@ -38,7 +38,10 @@ public:
     int16_t StatoRec = 1; // 1 idle, 2 recording, 3 stopped
     QString NomeFileRec;
     QDateTime InizioRec;
-    int64_t UltimoRecord = 0; // tick of the last record, 0 none since the start
+    // Timer ticks since the last record, -1 when none was written since the
+    // start: the period is counted in ticks, so that a tick that comes a
+    // few milliseconds early still writes its record.
+    int TickDaUltimoRecord = -1;
 
     // ---- Handlers ----
     void CmdSS_Click();

@@ -236,6 +236,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -354,6 +355,9 @@ public:
     QString DialogoFile(const QString& filter);
     // The chart with its curves set up, whatever the window has done so far.
     clsGraph& AssicuraGrafico();
+    // Binds the chart to the window's own picture again and redraws it
+    // there: a report draws the chart into a picture of its own.
+    void RiprendiGrafico();
 
 private:
     void ImpostaParametriImmagine(const std::vector<int16_t>& immagine);

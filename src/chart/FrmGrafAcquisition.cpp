@@ -230,6 +230,14 @@ void FrmGraf::ChiudiGrafico()
 
 void FrmGraf::StartStopGrafico()
 {
+    if (!m_bGrafRunning && General::MCom == 0 && General::OrigineDati == 2) {
+        // With a parameter file shown the device's replies are not taken in:
+        // Start would show a recording that never draws a sample.
+        MsgBoxMessage(QStringLiteral("A parameter file is shown: nothing was recorded.\n"
+                                     "Read the device back (Device > Download) before recording."),
+                      kMsgExclamation, General::TitoloApplicazione);
+        return;
+    }
     CmbDate->hide();
     CmdLoadHis->hide();
     if (m_bGrafRunning)
@@ -335,6 +343,23 @@ void FrmGraf::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         Form_Activate();
+}
+
+void FrmGraf::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A window that stays open is activated without being shown again: the
+    // chart is bound back on every activation, not just on a show.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RiprendiGrafico();
+}
+
+void FrmGraf::RiprendiGrafico()
+{
+    if (Grafico->Picture() == PicCrv)
+        return;
+    Grafico->SetPicture(PicCrv);
+    Grafico->RefreshView();
 }
 
 void FrmGraf::closeEvent(QCloseEvent* event)

@@ -35,9 +35,17 @@ void FrmRtf::NuovoDocumento()
     RText = RtfWriter();
     FrmGraf* g = FrmGraf::instance();
     g->AssicuraGrafico();
-    // From here on the chart draws into the report picture; the trend window
-    // binds it back to its own picture when it is next activated.
+    // From here on the chart draws into the report picture, until the
+    // document ends: a trend window left open would otherwise go on drawing
+    // its next recording where nobody sees it.
     g->Grafico->SetPicture(Picture1);
+}
+
+void FrmRtf::FineDocumento()
+{
+    FrmGraf* g = FrmGraf::instance();
+    if (g->Grafico && g->Grafico->Picture() == Picture1)
+        g->RiprendiGrafico();
 }
 
 void FrmRtf::Immagine(bool zoomAll, double spanMinimo)
@@ -55,6 +63,7 @@ bool FrmRtf::Salva(const QString& path, QString* errore)
     RText.Testo(QStringLiteral("\r\n"));
     const bool ok = RText.Salva(path, errore);
     RText = RtfWriter();
+    FineDocumento();
     return ok;
 }
 

@@ -180,14 +180,6 @@ bool FrmTestFreq::StartTest()
 {
     CmdReset->show();
     AbilitaModificaParametri(false, false);
-    // While the trend window records, the link passes no set-up of the
-    // generator: the test would run a wave it never configured.
-    if (FrmGraf::instance()->m_bGrafRunning) {
-        MsgBoxMessage(QStringLiteral("Stop the Graph Recording before Starting the Test"), kMsgExclamation);
-        AbilitaModificaParametri(true, false);
-        CmdReset->hide();
-        return false;
-    }
     if (!VerificaCondizioniTest() || !VerificaParametri()) {
         AbilitaModificaParametri(true, false);
         CmdReset->hide();

@@ -130,6 +130,10 @@ bool VerificaCondizioniTest()
         MsgBoxMessage(QStringLiteral("Login Required to Start a Test"), kMsgCritical);
         return false;
     }
+    // The link passes no set-up, no service state and no recording of a
+    // test of its own while the trend window records.
+    if (m->RegistrazioneBlocca(frmMain::Rifiuto::Test))
+        return false;
     if (General::OrigineDati == 2 || !General::StatoDispositivoNoto) {
         MsgBoxMessage(QStringLiteral("Device Status Unknown: Download Parameters "), kMsgCritical);
         return false;

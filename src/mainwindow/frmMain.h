@@ -358,11 +358,22 @@ public:
     // records (a request the user's own action needs answered at once).
     void InviaAlDispositivo(const QString& text, bool unaVolta = false, bool anchePerGrafico = false);
     // While the trend window records, the request queue carries little more
-    // than the sample stream and the moves, so a change of the device's
-    // settings is not sent. True when that is so now (high-speed link with
-    // a port, data from the device); `avvisa` then tells the user that
-    // nothing was sent and why.
-    bool RegistrazioneBloccaModifiche(bool avvisa = true) const;
+    // than the sample stream and the moves, so neither a change of the
+    // device's settings nor a long operation on the link (a read-back, an
+    // upload, a download of the diagnostic window, a test, a data
+    // recording) is started: it would end the recording's hold on the link
+    // or wait for replies that never come. Nor is a parameter file opened:
+    // with a file shown no sample of the device is taken in. True when that is so now: on the
+    // high-speed link, for a change also only with a port and data from the
+    // device (otherwise its caller has its own handling); a long operation
+    // is refused whatever the windows show. The refusal tells the user what
+    // was not done and why (nothing when `Muto`).
+    enum class Rifiuto { Muto, Modifica, Upload, Lettura, Test, Registrazione, File };
+    bool RegistrazioneBlocca(Rifiuto rifiuto) const;
+    bool RegistrazioneBloccaModifiche(bool avvisa = true) const
+    {
+        return RegistrazioneBlocca(avvisa ? Rifiuto::Modifica : Rifiuto::Muto);
+    }
     void SendNextVar();                 // asks again for ProssimaVar
     void TimerComDSP_Timer();
 

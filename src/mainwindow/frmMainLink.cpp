@@ -270,16 +270,31 @@ void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool ancheP
         TimerComDSP->start();
 }
 
-bool frmMain::RegistrazioneBloccaModifiche(bool avvisa) const
+bool frmMain::RegistrazioneBlocca(Rifiuto rifiuto) const
 {
-    // Only the recording stands in the way: without a port, over HART or
-    // with a file shown the callers have their own handling.
-    if (!GrafInCorso || General::MCom != 0 || General::StatoPorta < 0 || General::OrigineDati == 2 || !m_ComDSP)
+    if (!GrafInCorso || General::MCom != 0 || !m_ComDSP)
         return false;
-    if (avvisa)
-        MsgBoxMessage(QStringLiteral("The trend window is recording: nothing was sent to the device.\n"
-                                     "Stop the graph before changing the device's settings."),
-                      kMsgExclamation, General::TitoloApplicazione);
+    // A change without a port or with a file shown: its caller has its own
+    // handling. A long operation would end the recording's hold on the link
+    // whatever the windows show.
+    const bool modifica = rifiuto == Rifiuto::Muto || rifiuto == Rifiuto::Modifica;
+    if (modifica && (General::StatoPorta < 0 || General::OrigineDati == 2))
+        return false;
+    if (rifiuto == Rifiuto::Muto)
+        return true;
+    // What was not done, and what to do first; in the order of Rifiuto.
+    static const char* const kNonFatto[] = {
+        "",
+        "nothing was sent to the device.\nStop the graph before changing the device's settings.",
+        "nothing was sent to the device.\nStop the graph before uploading parameters.",
+        "nothing was read from the device.\nStop the graph before reading the device.",
+        "the test was not started.\nStop the graph before starting a test.",
+        "the data recording was not started.\nStop the graph before recording data.",
+        "no file was opened.\nStop the graph before opening a parameter file.",
+    };
+    const QString testo = QString::fromLatin1(kNonFatto[static_cast<int>(rifiuto)]);
+    MsgBoxMessage(QStringLiteral("The trend window is recording: ") + testo, kMsgExclamation,
+                  General::TitoloApplicazione);
     return true;
 }
 

@@ -69,6 +69,8 @@ void frmMain::CreaMenu()
 
 void frmMain::MnuLoad_Click()
 {
+    if (RegistrazioneBlocca(Rifiuto::File))
+        return;
     const QString path = DialogoApri(this);
     if (path.isEmpty())
         return;

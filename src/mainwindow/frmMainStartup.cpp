@@ -566,7 +566,7 @@ void frmMain::TitoloForm()
 
 void frmMain::MnuDownload_Click()
 {
-    if (PortaPerOperazione(QStringLiteral("Download")))
+    if (PortaPerOperazione(QStringLiteral("Download")) && !RegistrazioneBlocca(Rifiuto::Lettura))
         AvviaDownloadParametri();
 }
 

@@ -47,7 +47,7 @@ void frmMain::CreaUpload()
 
 void frmMain::ValutaUpload(bool bCompleto)
 {
-    if (!PortaPerOperazione(QStringLiteral("Upload")))
+    if (!PortaPerOperazione(QStringLiteral("Upload")) || RegistrazioneBlocca(Rifiuto::Upload))
         return;
 
     FrmAlertCal* conferma = FrmAlertCal::instance();

@@ -10,6 +10,9 @@
 
 void FrmDiagno::CmdDownload_Click()
 {
+    // The counters shown stay until a download can replace them.
+    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Lettura))
+        return;
     PulisciContatori();
     if (General::MCom == 1)
         DownloadContatoriHart();

@@ -10,6 +10,8 @@ using namespace ArchivioEventi;
 
 void FrmDiagno::CmdStartReadEvents_Click()
 {
+    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Lettura))
+        return;
     if (General::MCom == 1)
         LeggiEventiHart();
     else
@@ -23,6 +25,9 @@ void FrmDiagno::CmdStopReadEvents_Click()
 
 void FrmDiagno::CmdStartReReadEvents_Click()
 {
+    // The events shown stay until a download can replace them.
+    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Lettura))
+        return;
     AzzeraEventi();
     CmdStartReadEvents_Click();
 }

@@ -1,4 +1,5 @@
 #include "ModalSupport.h"
+#include "ReplyFrames.h"
 #include "SimActuator.h"
 #include "TestSupport.h"
 #include "TrendFilesFixture.h"
@@ -125,6 +126,50 @@ TEST_F(Recorder, RecordsOnlyFreshLiveRecordsWithTheLiveValues)
     const auto data = HistoryFile::DaSeriale(l.record[0].seriale);
     EXPECT_EQ(data.anno, now.date().year());
     EXPECT_EQ(data.giorno, now.date().day());
+}
+
+// The period is counted in the timer's ticks: at 1 s every tick that comes
+// after a fresh live record writes one, also a tick that comes early (here
+// at once); a longer period writes at the tick that reaches it, or at the
+// first one after it that has a fresh live record. The live records come
+// through the decoder as the device sends them.
+TEST_F(Recorder, EachPeriodIsCountedInTimerTicks)
+{
+    const struct {
+        const char* periodo;
+        const char* freschi; // per tick: 1 when a live record came before it
+        std::vector<int> attesi; // records shown at the start, then after each tick
+    } casi[] = {
+        {"1", "11111", {1, 2, 3, 4, 5, 6}},
+        {"0.2", "11111", {1, 2, 3, 4, 5, 6}},
+        {"1", "10011", {1, 2, 2, 2, 3, 4}},
+        {"3", "11111", {1, 1, 1, 2, 2, 2}},
+        {"2.5", "11111", {1, 1, 1, 2, 2, 2}},
+        {"3", "00011", {1, 1, 1, 1, 2, 2}},
+    };
+    auto recordVivo = [this] {
+        General::BufferRx = ReplyFrames::Fields(700, {0x0105, 0, 4321, 5000, 12340, 0, 102, 5, 8, 3});
+        m->GestioneCmdIN();
+    };
+    int n = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.periodo) + " " + c.freschi);
+        risposta = dir.filePath(QStringLiteral("Diag%1.bin").arg(++n));
+        rec->TFreqRec->setText(QString::fromLatin1(c.periodo));
+        recordVivo();
+        rec->CmdSS_Click();
+        ASSERT_EQ(rec->StatoRec, 2);
+        std::vector<int> letti{rec->LbNumRec->text().toInt()};
+        for (const char* f = c.freschi; *f; ++f) {
+            if (*f == '1')
+                recordVivo();
+            rec->TimerRec_Timer();
+            letti.push_back(rec->LbNumRec->text().toInt());
+        }
+        rec->CmdSS_Click();
+        EXPECT_EQ(letti, c.attesi);
+        EXPECT_EQ(Leggi(risposta).record.size(), static_cast<size_t>(letti.back()));
+    }
 }
 
 TEST_F(Recorder, PeriodBoxIsCorrected)

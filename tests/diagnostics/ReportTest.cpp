@@ -84,8 +84,8 @@ TEST_F(Reports, FrequencyReportReadsBackAndTwoReportsAreIndependent)
     EXPECT_FALSE(rb.testo.contains("Offset"));
     EXPECT_EQ(rb.immagini, 1);
     EXPECT_EQ(ra.immagini, 1);
-    // Every point in view, at least 30 seconds wide.
-    EXPECT_GE(FrmGraf::instance()->Grafico->Picture()->ScaleWidth(), 30000);
+    // Every point in view, at least 30 seconds wide, in the report's picture.
+    EXPECT_GE(FrmRtf::instance()->Picture1->ScaleWidth(), 30000);
 }
 
 TEST_F(Reports, CancelWritesNothingAndAFailureSaysWhyAndLeavesNoFile)

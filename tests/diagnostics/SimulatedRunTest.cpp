@@ -1,8 +1,10 @@
 // Both tests run end to end against the simulated actuator: the requests
 // they send, the recording and its colours, the results and the report.
+#include "ModalSupport.h"
 #include "SimulatedRunFixture.h"
 #include "UnrtfReader.h"
 #include "common/Conversions.h"
+#include "diagnostics/FrmStepResponse.h"
 
 #include <QFile>
 #include <QPainter>
@@ -246,19 +248,105 @@ TEST_F(SimulatedRun, FrequencyTestLeftWhileRunningLogsItsAbortLine)
     EXPECT_NE(f->TestStatus(), ::Test::kInCorso);
 }
 
-TEST_F(SimulatedRun, FrequencyTestRefusesToStartWhileTheTrendRecords)
+TEST_F(SimulatedRun, EachTestRefusesToStartWhileTheTrendRecords)
 {
-    FrmTestFreq* f = FrmTestFreq::instance();
-    f->show();
-    FrmGraf::instance()->m_bGrafRunning = true;
-    sim.clearLog();
-    f->CmdStart_Click();
-    EXPECT_EQ(f->TestStatus(), ::Test::kNonAvviato);
-    EXPECT_EQ(::Test::TipoTestAttivo, 0);
-    EXPECT_TRUE(Messages().contains("Stop the Graph Recording before Starting the Test"));
-    Pump(300);
-    for (const QString& r : Requests())
-        EXPECT_NE(r.left(4), "012B") << "no generator request";
+    FrmGraf* g = FrmGraf::instance();
+    g->show();
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 20; }, 30000)) << "no samples";
+    for (FrmTestBase* t : {static_cast<FrmTestBase*>(FrmStepResponse::instance()),
+                           static_cast<FrmTestBase*>(FrmValveSignature::instance()),
+                           static_cast<FrmTestBase*>(FrmTestFreq::instance())}) {
+        SCOPED_TRACE(t->windowTitle().toStdString());
+        t->show();
+        sim.clearLog();
+        MsgBoxTest::Clear();
+        t->CmdStart->click();
+        EXPECT_EQ(t->TestStatus(), ::Test::kNonAvviato);
+        EXPECT_EQ(::Test::TipoTestAttivo, 0);
+        EXPECT_EQ(Messages(), QStringList{"The trend window is recording: the test was not started.\n"
+                                          "Stop the graph before starting a test."});
+        EXPECT_TRUE(t->CmdStart->isEnabled()) << "the window is ready for a start once the graph stops";
+        for (const QString& r : Requests())
+            EXPECT_TRUE(r.startsWith("00E4")) << "only the stream's requests: " << r.toStdString();
+        t->hide();
+    }
+    EXPECT_TRUE(w->GrafInCorso);
+    EXPECT_EQ(g->CmdStartGraf->text(), "Stop");
+    g->CmdStartGraf->click();
+}
+
+// The requested position of the newest point in the trend chart.
+static int UltimaRichiesta()
+{
+    std::array<int32_t, 11> v{}, ultimo{};
+    uint8_t colore = 0;
+    for (bool primo = true; FrmGraf::instance()->Grafico->GetNextPoint(primo, v, colore, 0); primo = false)
+        ultimo = v;
+    return ultimo[2];
+}
+
+// Pixels of the trend window's picture in neither the background's white
+// nor the grid's grey, between its axis labels, on the rows about the
+// position `valore` (hundredths of %): what a curve there draws.
+static int Inchiostro(const FrmGraf* g, int valore)
+{
+    const QImage img = g->PicCrv->image();
+    const int riga = g->PicCrv->PixelY(valore);
+    int n = 0;
+    for (int y = std::max(0, riga - 2); y <= std::min(img.height() - 1, riga + 2); ++y)
+        for (int x = img.width() / 10; x < img.width() * 9 / 10; ++x) {
+            const QRgb c = img.pixel(x, y) & 0xFFFFFF;
+            n += c != 0xFFFFFF && c != 0xDCDCDC;
+        }
+    return n;
+}
+
+// Each test window's Report draws the chart into the report's own picture.
+// With the trend window left open, its Clear then empties its own picture
+// and its next recording is drawn there, point by point as it comes.
+TEST_F(SimulatedRun, AfterATestsReportTheOpenTrendWindowDrawsItsNextRecording)
+{
+    FrmGraf* g = FrmGraf::instance();
+    g->show();
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 150; }, 30000)) << "no samples";
+    g->CmdStartGraf->click();
+    const int posizione = UltimaRichiesta();
+    const struct {
+        const char* nome;
+        FrmTestBase* finestra;
+    } casi[] = {{"valve signature", FrmValveSignature::instance()},
+                {"frequency", FrmTestFreq::instance()},
+                {"step response", FrmStepResponse::instance()}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString grafico = dir.filePath(QString::fromLatin1(c.nome) + ".txt");
+        const QString report = dir.filePath(QString::fromLatin1(c.nome) + ".rtf");
+        UtenteFile utente({grafico, grafico, report});
+        // The trend window's recording kept as the test's graph, then opened
+        // in the test window and reported on.
+        ASSERT_TRUE(g->SalvaGrafico(c.finestra->TipoTest()));
+        c.finestra->show();
+        c.finestra->CmdLoad->click();
+        ASSERT_EQ(c.finestra->TestStatus(), ::Test::kCaricato) << Messages().join('|').toStdString();
+        c.finestra->CmdSaveReport->click();
+        ASSERT_TRUE(QFile::exists(report)) << Messages().join('|').toStdString();
+        EXPECT_TRUE(utente.Restanti().isEmpty());
+        Azzera(c.finestra);
+        ASSERT_TRUE(g->isVisible());
+
+        // The user reads the recording against time.
+        g->CmdNormalView->click();
+        g->CmdClear->click();
+        EXPECT_EQ(Inchiostro(g, posizione), 0) << "Clear left the test's curves in the trend window";
+        g->CmdStartGraf->click();
+        EXPECT_TRUE(WaitFor([&] { return Inchiostro(g, UltimaRichiesta()) > 0; }, 30000))
+            << "the new recording is not drawn in the trend window";
+        ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 150; }, 30000));
+        g->CmdStartGraf->click();
+        ASSERT_FALSE(w->GrafInCorso);
+    }
 }
 
 TEST_F(SimulatedRun, ManualNotConfirmedStartsNothing)

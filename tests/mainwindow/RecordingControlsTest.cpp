@@ -9,20 +9,30 @@
 #include "SimActuator.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
+#include "chart/FrmCfgRec.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "diagnostics/FrmStepResponse.h"
+#include "diagnostics/FrmTestFreq.h"
+#include "diagnostics/FrmValveSignature.h"
+#include "diagnostics/Test.h"
 #include "link/FrmDbgCom.h"
+#include "mainwindow/FrmAlertSav.h"
+#include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
+#include "records/FrmDiagno.h"
 #include "platform/ChartPicture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -300,4 +310,123 @@ TEST_F(RecordingControls, EveryOtherChangeReachesTheDeviceOrStaysAsTheDeviceHold
     }
     EXPECT_EQ(sim->word(90), cutoff);
     StreamRuns();
+}
+
+// Every long operation on the link asked for while the trend window
+// records, from its menu entry or button, is refused with a word that says
+// what was not done: nothing waits, nothing is read or written, and the
+// recording goes on, the program and the trend window agreeing on it. So is
+// opening a parameter file, with which no sample would be taken in.
+TEST_F(RecordingControls, LongOperationsAreRefusedWithAWordAndTheRecordingGoesOn)
+{
+    ASSERT_TRUE(AvviaRegistrazione());
+    sim->clearLog();
+    // The button the user presses in the window the entry opens modally
+    // (the diagnostic window, Data Recording); any other dialog is a fault.
+    QPushButton* dentro = nullptr;
+    UtenteModale utente([&dentro](QWidget* w) {
+        if (dentro && dentro->window() == w)
+            dentro->click();
+        else
+            ADD_FAILURE() << "a dialog opened while recording: " << qPrintable(w->windowTitle());
+        ChiudiFinestra(w);
+    });
+    auto inFinestra = [this, &dentro](QPushButton* apre, QPushButton* bottone) {
+        return [this, &dentro, apre, bottone] {
+            dentro = bottone;
+            MostraPagina(apre);
+            apre->click();
+            dentro = nullptr;
+        };
+    };
+    auto avvioTest = [this](QPushButton* apre, FrmTestBase* test) {
+        return [this, apre, test] {
+            MostraPagina(apre);
+            apre->click();
+            test->CmdStart->click();
+            EXPECT_EQ(test->TestStatus(), ::Test::kNonAvviato);
+            test->hide();
+        };
+    };
+    const QString lettura = QStringLiteral("nothing was read from the device.");
+    const QString test = QStringLiteral("the test was not started.");
+    const struct {
+        const char* voce;
+        std::function<void()> azione;
+        QString detto;
+    } voci[] = {
+        {"Device > Download", [this] { m->MnuDownload->trigger(); }, lettura},
+        {"File > Save, Download first",
+         [this] {
+             MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaDownload);
+             m->MnuSave->trigger();
+         },
+         lettura},
+        {"File > Load", [this] { m->MnuLoad->trigger(); }, QStringLiteral("no file was opened.")},
+        {"Start Read", inFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReadEvents), lettura},
+        {"Re-Read All", inFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReReadEvents), lettura},
+        {"counters' Download", inFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdDownload), lettura},
+        {"Data Recording Start",
+         [&dentro, this] {
+             dentro = FrmCfgRec::instance()->CmdSS;
+             m->MnuStatusRec->trigger();
+             dentro = nullptr;
+         },
+         QStringLiteral("the data recording was not started.")},
+        {"Step Response Start", avvioTest(m->CmdStepTest, FrmStepResponse::instance()), test},
+        {"Valve Signature Start", avvioTest(m->CmdVS, FrmValveSignature::instance()), test},
+        {"Frequency Test Start", avvioTest(m->CmdTestFreq, FrmTestFreq::instance()), test},
+    };
+    for (const auto& v : voci) {
+        SCOPED_TRACE(v.voce);
+        MsgBoxTest::Clear();
+        v.azione();
+        // The refusal is the last word, and the only one about the recording.
+        ASSERT_FALSE(MsgBoxTest::Log().empty());
+        EXPECT_EQ(RecordingNotices(), 1);
+        EXPECT_TRUE(MsgBoxTest::Log().back().text.startsWith(kRecording + QStringLiteral(": ") + v.detto + '\n'))
+            << qPrintable(MsgBoxTest::Log().back().text);
+        EXPECT_FALSE(FrmWait::instance()->isVisible()) << "a wait window stands open";
+        EXPECT_TRUE(m->GrafInCorso);
+        EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Stop"));
+    }
+    EXPECT_NE(FrmCfgRec::instance()->StatoRec, 2);
+    EXPECT_EQ(General::OrigineDati, 1);
+    // Nothing of the refused operations reached the device: no read-back
+    // (50), no event log (5000) or counters (2100), no write.
+    for (const QByteArray& r : sim->requests()) {
+        EXPECT_FALSE(r.startsWith("00320") || r.startsWith("13880") || r.startsWith("08340")) << r.constData();
+        EXPECT_FALSE(r.size() >= 5 && r.at(4) == '1') << "written while recording: " << r.constData();
+    }
+    StreamRuns();
+}
+
+// With a parameter file shown the device's samples are not taken in: the
+// trend window's Start says so and records nothing, rather than showing a
+// recording that never draws; the program's recording flag stays off with
+// the window's Start, and Upload, which the file opens, stays free to run.
+TEST_F(RecordingControls, StartWithAParameterFileShownIsRefusedWithAWord)
+{
+    ASSERT_TRUE(AvviaRegistrazione());
+    g->CmdStartGraf->click();
+    ASSERT_FALSE(m->GrafInCorso);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shown.wxp"));
+    {
+        UtenteFile nomi({file, file});
+        MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave);
+        m->MnuSave->trigger();
+        m->MnuLoad->trigger();
+        EXPECT_TRUE(nomi.Restanti().isEmpty());
+    }
+    ASSERT_EQ(General::OrigineDati, 2) << "the parameter file is not shown";
+    sim->clearLog();
+    MsgBoxTest::Clear();
+    g->CmdStartGraf->click();
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(QStringLiteral("A parameter file is shown: nothing was recorded.")));
+    EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(m->GrafInCorso);
+    EXPECT_TRUE(m->mnuUpload->isEnabled());
+    EXPECT_EQ(sim->requestCount("00E42"), 0);
 }
