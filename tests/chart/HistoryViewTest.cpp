@@ -428,8 +428,9 @@ TEST_F(HistoryView, AGraphOrSnapshotLoadedAfterAHistoryCountsMilliseconds)
             EXPECT_TRUE(w->CmbDate->isHidden());
             EXPECT_TRUE(w->CmdLoadHis->isHidden());
             EXPECT_EQ(w->LbDateTime->isHidden(), f.data == nullptr) << "no date line, or the history's";
-            if (f.data)
+            if (f.data) {
                 EXPECT_EQ(w->LbDateTime->text(), QString::fromLatin1(f.data));
+            }
             const double a = f.secondi / 30;
             EXPECT_TRUE(WaitFor([&] {
                 const double s = Attuale();
@@ -591,8 +592,9 @@ TEST_F(HistoryView, AHistoryReadsItsOwnTimesAndDateWithOrWithoutAComparison)
                 Confronta(m.confronto);
             EXPECT_TRUE(MsgBoxTest::Log().empty());
             ASSERT_EQ(w->Grafico->NumPunti(), st.record);
-            if (m.quando != Confronto::Nessuno)
+            if (m.quando != Confronto::Nessuno) {
                 EXPECT_GT(w->Grafico->CurveSet(1).NumPunti(), 0) << "the comparison is gone";
+            }
             // The view spans the records, 30 s at least when loaded and 10 s
             // at least after Zoom All.
             for (QPushButton* b : {static_cast<QPushButton*>(nullptr), w->CmdZall}) {
