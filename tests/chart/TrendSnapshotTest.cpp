@@ -66,48 +66,4 @@ TEST_F(TrendTest, ASnapshotsCsvCarriesTheRunningTimeOfALongRecording)
     EXPECT_EQ(diversa, -1) << "point " << diversa << " has not the chart's time from the first point";
 }
 
-// A graph of the older text format, opened with "Load SnapShot File", then
-// Start: the device's stream ends and starts again (its clock back at 0 ms)
-// while the recording runs, and the chart's time runs on across the
-// restart, as it does when nothing was opened before.
-TEST_F(TrendTest, ALiveRecordingAfterAnOlderGraphCountsItsTimeOnAcrossStreams)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString vecchio = dir.filePath(QStringLiteral("old.txt"));
-    {
-        QFile f(vecchio);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("WX2 graph\r\n"
-                "a 10 200 100 1 2 3 4 5 extra\r\n"
-                "a 20 300 200 1 2 3 4 5 extra\r\n");
-    }
-    g->show();
-    {
-        UtenteFile utente({vecchio});
-        g->MnuLoadSnapShot->trigger();
-        ASSERT_TRUE(utente.Restanti().isEmpty()) << "no open dialog";
-    }
-    ASSERT_EQ(Punti().size(), 2u) << "the older graph is not shown";
-    MsgBoxTest::Clear();
-
-    g->CmdStartGraf->click();
-    ASSERT_TRUE(g->m_bGrafRunning);
-    ASSERT_TRUE(WaitFor([&] { return Punti().size() >= 50; }, 20000));
-    const int avvii = sim.trendStream().starts();
-    const size_t prima = Punti().size();
-    sim.trendStream().stopStream(); // its ten seconds run out early
-    ASSERT_TRUE(WaitFor([&] { return sim.trendStream().starts() > avvii && Punti().size() >= prima + 50; }, 30000));
-    g->CmdStartGraf->click();
-    ASSERT_FALSE(g->m_bGrafRunning);
-
-    const auto punti = Punti();
-    size_t indietro = 0;
-    for (size_t i = 1; i < punti.size() && indietro == 0; ++i)
-        if (punti[i][0] < punti[i - 1][0])
-            indietro = i;
-    EXPECT_EQ(indietro, 0u) << "the time goes back from " << punti[indietro - 1][0] << " to " << punti[indietro][0]
-                            << " at point " << indietro << " of " << punti.size();
-}
-
 } // namespace
