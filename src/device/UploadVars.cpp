@@ -264,6 +264,13 @@ void UploadRichiestaFallita(int32_t var)
     ConcludiUpload(true);
 }
 
+void UploadPortaPersa()
+{
+    frmMain::instance()->FineOperazione(5);
+    IndiceUpload = 0;
+    InAttesaDi = -1;
+}
+
 void InterrompiUpload()
 {
     frmMain* m = frmMain::instance();

@@ -137,8 +137,10 @@ void clsComDSP::Invia(int slot)
         m_current = static_cast<int16_t>(slot);
         m_owner->comEnabled = false;
         const QString frame = Frame(s.text);
+        // False: the program is ending, or the port was lost under a
+        // download, which has emptied the queue.
         if (!m_owner->VerificaComPortOK())
-            return; // the program is ending
+            return;
         m_owner->MSComDSP->Output(frame);
         m_owner->comEnabled = true;
         s.stamp = Adesso();

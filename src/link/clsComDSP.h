@@ -54,6 +54,8 @@ public:
     Esito Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QString& frame);
     // Frees every slot; nothing in flight.
     void Reset();
+    // Another port: no reply to what went out on the old one can come.
+    void DimenticaTrasmissioni() { m_trasmissioni.clear(); }
 
     // The frame written on the wire for a request text: ENQ, text, checksum
     // (two upper-case hexadecimal digits of the sum of the codes), CR.
