@@ -457,6 +457,9 @@ public:
     // Reads every parameter back over HART; true when the whole sequence
     // passed.
     bool DownloadParametriHART();
+    // The read-all itself, without its notice; true when every request
+    // passed (the windows then show the device's data).
+    bool LeggiTuttoHART();
 
     // ---- end of HART read-all ----
 
@@ -764,6 +767,8 @@ public:
     // show what the device stores; its end says "Upload ok".
     void LeggiDopoUpload();
     bool LetturaDopoUpload = false;
+    // The same after a HART upload: the read-all, before the upload's notice.
+    void LeggiDopoUploadHART();
 
     // ---- end of reply decoder ----
 

@@ -105,6 +105,26 @@ void frmMain::UploadParametri(bool bCompleto)
         wait->exec();
 }
 
+void frmMain::LeggiDopoUploadHART()
+{
+    FrmWait::instance()->lblAttivita->setText(QStringLiteral("Reading back"));
+    Avanzamento(0);
+    if (!LeggiTuttoHART())
+        MsgBoxMessage(QStringLiteral("The upload went through, but the read-back after it did not: the boxes show "
+                                     "the values sent, which the device may hold rounded."),
+                      kMsgExclamation, General::TitoloApplicazione);
+}
+
+void frmMain::LeggiDopoUpload()
+{
+    // The wait window stays up, now for the read-back; its end says "Upload
+    // ok" (ConcludiDownload).
+    LetturaDopoUpload = true;
+    FrmWait::instance()->lblAttivita->setText(QStringLiteral("Reading back"));
+    Avanzamento(0);
+    SendChar(HexWord(50) + QStringLiteral("0"));
+}
+
 bool frmMain::UploadParametriHART(bool bCompleto)
 {
     frmOK* ok = frmOK::instance();
@@ -274,6 +294,10 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     }
 
     FineOperazione(5);
+    // The device stores what it was sent in its own resolution: the windows
+    // show what it holds, not the text that went up.
+    if (risultato)
+        LeggiDopoUploadHART();
     try {
         ok->setGeometry(wait->geometry());
         wait->hide();
