@@ -205,31 +205,6 @@ QString ParametriMancanti(const std::vector<int32_t>& vars)
     return righe.join(QLatin1Char('\n'));
 }
 
-// The end notice in place of the wait window; it waits for its OK button
-// unless `aTempo`. Modal unless tests run.
-void MostraFine(const QString& stato, bool aTempo)
-{
-    FrmWait* wait = FrmWait::instance();
-    frmOK* ok = frmOK::instance();
-    try {
-        ok->UscitaATempo = aTempo;
-        ok->LblStato->setText(stato);
-        ok->setGeometry(wait->geometry());
-        wait->hide();
-    } catch (...) {
-        // The notice is a courtesy: its window steps never stop the read-back.
-    }
-}
-
-void ApriFine()
-{
-    frmOK* ok = frmOK::instance();
-    if (MsgBoxTest::Enabled())
-        ok->show();
-    else
-        ok->exec();
-}
-
 } // namespace
 
 void frmMain::ConcludiDownload()
@@ -248,10 +223,15 @@ void frmMain::ConcludiDownload()
     }
     // "Download ok" stands for every value of the list: a notice over
     // missing values stays until the user has read it.
-    MostraFine(dopoUpload ? QStringLiteral("Upload ok")
-               : completo ? QStringLiteral("Download ok")
-                          : QStringLiteral("Download incomplete"),
-               completo && !dopoUpload);
+    frmOK* ok = frmOK::instance();
+    try {
+        ok->AlPostoDellAttesa(dopoUpload ? QStringLiteral("Upload ok")
+                              : completo ? QStringLiteral("Download ok")
+                                         : QStringLiteral("Download incomplete"),
+                              completo && !dopoUpload);
+    } catch (...) {
+        // The notice is a courtesy: its window steps never stop the read-back.
+    }
     try {
         if (!completo)
             MsgBoxMessage((dopoUpload ? QStringLiteral("The upload went through, but the read-back after it is "
@@ -261,7 +241,7 @@ void frmMain::ConcludiDownload()
                                              "show what it holds:\n") +
                               ParametriMancanti(saltate),
                           kMsgExclamation, General::TitoloApplicazione);
-        ApriFine();
+        ok->Apri();
         if (dopoUpload && UploadVars::UploadCompleto)
             MsgBoxMessage(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. "),
                           kMsgExclamation, General::TitoloApplicazione);
@@ -277,7 +257,8 @@ void frmMain::DownloadSenzaRisposta()
     const bool dopoUpload = std::exchange(LetturaDopoUpload, false);
     General::StatoDispositivoNoto = false;
     General::AggiornamentoInCorso = false;
-    MostraFine(QStringLiteral("Download failed"), false);
+    frmOK* ok = frmOK::instance();
+    ok->AlPostoDellAttesa(QStringLiteral("Download failed"), false);
     try {
         MsgBoxMessage(QStringLiteral("The device on COM%1 does not answer: the read-back stopped%2.\n"
                                      "Check the device and its port, then choose Device > Download again.")
@@ -285,7 +266,7 @@ void frmMain::DownloadSenzaRisposta()
                           .arg(dopoUpload ? QStringLiteral(" after the upload, and the boxes show the values sent")
                                           : QStringLiteral(", and no value shown was read from it")),
                       kMsgExclamation, General::TitoloApplicazione);
-        ApriFine();
+        ok->Apri();
     } catch (...) {
     }
 }

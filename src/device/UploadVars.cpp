@@ -112,17 +112,10 @@ void InviaChiusura()
 // The notice that replaces the wait window; modal unless tests run.
 void MostraNotizia(const QString& stato, bool modale)
 {
-    frmOK* ok = frmOK::instance();
-    FrmWait* wait = FrmWait::instance();
     try {
-        ok->UscitaATempo = false;
-        ok->LblStato->setText(stato);
-        ok->setGeometry(wait->geometry());
-        wait->hide();
-        if (modale && !MsgBoxTest::Enabled())
-            ok->exec();
-        else
-            ok->show();
+        frmOK* ok = frmOK::instance();
+        ok->AlPostoDellAttesa(stato, false);
+        ok->Apri(modale);
     } catch (...) {
         // The window steps are a courtesy: the upload state is reset already.
     }

@@ -4,7 +4,6 @@
 #include "device/Download.h"
 #include "device/UploadVars.h"
 #include "link/FrmSelezione.h"
-#include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
 #include "records/ArchivioEventi.h"
 #include "link/clsDNetCom.h"
@@ -84,13 +83,8 @@ bool frmMain::InterrompiPerPortaPersa(int persa)
     if (!notizia.isEmpty()) {
         // In place of the wait window, which stops waiting; not modal: the
         // sender's step that met the lost port is still running.
-        frmOK* ok = frmOK::instance();
-        FrmWait* wait = FrmWait::instance();
-        ok->UscitaATempo = false;
-        ok->LblStato->setText(notizia);
-        ok->setGeometry(wait->geometry());
-        wait->hide();
-        ok->show();
+        frmOK::instance()->AlPostoDellAttesa(notizia, false);
+        frmOK::instance()->Apri(false);
     }
     MsgBoxMessage(testo, kMsgExclamation, General::TitoloApplicazione);
     return true;

@@ -39,21 +39,8 @@ bool frmMain::DownloadParametriHART()
     }
 
     frmOK* ok = frmOK::instance();
-    FrmWait* wait = FrmWait::instance();
-    if (passed) {
-        ok->UscitaATempo = true;
-        ok->LblStato->setText(QStringLiteral("Download ok"));
-    } else {
-        ok->UscitaATempo = false;
-        ok->LblStato->setText(QStringLiteral("Download aborted"));
-    }
-    ok->setGeometry(wait->geometry());
-    wait->hide();
-    // In tests the notice must not wait for a person.
-    if (MsgBoxTest::Enabled())
-        ok->show();
-    else
-        ok->exec();
+    ok->AlPostoDellAttesa(passed ? QStringLiteral("Download ok") : QStringLiteral("Download aborted"), passed);
+    ok->Apri();
     return passed;
 }
 

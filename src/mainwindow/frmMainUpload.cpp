@@ -128,7 +128,6 @@ void frmMain::LeggiDopoUpload()
 bool frmMain::UploadParametriHART(bool bCompleto)
 {
     frmOK* ok = frmOK::instance();
-    FrmWait* wait = FrmWait::instance();
     bool risultato = false;
     bool apertoOk = false;  // 140 passed: an abort cancels with 141
     bool cancellata = false; // 195 passed: the device's calibration is erased
@@ -299,12 +298,8 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     if (risultato)
         LeggiDopoUploadHART();
     try {
-        ok->setGeometry(wait->geometry());
-        wait->hide();
-        if (MsgBoxTest::Enabled())
-            ok->show();
-        else
-            ok->exec();
+        ok->AlPostoDellAttesa(ok->LblStato->text(), false);
+        ok->Apri();
     } catch (...) {
     }
     if (risultato && bCompleto) {
