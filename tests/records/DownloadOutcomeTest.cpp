@@ -5,6 +5,7 @@
 // parameters of the read-back unanswered.
 #include "../link/LinkFixture.h"
 #include "ModalSupport.h"
+#include "ParametriFixture.h"
 #include "RecordsFixture.h"
 #include "SimConfig.h"
 #include "device/Download.h"
@@ -63,7 +64,7 @@ protected:
         QLocale::setDefault(QLocale::c());
         LinkTest::SetUp();
         Imposta(sim, ValoriDel(0));
-        w->RiempiListe();
+        RiempiListeVuote(12); // the start-up's lists: the longest has twelve
         frmOK::instance()->hide();
         frmOK::instance()->LblStato->clear();
         frmLogin::instance()->Reset();
