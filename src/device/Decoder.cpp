@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 // Clears AggiornamentoInCorso when the decoding of a reply fails, so that a
@@ -186,43 +188,85 @@ void frmMain::DecodificaRisposta(int32_t numPar)
     }
 }
 
+namespace {
+
+// Requests of a read-back that may go unanswered, one after another from
+// its start, before the device counts as silent.
+constexpr size_t kSenzaRispostaAllInizio = 3;
+
+// Each parameter as the windows name it, with its number.
+QString ParametriMancanti(const std::vector<int32_t>& vars)
+{
+    QStringList righe;
+    for (int32_t v : vars) {
+        const QString nome = UploadVars::NomeParametro(v);
+        righe << (nome.isEmpty() ? QStringLiteral("Variable %1").arg(v) : QStringLiteral("%1 (%2)").arg(nome).arg(v));
+    }
+    return righe.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void frmMain::ConcludiDownload()
 {
     FineOperazione(1);
-    FrmWait* wait = FrmWait::instance();
-    frmOK* ok = frmOK::instance();
+    const std::vector<int32_t> saltate = std::exchange(Download::VariabiliSaltate, {});
+    const bool completo = saltate.empty();
+    const bool dopoUpload = std::exchange(LetturaDopoUpload, false);
+    // What was not read leaves the device's state unknown.
+    General::StatoDispositivoNoto = completo;
     try {
-        wait->ProgressBarWait->setValue(100);
-        ok->UscitaATempo = true;
-        ok->LblStato->setText(QStringLiteral("Download ok"));
+        FrmWait::instance()->ProgressBarWait->setValue(100);
         General::OrigineDati = 1;
         ShowStatus();
-        ok->setGeometry(wait->geometry());
-        wait->hide();
+    } catch (...) {
+    }
+    // "Download ok" stands for every value of the list: a notice over
+    // missing values stays until the user has read it.
+    frmOK* ok = frmOK::instance();
+    try {
+        ok->AlPostoDellAttesa(dopoUpload ? QStringLiteral("Upload ok")
+                              : completo ? QStringLiteral("Download ok")
+                                         : QStringLiteral("Download incomplete"),
+                              completo && !dopoUpload);
     } catch (...) {
         // The notice is a courtesy: its window steps never stop the read-back.
     }
-
-    // Variables the queue gave up on are named after the notice; the
-    // device's state is then not fully known.
-    const std::vector<int32_t> saltate = Download::VariabiliSaltate;
-    Download::VariabiliSaltate.clear();
-    General::StatoDispositivoNoto = saltate.empty();
-
     try {
-        if (!saltate.empty()) {
-            QStringList numeri;
-            for (int32_t v : saltate)
-                numeri << QString::number(v);
-            MsgBoxMessage(QStringLiteral("No answer from the device for the variables: ") +
-                              numeri.join(QStringLiteral(", ")),
+        if (!completo)
+            MsgBoxMessage((dopoUpload ? QStringLiteral("The upload went through, but the read-back after it is "
+                                                       "incomplete.\n")
+                                      : QStringLiteral("The read-back is incomplete.\n")) +
+                              QStringLiteral("The device did not answer for these parameters; their boxes do not "
+                                             "show what it holds:\n") +
+                              ParametriMancanti(saltate),
                           kMsgExclamation, General::TitoloApplicazione);
-        }
-        // In tests the notice must not wait for a person.
-        if (MsgBoxTest::Enabled())
-            ok->show();
-        else
-            ok->exec();
+        ok->Apri();
+        if (dopoUpload && UploadVars::UploadCompleto)
+            MsgBoxMessage(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. "),
+                          kMsgExclamation, General::TitoloApplicazione);
+    } catch (...) {
+    }
+}
+
+void frmMain::DownloadSenzaRisposta()
+{
+    if (RefreshAllParameters)
+        FineOperazione(1);
+    Download::VariabiliSaltate.clear();
+    const bool dopoUpload = std::exchange(LetturaDopoUpload, false);
+    General::StatoDispositivoNoto = false;
+    General::AggiornamentoInCorso = false;
+    frmOK* ok = frmOK::instance();
+    ok->AlPostoDellAttesa(QStringLiteral("Download failed"), false);
+    try {
+        MsgBoxMessage(QStringLiteral("The device on COM%1 does not answer: the read-back stopped%2.\n"
+                                     "Check the device and its port, then choose Device > Download again.")
+                          .arg(General::PortCom)
+                          .arg(dopoUpload ? QStringLiteral(" after the upload, and the boxes show the values sent")
+                                          : QStringLiteral(", and no value shown was read from it")),
+                      kMsgExclamation, General::TitoloApplicazione);
+        ok->Apri();
     } catch (...) {
     }
 }
@@ -243,11 +287,21 @@ void frmMain::SaltaRichiestaFallita(int32_t var)
     }
     if (ChiudiCatenaFallita(var))
         return;
+    // The read of 50 starts the read-back: without its answer the wait
+    // window would wait for ever.
+    if (var == 50 && !RefreshAllParameters && FrmWait::instance()->isVisible()) {
+        DownloadSenzaRisposta();
+        return;
+    }
     if (!RefreshAllParameters || UploadParameters)
         return;
     int16_t percent = -1;
     if (!Download::SaltaVariabile(var, percent))
         return;
+    if (Download::Risposte == 0 && Download::VariabiliSaltate.size() >= kSenzaRispostaAllInizio) {
+        DownloadSenzaRisposta();
+        return;
+    }
     if (var == 118) // the list cannot be built without the version
         Download::CostruisciListaDownload();
     QProgressBar* bar = FrmWait::instance()->ProgressBarWait;

@@ -105,6 +105,7 @@ void StartDownload()
     if (NumDownload < 1)
         NumDownload = 1;
     VariabiliSaltate.clear();
+    Risposte = 0;
     Richiedi(118);
     General::StatoDispositivoNoto = false;
 }
@@ -127,6 +128,8 @@ bool DownloadNextVar(int32_t& numPar, int16_t& percent)
     if (numPar != 0) {
         for (int i = 0; i < NumDownload; ++i) {
             if (ListaDownload[i].NumPar == numPar) {
+                if (!ListaDownload[i].Letto)
+                    ++Risposte;
                 ListaDownload[i].Letto = true;
                 if (i == 0) {
                     percent = 0;
@@ -177,6 +180,7 @@ void Reset()
     ListaDownload = {};
     NumDownload = 0;
     VariabiliSaltate.clear();
+    Risposte = 0;
     InviaRichiesta = nullptr;
 }
 

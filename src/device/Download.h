@@ -21,6 +21,8 @@ inline int16_t NumDownload = 0; // entries 0 to NumDownload - 1 take part
 // Variables of the running read-back that the request queue gave up on;
 // they are marked as read so the read-back goes on, and named at its end.
 inline std::vector<int32_t> VariabiliSaltate;
+// Entries of the running read-back the device has answered.
+inline int Risposte = 0;
 
 // Where the read requests go: frmMain.SendChar unless a test sets it.
 inline std::function<void(const QString&)> InviaRichiesta;

@@ -112,17 +112,10 @@ void InviaChiusura()
 // The notice that replaces the wait window; modal unless tests run.
 void MostraNotizia(const QString& stato, bool modale)
 {
-    frmOK* ok = frmOK::instance();
-    FrmWait* wait = FrmWait::instance();
     try {
-        ok->UscitaATempo = false;
-        ok->LblStato->setText(stato);
-        ok->setGeometry(wait->geometry());
-        wait->hide();
-        if (modale && !MsgBoxTest::Enabled())
-            ok->exec();
-        else
-            ok->show();
+        frmOK* ok = frmOK::instance();
+        ok->AlPostoDellAttesa(stato, false);
+        ok->Apri(modale);
     } catch (...) {
         // The window steps are a courtesy: the upload state is reset already.
     }
@@ -138,21 +131,18 @@ void ConcludiUpload(bool modale)
     InAttesaDi = -1;
     const QStringList mancate = ScrittureNonConfermate();
     const int nonInviati = NonInviati();
-    const bool ok = mancate.isEmpty() && nonInviati == 0;
-    if (ok) {
-        General::OrigineDati = 1;
-        m->ShowStatus();
-    } else {
-        QString testo = QStringLiteral("The device did not take every value of the upload:\n") +
-                        mancate.join(QLatin1Char('\n'));
-        if (nonInviati > 0)
-            testo += QStringLiteral("\nThe upload stopped there: %1 values were not written.").arg(nonInviati);
-        MsgBoxMessage(testo, kMsgCritical, General::TitoloApplicazione);
+    if (mancate.isEmpty() && nonInviati == 0) {
+        // The device stores what it was sent in its own resolution: the
+        // windows show what it holds once it has been read back, and the
+        // read-back's end says "Upload ok".
+        m->LeggiDopoUpload();
+        return;
     }
-    MostraNotizia(ok ? QStringLiteral("Upload ok") : QStringLiteral("Upload failed"), modale);
-    if (ok && UploadCompleto)
-        MsgBoxMessage(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. "), kMsgExclamation,
-                      General::TitoloApplicazione);
+    QString testo = QStringLiteral("The device did not take every value of the upload:\n") + mancate.join(QLatin1Char('\n'));
+    if (nonInviati > 0)
+        testo += QStringLiteral("\nThe upload stopped there: %1 values were not written.").arg(nonInviati);
+    MsgBoxMessage(testo, kMsgCritical, General::TitoloApplicazione);
+    MostraNotizia(QStringLiteral("Upload failed"), modale);
 }
 
 } // namespace
@@ -262,6 +252,13 @@ void UploadRichiestaFallita(int32_t var)
     if (ListaUpload[i].NumPar != kMarcatoreChiusura)
         InviaChiusura();
     ConcludiUpload(true);
+}
+
+void UploadPortaPersa()
+{
+    frmMain::instance()->FineOperazione(5);
+    IndiceUpload = 0;
+    InAttesaDi = -1;
 }
 
 void InterrompiUpload()

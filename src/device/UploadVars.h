@@ -80,6 +80,10 @@ void VerificaParametriUpload(bool bCompleto, bool bForza);
 // shown windows; changes nothing (neither the lists nor the windows).
 QStringList ErroriDatiCalibrazione();
 
+// How the windows name a parameter of the upload list (the label of the
+// verification dialog), or an empty text for a variable it does not hold.
+QString NomeParametro(int32_t var);
+
 // The write request of an entry ("" for an unknown Tipo).
 QString RichiestaDi(const ElementoUpload& e);
 
@@ -103,3 +107,6 @@ void UploadRichiestaFallita(int32_t var);
 // Another long operation cuts the running upload off: the closing marker
 // goes out so that the device leaves its upload mode.
 void InterrompiUpload();
+// The port was lost while an upload ran: it ends where it stands, with
+// nothing more sent (the device now on the port opened no upload).
+void UploadPortaPersa();

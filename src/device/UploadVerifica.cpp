@@ -18,7 +18,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
+#include <map>
 
 namespace UploadVars {
 
@@ -27,6 +29,21 @@ namespace {
 // While set, the checks only collect the labels of failing values here:
 // nothing is listed, appended or rewritten.
 QStringList* g_prova = nullptr;
+// While set (with g_prova), every check names its variable here.
+std::map<int32_t, QString>* g_nomi = nullptr;
+
+void Nomina(int32_t var, const QString& label)
+{
+    if (!g_nomi)
+        return;
+    // The line of a failing value is the label with its verdict.
+    static const QRegularExpression verdetto(QStringLiteral("\\s*:?\\s*(not valid)?\\s*:?\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString nome = label;
+    nome.remove(verdetto);
+    if (!nome.isEmpty())
+        g_nomi->emplace(var, nome);
+}
 
 void Elenca(const QString& line)
 {
@@ -485,6 +502,7 @@ void TabellaG(bool f)
 bool VerificaComboUpload(QComboBox* combo, int16_t min, int16_t max, int16_t def, bool force, int32_t NumPar,
                          int16_t Tipo, const QString& label)
 {
+    Nomina(NumPar, label);
     if (!ComboValido(combo, min, max, def, force, label))
         return false;
     AggiungiVarUpload(NumPar, Tipo, combo->currentIndex(), label);
@@ -494,6 +512,7 @@ bool VerificaComboUpload(QComboBox* combo, int16_t min, int16_t max, int16_t def
 bool VerificaTestoUpload(QLineEdit* box, float min, float max, float def, bool force, int32_t NumPar, int16_t Tipo,
                          float scale, const QString& label)
 {
+    Nomina(NumPar, label);
     const QString text = box->text();
     float x = 0;
     QString suffisso;
@@ -569,8 +588,39 @@ QStringList ErroriDatiCalibrazione()
     return errori;
 }
 
+QString NomeParametro(int32_t var)
+{
+    // The labels the verification dialog gives the parameters, taken from a
+    // pass of the checks that lists and changes nothing.
+    static std::map<int32_t, QString> nomi;
+    static int32_t versione = -1;
+    static int16_t tipo = -1;
+    if (versione != General::VersioneDSP || tipo != General::TipoAppli || nomi.empty()) {
+        nomi.clear();
+        QStringList scarto;
+        g_prova = &scarto;
+        g_nomi = &nomi;
+        try {
+            TabellaA(false);
+            TabellaB(false);
+            TabellaC(false);
+            TabellaE(false);
+            TabellaF(false);
+            TabellaG(false);
+        } catch (...) {
+        }
+        g_prova = nullptr;
+        g_nomi = nullptr;
+        versione = General::VersioneDSP;
+        tipo = General::TipoAppli;
+    }
+    const auto it = nomi.find(var);
+    return it != nomi.end() ? it->second : QString();
+}
+
 void AggiungiVarUpload(int32_t NumPar, int16_t Tipo, double value, const QString& nome)
 {
+    Nomina(NumPar, nome);
     if (g_prova || NumUpload >= kMaxUpload)
         return;
     // The last slot is kept for the closing marker, so that a full list

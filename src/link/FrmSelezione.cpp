@@ -115,8 +115,8 @@ void FrmSelezione::Timer1_Timer()
 {
     Timer1->stop();
     if (CmbPorta->currentIndex() >= 0)
-        SerialWrapper::CaricaListaPorte(CmbPorta,
-                                  static_cast<int16_t>(CmbPorta->currentData().toInt()));
+        SerialWrapper::CaricaListaPorte(CmbPorta, static_cast<int16_t>(CmbPorta->currentData().toInt()),
+                                        m_portaTenuta);
     Timer1->start();
 }
 
@@ -182,6 +182,13 @@ bool FrmSelezione::ScegliSoloPorta()
     dialog.m_soloPorta = true;
     dialog.CmbSelezione->setCurrentIndex(CollegamentoInUso());
     dialog.CmbSelezione->setEnabled(false);
+    // The port that was lost comes first to mind: its device may be back
+    // in a moment, and Enter takes it again. It stays listed meanwhile.
+    if (General::PortCom > 0) {
+        dialog.m_portaTenuta = General::PortCom;
+        SerialWrapper::CaricaListaPorte(dialog.CmbPorta, General::PortCom, General::PortCom);
+        dialog.CmbPorta->setCurrentIndex(dialog.CmbPorta->findData(static_cast<int>(General::PortCom)));
+    }
     dialog.Mostra();
     return dialog.Abort;
 }

@@ -53,4 +53,7 @@ private:
 
     // Only the port is chosen: the link runs already.
     bool m_soloPorta = false;
+    // The port the program was using, listed while the dialog is open even
+    // when its device has gone (0: none).
+    int16_t m_portaTenuta = 0;
 };

@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
 namespace SerialWrapper {
 
 int32_t ApriPortaHart(int32_t port)
@@ -35,7 +38,7 @@ int32_t SendReceiveHart(const unsigned char* request, uint8_t requestLength, uns
     return result;
 }
 
-void CaricaListaPorte(QComboBox* box, int16_t preferred)
+void CaricaListaPorte(QComboBox* box, int16_t preferred, int16_t tenuta)
 {
     unsigned char buffer[kPortListBufferSize] = {};
     int16_t count = 0;
@@ -44,11 +47,14 @@ void CaricaListaPorte(QComboBox* box, int16_t preferred)
         count = 0;
     if (count > kPortListBufferSize)
         count = kPortListBufferSize;
-    if (box->count() == count + 1)
+    std::vector<int> porte(buffer, buffer + count);
+    if (tenuta > 0 && std::find(porte.begin(), porte.end(), tenuta) == porte.end())
+        porte.insert(std::upper_bound(porte.begin(), porte.end(), static_cast<int>(tenuta)), tenuta);
+    if (box->count() == static_cast<int>(porte.size()) + 1)
         return;
     box->clear();
-    for (int i = 0; i < count; ++i)
-        box->addItem(QStringLiteral("COM%1").arg(buffer[i]), static_cast<int>(buffer[i]));
+    for (int n : porte)
+        box->addItem(QStringLiteral("COM%1").arg(n), n);
     box->addItem(QStringLiteral("NOPORT"), -1);
     box->setCurrentIndex(0);
     for (int i = box->count() - 1; i >= 0; --i)

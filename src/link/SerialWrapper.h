@@ -23,7 +23,9 @@ int32_t SendReceiveHart(const unsigned char* request, uint8_t requestLength, uns
                         const RispostaDellaRichiesta& risponde = {});
 // Fills the combo box with "COMn" entries (item data n) and "NOPORT" (-1),
 // unless it already holds as many entries; selects the preferred port.
-void CaricaListaPorte(QComboBox* box, int16_t preferred);
+// `tenuta`, when positive, is listed whether the machine lists it or not
+// (a port whose device has gone and may come back).
+void CaricaListaPorte(QComboBox* box, int16_t preferred, int16_t tenuta = 0);
 
 // Which port could not be opened: its number, its device path and, when the
 // device refuses this user, the group the user must belong to.

@@ -137,8 +137,10 @@ void clsComDSP::Invia(int slot)
         m_current = static_cast<int16_t>(slot);
         m_owner->comEnabled = false;
         const QString frame = Frame(s.text);
+        // False: the program is ending, or the port was lost under a
+        // download, which has emptied the queue.
         if (!m_owner->VerificaComPortOK())
-            return; // the program is ending
+            return;
         m_owner->MSComDSP->Output(frame);
         m_owner->comEnabled = true;
         s.stamp = Adesso();
@@ -195,13 +197,16 @@ clsComDSP::Esito clsComDSP::Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QStri
     const int32_t acked = numPar == 0 ? VariabileDiTesto(frame, 5) : -1;
     const int32_t var = numPar == 0 ? acked : numPar;
     ScartaScadute();
-    const auto it = std::find_if(m_trasmissioni.begin(), m_trasmissioni.end(),
-                                 [var](const Trasmissione& t) { return t.var == var; });
+    const qint64 ora = Adesso();
+    const auto it = TrasmissioneRisposta(var, ora);
     if (it != m_trasmissioni.end()) {
         const uint64_t richiesta = it->richiesta;
+        const bool inVolo = m_varInVolo > 0 && richiesta == m_richiestaInVolo;
+        if (inVolo)
+            SegnaIncerte(it, ora);
         // Answered in order: the transmissions before this one never will be.
         m_trasmissioni.erase(m_trasmissioni.begin(), std::next(it));
-        if (m_varInVolo > 0 && richiesta == m_richiestaInVolo) {
+        if (inVolo) {
             Finish(m_current, true, QString());
             return Esito::Risposta;
         }
@@ -218,6 +223,46 @@ clsComDSP::Esito clsComDSP::Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QStri
     }
     ControlloTimeout();
     return Esito::Estranea;
+}
+
+clsComDSP::Trasmissioni::iterator clsComDSP::TrasmissioneRisposta(int32_t var, qint64 ora)
+{
+    const auto prima = std::find_if(m_trasmissioni.begin(), m_trasmissioni.end(),
+                                    [var](const Trasmissione& t) { return t.var == var; });
+    if (prima == m_trasmissioni.end() || !prima->incerta || m_varInVolo <= 0 ||
+        prima->richiesta == m_richiestaInVolo)
+        return prima;
+    // The oldest send of this variable may still be answered late, or its
+    // reply was the one that came already. The device answers each frame
+    // after about the same time: the reply belongs to the send it fits.
+    const uint64_t inVolo = m_richiestaInVolo;
+    const auto propria = std::find_if(prima, m_trasmissioni.end(), [var, inVolo](const Trasmissione& t) {
+        return t.var == var && t.richiesta == inVolo;
+    });
+    if (propria == m_trasmissioni.end())
+        return prima;
+    const qint64 scartoPropria = std::llabs(ora - (propria->stamp + prima->latenzaBreve));
+    const qint64 scartoTardiva = std::llabs(ora - prima->attesa);
+    return scartoPropria < scartoTardiva ? propria : prima;
+}
+
+void clsComDSP::SegnaIncerte(Trasmissioni::iterator risposta, qint64 ora)
+{
+    const uint64_t richiesta = risposta->richiesta;
+    auto ultima = risposta;
+    for (auto t = std::next(risposta); t != m_trasmissioni.end(); ++t)
+        if (t->richiesta == richiesta)
+            ultima = t;
+    // Taken for the oldest send, the reply came this long after it; taken
+    // for the newest, this long.
+    const qint64 latenzaLunga = ora - risposta->stamp;
+    const qint64 latenzaBreve = ora - ultima->stamp;
+    for (auto t = std::next(risposta); t != m_trasmissioni.end(); ++t)
+        if (t->richiesta == richiesta) {
+            t->incerta = true;
+            t->attesa = t->stamp + latenzaLunga;
+            t->latenzaBreve = latenzaBreve;
+        }
 }
 
 void clsComDSP::Finish(int slot, bool ok, const QString& reason)

@@ -54,6 +54,8 @@ public:
     Esito Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QString& frame);
     // Frees every slot; nothing in flight.
     void Reset();
+    // Another port: no reply to what went out on the old one can come.
+    void DimenticaTrasmissioni() { m_trasmissioni.clear(); }
 
     // The frame written on the wire for a request text: ENQ, text, checksum
     // (two upper-case hexadecimal digits of the sum of the codes), CR.
@@ -85,13 +87,26 @@ private:
         qint64 stamp = 0;
         int16_t var = 0;
         uint64_t richiesta = 0; // which request it carried
+        // A later send of a request already answered: the reply that
+        // answered it came either for an earlier send (then this one's reply
+        // is still to come, `attesa` being when) or for this send or a later
+        // one (the earlier replies were lost; the device then answers after
+        // `latenzaBreve`).
+        bool incerta = false;
+        qint64 attesa = 0;
+        qint64 latenzaBreve = 0;
     };
+    using Trasmissioni = std::deque<Trasmissione>;
 
     qint64 Adesso() const;
     void ScartaScadute(); // forgets transmissions too old to be answered
     void Invia(int slot);
     void ControlloTimeout();
     void Finish(int slot, bool ok, const QString& reason);
+    // The transmission a reply of `var` answers, or end().
+    Trasmissioni::iterator TrasmissioneRisposta(int32_t var, qint64 ora);
+    // Marks the later sends of the request `risposta` answered as uncertain.
+    void SegnaIncerte(Trasmissioni::iterator risposta, qint64 ora);
 
     frmMain* m_owner;
     std::array<Slot, kSlots> m_slots;
@@ -101,7 +116,7 @@ private:
     int16_t m_resend = 0;
     uint64_t m_richiestaInVolo = 0; // numbers each request sent, so its transmissions are known
     uint64_t m_ultimaRichiesta = 0;
-    std::deque<Trasmissione> m_trasmissioni; // oldest first
+    Trasmissioni m_trasmissioni; // oldest first
     int m_tardive = 0;
     int16_t m_lastVar = 0;
     QString m_lastFrame;

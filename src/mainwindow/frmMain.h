@@ -235,6 +235,11 @@ public:
     // Offers the selection dialog for another port (or none); false when it
     // was closed without a choice or the chosen port could not be set up.
     bool ScegliAltraPorta();
+    // A chained download (read-back, upload, counters, event log) that ran
+    // when port `persa` was lost ends here with a word: its remaining
+    // requests were meant for the device that went, and the one now on the
+    // port is not read halfway. True when one was running.
+    bool InterrompiPerPortaPersa(int persa);
     // How many times another port has been chosen so far: a step that waits
     // for the device (the identification of the system type) starts again
     // when the port changed under it.
@@ -463,6 +468,9 @@ public:
     // Reads every parameter back over HART; true when the whole sequence
     // passed.
     bool DownloadParametriHART();
+    // The read-all itself, without its notice; true when every request
+    // passed (the windows then show the device's data).
+    bool LeggiTuttoHART();
 
     // ---- end of HART read-all ----
 
@@ -759,9 +767,19 @@ public:
     // work runs from the event loop, after the queue's own step has ended.
     void RichiestaFallita(int32_t var);
     void SaltaRichiestaFallita(int32_t var); // the work itself
-    // End of a read-back: progress 100, the "Download ok" notice, data from
-    // the device.
+    // End of a read-back: progress 100, data from the device, and the
+    // notice: "Download ok" only when every variable of the list came;
+    // otherwise the notice stays and the missing parameters are named.
     void ConcludiDownload();
+    // A read-back the device does not answer from its start: it stops with
+    // a word instead of asking for every variable of the list in turn.
+    void DownloadSenzaRisposta();
+    // The read-back that follows a high-speed upload, so that the windows
+    // show what the device stores; its end says "Upload ok".
+    void LeggiDopoUpload();
+    bool LetturaDopoUpload = false;
+    // The same after a HART upload: the read-all, before the upload's notice.
+    void LeggiDopoUploadHART();
 
     // ---- end of reply decoder ----
 

@@ -1,7 +1,11 @@
 #include "mainwindow/frmMain.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "device/Download.h"
+#include "device/UploadVars.h"
 #include "link/FrmSelezione.h"
+#include "mainwindow/frmOK.h"
+#include "records/ArchivioEventi.h"
 #include "link/clsDNetCom.h"
 #include "platform/PortRegistry.h"
 #include "link/SerialWrapper.h"
@@ -33,6 +37,57 @@ bool frmMain::ScegliAltraPorta()
     }
     InizializzaSeriale();
     return General::StatoPorta >= 0;
+}
+
+bool frmMain::InterrompiPerPortaPersa(int persa)
+{
+    const QString ora = General::PortCom == -1 ? QStringLiteral("no port") : QStringLiteral("COM%1").arg(General::PortCom);
+    QString notizia;
+    QString testo;
+    if (UploadParameters) {
+        // The device that went may hold part of the set; the one now on the
+        // port never opened an upload, so nothing closes it there.
+        UploadPortaPersa();
+        notizia = QStringLiteral("Upload aborted");
+        testo = QStringLiteral("Upload aborted: the port was lost.\nCOM%1 was lost during the upload: the device did "
+                               "not get the whole parameter set. Choose Device > Upload again for the device on %2.")
+                    .arg(persa)
+                    .arg(ora);
+    } else if (RefreshAllParameters) {
+        FineOperazione(1);
+        Download::VariabiliSaltate.clear();
+        LetturaDopoUpload = false;
+        General::StatoDispositivoNoto = false;
+        notizia = QStringLiteral("Download aborted");
+        testo = QStringLiteral("Download aborted: the port was lost.\nCOM%1 was lost during the read-back: the values "
+                               "shown are not all from one device. Choose Device > Download to read the device on %2.")
+                    .arg(persa)
+                    .arg(ora);
+    } else if (DownloadDiagno) {
+        FineOperazione(3);
+        ProssimaVar = 0;
+        testo = QStringLiteral("The counter download stopped: the port was lost.\nDownload the counters again from the "
+                               "device on %1.")
+                    .arg(ora);
+    } else if (DownloadEventLog) {
+        ArchivioEventi::ChiudiLetturaEventi();
+        FineOperazione(8);
+        ProssimaVar = 0;
+        testo = QStringLiteral("The event log download stopped: the port was lost.\nRead the event log again from the "
+                               "device on %1.")
+                    .arg(ora);
+    } else {
+        return false;
+    }
+    General::AggiornamentoInCorso = false;
+    if (!notizia.isEmpty()) {
+        // In place of the wait window, which stops waiting; not modal: the
+        // sender's step that met the lost port is still running.
+        frmOK::instance()->AlPostoDellAttesa(notizia, false);
+        frmOK::instance()->Apri(false);
+    }
+    MsgBoxMessage(testo, kMsgExclamation, General::TitoloApplicazione);
+    return true;
 }
 
 void frmMain::BloccaDuranteAvvio(bool bloccata)

@@ -35,6 +35,19 @@ bool frmMain::DownloadParametriHART()
         MsgBoxMessage(QStringLiteral("Download is NOT possible during data receiving"), kMsgExclamation,
                       General::TitoloApplicazione);
     } else if (General::MCom == 1) {
+        passed = LeggiTuttoHART();
+    }
+
+    frmOK* ok = frmOK::instance();
+    ok->AlPostoDellAttesa(passed ? QStringLiteral("Download ok") : QStringLiteral("Download aborted"), passed);
+    ok->Apri();
+    return passed;
+}
+
+bool frmMain::LeggiTuttoHART()
+{
+    bool passed = false;
+    {
         IniziaOperazione(1);
         // Until the whole set has come back, what the windows hold is not
         // the device's state.
@@ -94,26 +107,12 @@ bool frmMain::DownloadParametriHART()
                  gruppo(98, {{50, 0}});
     }
 
-    frmOK* ok = frmOK::instance();
-    FrmWait* wait = FrmWait::instance();
     if (passed) {
         Avanzamento(100);
-        ok->UscitaATempo = true;
-        ok->LblStato->setText(QStringLiteral("Download ok"));
         General::OrigineDati = 1;
         General::StatoDispositivoNoto = true;
         ShowStatus();
-    } else {
-        ok->UscitaATempo = false;
-        ok->LblStato->setText(QStringLiteral("Download aborted"));
     }
     FineOperazione(1);
-    ok->setGeometry(wait->geometry());
-    wait->hide();
-    // In tests the notice must not wait for a person.
-    if (MsgBoxTest::Enabled())
-        ok->show();
-    else
-        ok->exec();
     return passed;
 }

@@ -225,6 +225,7 @@ bool frmMain::VerificaComPortOK()
         return false; // the choice of another port is already open
     m_comPortError = true;
     TimerComDSP->stop();
+    const int persa = General::PortCom;
     // The box names the port and its device; then the engineer may choose
     // another port or none. Closing the choice ends the program.
     MsgBoxAPI(TestoComPortError(General::PortCom), kMsgCritical, General::TitoloApplicazione);
@@ -233,6 +234,16 @@ bool frmMain::VerificaComPortOK()
         return false;
     }
     m_comPortError = false;
+    // No reply of the port that went can come on the new one.
+    if (m_ComDSP)
+        m_ComDSP->DimenticaTrasmissioni();
+    if (InterrompiPerPortaPersa(persa)) {
+        // What the download still asked was for the device that went: the
+        // frame due is not sent, and the queue starts empty.
+        if (m_ComDSP)
+            m_ComDSP->Reset();
+        return false;
+    }
     if (!MSComDSP->PortOpen())
         return false; // no port: SendChar drops every request from now on
     TimerComDSP->start();

@@ -105,10 +105,29 @@ void frmMain::UploadParametri(bool bCompleto)
         wait->exec();
 }
 
+void frmMain::LeggiDopoUploadHART()
+{
+    FrmWait::instance()->lblAttivita->setText(QStringLiteral("Reading back"));
+    Avanzamento(0);
+    if (!LeggiTuttoHART())
+        MsgBoxMessage(QStringLiteral("The upload went through, but the read-back after it did not: the boxes show "
+                                     "the values sent, which the device may hold rounded."),
+                      kMsgExclamation, General::TitoloApplicazione);
+}
+
+void frmMain::LeggiDopoUpload()
+{
+    // The wait window stays up, now for the read-back; its end says "Upload
+    // ok" (ConcludiDownload).
+    LetturaDopoUpload = true;
+    FrmWait::instance()->lblAttivita->setText(QStringLiteral("Reading back"));
+    Avanzamento(0);
+    SendChar(HexWord(50) + QStringLiteral("0"));
+}
+
 bool frmMain::UploadParametriHART(bool bCompleto)
 {
     frmOK* ok = frmOK::instance();
-    FrmWait* wait = FrmWait::instance();
     bool risultato = false;
     bool apertoOk = false;  // 140 passed: an abort cancels with 141
     bool cancellata = false; // 195 passed: the device's calibration is erased
@@ -274,13 +293,13 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     }
 
     FineOperazione(5);
+    // The device stores what it was sent in its own resolution: the windows
+    // show what it holds, not the text that went up.
+    if (risultato)
+        LeggiDopoUploadHART();
     try {
-        ok->setGeometry(wait->geometry());
-        wait->hide();
-        if (MsgBoxTest::Enabled())
-            ok->show();
-        else
-            ok->exec();
+        ok->AlPostoDellAttesa(ok->LblStato->text(), false);
+        ok->Apri();
     } catch (...) {
     }
     if (risultato && bCompleto) {

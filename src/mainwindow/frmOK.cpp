@@ -1,4 +1,6 @@
 #include "mainwindow/frmOK.h"
+#include "common/Messages.h"
+#include "mainwindow/FrmWait.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -76,4 +78,21 @@ void frmOK::CreaControlli()
     row->addStretch(1);
     layout->addLayout(row);
     setMinimumWidth(260);
+}
+
+void frmOK::AlPostoDellAttesa(const QString& stato, bool aTempo)
+{
+    FrmWait* wait = FrmWait::instance();
+    UscitaATempo = aTempo;
+    LblStato->setText(stato);
+    setGeometry(wait->geometry());
+    wait->hide();
+}
+
+void frmOK::Apri(bool modale)
+{
+    if (modale && !MsgBoxTest::Enabled())
+        exec();
+    else
+        show();
 }

@@ -33,6 +33,14 @@ public:
     void CmdOK_Click();
     void TimerUscitaATempo_Timer();
 
+    // The end of a long operation: the notice reads `stato` and takes the
+    // place of the wait window, which is hidden (ending its modal display);
+    // it closes by itself after its countdown when `aTempo`.
+    void AlPostoDellAttesa(const QString& stato, bool aTempo);
+    // Shows it: modal unless `modale` is false or tests run (no test waits
+    // for a person).
+    void Apri(bool modale = true);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

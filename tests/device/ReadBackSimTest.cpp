@@ -98,7 +98,8 @@ TEST_F(ReadBackSim, AVariableTheDeviceNeverAnswersIsGivenUpReportedAndTheReadBac
     ASSERT_NE(silent, 0);
     sim.setSilent(silent, true);
     w->SendChar(QStringLiteral("00320"));
-    ASSERT_TRUE(WaitFor(DownloadOk, 90000));
+    ASSERT_TRUE(WaitFor([] { return frmOK::instance()->LblStato->text() == QStringLiteral("Download incomplete"); },
+                        90000));
     EXPECT_EQ(sim.requestCount(SimActuator::Hex(silent, 4) + '0'), 3);
     EXPECT_FALSE(w->RefreshAllParameters);
     bool named = false;

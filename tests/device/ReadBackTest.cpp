@@ -164,16 +164,21 @@ TEST_F(ReadBackTest, AReplyOutsideTheListAsksAgainForTheFirstUnreadEntry)
 TEST_F(ReadBackTest, AnUnansweredVariableIsSkippedNamedAtTheEndAndTheReadBackEnds)
 {
     Start();
-    std::vector<int> asked = Walk(130);
+    std::vector<int> asked = Walk(53);
     EXPECT_FALSE(w->RefreshAllParameters);
     // The variable after it was asked for next, and the list went on to its end.
-    auto it = std::find(asked.begin(), asked.end(), 130);
+    auto it = std::find(asked.begin(), asked.end(), 53);
     ASSERT_NE(it, asked.end());
-    EXPECT_EQ(*(it + 1), 131);
+    EXPECT_EQ(*(it + 1), 54);
     EXPECT_EQ(asked.back(), 194);
-    EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
+    // Not "ok": the notice stays, and the box names the parameter as the
+    // windows do.
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download incomplete"));
+    EXPECT_FALSE(frmOK::instance()->UscitaATempo);
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.contains(QStringLiteral("130")));
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(QStringLiteral("The read-back is incomplete.")));
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.endsWith(QStringLiteral("\nKp Stem Out (53)")))
+        << MsgBoxTest::Log()[0].text.toStdString();
     EXPECT_EQ(MsgBoxTest::Log()[0].type, kMsgExclamation);
     // What was not read leaves the device's state unknown.
     EXPECT_FALSE(General::StatoDispositivoNoto);
@@ -203,9 +208,10 @@ TEST_F(ReadBackTest, AReplyThatFailsToDecodeIsSkippedAndNamedAtTheEnd)
     ASSERT_NE(it, asked.end());
     EXPECT_EQ(*(it + 1), 109);
     EXPECT_EQ(asked.back(), 194);
-    EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download incomplete"));
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.contains(QStringLiteral("108")));
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.endsWith(QStringLiteral("\nDigital Output 1 (108)")))
+        << MsgBoxTest::Log()[0].text.toStdString();
     EXPECT_FALSE(General::StatoDispositivoNoto);
 }
 
@@ -216,7 +222,8 @@ TEST_F(ReadBackTest, TheLastUnansweredVariableEndsTheReadBack)
     EXPECT_FALSE(w->RefreshAllParameters);
     EXPECT_EQ(FrmWait::instance()->ProgressBarWait->value(), 100);
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.contains(QStringLiteral("194")));
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.endsWith(QStringLiteral("\nSignal Fail Time (194)")))
+        << MsgBoxTest::Log()[0].text.toStdString();
     // Ended outside the decoder: nothing holds the handlers off.
     EXPECT_FALSE(General::AggiornamentoInCorso);
 }

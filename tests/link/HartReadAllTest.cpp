@@ -1,6 +1,7 @@
 // The HART read-all against the simulated field device over a
 // pseudo-terminal: the order of the requests by system type, what passes and
 // what ends it, Abort, and the windows it fills.
+#include "HartSupport.h"
 #include "SimHart.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
@@ -71,13 +72,7 @@ protected:
         mode->setCurrentIndex(0);
         frmOK::instance()->hide();
         frmOK::instance()->LblStato->clear();
-        // The assignment lists as the start-up fills them in HART mode.
-        m->CmbDynVar[0]->clear();
-        m->CmbDynVar[0]->addItem(QStringLiteral("REQPOS"));
-        for (int i = 1; i <= 3; ++i) {
-            m->CmbDynVar[i]->clear();
-            m->CmbDynVar[i]->addItems({"REQPOS", "ACTPOS", "INPUT", "SUPPLY", "OUT1", "OUT2", "TE", "VI"});
-        }
+        RiempiListeAssegnazioneHart();
     }
 
     void TearDown() override

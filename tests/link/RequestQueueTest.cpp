@@ -137,6 +137,25 @@ TEST_F(Queue, ALateReplyCountsOnceAndNeverForTheNextRequestOfItsVariable)
     QObject::disconnect(watch);
 }
 
+// One reply lost on the line: the request goes once more and its reply
+// finishes it. The reads of the same variable that follow, with nothing
+// asked between, are each answered at once: no reply is taken for that
+// re-send's, and none waits for a time-out.
+TEST_F(Queue, OneLostReplyCostsOneResend)
+{
+    constexpr int kReads = 6;
+    sim.dropReplies(1);
+    for (int i = 0; i < kReads; ++i) {
+        w->SendChar(QStringLiteral("00E80"));
+        ASSERT_TRUE(WaitFor([&] { return QueueIdle() && handed.size() == static_cast<size_t>(i + 1); }, 15000))
+            << "read " << i + 1;
+    }
+    Pump(200);
+    EXPECT_EQ(sim.requestCount("00E80"), kReads + 1);
+    EXPECT_EQ(w->m_ComDSP->RisposteTardive(), 0);
+    EXPECT_EQ(handed.size(), static_cast<size_t>(kReads));
+}
+
 TEST_F(Queue, AcknowledgementFinishesOnlyTheWriteItNames)
 {
     // The device acknowledges a write of 232 as if it were 233: the request

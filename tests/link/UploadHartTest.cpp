@@ -51,6 +51,7 @@ protected:
         General::ModCom = 2;
         General::PortCom = kPort;
         ASSERT_TRUE(ApriLinkHart(kPort));
+        RiempiListeAssegnazioneHart();
         m->Stato = 0;
         frmOK::instance()->LblStato->clear();
     }
@@ -69,13 +70,19 @@ protected:
         MsgBoxTest::Clear();
     }
 
-    // The commands the device received, without the address request 0.
-    std::vector<int> Commands() const
+    // The commands the device received, without the address request 0:
+    // those of the write-all, or (`poi`) those of the read-all that follows
+    // a good upload, from its first request (12, which the write-all never
+    // sends) on.
+    std::vector<int> Commands(bool poi = false) const
     {
         std::vector<int> c;
-        for (const auto& r : hart.requests())
-            if (r.command != 0)
+        bool lettura = false;
+        for (const auto& r : hart.requests()) {
+            lettura = lettura || r.command == 12;
+            if (r.command != 0 && lettura == poi)
                 c.push_back(r.command);
+        }
         return c;
     }
     QStringList Shown() const
@@ -104,12 +111,42 @@ TEST_F(UploadHart, WriteAllSendsItsSequenceAfterTheSameDialogs)
     expected.push_back(142);
     EXPECT_EQ(Commands(), expected);
     EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
+    // Then the whole read-all, so that the windows show what the device holds.
+    const std::vector<int> letti = Commands(true);
+    ASSERT_FALSE(letti.empty());
+    EXPECT_EQ(letti.front(), 12);
+    EXPECT_EQ(letti.back(), 50);
+    EXPECT_TRUE(Shown().filter(QStringLiteral("read-back")).isEmpty()) << Shown().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(up.hartCommits(), 1);
     EXPECT_EQ(up.hartCancels(), 0);
     EXPECT_FALSE(up.hartWriteAllOpen());
     EXPECT_EQ(up.hartHeld(227), QByteArray(1, 2)) << "trip 2 on status";
     EXPECT_FALSE(Shown().contains(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller.")));
     EXPECT_FALSE(m->UploadParameters);
+}
+
+// Values finer than the device stores: after "Upload ok" the boxes show what
+// the device holds, as a Download would, not the text that went up.
+TEST_F(UploadHart, AfterTheUploadTheBoxesShowWhatTheDeviceStores)
+{
+    struct Valore {
+        QLineEdit* box;
+        QString scritto;
+        QString tenuto;
+    };
+    const Valore valori[] = {
+        {m->TKp2P, QStringLiteral("3.14159"), QStringLiteral("3.1")},
+        {m->TKp2N, QStringLiteral("7.256"), QStringLiteral("7.3")},
+        {m->TBandaMorta, QStringLiteral("0.537"), QStringLiteral("0.54")},
+    };
+    for (const Valore& v : valori)
+        v.box->setText(v.scritto);
+    MsgBoxTest::QueueAnswer(1);
+    MsgBoxTest::QueueAnswer(1);
+    m->ValutaUpload(false);
+    EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
+    for (const Valore& v : valori)
+        EXPECT_EQ(v.box->text(), v.tenuto) << v.scritto.toStdString();
 }
 
 TEST_F(UploadHart, SovFeedbackSwitchGoesOutAsOneOrZero)
@@ -152,6 +189,9 @@ TEST_F(UploadHart, CalibrationGroupFollowsTheSystemAndTheCalibratedBit)
         General::TipoAppli = static_cast<int16_t>(c.type);
         m->Stato = static_cast<int16_t>(c.stato);
         if (c.type == 2) {
+            // The device reports the system the program runs: the read-all
+            // after the upload checks it.
+            hart.setVersions(4.3f, static_cast<float>(sim.word(118)) / 100.0f, 2, 2, QStringLiteral("PLD 1.2"));
             // The calibration block of 186 then carries the proportional
             // valves' values; the device checks them as it checks its own.
             auto* a = FrmAdvanced::instance();

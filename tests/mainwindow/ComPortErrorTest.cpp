@@ -133,6 +133,40 @@ TEST_F(ComPortError, AnotherPortChosenCarriesTheWaitingRequestToTheDevice)
     EXPECT_EQ(MsgBoxTest::Log().size(), 1u);
 }
 
+// The device on the port in use vanishes. The choice that follows offers
+// that port, listed while its device is away, not the one stored long ago:
+// once the device is back, Enter carries on with it.
+TEST_F(ComPortError, TheChoiceAfterALostPortOffersThatPort)
+{
+    SaveSetting(QStringLiteral("Config"), QStringLiteral("PortCom"), QStringLiteral("1"));
+    auto perso = std::make_unique<SimActuator>(207, 1);
+    ASSERT_TRUE(perso->start());
+    General::MCom = 0;
+    General::PortCom = 207;
+    w->CreaCodaAltaVelocita();
+    w->InizializzaSeriale();
+    ASSERT_TRUE(w->MSComDSP->PortOpen());
+    SimActuator tornato(207, 1);
+    QString offerta;
+    utente = std::make_unique<UtenteModale>(Risponde<FrmSelezione>([&](FrmSelezione& d) {
+        offerta = d.CmbPorta->currentText();
+        ++dialogs;
+        if (tornato.start())
+            d.CmdConferma->click();
+        else
+            d.CmdAnnulla->click();
+    }));
+    perso.reset(); // the device goes, and its port with it
+    w->SendChar(QStringLiteral("00E80"));
+    ASSERT_TRUE(WaitFor([&] { return dialogs > 0 && tornato.requestCount("00E80") >= 1; }, 15000))
+        << offerta.toStdString();
+    EXPECT_EQ(offerta, QStringLiteral("COM207"));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(General::PortCom, 207);
+    utente.reset();
+}
+
 TEST_F(ComPortError, NoPortChosenRunsOnWithoutADevice)
 {
     Avvia(204);

@@ -180,6 +180,40 @@ TEST_F(FileIdraulico, ASavedSetIsUploadedWithTheDevicesSpoolRange)
     EXPECT_EQ(sim.word(52), kSpoolRange);
 }
 
+// Values finer than the device stores: after "Upload ok" the boxes show what
+// the device holds, as a Download would, not the file's text.
+TEST_F(FileIdraulico, AfterTheUploadTheBoxesShowWhatTheDeviceStores)
+{
+    struct Valore {
+        const char* chiave;
+        QLineEdit* box;
+        QByteArray scritto;
+        QString tenuto;
+    };
+    const Valore valori[] = {
+        {"Kp2P", w->TKp2P, "3.14159", QStringLiteral("3.1")},
+        {"Kp2N", w->TKp2N, "7.256", QStringLiteral("7.3")},
+        {"BandaMorta", w->TBandaMorta, "0.537", QStringLiteral("0.54")},
+    };
+    ScaricaSalvaCarica([&](QByteArray& dati) {
+        for (const Valore& v : valori) {
+            const QByteArray chiave = "\r\n" + QByteArray(v.chiave) + " = ";
+            const qsizetype da = dati.indexOf(chiave);
+            ASSERT_GE(da, 0) << v.chiave;
+            dati.replace(da, dati.indexOf("\r\n", da + 2) - da, chiave + v.scritto);
+        }
+    });
+    if (HasFatalFailure())
+        return;
+    for (const Valore& v : valori)
+        ASSERT_EQ(v.box->text(), QString::fromLatin1(v.scritto)) << v.chiave;
+    Carica(false);
+    EXPECT_EQ(avvisi, QStringList{"Upload ok"});
+    EXPECT_EQ(General::OrigineDati, 1);
+    for (const Valore& v : valori)
+        EXPECT_EQ(v.box->text(), v.tenuto) << v.chiave;
+}
+
 TEST_F(FileIdraulico, AFileWithoutTheSpoolRangeLeavesTheDevicesOwn)
 {
     // An older file: no spool range, and one value out of range that the

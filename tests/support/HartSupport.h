@@ -30,6 +30,18 @@ inline bool ApriLinkHart(int port)
     return true;
 }
 
+// The variable-assignment lists as the start-up fills them in HART mode.
+inline void RiempiListeAssegnazioneHart()
+{
+    frmMain* m = frmMain::instance();
+    m->CmbDynVar[0]->clear();
+    m->CmbDynVar[0]->addItem(QStringLiteral("REQPOS"));
+    for (int i = 1; i <= 3; ++i) {
+        m->CmbDynVar[i]->clear();
+        m->CmbDynVar[i]->addItems({"REQPOS", "ACTPOS", "INPUT", "SUPPLY", "OUT1", "OUT2", "TE", "VI"});
+    }
+}
+
 // The frames of one request made while no long address is known, as the
 // device received them: command 0 as a short frame, whose reply gives the
 // long address, then `command` as a long frame to `address`.
