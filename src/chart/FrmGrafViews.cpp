@@ -169,12 +169,16 @@ void FrmGraf::ImpostaScalaPressioneTipo(int ms, const ScalePressione& scale)
             offset = 5000;
         }
     }
-    for (int n = 3; n <= 5; ++n) {
-        Grafico->SetCurveScale(n, scala, 0);
-        Grafico->SetCurveOffset(n, static_cast<int16_t>(offset), 0);
+    // A compared graph's pressures read against the same axis as the
+    // chart's own.
+    for (int set = 0; set <= 1; ++set) {
+        for (int n = 3; n <= 5; ++n) {
+            Grafico->SetCurveScale(n, scala, set);
+            Grafico->SetCurveOffset(n, static_cast<int16_t>(offset), set);
+        }
+        Grafico->SetCurveOffset(8, static_cast<int16_t>(offset), set);
+        Grafico->SetCurveScale(8, 1, set);
     }
-    Grafico->SetCurveOffset(8, static_cast<int16_t>(offset), 0);
-    Grafico->SetCurveScale(8, 1, 0);
     Grafico->RefreshView();
 }
 
