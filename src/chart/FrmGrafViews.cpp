@@ -216,8 +216,9 @@ void FrmGraf::ImpostaAsseDestro(int ms)
     unita(2, QStringLiteral(" error % "), 0.02, -100, QStringLiteral("0.00"), QStringLiteral("%"));
     if (pneumatico)
         unita(3, QStringLiteral(" Step Motor "), 1, -5000, QStringLiteral("0"), QStringLiteral("st"));
-    else // the two proportional-valve currents, drawn in mA
-        unita(3, QStringLiteral(" Prop Valve (mA) "), 1, 0, QStringLiteral("0"), QStringLiteral("mA"));
+    else // the two proportional-valve currents, their whole range over the plot
+        unita(3, QStringLiteral(" Prop Valve (mA) "), kCorrenteValvolaMassima / 10000, 0, QStringLiteral("0"),
+              QStringLiteral("mA"));
 }
 
 void FrmGraf::CmbYDxUmGraph_Click()

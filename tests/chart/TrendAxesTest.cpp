@@ -239,6 +239,35 @@ TEST_P(TrendCompareAxes, AComparedGraphsPressuresReadAgainstTheRightAxis)
 INSTANTIATE_TEST_SUITE_P(SystemTypes, TrendCompareAxes, ::testing::Values(1, 2),
                          [](const auto& info) { return info.param == 1 ? "Pneumatic" : "Hydraulic"; });
 
+// The proportional valve's whole current (4095, which the advanced window
+// shows as 3.00 A) drawn on the "Step Motor" choice: the curve reads its
+// box's 3000 mA and stands within a grid step of the plot's top line, so
+// that the currents use the plot's height.
+TEST_F(TrendHydraulicAxes, TheValveCurrentsSpanThePlotsHeight)
+{
+    sim.setWord(507, 4095);
+    g->show();
+    g->resize(1280, 690);
+    ASSERT_TRUE(RegistraPer(1000));
+    ASSERT_TRUE(WaitFor([&] { return DisplayFormat::Valore(g->LbSMotor->text()) == 3000; }, 20000))
+        << g->LbSMotor->text().toStdString();
+    MostraSoloSu(g, 6, "Step Motor");
+    QString errore;
+    EXPECT_TRUE(CurvaLeggeIlValore(g, 6, 3000, errore)) << errore.toStdString();
+    const QImage img = g->PicCrv->image();
+    const std::vector<int> griglia = ChartLabels::RigheGriglia(img);
+    ASSERT_GE(griglia.size(), 2U);
+    std::optional<double> riga;
+    for (QRgb colore : ColoriCurva(g, 6))
+        if (!riga)
+            riga = ScalaGrafico::RigaCurva(img, colore);
+    ASSERT_TRUE(riga);
+    EXPECT_LE(*riga - griglia[0], griglia[1] - griglia[0])
+        << "the curve on row " << *riga << ", the plot's top line on row " << griglia[0];
+    g->CmdStartGraf->click();
+    EXPECT_FALSE(g->m_bGrafRunning);
+}
+
 // The pixels of the picture drawn in `colore`.
 int PixelDi(const QImage& img, QRgb colore)
 {
