@@ -224,6 +224,11 @@ public:
     // A hydraulic sample carries the valve currents as 12-bit words;
     // 4095 is 3000 mA.
     static constexpr double kScalaCorrenteValvola = 0.7326;
+    // The currents' curves span the plot's height with the valve's whole
+    // range (0 to 3000 mA), not the bottom third of a 10000 mA axis; the
+    // right axis reads them back in mA.
+    static constexpr double kCorrenteValvolaMassima = 3000;
+    static constexpr double kScalaCorrenteValvolaGrafico = 10000.0 / 4095;
     // The factors from a raw pressure to the chart's units, by actuator
     // type: on the pressure axis and on the delta-pressure axis, in bar and
     // in PSI.

@@ -169,12 +169,16 @@ void FrmGraf::ImpostaScalaPressioneTipo(int ms, const ScalePressione& scale)
             offset = 5000;
         }
     }
-    for (int n = 3; n <= 5; ++n) {
-        Grafico->SetCurveScale(n, scala, 0);
-        Grafico->SetCurveOffset(n, static_cast<int16_t>(offset), 0);
+    // A compared graph's pressures read against the same axis as the
+    // chart's own.
+    for (int set = 0; set <= 1; ++set) {
+        for (int n = 3; n <= 5; ++n) {
+            Grafico->SetCurveScale(n, scala, set);
+            Grafico->SetCurveOffset(n, static_cast<int16_t>(offset), set);
+        }
+        Grafico->SetCurveOffset(8, static_cast<int16_t>(offset), set);
+        Grafico->SetCurveScale(8, 1, set);
     }
-    Grafico->SetCurveOffset(8, static_cast<int16_t>(offset), 0);
-    Grafico->SetCurveScale(8, 1, 0);
     Grafico->RefreshView();
 }
 
@@ -212,8 +216,9 @@ void FrmGraf::ImpostaAsseDestro(int ms)
     unita(2, QStringLiteral(" error % "), 0.02, -100, QStringLiteral("0.00"), QStringLiteral("%"));
     if (pneumatico)
         unita(3, QStringLiteral(" Step Motor "), 1, -5000, QStringLiteral("0"), QStringLiteral("st"));
-    else // the two proportional-valve currents, drawn in mA
-        unita(3, QStringLiteral(" Prop Valve (mA) "), 1, 0, QStringLiteral("0"), QStringLiteral("mA"));
+    else // the two proportional-valve currents, their whole range over the plot
+        unita(3, QStringLiteral(" Prop Valve (mA) "), kCorrenteValvolaMassima / 10000, 0, QStringLiteral("0"),
+              QStringLiteral("mA"));
 }
 
 void FrmGraf::CmbYDxUmGraph_Click()

@@ -2,6 +2,7 @@
 // actuator: each curve on the right axis reads what its box shows, and the
 // position views keep their own range while a recording runs.
 #include "ChartLabels.h"
+#include "ModalSupport.h"
 #include "ScalaGrafico.h"
 #include "TrendFixture.h"
 #include "device/DisplayFormat.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -87,6 +89,50 @@ std::vector<QRgb> ColoriCurva(const FrmGraf* g, int k)
     return {c.rgb(), qRgb(std::min(255, c.red() + 100), std::min(255, c.green() + 100), std::min(255, c.blue() + 100))};
 }
 
+// Waits until the curve of box k, read against the right axis's labels,
+// reads `valore` within one grid step, in the unit written under the box;
+// `errore` says what was read when it did not.
+bool CurvaLeggeIlValore(FrmGraf* g, int k, double valore, QString& errore)
+{
+    const auto* um = g->FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(%1)").arg(k));
+    if (!um) {
+        errore = QStringLiteral("no unit under box %1").arg(k);
+        return false;
+    }
+    return WaitFor(
+        [&] {
+            const QImage img = g->PicCrv->image();
+            std::optional<double> riga;
+            for (QRgb colore : ColoriCurva(g, k))
+                if (!riga)
+                    riga = ScalaGrafico::RigaCurva(img, colore);
+            if (!riga) {
+                errore = QStringLiteral("the curve is not drawn");
+                return false;
+            }
+            const AsseLetto asse = LeggiAsseDestro(g->PicCrv);
+            const auto letto = Leggi(asse, *riga, errore);
+            if (!letto)
+                return false;
+            const auto [v, passo] = *letto;
+            errore = QStringLiteral("the curve reads %1%2 (grid step %3), expected %4 %5")
+                         .arg(v).arg(asse.unita).arg(passo).arg(valore).arg(um->text());
+            return asse.unita == um->text() && std::abs(v - valore) <= passo;
+        },
+        10000);
+}
+
+// Shows only the curve of box k and picks the right-axis choice `asse`.
+void MostraSoloSu(FrmGraf* g, int k, const char* asse)
+{
+    for (int i = 1; i <= 9; ++i)
+        g->CkDraw[static_cast<size_t>(i)]->setChecked(i == k);
+    const int voce = g->CmbYDxUmGraph->findText(QString::fromLatin1(asse));
+    ASSERT_GE(voce, 0) << "no such choice " << asse;
+    g->CmbYDxUmGraph->setCurrentIndex(voce);
+    g->CmdZall->click();
+}
+
 // On a hydraulic actuator, each choice of the right axis with the curve it
 // is for, alone: the newest point of the curve, read against the axis's
 // labels, is the number in the curve's box, within one grid step, and the
@@ -129,39 +175,95 @@ TEST_F(TrendHydraulicAxes, EachRightAxisReadsTheValueOfItsCurvesBox)
             // boxes.
             ASSERT_TRUE(WaitFor([&] { return Punti().size() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
         }
-        for (int i = 1; i <= 9; ++i)
-            g->CkDraw[static_cast<size_t>(i)]->setChecked(i == c.casella);
-        const int voce = g->CmbYDxUmGraph->findText(QString::fromLatin1(c.asse));
-        ASSERT_GE(voce, 0) << "no such choice";
-        g->CmbYDxUmGraph->setCurrentIndex(voce);
-        g->CmdZall->click();
-        const auto* um = g->FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(%1)").arg(c.casella));
-        ASSERT_TRUE(um);
+        MostraSoloSu(g, c.casella, c.asse);
+        if (HasFatalFailure())
+            return;
         QString errore;
-        const bool letto = WaitFor(
-            [&] {
-                const QImage img = g->PicCrv->image();
-                std::optional<double> riga;
-                for (QRgb colore : ColoriCurva(g, c.casella))
-                    if (!riga)
-                        riga = ScalaGrafico::RigaCurva(img, colore);
-                if (!riga) {
-                    errore = QStringLiteral("the curve is not drawn");
-                    return false;
-                }
-                const AsseLetto asse = LeggiAsseDestro(g->PicCrv);
-                const auto valore = Leggi(asse, *riga, errore);
-                if (!valore)
-                    return false;
-                const auto [v, passo] = *valore;
-                const double box = DisplayFormat::Valore(c.lettura->text());
-                errore = QStringLiteral("the curve reads %1%2 (grid step %3), its box %4 %5")
-                             .arg(v).arg(asse.unita).arg(passo).arg(c.lettura->text(), um->text());
-                return asse.unita == um->text() && std::abs(v - box) <= passo;
-            },
-            10000);
-        EXPECT_TRUE(letto) << errore.toStdString();
+        EXPECT_TRUE(CurvaLeggeIlValore(g, c.casella, DisplayFormat::Valore(c.lettura->text()), errore))
+            << errore.toStdString();
     }
+    g->CmdStartGraf->click();
+    EXPECT_FALSE(g->m_bGrafRunning);
+}
+
+// A graph recorded on each system type is saved, the chart cleared and the
+// graph taken back with "Graph Compare": for each pressure choice of the
+// right axis, picked after the comparison came, its curve reads what the
+// boxes showed while it was recorded.
+class TrendCompareAxes : public TrendTest, public ::testing::WithParamInterface<int> {
+protected:
+    TrendCompareAxes() : TrendTest(GetParam()) {}
+};
+
+TEST_P(TrendCompareAxes, AComparedGraphsPressuresReadAgainstTheRightAxis)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("recorded.txt"));
+    g->show();
+    g->resize(1280, 690);
+    ASSERT_TRUE(RegistraPer(3000));
+    ASSERT_TRUE(WaitFor([&] { return !g->LbPA->text().isEmpty() && !g->LbDP->text().isEmpty(); }, 20000));
+    // The valve rests: the boxes hold what every sample carries.
+    const double pa = DisplayFormat::Valore(g->LbPA->text()), dp = DisplayFormat::Valore(g->LbDP->text());
+    g->CmdStartGraf->click();
+    ASSERT_FALSE(g->m_bGrafRunning);
+    {
+        UtenteFile utente(QStringList{file});
+        g->MnuSaveGraph->trigger();
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    g->CmdClear->click();
+    {
+        UtenteFile utente(QStringList{file});
+        g->MnuGraphCompare->trigger();
+    }
+    ASSERT_GT(g->Grafico->CurveSet(1).NumPunti(), 0);
+
+    const struct {
+        const char* asse;
+        int casella;
+        double valore;
+    } casi[] = {{"Delta Press", 8, dp}, {"Press", 3, pa}, {"Delta Press", 8, dp}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.asse);
+        MostraSoloSu(g, c.casella, c.asse);
+        if (HasFatalFailure())
+            return;
+        QString errore;
+        EXPECT_TRUE(CurvaLeggeIlValore(g, c.casella, c.valore, errore)) << errore.toStdString();
+    }
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SystemTypes, TrendCompareAxes, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "Pneumatic" : "Hydraulic"; });
+
+// The proportional valve's whole current (4095, which the advanced window
+// shows as 3.00 A) drawn on the "Step Motor" choice: the curve reads its
+// box's 3000 mA and stands within a grid step of the plot's top line, so
+// that the currents use the plot's height.
+TEST_F(TrendHydraulicAxes, TheValveCurrentsSpanThePlotsHeight)
+{
+    sim.setWord(507, 4095);
+    g->show();
+    g->resize(1280, 690);
+    ASSERT_TRUE(RegistraPer(1000));
+    ASSERT_TRUE(WaitFor([&] { return DisplayFormat::Valore(g->LbSMotor->text()) == 3000; }, 20000))
+        << g->LbSMotor->text().toStdString();
+    MostraSoloSu(g, 6, "Step Motor");
+    QString errore;
+    EXPECT_TRUE(CurvaLeggeIlValore(g, 6, 3000, errore)) << errore.toStdString();
+    const QImage img = g->PicCrv->image();
+    const std::vector<int> griglia = ChartLabels::RigheGriglia(img);
+    ASSERT_GE(griglia.size(), 2U);
+    std::optional<double> riga;
+    for (QRgb colore : ColoriCurva(g, 6))
+        if (!riga)
+            riga = ScalaGrafico::RigaCurva(img, colore);
+    ASSERT_TRUE(riga);
+    EXPECT_LE(*riga - griglia[0], griglia[1] - griglia[0])
+        << "the curve on row " << *riga << ", the plot's top line on row " << griglia[0];
     g->CmdStartGraf->click();
     EXPECT_FALSE(g->m_bGrafRunning);
 }
