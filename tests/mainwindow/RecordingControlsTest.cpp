@@ -575,3 +575,66 @@ TEST_F(RecordingControls, DigitalOutputSettingsShowTheDevicesWordWhileRecording)
     EXPECT_EQ(RecordingNotices(), 0);
     StreamRuns();
 }
+
+// Over HART the trend window reads the device's 200 recorded points one by
+// one, letting window events run between them: a long operation asked for
+// meanwhile is refused with the same word, so that the read goes on to its
+// end and the program's recording flag stays as the window shows it. The
+// read-back (its curve reads, command 226) does not go out.
+TEST_F(RecordingControls, OverHartLongOperationsWaitForTheTrendWindowsRead)
+{
+    ASSERT_TRUE(AvviaCollegato(1, 1, kPort) && MostraFinoAFineAvvio());
+    ASSERT_TRUE(Accedi(2));
+    m->CmdGraph->click();
+    ASSERT_TRUE(WaitFor([this] { return g->isVisible(); }, 10000));
+    const struct {
+        int punto; // the point whose request the entry follows
+        const char* voce;
+        std::function<void()> azione;
+        QString detto;
+    } voci[] = {
+        {5, "Device > Download", [this] { m->MnuDownload->trigger(); },
+         QStringLiteral("nothing was read from the device.\nStop the graph before reading the device.")},
+        {10, "Advanced",
+         [this] {
+             MostraPagina(m->CmdAdvanced);
+             m->CmdAdvanced->click();
+         },
+         QStringLiteral("the advanced window was not opened.\nStop the graph before opening the advanced window.")},
+    };
+    // What each entry left: the texts shown, and whether the program's flag
+    // and the trend window's button both still said "recording".
+    std::vector<QStringList> detti(std::size(voci));
+    std::vector<bool> registra(std::size(voci), false);
+    const SimHart::CommandHandler prima = hart->commandHandler();
+    hart->setCommandHandler([&, prima](int command, const QByteArray& data, QByteArray& payload, int& rc) {
+        for (size_t i = 0; i < std::size(voci); ++i) {
+            if (command == 160 && !data.isEmpty() && static_cast<uint8_t>(data[0]) == voci[i].punto)
+                QMetaObject::invokeMethod(
+                    m,
+                    [&, i] {
+                        MsgBoxTest::Clear();
+                        voci[i].azione();
+                        for (const auto& s : MsgBoxTest::Log())
+                            detti[i] << s.text;
+                        registra[i] = m->GrafInCorso && g->CmdStartGraf->text() == QStringLiteral("Stop");
+                    },
+                    Qt::QueuedConnection);
+        }
+        return prima && prima(command, data, payload, rc);
+    });
+    hart->clearLog();
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(WaitFor([this] { return !g->m_bGrafRunning; }, 120000)) << "the read did not end";
+    hart->setCommandHandler(prima);
+    for (size_t i = 0; i < std::size(voci); ++i) {
+        SCOPED_TRACE(voci[i].voce);
+        EXPECT_EQ(detti[i], QStringList{kRecording + QStringLiteral(": ") + voci[i].detto});
+        EXPECT_TRUE(registra[i]) << "the flag and the window disagree";
+    }
+    EXPECT_EQ(hart->count(160), 200) << "the read was cut short";
+    EXPECT_EQ(hart->count(226), 0);
+    EXPECT_FALSE(FrmAdvanced::instance()->isVisible());
+    EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(m->GrafInCorso);
+}
