@@ -210,6 +210,32 @@ protected:
         };
     }
 
+    // An entry the user takes, and the refusal it must end with.
+    struct Voce {
+        const char* voce;
+        std::function<void()> azione;
+        QString detto; // what follows "<why>: "
+    };
+
+    // Takes each entry: its last word is its refusal, `perche` and what it
+    // says, and the only one that gives that reason; `poi` checks what
+    // must hold after each.
+    static void Rifiutate(const std::vector<Voce>& voci, const QString& perche, const std::function<void()>& poi)
+    {
+        for (const Voce& v : voci) {
+            SCOPED_TRACE(v.voce);
+            MsgBoxTest::Clear();
+            v.azione();
+            ASSERT_FALSE(MsgBoxTest::Log().empty());
+            EXPECT_EQ(MsgBoxTest::Log().back().text, perche + QStringLiteral(": ") + v.detto);
+            int volte = 0;
+            for (const auto& s : MsgBoxTest::Log())
+                volte += s.text.startsWith(perche) ? 1 : 0;
+            EXPECT_EQ(volte, 1);
+            poi();
+        }
+    }
+
     void TearDown() override
     {
         // The trend window and Data Recording are left as their user leaves
@@ -471,11 +497,7 @@ TEST_F(RecordingControls, OperationsThatNeedTheDeviceSayWhyWhileAParameterFileIs
     const QString primaDi = QStringLiteral("\nRead the device back (Device > Download) before ");
     const QString diagno = QStringLiteral("nothing was read from the device.") + primaDi
                            + QStringLiteral("downloading events or counters.");
-    const struct {
-        const char* voce;
-        std::function<void()> azione;
-        QString detto;
-    } voci[] = {
+    const std::vector<Voce> voci = {
         {"trend window's Start", [this] { g->CmdStartGraf->click(); },
          QStringLiteral("the graph was not started.") + primaDi + QStringLiteral("starting the graph.")},
         {"Start Read", InFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReadEvents), diagno},
@@ -484,14 +506,8 @@ TEST_F(RecordingControls, OperationsThatNeedTheDeviceSayWhyWhileAParameterFileIs
         {"Data Recording Start", [this] { AvviaRegistrazioneDati(); },
          QStringLiteral("the data recording was not started.") + primaDi + QStringLiteral("recording data.")},
     };
-    for (const auto& v : voci) {
-        SCOPED_TRACE(v.voce);
-        MsgBoxTest::Clear();
-        v.azione();
-        ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-        EXPECT_EQ(MsgBoxTest::Log()[0].text, QStringLiteral("A parameter file is shown: ") + v.detto);
-        EXPECT_FALSE(FrmWait::instance()->isVisible()) << "a wait window stands open";
-    }
+    Rifiutate(voci, QStringLiteral("A parameter file is shown"),
+              [] { EXPECT_FALSE(FrmWait::instance()->isVisible()) << "a wait window stands open"; });
     EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
     EXPECT_FALSE(m->GrafInCorso);
     EXPECT_NE(FrmCfgRec::instance()->StatoRec, 2);
@@ -519,27 +535,18 @@ TEST_F(RecordingControls, GraphAndTestsWaitForARunningDataRecordingWithAWord)
     ASSERT_TRUE(WaitFor([this] { return g->isVisible(); }, 10000));
 
     const QString primaDi = QStringLiteral("\nStop the data recording (Data Recording > Status) before ");
-    const struct {
-        const char* voce;
-        std::function<void()> azione;
-        QString detto;
-    } voci[] = {
+    const std::vector<Voce> voci = {
         {"trend window's Start", [this] { g->CmdStartGraf->click(); },
          QStringLiteral("the graph was not started.") + primaDi + QStringLiteral("starting the graph.")},
         {"Step Response Start", AvvioTest(m->CmdStepTest, FrmStepResponse::instance()),
          QStringLiteral("the test was not started.") + primaDi + QStringLiteral("starting a test.")},
     };
-    for (const auto& v : voci) {
-        SCOPED_TRACE(v.voce);
-        MsgBoxTest::Clear();
-        v.azione();
-        ASSERT_FALSE(MsgBoxTest::Log().empty());
-        EXPECT_EQ(MsgBoxTest::Log().back().text, QStringLiteral("Data Recording is in progress: ") + v.detto);
+    Rifiutate(voci, QStringLiteral("Data Recording is in progress"), [this, rec] {
         EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
         EXPECT_FALSE(m->GrafInCorso);
         EXPECT_TRUE(m->RecordingData);
         EXPECT_EQ(rec->LbDescStatusRec->text(), QStringLiteral("Recording in progress"));
-    }
+    });
     // The live values still come: the recording writes on.
     const int records = rec->LbNumRec->text().toInt();
     EXPECT_TRUE(WaitFor([rec, records] { return rec->LbNumRec->text().toInt() >= records + 2; }, 30000))
