@@ -58,7 +58,9 @@ void FrmTable::CmdInvia_Click()
         LbDialog->setText(QStringLiteral("Not sent: ") + errore);
         return;
     }
-    if (m->RegistrazioneBloccaModifiche())
+    // Sending is an operation of its own, which would end the trend
+    // window's hold on the link, also over HART.
+    if (m->RegistrazioneBlocca(frmMain::Rifiuto::Curva))
         return;
     m->IniziaOperazione(2);
     LbDialog->setText(QStringLiteral("Sending..."));

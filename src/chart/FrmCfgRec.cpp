@@ -173,7 +173,10 @@ void FrmCfgRec::StartRec()
     }
     // The live values it records are not polled while the trend window
     // records, and starting would end the trend's hold on the link.
-    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Registrazione))
+    // With a parameter file shown nothing polls the device: no record would
+    // ever be written.
+    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Registrazione)
+        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Registrazione))
         return;
     const QString proposto =
         QStringLiteral("Diag") + QDate::currentDate().toString(QStringLiteral("yyMM")) + QStringLiteral(".bin");

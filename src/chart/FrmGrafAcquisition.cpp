@@ -230,14 +230,13 @@ void FrmGraf::ChiudiGrafico()
 
 void FrmGraf::StartStopGrafico()
 {
-    if (!m_bGrafRunning && General::MCom == 0 && General::OrigineDati == 2) {
-        // With a parameter file shown the device's replies are not taken in:
-        // Start would show a recording that never draws a sample.
-        MsgBoxMessage(QStringLiteral("A parameter file is shown: nothing was recorded.\n"
-                                     "Read the device back (Device > Download) before recording."),
-                      kMsgExclamation, General::TitoloApplicazione);
+    // With a parameter file shown the device's replies are not taken in:
+    // Start would show a recording that never draws a sample. A running
+    // data recording would lose the live values it records.
+    frmMain* m = frmMain::instance();
+    if (!m_bGrafRunning
+        && (m->FileMostratoBlocca(frmMain::Rifiuto::Grafico) || m->RegistrazioneDatiBlocca(frmMain::Rifiuto::Grafico)))
         return;
-    }
     CmbDate->hide();
     CmdLoadHis->hide();
     if (m_bGrafRunning)

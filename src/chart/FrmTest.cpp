@@ -1,6 +1,7 @@
 #include "chart/FrmTest.h"
 #include "chart/FrmGraf.h"
 #include "common/Conversions.h"
+#include "mainwindow/frmMain.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -85,6 +86,10 @@ void FrmTest::StopTest()
 
 void FrmTest::CmdStartTest_Click()
 {
+    // Its recording's stream would stop the live values a data recording
+    // takes.
+    if (frmMain::instance()->RegistrazioneDatiBlocca(frmMain::Rifiuto::Test))
+        return;
     TCount->setText(QStringLiteral("0"));
     m_IndicePosizione = -1;
     FrmGraf* g = FrmGraf::instance();

@@ -132,7 +132,9 @@ bool VerificaCondizioniTest()
     }
     // The link passes no set-up, no service state and no recording of a
     // test of its own while the trend window records.
-    if (m->RegistrazioneBlocca(frmMain::Rifiuto::Test))
+    // Nor is its recording started while a data recording takes the live
+    // values that the recording's stream stops.
+    if (m->RegistrazioneBlocca(frmMain::Rifiuto::Test) || m->RegistrazioneDatiBlocca(frmMain::Rifiuto::Test))
         return false;
     if (General::OrigineDati == 2 || !General::StatoDispositivoNoto) {
         MsgBoxMessage(QStringLiteral("Device Status Unknown: Download Parameters "), kMsgCritical);

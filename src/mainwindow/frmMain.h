@@ -367,18 +367,28 @@ public:
     // device's settings nor a long operation on the link (a read-back, an
     // upload, a download of the diagnostic window, a test, a data
     // recording) is started: it would end the recording's hold on the link
-    // or wait for replies that never come. Nor is a parameter file opened:
-    // with a file shown no sample of the device is taken in. True when that is so now: on the
-    // high-speed link, for a change also only with a port and data from the
-    // device (otherwise its caller has its own handling); a long operation
-    // is refused whatever the windows show. The refusal tells the user what
-    // was not done and why (nothing when `Muto`).
-    enum class Rifiuto { Muto, Modifica, Upload, Lettura, Test, Registrazione, File };
+    // or wait for replies that never come. Over HART a long operation would
+    // end the recording's hold as well, though changes pass between its
+    // reads. Nor is a parameter file opened on the high-speed link: with a
+    // file shown no sample of the device is taken in. True when that is so
+    // now: a change is refused on the high-speed link only, with a port and
+    // data from the device (otherwise its caller has its own handling); a
+    // long operation whatever the windows show. The refusal tells the user
+    // what was not done and why (nothing when `Muto`).
+    enum class Rifiuto { Muto, Modifica, Upload, Lettura, Test, Registrazione, File, Diagnostica, Grafico, Avanzate, Curva };
     bool RegistrazioneBlocca(Rifiuto rifiuto) const;
     bool RegistrazioneBloccaModifiche(bool avvisa = true) const
     {
         return RegistrazioneBlocca(avvisa ? Rifiuto::Modifica : Rifiuto::Muto);
     }
+    // With a parameter file shown on the high-speed link no request reaches
+    // the device and no reply is taken in: an operation that needs the
+    // device is refused with a word rather than left waiting.
+    bool FileMostratoBlocca(Rifiuto rifiuto) const;
+    // A running data recording takes its records from the slow polling,
+    // which the trend window's sample stream (the graph, a test) stops: the
+    // stream is not started meanwhile.
+    bool RegistrazioneDatiBlocca(Rifiuto rifiuto) const;
     void SendNextVar();                 // asks again for ProssimaVar
     void TimerComDSP_Timer();
 

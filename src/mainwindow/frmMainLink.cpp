@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 #include "advanced/FrmAdvanced.h"
+#include "chart/FrmCfgRec.h"
 #include "chart/FrmGraf.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -281,31 +282,68 @@ void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool ancheP
         TimerComDSP->start();
 }
 
+namespace {
+
+// Tells the user that the operation `rifiuto` was not done, `perche` (what
+// stands in its way) and what to do first (`prima`), all refusals in one
+// form: "<why>: <what was not done>\n<what to do> before <the operation>."
+void DiciRifiuto(frmMain::Rifiuto rifiuto, const char* perche, const char* prima)
+{
+    // What was not done, and the operation; in the order of Rifiuto.
+    static const char* const kNonFatto[][2] = {
+        {"", ""},
+        {"nothing was sent to the device.", "changing the device's settings"},
+        {"nothing was sent to the device.", "uploading parameters"},
+        {"nothing was read from the device.", "reading the device"},
+        {"the test was not started.", "starting a test"},
+        {"the data recording was not started.", "recording data"},
+        {"no file was opened.", "opening a parameter file"},
+        {"nothing was read from the device.", "downloading events or counters"},
+        {"the graph was not started.", "starting the graph"},
+        {"the advanced window was not opened.", "opening the advanced window"},
+        {"nothing was sent to the device.", "sending the curve"},
+    };
+    const auto& voce = kNonFatto[static_cast<int>(rifiuto)];
+    MsgBoxMessage(QString::fromLatin1(perche) + QStringLiteral(": ") + QString::fromLatin1(voce[0])
+                      + QLatin1Char('\n') + QString::fromLatin1(prima) + QStringLiteral(" before ")
+                      + QString::fromLatin1(voce[1]) + QLatin1Char('.'),
+                  kMsgExclamation, General::TitoloApplicazione);
+}
+
+} // namespace
+
 bool frmMain::RegistrazioneBlocca(Rifiuto rifiuto) const
 {
-    if (!GrafInCorso || General::MCom != 0 || !m_ComDSP)
+    if (!GrafInCorso || (General::MCom == 0 && !m_ComDSP))
         return false;
-    // A change without a port or with a file shown: its caller has its own
+    // A change without a port, with a file shown or over HART (where it
+    // passes between the recording's reads): its caller has its own
     // handling. A long operation would end the recording's hold on the link
-    // whatever the windows show.
+    // whatever the windows show; a parameter file only stops the high-speed
+    // stream from being taken in.
     const bool modifica = rifiuto == Rifiuto::Muto || rifiuto == Rifiuto::Modifica;
-    if (modifica && (General::StatoPorta < 0 || General::OrigineDati == 2))
+    if (modifica && (General::MCom != 0 || General::StatoPorta < 0 || General::OrigineDati == 2))
         return false;
-    if (rifiuto == Rifiuto::Muto)
-        return true;
-    // What was not done, and what to do first; in the order of Rifiuto.
-    static const char* const kNonFatto[] = {
-        "",
-        "nothing was sent to the device.\nStop the graph before changing the device's settings.",
-        "nothing was sent to the device.\nStop the graph before uploading parameters.",
-        "nothing was read from the device.\nStop the graph before reading the device.",
-        "the test was not started.\nStop the graph before starting a test.",
-        "the data recording was not started.\nStop the graph before recording data.",
-        "no file was opened.\nStop the graph before opening a parameter file.",
-    };
-    const QString testo = QString::fromLatin1(kNonFatto[static_cast<int>(rifiuto)]);
-    MsgBoxMessage(QStringLiteral("The trend window is recording: ") + testo, kMsgExclamation,
-                  General::TitoloApplicazione);
+    if (rifiuto == Rifiuto::File && General::MCom != 0)
+        return false;
+    if (rifiuto != Rifiuto::Muto)
+        DiciRifiuto(rifiuto, "The trend window is recording", "Stop the graph");
+    return true;
+}
+
+bool frmMain::FileMostratoBlocca(Rifiuto rifiuto) const
+{
+    if (General::MCom != 0 || General::OrigineDati != 2)
+        return false;
+    DiciRifiuto(rifiuto, "A parameter file is shown", "Read the device back (Device > Download)");
+    return true;
+}
+
+bool frmMain::RegistrazioneDatiBlocca(Rifiuto rifiuto) const
+{
+    if (FrmCfgRec::instance()->StatoRec != 2)
+        return false;
+    DiciRifiuto(rifiuto, "Data Recording is in progress", "Stop the data recording (Data Recording > Status)");
     return true;
 }
 

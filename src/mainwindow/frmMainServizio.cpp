@@ -110,8 +110,9 @@ void frmMain::CmdGraph_Click()
 void frmMain::CmdAdvanced_Click()
 {
     // The advanced window takes the link for its own reads as it opens,
-    // which would end the trend window's hold on it: not while it records.
-    if (RegistrazioneBloccaModifiche())
+    // which would end the trend window's hold on it: not while it records,
+    // on either link.
+    if (RegistrazioneBlocca(Rifiuto::Avanzate))
         return;
     FrmAdvanced* adv = FrmAdvanced::instance();
     adv->Apri();
@@ -126,7 +127,11 @@ void frmMain::CmdEVConfig_Click()
 
 void frmMain::CmdDOSetting_Click()
 {
-    SendChar(HexWord(108) + QLatin1Char('0'));
+    // The window shows the first output's word as the device holds it, also
+    // while the trend window records: one read, answered between samples.
+    // With a file shown the window shows the file's words.
+    if (General::OrigineDati != 2)
+        InviaAlDispositivo(HexWord(108) + QLatin1Char('0'), false, true);
     MostraFinestra(FrmDigOutCfg::instance());
 }
 

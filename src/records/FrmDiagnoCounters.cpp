@@ -11,7 +11,8 @@
 void FrmDiagno::CmdDownload_Click()
 {
     // The counters shown stay until a download can replace them.
-    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Lettura))
+    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Diagnostica)
+        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica))
         return;
     PulisciContatori();
     if (General::MCom == 1)

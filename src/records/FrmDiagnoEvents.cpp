@@ -10,7 +10,8 @@ using namespace ArchivioEventi;
 
 void FrmDiagno::CmdStartReadEvents_Click()
 {
-    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Lettura))
+    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Diagnostica)
+        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica))
         return;
     if (General::MCom == 1)
         LeggiEventiHart();
@@ -26,7 +27,8 @@ void FrmDiagno::CmdStopReadEvents_Click()
 void FrmDiagno::CmdStartReReadEvents_Click()
 {
     // The events shown stay until a download can replace them.
-    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Lettura))
+    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Diagnostica)
+        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica))
         return;
     AzzeraEventi();
     CmdStartReadEvents_Click();

@@ -9,6 +9,7 @@
 #include "SimActuator.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
+#include "advanced/FrmDigOutCfg.h"
 #include "chart/FrmCfgRec.h"
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
@@ -27,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,9 +95,8 @@ protected:
     static constexpr int kPort = 71;
 
     // Starts the program on the simulated pneumatic actuator, logs in at
-    // level 2, puts the device in Manual through the list, opens the trend
-    // window with Graph and starts it; true once samples come in.
-    bool AvviaRegistrazione()
+    // level 2 and puts the device in Manual through the list.
+    bool AvviaInManuale()
     {
         if (!AvviaCollegato(0, 1, kPort) || !MostraFinoAFineAvvio())
             return Fallito("the program did not start on the simulated actuator");
@@ -111,6 +112,15 @@ protected:
         SceltaUtente(m->CmbStatoServ, 2); // "Manual"
         if (!WaitFor([this] { return sim->word(66) == 2 && m->CmbStatoServ->currentIndex() == 2; }, 30000))
             return Fallito("the device did not go to Manual");
+        return true;
+    }
+
+    // The same, then opens the trend window with Graph and starts it; true
+    // once samples come in.
+    bool AvviaRegistrazione()
+    {
+        if (!AvviaInManuale())
+            return false;
         m->CmdGraph->click();
         if (!WaitFor([this] { return g->isVisible(); }, 10000))
             return Fallito("Graph did not show the trend window");
@@ -139,10 +149,99 @@ protected:
         EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Stop"));
     }
 
+    // The user who answers the windows an entry opens modally: in the one
+    // that holds `dentro` presses it (the diagnostic window, Data
+    // Recording), in a file dialog types `nomeFile`; any other dialog is a
+    // fault. Each is closed afterwards. The press comes from the window's
+    // own loop, as a person's does, so that a dialog it opens is answered
+    // too.
+    std::unique_ptr<UtenteModale> UtenteCheClicca()
+    {
+        return std::make_unique<UtenteModale>([this](QWidget* w) {
+            if (auto* d = qobject_cast<QFileDialog*>(w)) {
+                ScriviNomeFile(*d, nomeFile);
+                return;
+            }
+            if (!dentro || dentro->window() != w) {
+                ADD_FAILURE() << "a dialog opened: " << qPrintable(w->windowTitle());
+                ChiudiFinestra(w);
+                return;
+            }
+            QPushButton* bottone = dentro;
+            QMetaObject::invokeMethod(
+                w,
+                [bottone, w] {
+                    bottone->click();
+                    ChiudiFinestra(w);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    // Opens a window with `apre` and presses `bottone` in it.
+    std::function<void()> InFinestra(QPushButton* apre, QPushButton* bottone)
+    {
+        return [this, apre, bottone] {
+            dentro = bottone;
+            MostraPagina(apre);
+            apre->click();
+            dentro = nullptr;
+        };
+    }
+
+    // Data Recording > Status, then Start in its window.
+    void AvviaRegistrazioneDati()
+    {
+        dentro = FrmCfgRec::instance()->CmdSS;
+        m->MnuStatusRec->trigger();
+        dentro = nullptr;
+    }
+
+    // Opens a test's window with `apre` and presses its Start: the test
+    // must not start.
+    std::function<void()> AvvioTest(QPushButton* apre, FrmTestBase* test)
+    {
+        return [this, apre, test] {
+            MostraPagina(apre);
+            apre->click();
+            test->CmdStart->click();
+            EXPECT_EQ(test->TestStatus(), ::Test::kNonAvviato);
+            test->hide();
+        };
+    }
+
+    // An entry the user takes, and the refusal it must end with.
+    struct Voce {
+        const char* voce;
+        std::function<void()> azione;
+        QString detto; // what follows "<why>: "
+    };
+
+    // Takes each entry: its last word is its refusal, `perche` and what it
+    // says, and the only one that gives that reason; `poi` checks what
+    // must hold after each.
+    static void Rifiutate(const std::vector<Voce>& voci, const QString& perche, const std::function<void()>& poi)
+    {
+        for (const Voce& v : voci) {
+            SCOPED_TRACE(v.voce);
+            MsgBoxTest::Clear();
+            v.azione();
+            ASSERT_FALSE(MsgBoxTest::Log().empty());
+            EXPECT_EQ(MsgBoxTest::Log().back().text, perche + QStringLiteral(": ") + v.detto);
+            int volte = 0;
+            for (const auto& s : MsgBoxTest::Log())
+                volte += s.text.startsWith(perche) ? 1 : 0;
+            EXPECT_EQ(volte, 1);
+            poi();
+        }
+    }
+
     void TearDown() override
     {
-        // The trend window is left as its user leaves it, so that no stream
-        // outlives the test.
+        // The trend window and Data Recording are left as their user leaves
+        // them, so that no stream or recording outlives the test.
+        if (FrmCfgRec::instance()->StatoRec == 2)
+            FrmCfgRec::instance()->CmdSS->click();
         if (g->m_bGrafRunning)
             g->CmdEsc->click();
         FrmDbgCom::instance()->Unload();
@@ -150,6 +249,8 @@ protected:
     }
 
     FrmGraf* g = FrmGraf::instance();
+    QPushButton* dentro = nullptr;
+    QString nomeFile;
 };
 
 TEST_F(RecordingControls, ServiceStateGoesToTheDeviceAndTheListShowsItsReply)
@@ -321,33 +422,7 @@ TEST_F(RecordingControls, LongOperationsAreRefusedWithAWordAndTheRecordingGoesOn
 {
     ASSERT_TRUE(AvviaRegistrazione());
     sim->clearLog();
-    // The button the user presses in the window the entry opens modally
-    // (the diagnostic window, Data Recording); any other dialog is a fault.
-    QPushButton* dentro = nullptr;
-    UtenteModale utente([&dentro](QWidget* w) {
-        if (dentro && dentro->window() == w)
-            dentro->click();
-        else
-            ADD_FAILURE() << "a dialog opened while recording: " << qPrintable(w->windowTitle());
-        ChiudiFinestra(w);
-    });
-    auto inFinestra = [this, &dentro](QPushButton* apre, QPushButton* bottone) {
-        return [this, &dentro, apre, bottone] {
-            dentro = bottone;
-            MostraPagina(apre);
-            apre->click();
-            dentro = nullptr;
-        };
-    };
-    auto avvioTest = [this](QPushButton* apre, FrmTestBase* test) {
-        return [this, apre, test] {
-            MostraPagina(apre);
-            apre->click();
-            test->CmdStart->click();
-            EXPECT_EQ(test->TestStatus(), ::Test::kNonAvviato);
-            test->hide();
-        };
-    };
+    const auto utente = UtenteCheClicca();
     const QString lettura = QStringLiteral("nothing was read from the device.");
     const QString test = QStringLiteral("the test was not started.");
     const struct {
@@ -363,19 +438,14 @@ TEST_F(RecordingControls, LongOperationsAreRefusedWithAWordAndTheRecordingGoesOn
          },
          lettura},
         {"File > Load", [this] { m->MnuLoad->trigger(); }, QStringLiteral("no file was opened.")},
-        {"Start Read", inFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReadEvents), lettura},
-        {"Re-Read All", inFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReReadEvents), lettura},
-        {"counters' Download", inFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdDownload), lettura},
-        {"Data Recording Start",
-         [&dentro, this] {
-             dentro = FrmCfgRec::instance()->CmdSS;
-             m->MnuStatusRec->trigger();
-             dentro = nullptr;
-         },
+        {"Start Read", InFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReadEvents), lettura},
+        {"Re-Read All", InFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReReadEvents), lettura},
+        {"counters' Download", InFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdDownload), lettura},
+        {"Data Recording Start", [this] { AvviaRegistrazioneDati(); },
          QStringLiteral("the data recording was not started.")},
-        {"Step Response Start", avvioTest(m->CmdStepTest, FrmStepResponse::instance()), test},
-        {"Valve Signature Start", avvioTest(m->CmdVS, FrmValveSignature::instance()), test},
-        {"Frequency Test Start", avvioTest(m->CmdTestFreq, FrmTestFreq::instance()), test},
+        {"Step Response Start", AvvioTest(m->CmdStepTest, FrmStepResponse::instance()), test},
+        {"Valve Signature Start", AvvioTest(m->CmdVS, FrmValveSignature::instance()), test},
+        {"Frequency Test Start", AvvioTest(m->CmdTestFreq, FrmTestFreq::instance()), test},
     };
     for (const auto& v : voci) {
         SCOPED_TRACE(v.voce);
@@ -401,11 +471,12 @@ TEST_F(RecordingControls, LongOperationsAreRefusedWithAWordAndTheRecordingGoesOn
     StreamRuns();
 }
 
-// With a parameter file shown the device's samples are not taken in: the
-// trend window's Start says so and records nothing, rather than showing a
-// recording that never draws; the program's recording flag stays off with
-// the window's Start, and Upload, which the file opens, stays free to run.
-TEST_F(RecordingControls, StartWithAParameterFileShownIsRefusedWithAWord)
+// With a parameter file shown on the high-speed link no request reaches the
+// device and no reply is taken in: each operation that needs the device says
+// so and does nothing, rather than showing a recording that never draws or a
+// read that never comes. The program's recording flag stays off with the
+// trend window's Start, and Upload, which the file opens, stays free to run.
+TEST_F(RecordingControls, OperationsThatNeedTheDeviceSayWhyWhileAParameterFileIsShown)
 {
     ASSERT_TRUE(AvviaRegistrazione());
     g->CmdStartGraf->click();
@@ -421,12 +492,156 @@ TEST_F(RecordingControls, StartWithAParameterFileShownIsRefusedWithAWord)
     }
     ASSERT_EQ(General::OrigineDati, 2) << "the parameter file is not shown";
     sim->clearLog();
-    MsgBoxTest::Clear();
-    g->CmdStartGraf->click();
-    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(QStringLiteral("A parameter file is shown: nothing was recorded.")));
+    const auto utente = UtenteCheClicca();
+    nomeFile = dir.filePath(QStringLiteral("rec.bin"));
+    const QString primaDi = QStringLiteral("\nRead the device back (Device > Download) before ");
+    const QString diagno = QStringLiteral("nothing was read from the device.") + primaDi
+                           + QStringLiteral("downloading events or counters.");
+    const std::vector<Voce> voci = {
+        {"trend window's Start", [this] { g->CmdStartGraf->click(); },
+         QStringLiteral("the graph was not started.") + primaDi + QStringLiteral("starting the graph.")},
+        {"Start Read", InFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReadEvents), diagno},
+        {"Re-Read All", InFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReReadEvents), diagno},
+        {"counters' Download", InFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdDownload), diagno},
+        {"Data Recording Start", [this] { AvviaRegistrazioneDati(); },
+         QStringLiteral("the data recording was not started.") + primaDi + QStringLiteral("recording data.")},
+    };
+    Rifiutate(voci, QStringLiteral("A parameter file is shown"),
+              [] { EXPECT_FALSE(FrmWait::instance()->isVisible()) << "a wait window stands open"; });
     EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
     EXPECT_FALSE(m->GrafInCorso);
+    EXPECT_NE(FrmCfgRec::instance()->StatoRec, 2);
+    EXPECT_FALSE(m->RecordingData);
     EXPECT_TRUE(m->mnuUpload->isEnabled());
     EXPECT_EQ(sim->requestCount("00E42"), 0);
+}
+
+// A data recording takes the live values of the slow polling, which the
+// trend window's sample stream stops: while it runs, neither the graph nor a
+// test (which records on the trend window) starts; each says why, and the
+// recording goes on writing, the program's flags agreeing with both windows.
+TEST_F(RecordingControls, GraphAndTestsWaitForARunningDataRecordingWithAWord)
+{
+    ASSERT_TRUE(AvviaInManuale());
+    QTemporaryDir dir;
+    nomeFile = dir.filePath(QStringLiteral("rec.bin"));
+    const auto utente = UtenteCheClicca();
+    FrmCfgRec* rec = FrmCfgRec::instance();
+    rec->TFreqRec->setText(QStringLiteral("1"));
+    AvviaRegistrazioneDati();
+    ASSERT_EQ(rec->LbDescStatusRec->text(), QStringLiteral("Recording in progress"));
+    ASSERT_TRUE(m->RecordingData);
+    m->CmdGraph->click();
+    ASSERT_TRUE(WaitFor([this] { return g->isVisible(); }, 10000));
+
+    const QString primaDi = QStringLiteral("\nStop the data recording (Data Recording > Status) before ");
+    const std::vector<Voce> voci = {
+        {"trend window's Start", [this] { g->CmdStartGraf->click(); },
+         QStringLiteral("the graph was not started.") + primaDi + QStringLiteral("starting the graph.")},
+        {"Step Response Start", AvvioTest(m->CmdStepTest, FrmStepResponse::instance()),
+         QStringLiteral("the test was not started.") + primaDi + QStringLiteral("starting a test.")},
+    };
+    Rifiutate(voci, QStringLiteral("Data Recording is in progress"), [this, rec] {
+        EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
+        EXPECT_FALSE(m->GrafInCorso);
+        EXPECT_TRUE(m->RecordingData);
+        EXPECT_EQ(rec->LbDescStatusRec->text(), QStringLiteral("Recording in progress"));
+    });
+    // The live values still come: the recording writes on.
+    const int records = rec->LbNumRec->text().toInt();
+    EXPECT_TRUE(WaitFor([rec, records] { return rec->LbNumRec->text().toInt() >= records + 2; }, 30000))
+        << "the data recording stopped writing";
+}
+
+// The digital-output settings show the device's words also while the trend
+// window records: their read goes out between the samples.
+TEST_F(RecordingControls, DigitalOutputSettingsShowTheDevicesWordWhileRecording)
+{
+    ASSERT_TRUE(AvviaRegistrazione());
+    // The device's first output changed since the read-back.
+    const qint64 parola = sim->longValue(108) ^ 1;
+    sim->setLong(108, parola);
+    MsgBoxTest::Clear();
+    // The user looks at the window until it shows the first output's word,
+    // then leaves it with Abort.
+    bool mostrata = false;
+    UtenteModale utente([&mostrata, parola](QWidget* w) {
+        auto* dout = qobject_cast<FrmDigOutCfg*>(w);
+        if (!dout) {
+            ADD_FAILURE() << "a dialog opened: " << qPrintable(w->windowTitle());
+            ChiudiFinestra(w);
+            return;
+        }
+        mostrata = WaitFor([dout, parola] { return dout->CkOut1[0]->isChecked() == ((parola & 1) != 0); }, 30000);
+        dout->CmdAnnulla->click();
+    });
+    MostraPagina(m->CmdDOSetting);
+    ASSERT_TRUE(m->CmdDOSetting->isVisibleTo(m) && m->CmdDOSetting->isEnabled());
+    m->CmdDOSetting->click();
+    EXPECT_TRUE(mostrata) << "the window showed the output's old word";
+    EXPECT_EQ(RecordingNotices(), 0);
+    StreamRuns();
+}
+
+// Over HART the trend window reads the device's 200 recorded points one by
+// one, letting window events run between them: a long operation asked for
+// meanwhile is refused with the same word, so that the read goes on to its
+// end and the program's recording flag stays as the window shows it. The
+// read-back (its curve reads, command 226) does not go out.
+TEST_F(RecordingControls, OverHartLongOperationsWaitForTheTrendWindowsRead)
+{
+    ASSERT_TRUE(AvviaCollegato(1, 1, kPort) && MostraFinoAFineAvvio());
+    ASSERT_TRUE(Accedi(2));
+    m->CmdGraph->click();
+    ASSERT_TRUE(WaitFor([this] { return g->isVisible(); }, 10000));
+    const struct {
+        int punto; // the point whose request the entry follows
+        const char* voce;
+        std::function<void()> azione;
+        QString detto;
+    } voci[] = {
+        {5, "Device > Download", [this] { m->MnuDownload->trigger(); },
+         QStringLiteral("nothing was read from the device.\nStop the graph before reading the device.")},
+        {10, "Advanced",
+         [this] {
+             MostraPagina(m->CmdAdvanced);
+             m->CmdAdvanced->click();
+         },
+         QStringLiteral("the advanced window was not opened.\nStop the graph before opening the advanced window.")},
+    };
+    // What each entry left: the texts shown, and whether the program's flag
+    // and the trend window's button both still said "recording".
+    std::vector<QStringList> detti(std::size(voci));
+    std::vector<bool> registra(std::size(voci), false);
+    const SimHart::CommandHandler prima = hart->commandHandler();
+    hart->setCommandHandler([&, prima](int command, const QByteArray& data, QByteArray& payload, int& rc) {
+        for (size_t i = 0; i < std::size(voci); ++i) {
+            if (command == 160 && !data.isEmpty() && static_cast<uint8_t>(data[0]) == voci[i].punto)
+                QMetaObject::invokeMethod(
+                    m,
+                    [&, i] {
+                        MsgBoxTest::Clear();
+                        voci[i].azione();
+                        for (const auto& s : MsgBoxTest::Log())
+                            detti[i] << s.text;
+                        registra[i] = m->GrafInCorso && g->CmdStartGraf->text() == QStringLiteral("Stop");
+                    },
+                    Qt::QueuedConnection);
+        }
+        return prima && prima(command, data, payload, rc);
+    });
+    hart->clearLog();
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(WaitFor([this] { return !g->m_bGrafRunning; }, 120000)) << "the read did not end";
+    hart->setCommandHandler(prima);
+    for (size_t i = 0; i < std::size(voci); ++i) {
+        SCOPED_TRACE(voci[i].voce);
+        EXPECT_EQ(detti[i], QStringList{kRecording + QStringLiteral(": ") + voci[i].detto});
+        EXPECT_TRUE(registra[i]) << "the flag and the window disagree";
+    }
+    EXPECT_EQ(hart->count(160), 200) << "the read was cut short";
+    EXPECT_EQ(hart->count(226), 0);
+    EXPECT_FALSE(FrmAdvanced::instance()->isVisible());
+    EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(m->GrafInCorso);
 }
