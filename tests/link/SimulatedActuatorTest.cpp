@@ -164,8 +164,13 @@ TEST_P(HoldingValve, HoldsTakesMovesStepsAndCalibrationsAndInServiceFollowsItsIn
     };
 
     Write(66, state);
-    ASSERT_TRUE(until([state](const QString& r) { return Field(r, 2) == state; }));
-    const int held = Field(Read(700), 3);
+    // The set-point stops where the input stood; the valve settles on it
+    // after its lag.
+    int held = -1;
+    ASSERT_TRUE(until([state, &held](const QString& r) {
+        held = Field(r, 3);
+        return Field(r, 2) == state && held == Field(r, 4);
+    }));
     overThreeSeconds([&](const QString& r) {
         EXPECT_EQ(Field(r, 3), held) << "the valve follows its input";
         EXPECT_EQ(Field(r, 4), held);
