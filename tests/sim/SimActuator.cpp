@@ -357,7 +357,9 @@ void SimActuator::run()
         }
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
         if (ms >= 10) {
-            last = now;
+            // Whole milliseconds move on; the part of one left over counts
+            // with the next tick, so that the device's clock keeps real time.
+            last += std::chrono::milliseconds(ms);
             // The device moves on one sample period at a time, so that after
             // a late tick every sample still carries the valve of its own time.
             for (int left = static_cast<int>(ms); left > 0;) {
