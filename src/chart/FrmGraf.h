@@ -157,8 +157,8 @@ public:
     // ---- Acquisition (FrmGrafAcquisition.cpp) ----
     void AggiungiPunto(const QString& frame);
     void AggiungiPuntoHart(const std::array<int32_t, 11>& sample);
-    // Notes when a sample of device time `tempo` arrived; the first sample
-    // of a stream restarted after a silence goes on at the time that passed.
+    // Notes when a sample of device time `tempo` arrived: the first sample
+    // of each stream the device restarted stands at the time it came.
     void SegnaArrivo(int32_t tempo);
     void StartGrafico();
     void ContinuaGrafico();
@@ -279,11 +279,11 @@ private:
     bool m_StopLetturaHart = false;
     bool m_ContinuazioneChiesta = false;
     bool m_ErroreTimerMostrato = false;
-    // When each sample arrived, to place the samples of a device whose clock
-    // started again at the time that really passed.
+    // When the samples arrive, to place each stream of a device whose clock
+    // starts again with every stream at the time that really passed.
     QElapsedTimer m_OrologioCampioni;
-    int64_t m_ArrivoUltimo = -1; // ms of m_OrologioCampioni; -1 no sample yet
-    int32_t m_TempoUltimo = 0;   // the device time of that sample
+    int64_t m_OrigineArrivi = 0; // the time of m_OrologioCampioni at the chart's X 0, ms
+    int32_t m_TempoUltimo = 0;   // the device time of the last sample
     // Curves and views.
     bool m_CurveImpostate = false;
     int16_t m_TipoCurve = 0; // the system type the curves were set up for

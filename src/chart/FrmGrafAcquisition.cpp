@@ -2,6 +2,7 @@
 // continuation and re-requests, the HART recording read with commands 159
 // and 160, the redraw and supervision timer, and the life of the window.
 #include "chart/FrmGraf.h"
+#include "chart/clsDataGraph.h"
 #include "chart/clsGraph.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -33,12 +34,6 @@ int32_t Campo(const QString& frame, int pos, int digits)
 constexpr int kSogliaContinuazione = 9800; // ms of device time of one stream request
 constexpr int kTickSilenzio = 10;          // redraw ticks without a sample before asking again
 constexpr int kPuntiHart = 200;
-// A restarted stream whose first sample comes this much later than the
-// device's own times account for stands apart from the samples before it:
-// the device was silent, or lost and found again. A shorter wait is the
-// link's own delay on a stream the window extended, and the two streams
-// join.
-constexpr int64_t kPausaMinimaMs = 1000;
 
 } // namespace
 
@@ -86,14 +81,18 @@ void FrmGraf::SegnaArrivo(int32_t tempo)
     if (!m_OrologioCampioni.isValid())
         m_OrologioCampioni.start();
     const int64_t ora = m_OrologioCampioni.elapsed();
-    if (m_ArrivoUltimo >= 0 && tempo < m_TempoUltimo) {
-        // The device's clock started again: when its new stream began well
-        // after the last sample came, the sample stands as far from that
-        // one as the time between their arrivals.
-        if (ora - tempo - m_ArrivoUltimo >= kPausaMinimaMs)
-            Grafico->CurveSet(0).ProseguiDopoPausa(ora - m_ArrivoUltimo);
+    clsDataGraph& set = Grafico->CurveSet(0);
+    if (set.NumPunti() == 0) {
+        // The first sample of an empty chart stands at its own device time.
+        m_OrigineArrivi = ora - tempo;
+    } else if (tempo < m_TempoUltimo) {
+        // The device's clock started again with a new stream. Its samples
+        // keep the device's spacing, but the stream itself begins when its
+        // first sample came: the wait for the renewal, however short, and a
+        // silence of a lost device stay on the time axis, and no error in
+        // the device's own time carries over from one stream to the next.
+        set.ProseguiA(ora - m_OrigineArrivi);
     }
-    m_ArrivoUltimo = ora;
     m_TempoUltimo = tempo;
 }
 
@@ -123,7 +122,6 @@ void FrmGraf::StartGrafico()
     m_ContinuazioneChiesta = false;
     m_TickSenzaCampioni = 0;
     m_OrologioCampioni.start();
-    m_ArrivoUltimo = -1;
 
     m_IntervalloComDSP = static_cast<int16_t>(m->TimerComDSP->interval());
     TimerGraf->start();

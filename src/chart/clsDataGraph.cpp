@@ -185,7 +185,7 @@ void clsDataGraph::Clear()
     m_NumPunti = 0;
     m_MaxX = 0;
     m_AccTempo = 0;
-    m_Pausa = -1;
+    m_ProssimoX.reset();
     m_GiroCompleto = false;
     m_MaxQuality = 0;
     m_MinMaxValidi = false;
@@ -239,9 +239,9 @@ void clsDataGraph::AddPointTempo(double t, std::span<const int32_t> Valori)
         x = t + static_cast<double>(m_AccTempo);
         m_AccTempo = static_cast<int64_t>(RoundHalfEven(x));
     } else {
-        if (m_Pausa >= 0 && m_NumPunti > 0)
-            m_AccTempo = m_MaxX + m_Pausa - static_cast<int64_t>(RoundHalfEven(t));
-        m_Pausa = -1;
+        if (m_ProssimoX && m_NumPunti > 0)
+            m_AccTempo = std::max(*m_ProssimoX, m_MaxX) - static_cast<int64_t>(RoundHalfEven(t));
+        m_ProssimoX.reset();
         x = t + static_cast<double>(m_AccTempo);
         if (x < static_cast<double>(m_MaxX)) {
             // The device's time went back (its counter restarted): carry on

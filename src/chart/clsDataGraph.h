@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -147,11 +148,12 @@ public:
     int32_t TimeOffset() const { return m_TimeOffset; }
     void AddTimeOffset(int32_t xOfs);
     void AddPointTimeOffset(int64_t xOfs) { m_AccTempo += xOfs; }
-    // The next point (time type 2) stands `pausa` X units after the
-    // greatest X so far, whatever its sample time: samples that come back
-    // after a silence, or from a device whose clock started again, keep the
-    // time that really passed instead of being joined onto the last point.
-    void ProseguiDopoPausa(int64_t pausa) { m_Pausa = pausa; }
+    // The next point (time type 2) stands at X `x`, or at the greatest X so
+    // far when that is later, whatever its sample time; the points after it
+    // keep their distance in sample time from it. A device whose clock
+    // starts again with each stream of samples goes on at the time that
+    // really passed instead of being joined onto the last point.
+    void ProseguiA(int64_t x) { m_ProssimoX = x; }
     void SetDeltaTFisso(int32_t dt) { m_DeltaTFisso = dt; }
     // The points' X, their time offset and break time multiplied by k: the
     // set taken into another time unit (milliseconds into seconds, k 0.001).
@@ -259,7 +261,7 @@ private:
     QStringList m_TestiEventi;
     bool m_TestiEventiImpostati = false;
     int32_t m_DeltaTFisso = 0;
-    int64_t m_Pausa = -1; // announced by ProseguiDopoPausa; -1 none
+    std::optional<int64_t> m_ProssimoX; // announced by ProseguiA
     std::unique_ptr<cTimerWndLess> m_Timer;
     std::unique_ptr<cTimerWndLess> m_TimerGrafRunning;
 

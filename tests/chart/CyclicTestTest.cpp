@@ -88,6 +88,35 @@ TEST_F(CyclicTest, MovesAlternateAtThePeriod)
     EXPECT_TRUE(g->m_bGrafRunning) << "the recording goes on until stopped in the trend window";
 }
 
+// The moves of the test share the link with the stream's renewals, on a
+// line that delivers late as to a busy machine: each renewal comes after a
+// short silence, and later still when it waits behind a move. Through the
+// test and after it stops, the chart's clock keeps the wall clock's time.
+TEST_F(CyclicTest, ChartClockKeepsTheWallClockThroughTheTestAndAfterIt)
+{
+    sim.setReplyDelay(400);
+    t->TTime->setText(QStringLiteral("1000"));
+    g->show();
+    t->CmdStartTest->click();
+    ASSERT_TRUE(t->TimerCicle->isActive());
+    QElapsedTimer orologio;
+    orologio.start();
+    int avviiNelTest = 0;
+    size_t mosse = 0;
+    const double ritardo = RitardoOrologio(36000, [&] {
+        if (t->TimerCicle->isActive() && orologio.elapsed() > 24000) {
+            avviiNelTest = sim.trendStream().starts();
+            mosse = Mosse().size();
+            t->CmdStopTest->click();
+        }
+    });
+    EXPECT_FALSE(t->TimerCicle->isActive());
+    EXPECT_GE(mosse, 15u) << "the test moved the valve";
+    EXPECT_GE(avviiNelTest, 3) << "two renewals during the test";
+    EXPECT_GT(sim.trendStream().starts(), avviiNelTest) << "a renewal after it";
+    EXPECT_NEAR(ritardo, 0, 400) << "the chart's clock is " << ritardo << " ms behind the wall clock";
+}
+
 TEST_F(CyclicTest, PeriodPositionsAndLeavingManual)
 {
     // A period of 0 keeps the interval there was; positions out of the

@@ -3,6 +3,7 @@
 #include "SimTrendStream.h"
 #include "TestSupport.h"
 #include "chart/FrmGraf.h"
+#include "chart/clsDataGraph.h"
 #include "chart/clsGraph.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -12,9 +13,14 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ChartPicture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QString>
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -120,6 +126,54 @@ protected:
             return !p.empty() && p.back()[0] - p.front()[0] > ms;
         };
         return g->m_bGrafRunning && WaitFor(lunga, 60000);
+    }
+
+    // How far the chart's clock falls behind the wall clock over `durataMs`
+    // of a recording already started: the chart time between the first
+    // sample and the newest one, against the wall time between their
+    // arrivals. Each time a newer sample is seen, its arrival less its chart
+    // time since the first sample is noted; a busy machine can only make a
+    // sample seen later than it came, so the smallest of these at the start
+    // and at the end stand for the true arrivals. Positive: the chart is
+    // behind. `ogniGiro` runs between the looks.
+    double RitardoOrologio(int durataMs, const std::function<void()>& ogniGiro = {})
+    {
+        if (!WaitFor([&] { return g->Grafico->NumPunti() > 0; }, 20000)) {
+            ADD_FAILURE() << "no sample came";
+            return 0;
+        }
+        QElapsedTimer muro;
+        muro.start();
+        clsDataGraph& set = g->Grafico->CurveSet(0);
+        std::vector<int32_t> v(static_cast<size_t>(std::max<int>(set.NumCurve(), 0)) + 1);
+        set.GetPoint(0, v);
+        const int64_t primo = v[0];
+        int32_t visto = -1;
+        constexpr int64_t kFinestraMs = 3000;
+        int64_t minInizio = INT64_MAX, minFine = INT64_MAX;
+        while (muro.elapsed() < durataMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (ogniGiro)
+                ogniGiro();
+            const int32_t ultimo = set.IndiceScrittura() - 1;
+            if (ultimo < 0 || ultimo == visto || set.NumPunti() >= set.MaxPunti()) {
+                EXPECT_LT(set.NumPunti(), set.MaxPunti()) << "the ring went round";
+                continue;
+            }
+            visto = ultimo;
+            set.GetPoint(ultimo, v);
+            const int64_t ora = muro.elapsed();
+            const int64_t scarto = ora - (v[0] - primo);
+            if (ora < kFinestraMs)
+                minInizio = std::min(minInizio, scarto);
+            if (ora > durataMs - kFinestraMs)
+                minFine = std::min(minFine, scarto);
+        }
+        if (minInizio == INT64_MAX || minFine == INT64_MAX) {
+            ADD_FAILURE() << "no sample in the first or the last seconds";
+            return 0;
+        }
+        return static_cast<double>(minFine - minInizio);
     }
 
     frmMain* m = frmMain::instance();

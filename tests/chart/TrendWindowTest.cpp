@@ -138,6 +138,22 @@ TEST_F(TrendTest, LateSamplesAreEachDrawnOnce)
     }
 }
 
+// The device's counter starts again with every stream of about ten seconds:
+// over three renewals the chart's clock keeps the wall clock's time. The
+// line delivers late, as to a busy machine: the window sees the end of each
+// stream late, and the device's next stream begins after a short silence.
+TEST_F(TrendTest, ChartClockKeepsTheWallClockAcrossStreamRenewals)
+{
+    sim.setReplyDelay(400);
+    g->show();
+    g->CmdStartGraf->click();
+    ASSERT_EQ(g->CmdStartGraf->text(), "Stop");
+    const double ritardo = RitardoOrologio(35000);
+    EXPECT_GE(sim.trendStream().starts(), 4) << "three renewals";
+    g->CmdStartGraf->click();
+    EXPECT_NEAR(ritardo, 0, 400) << "the chart's clock is " << ritardo << " ms behind the wall clock";
+}
+
 // Curve ink: a saturated colour (the grid's grey, the labels' black and the
 // reference lines' dark grey are not).
 bool InchiostroCurva(QRgb c)
