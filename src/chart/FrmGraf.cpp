@@ -394,13 +394,25 @@ QGroupBox* FrmGraf::CreaFrameMove()
     riga->addWidget(TPosGraf);
     riga->addWidget(Etichetta(QStringLiteral("%"), FrMove));
     riga->addWidget(CmdMoveGraf);
+    // The cyclic test's button has two faces, idle and running, one shown
+    // at a time in one place as wide as the wider face: the row, and with
+    // it the window, keeps its width when the test starts and stops.
+    auto* postoTest = new QWidget(FrMove);
+    postoTest->setObjectName(QStringLiteral("PostoTest"));
+    auto* facce = new QGridLayout(postoTest);
+    facce->setContentsMargins(0, 0, 0, 0);
     CmdTest[0] = Pulsante(QStringLiteral("Cyclic Test"), QStringLiteral("Cyclic Move Test"),
-                          QStringLiteral("CmdTest(0)"), FrMove);
+                          QStringLiteral("CmdTest(0)"), postoTest);
     CmdTest[1] = Pulsante(QStringLiteral("Cyclic Test Running"), QStringLiteral("Cyclic Move Test"),
-                          QStringLiteral("CmdTest(1)"), FrMove);
+                          QStringLiteral("CmdTest(1)"), postoTest);
+    for (QPushButton* b : CmdTest) {
+        QSizePolicy sp = b->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(sp);
+        facce->addWidget(b, 0, 0);
+    }
     CmdTest[1]->hide();
-    riga->addWidget(CmdTest[0]);
-    riga->addWidget(CmdTest[1]);
+    riga->addWidget(postoTest);
     v->addLayout(riga);
     CmdMoveGraf->setEnabled(false);
     TPosGraf->setEnabled(false);

@@ -1,11 +1,13 @@
 // The cyclic move test against the simulated actuator: the moves go out at
 // the test's period, alternating between its two positions, and the test
 // stops when the actuator leaves the manual state.
+#include "ModalSupport.h"
 #include "TrendFixture.h"
 #include "chart/FrmTest.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QScreen>
 
 namespace {
 
@@ -115,6 +117,60 @@ TEST_F(CyclicTest, ChartClockKeepsTheWallClockThroughTheTestAndAfterIt)
     EXPECT_GE(avviiNelTest, 3) << "two renewals during the test";
     EXPECT_GT(sim.trendStream().starts(), avviiNelTest) << "a renewal after it";
     EXPECT_NEAR(ritardo, 0, 400) << "the chart's clock is " << ritardo << " ms behind the wall clock";
+}
+
+// The test's button in the trend window shows one face while the test runs
+// and another while it does not, in the same place: starting and stopping
+// the test from it leaves the window as wide as it was, whole on the
+// 1280 x 720 screen of the tests and on a 1366 x 768 one.
+TEST_F(CyclicTest, TheTrendWindowKeepsItsWidthThroughStartAndStop)
+{
+    // The locking that a change of service state runs lets the valve be
+    // moved.
+    m->BloccaAttivaControlli(static_cast<int16_t>(m->CmbStatoServ->currentIndex()), frmMain::PasswordLevel());
+    g->show();
+    ASSERT_TRUE(WaitFor([&] { return g->isVisible() && g->CmdTest[0]->isVisible(); }));
+    const QRect area = g->screen()->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(1280, 720));
+    const int larghezza = g->width();
+
+    // The user opens the test from the button, starts or stops it, and
+    // hides its window; then the trend window is looked at.
+    auto conTest = [&](QPushButton* premi, QPushButton* inTest) {
+        UtenteModale utente(Risponde<FrmTest>([&](FrmTest& d) {
+            inTest->click();
+            d.CmdHide->click();
+        }));
+        premi->click();
+        EXPECT_EQ(utente.Aperte, QStringList{QStringLiteral("Test")});
+    };
+    const struct {
+        const char* passo;
+        int bottone;  // the face the user presses
+        bool inCorso; // the test runs afterwards
+    } passi[] = {{"start", 0, true}, {"stop", 1, false}, {"start again", 0, true}, {"stop again", 1, false}};
+    for (const auto& p : passi) {
+        SCOPED_TRACE(p.passo);
+        ASSERT_TRUE(g->CmdTest[static_cast<size_t>(p.bottone)]->isVisible());
+        ASSERT_TRUE(g->CmdTest[static_cast<size_t>(p.bottone)]->isEnabled());
+        conTest(g->CmdTest[static_cast<size_t>(p.bottone)], p.inCorso ? t->CmdStartTest : t->CmdStopTest);
+        ASSERT_EQ(t->TimerCicle->isActive(), p.inCorso);
+        QPushButton* visibile = g->CmdTest[p.inCorso ? 1 : 0];
+        QPushButton* nascosto = g->CmdTest[p.inCorso ? 0 : 1];
+        EXPECT_TRUE(WaitFor([&] { return visibile->isVisible() && !nascosto->isVisible(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g->width(), larghezza);
+        EXPECT_TRUE(visibile->geometry() == nascosto->geometry()) << "the two faces stand in one place";
+        // Each face shows its whole caption.
+        EXPECT_GE(visibile->width(), visibile->sizeHint().width()) << visibile->text().toStdString();
+        // Its smallest size, title bar included, fits both work areas.
+        for (const QSize schermo : {QSize(1280, 720), QSize(1366, 768)}) {
+            const QSize minimo = g->minimumSizeHint() + QSize(0, 30);
+            EXPECT_LE(minimo.width(), schermo.width());
+            EXPECT_LE(minimo.height(), schermo.height());
+        }
+        EXPECT_TRUE(area.contains(g->frameGeometry())) << "the window stands whole on the screen";
+    }
 }
 
 TEST_F(CyclicTest, PeriodPositionsAndLeavingManual)
