@@ -5,6 +5,7 @@
 #include "chart/clsDataGraph.h"
 #include "chart/clsGraph.h"
 #include "common/Conversions.h"
+#include "common/Collocazione.h"
 #include "common/General.h"
 #include "common/Messages.h"
 #include "link/clsComDSP.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <exception>
 #include <stdexcept>
 
@@ -123,7 +125,11 @@ void FrmGraf::StartGrafico()
     m_TickSenzaCampioni = 0;
     m_OrologioCampioni.start();
 
-    m_IntervalloComDSP = static_cast<int16_t>(m->TimerComDSP->interval());
+    // A start while the recording already runs (the cyclic test started
+    // again) finds the recording's own 100 ms: the interval to give back at
+    // the stop is the one from before the recording.
+    if (!m->GrafInCorso)
+        m_IntervalloComDSP = static_cast<int16_t>(m->TimerComDSP->interval());
     TimerGraf->start();
 
     Grafico->Clear();
@@ -338,8 +344,20 @@ void FrmGraf::Form_Activate()
 void FrmGraf::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         Form_Activate();
+        // The window was placed before the activation, and at the size it
+        // had while hidden: the gas-emission column, the step frame and the
+        // captions that came since widen it only as its layouts catch up,
+        // an event later, past the screen's edge. The layouts are brought
+        // up to date now, innermost first, and the window placed again.
+        const QList<QWidget*> figli = findChildren<QWidget*>();
+        for (auto it = figli.crbegin(); it != figli.crend(); ++it)
+            if ((*it)->layout())
+                (*it)->layout()->activate();
+        layout()->activate();
+        ApriIntera(this);
+    }
 }
 
 void FrmGraf::changeEvent(QEvent* event)

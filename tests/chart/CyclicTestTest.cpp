@@ -128,11 +128,29 @@ TEST_F(CyclicTest, TheTrendWindowKeepsItsWidthThroughStartAndStop)
     // The locking that a change of service state runs lets the valve be
     // moved.
     m->BloccaAttivaControlli(static_cast<int16_t>(m->CmbStatoServ->currentIndex()), frmMain::PasswordLevel());
+    // A device with the gas-emission function, whose column the curves
+    // frame shows: the widest the window gets. It was told while the
+    // window was hidden, as the live values tell it.
+    General::FugitiveEmission = 1;
+    g->SetFugitiveEmission();
+    struct Ripristino {
+        FrmGraf* g;
+        ~Ripristino()
+        {
+            General::FugitiveEmission = 0;
+            g->SetFugitiveEmission();
+        }
+    } ripristino{g};
     g->show();
     ASSERT_TRUE(WaitFor([&] { return g->isVisible() && g->CmdTest[0]->isVisible(); }));
+    // Whatever the window's layouts still had to do is done.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const QRect area = g->screen()->availableGeometry();
     ASSERT_EQ(area.size(), QSize(1280, 720));
     const int larghezza = g->width();
+    EXPECT_TRUE(area.contains(g->frameGeometry())) << "the window opens whole on the screen";
+    const int intervallo = m->TimerComDSP->interval();
 
     // The user opens the test from the button, starts or stops it, and
     // hides its window; then the trend window is looked at.
@@ -171,6 +189,11 @@ TEST_F(CyclicTest, TheTrendWindowKeepsItsWidthThroughStartAndStop)
         }
         EXPECT_TRUE(area.contains(g->frameGeometry())) << "the window stands whole on the screen";
     }
+    // The recording the test started twice ends as one: the link's send
+    // timer gets back the pace it had before.
+    g->CmdStartGraf->click();
+    EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
+    EXPECT_EQ(m->TimerComDSP->interval(), intervallo);
 }
 
 TEST_F(CyclicTest, PeriodPositionsAndLeavingManual)
