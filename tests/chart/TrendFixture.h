@@ -85,6 +85,19 @@ protected:
 
     bool QueueIdle() const { return m->m_ComDSP->Attese() == 0 && m->m_ComDSP->VariabileInVolo() == 0; }
 
+    // Reads the system type through the queue and waits for its reply. The
+    // queue sends in order and the device answers in order, so whatever was
+    // asked or sent before has reached its end by then: a check that
+    // nothing more was asked or drawn holds after this on any machine.
+    void AfterEarlierRequests()
+    {
+        sim.setReplyDelay(0);
+        const int before = sim.requestCount("00990");
+        m->SendChar(QStringLiteral("00990"));
+        EXPECT_TRUE(WaitFor([&] { return sim.requestCount("00990") > before && QueueIdle(); }, 20000))
+            << "no reply to the closing read";
+    }
+
     // A sample frame of variable 228 with the given data digits.
     static QString Frame(const QString& data)
     {

@@ -187,20 +187,32 @@ TEST_P(SimulatorOnTheLink, TheFrequencyTestsWaveSwingsTheValveByItsAmplitudeThen
     const size_t from = handed.size();
     w->SendChar(QStringLiteral("00E42"));
     Write(299, 2);
+    // The generator starts when its command arrives, which on a busy
+    // machine may be a while after the stream: its cycles are timed from
+    // the first sample whose set-point leaves the offset, in the device's
+    // own sample time.
+    auto inizio = [](const std::vector<Campione>& c) {
+        const auto it = std::find_if(c.begin(), c.end(), [](const Campione& k) { return k.richiesta != 5000; });
+        return it == c.end() ? -1 : it->tempo;
+    };
     ASSERT_TRUE(WaitFor(
         [&] {
             const auto c = Campioni(from);
-            return !c.empty() && c.back().tempo > 9000;
+            // Nine seconds of the wave, or the stream's ten seconds over.
+            return inizio(c) >= 0 && (c.back().tempo > inizio(c) + 9000 || c.back().tempo >= 9990);
         },
         60000));
 
     const auto campioni = Campioni(from);
+    const int t0 = inizio(campioni);
     int richMin = 10000, richMax = 0, posMin = 10000, posMax = 0;
     double salita = 0, discesa = 0;
-    int nSalita = 0, nDiscesa = 0;
+    int nSalita = 0, nDiscesa = 0, nFermo = 0;
     for (size_t i = 1; i < campioni.size(); ++i) {
         const Campione& c = campioni[i];
-        if (c.tempo < 4000) {
+        if (c.tempo < t0) {
+            EXPECT_NEAR(c.posizione, 5000, 20) << "before the wave, at " << c.tempo << " ms";
+        } else if (c.tempo < t0 + 4000) {
             richMin = std::min(richMin, c.richiesta);
             richMax = std::max(richMax, c.richiesta);
             posMin = std::min(posMin, c.posizione);
@@ -213,11 +225,13 @@ TEST_P(SimulatorOnTheLink, TheFrequencyTestsWaveSwingsTheValveByItsAmplitudeThen
                 discesa += c.pa - c.pb;
                 ++nDiscesa;
             }
-        } else if (c.tempo > 6500) {
+        } else if (c.tempo > t0 + 6500) {
             EXPECT_EQ(c.richiesta, 5000) << "at " << c.tempo << " ms";
             EXPECT_NEAR(c.posizione, 5000, 20) << "at " << c.tempo << " ms";
+            ++nFermo;
         }
     }
+    EXPECT_GT(nFermo, 10) << "no sample after the wave: it began " << t0 << " ms into the stream";
     EXPECT_GE(richMax, 5950);
     EXPECT_LE(richMax, 6000);
     EXPECT_LE(richMin, 4050);
