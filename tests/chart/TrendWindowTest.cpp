@@ -131,7 +131,7 @@ TEST_F(TrendTest, LateSamplesAreEachDrawnOnce)
         auto inviati = [&] { return sim.trendStream().samplesSent() - primaInviati; };
         EXPECT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() == inviati(); }, 20000))
             << g->Grafico->NumPunti() << " points of " << inviati() << " samples";
-        AfterEarlierRequests();
+        Pump(300);
         EXPECT_EQ(g->Grafico->NumPunti(), inviati());
         g->StopGrafico();
         ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 10000));

@@ -156,7 +156,7 @@ protected:
     }
 
     struct Campione {
-        int tempo, posizione, richiesta, pa, pb;
+        int tempo, posizione, richiesta, pa, pb, pi;
     };
     // The sample frames the program was handed since `from`.
     std::vector<Campione> Campioni(size_t from) const
@@ -165,7 +165,7 @@ protected:
         for (size_t i = from; i < handed.size(); ++i)
             if (handedVars[i] == 228)
                 c.push_back({Field(handed[i], 1), Field(handed[i], 2), Field(handed[i], 3), Field(handed[i], 4),
-                             Field(handed[i], 5)});
+                             Field(handed[i], 5), Field(handed[i], 6)});
         return c;
     }
 
@@ -283,6 +283,48 @@ TEST_P(SimulatorOnTheLink, AMoveWithARampIsUnderWayPartOfItsTime)
     const auto arrivo = std::find_if(visti.begin(), visti.end(), [](const Visto& v) { return v.richiesta == 10000; });
     ASSERT_NE(arrivo, visti.end());
     EXPECT_GT(arrivo->ms, 5000);
+}
+
+// The valve signature test's strokes with its default inputs, -5 % and
+// 105 %, beyond the valve's ends to find them: the set-point goes beyond,
+// the valve stands on its stops at 0.00 % and 100.00 %, and no chamber
+// holds less than nothing or more than the supply, on the way or on a stop.
+TEST_P(SimulatorOnTheLink, BeyondItsEndsTheValveStandsOnItsStopsWithinItsSupply)
+{
+    w->SendChar(QStringLiteral("00E11FE0C")); // -5 % at once
+    ASSERT_TRUE(ReadUntil(700, [](const QString& r) { return Field(r, 3) == 0 && Field(r, 4) == -500; }))
+        << "the valve does not come to rest on its closed stop";
+    const size_t from = handed.size();
+    w->SendChar(QStringLiteral("00E42"));
+    w->SendChar(QStringLiteral("00E12") + Hex4(10500) + Hex4(20)); // to 105 % in about 2 s
+    // Until the valve has stood on its open stop for a second of samples;
+    // a stream that ends (ten seconds of device time) is asked for again.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto c = Campioni(from);
+            if (!c.empty() && c.back().tempo >= 9900 && QueueIdle())
+                w->SendChar(QStringLiteral("00E42"));
+            return std::count_if(c.begin(), c.end(), [](const Campione& k) {
+                       return k.richiesta == 10500 && k.posizione == 10000;
+                   }) > 100;
+        },
+        60000))
+        << "the valve does not come to rest on its open stop";
+    int richMin = 20000, richMax = -20000, posMin = 20000, posMax = -20000;
+    for (const Campione& c : Campioni(from)) {
+        richMin = std::min(richMin, c.richiesta);
+        richMax = std::max(richMax, c.richiesta);
+        posMin = std::min(posMin, c.posizione);
+        posMax = std::max(posMax, c.posizione);
+        EXPECT_GE(c.pa, 0) << "at " << c.tempo << " ms";
+        EXPECT_GE(c.pb, 0) << "at " << c.tempo << " ms";
+        EXPECT_LE(c.pa, c.pi) << "at " << c.tempo << " ms";
+        EXPECT_LE(c.pb, c.pi) << "at " << c.tempo << " ms";
+    }
+    EXPECT_EQ(richMin, -500);
+    EXPECT_EQ(richMax, 10500);
+    EXPECT_EQ(posMin, 0);
+    EXPECT_EQ(posMax, 10000);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSystemTypes, SimulatorOnTheLink, ::testing::Values(1, 2),
