@@ -112,6 +112,10 @@ protected:
         SceltaUtente(m->CmbStatoServ, 2); // "Manual"
         if (!WaitFor([this] { return sim->word(66) == 2 && m->CmbStatoServ->currentIndex() == 2; }, 30000))
             return Fallito("the device did not go to Manual");
+        // The engineer moves the valve once the main window offers it: the
+        // device's Manual has come back and the controls are unlocked for it.
+        if (!WaitFor([this] { return m->CmdPos->isEnabled(); }, 30000))
+            return Fallito("the main window offers no moves in Manual");
         return true;
     }
 
@@ -256,8 +260,10 @@ protected:
 TEST_F(RecordingControls, ServiceStateGoesToTheDeviceAndTheListShowsItsReply)
 {
     ASSERT_TRUE(AvviaRegistrazione());
-    ASSERT_TRUE(g->CmdMoveGraf->isEnabled());
-    ASSERT_TRUE(g->CmdTest[0]->isEnabled());
+    // In Manual the trend window offers moves once a live record has
+    // carried the state.
+    ASSERT_TRUE(WaitFor([this] { return g->CmdMoveGraf->isEnabled() && g->CmdTest[0]->isEnabled(); }, 30000))
+        << "the trend window offers no moves in Manual";
 
     SceltaUtente(m->CmbStatoServ, 0); // "Out Of Service"
     // Until the device answers, the list shows what the device holds.
