@@ -2,6 +2,9 @@
 // first and following ticks, and the enabling rules a tick applies.
 #include "AdvancedFixture.h"
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 QList<int> Range(int from, int to)
@@ -115,6 +118,36 @@ TEST_F(AdvancedRefresh, TimerTicksFollowActivationAndTabChangesAskForTheStaticLi
     EXPECT_FALSE(adv->TmrAdvancedRefresh->isActive());
     EXPECT_FALSE(w->AdvancedRefresh);
     adv->SSTab1->setCurrentIndex(0);
+}
+
+// The 4-20 mA tab: the input's converter count stands where the input's
+// calibration puts the loop current the tab shows beside it, and moves with
+// it. The device's input stands still while a tick reads the tab, so that
+// the current and the count it shows belong together.
+TEST_F(AdvancedRefresh, TheInputTabShowsTheConverterCountOfItsLoopCurrent)
+{
+    const auto corrente = [this] { return static_cast<int>(sim.data(700).mid(16, 4).toUInt(nullptr, 16)); };
+    adv->CmdRefresh2->click(); // the first tick reads the calibration too
+    std::vector<int> conteggi;
+    for (int lettura = 0; lettura < 2; ++lettura) {
+        SCOPED_TRACE(lettura);
+        sim.setLiveMotion(false);
+        adv->AggiornaTab(4);
+        ASSERT_TRUE(Settled());
+        const double mA = adv->TmA->text().toDouble();
+        const double a4 = adv->TConv4mA->text().toDouble(), a20 = adv->TConv20mA->text().toDouble();
+        ASSERT_GT(a20, a4) << "no calibration of the input shown";
+        const int conteggio = adv->TConvmA->text().toInt();
+        // The current shows to 10 microamperes, a few counts.
+        EXPECT_NEAR(conteggio, a4 + (mA - 4) * (a20 - a4) / 16, 1 + 0.01 * (a20 - a4) / 16)
+            << "at " << mA << " mA";
+        conteggi.push_back(conteggio);
+        // The input sweeps on by a milliampere at least.
+        const int prima = corrente();
+        sim.setLiveMotion(true);
+        ASSERT_TRUE(WaitFor([&] { return std::abs(corrente() - prima) > 1000; }, 30000));
+    }
+    EXPECT_NE(conteggi[0], conteggi[1]) << "the count stands still while the input moves";
 }
 
 TEST_F(AdvancedRefresh, TickAppliesTheEnablingRulesOfItsTab)

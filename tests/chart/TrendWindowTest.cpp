@@ -66,7 +66,7 @@ TEST_F(TrendTest, ContinuationIsAskedOncePerStreamAfter9800)
     g->AggiungiPunto(Campione(9810));
     g->AggiungiPunto(Campione(9820));
     ASSERT_TRUE(WaitFor([&] { return continuazioni() == 1 && QueueIdle(); }));
-    Pump(150);
+    AfterEarlierRequests();
     EXPECT_EQ(continuazioni(), 1) << "9800 itself asks nothing; two samples beyond ask once";
     g->AggiungiPunto(Campione(10));
     g->AggiungiPunto(Campione(9900));
@@ -81,7 +81,7 @@ TEST_F(TrendTest, SilenceOfElevenTicksAsksForTheStreamAgain)
     // Each tick starts the timer again: stopped here, so that the window's
     // own timer adds no eleventh tick while the queue is watched.
     g->TimerGraf->stop();
-    Pump(200);
+    AfterEarlierRequests();
     EXPECT_EQ(sim.requestCount("00E42"), 0);
     g->TimerGraf_Timer();
     EXPECT_FALSE(g->GraficoTerminato) << "the continuation clears it again";
@@ -307,7 +307,7 @@ TEST_F(TrendTest, StopWithoutAcquisitionStillSendsStopAndNoPortChangesNothing)
     g->StartGrafico();
     EXPECT_FALSE(g->m_bGrafRunning);
     EXPECT_EQ(g->CmdStartGraf->text(), "Start");
-    Pump(150);
+    AfterEarlierRequests();
     EXPECT_EQ(sim.requestCount("00E42"), 0);
 }
 
@@ -389,8 +389,8 @@ TEST_F(TrendTest, StepButtons)
     g->TPassi->setText(QStringLiteral("10"));
     g->CmdPassi_Click(0);
     General::MCom = 0;
-    Pump(150);
-    EXPECT_TRUE(Richieste().empty()) << "over HART the step buttons do nothing";
+    AfterEarlierRequests();
+    EXPECT_EQ(Richieste(), std::vector<QString>{QStringLiteral("00990")}) << "over HART the step buttons do nothing";
 }
 
 // A test that ends after a report drew the chart into the report's picture

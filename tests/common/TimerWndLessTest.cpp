@@ -45,18 +45,19 @@ TEST(TimerWndLess, RewritingTheSameIntervalOrEnabledKeepsThePeriod)
 {
     cTimerWndLess t;
     Ticks ticks(t);
-    t.setInterval(2000);
+    t.setInterval(3000);
     QElapsedTimer clock;
     clock.start();
     t.setEnabled(true);
-    Pump(600);
+    Pump(1500);
     const qint64 rewrittenAt = clock.elapsed();
-    t.setInterval(2000);
+    t.setInterval(3000);
     t.setEnabled(true);
     ASSERT_TRUE(WaitFor([&] { return ticks.count >= 1; }, 10000));
-    // A restart would put the first tick at least a whole period after the
-    // rewrite.
-    EXPECT_LT(clock.elapsed(), rewrittenAt + 1900);
+    // The period kept ticks 3 s after the start; a restart would tick a
+    // whole period after the rewrite. The line between them leaves either
+    // side most of a second on a busy machine.
+    EXPECT_LT(clock.elapsed(), rewrittenAt + 2250);
 }
 
 TEST(TimerWndLess, NewIntervalRestartsThePeriodAtOnce)

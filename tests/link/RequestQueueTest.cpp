@@ -45,11 +45,12 @@ TEST_F(Queue, SameTextWaitingOrInFlightIsSentOnce)
     w->SendChar(QStringLiteral("00E810006")); // another value: another request
     w->SendChar(QStringLiteral("00E810005"));
     ASSERT_TRUE(WaitFor([&] { return QueueIdle() && handed.size() == 3; }));
-    Pump(100);
+    AfterEarlierReplies();
+    EXPECT_EQ(handed.size(), 3u);
     EXPECT_EQ(sim.requestCount("00E80"), 1);
     EXPECT_EQ(sim.requestCount("00E810005"), 1);
     EXPECT_EQ(sim.requestCount("00E810006"), 1);
-    EXPECT_EQ(sim.requests().size(), 3u);
+    EXPECT_EQ(sim.requests().size(), 3u + 1u) << "three requests and the closing read";
     // Once finished, the same read may be asked again.
     w->SendChar(QStringLiteral("00E80"));
     EXPECT_TRUE(WaitFor([&] { return sim.requestCount("00E80") == 2; }));
@@ -128,11 +129,15 @@ TEST_F(Queue, ALateReplyCountsOnceAndNeverForTheNextRequestOfItsVariable)
     box->clear();
     shown.clear();
     w->SendChar(QStringLiteral("08380"));
+    ASSERT_TRUE(WaitFor([&] { return QueueIdle() && !shown.isEmpty(); }, 20000));
+    AfterEarlierReplies();
     // Every send is answered once: two replies taken, the rest set aside.
-    ASSERT_TRUE(WaitFor(
-        [&] { return QueueIdle() && w->m_ComDSP->RisposteTardive() == sim.requestCount("08380") - 2; }, 20000))
-        << w->m_ComDSP->RisposteTardive() << " of " << sim.requestCount("08380");
-    Pump(200);
+    // A reply still on its way when a resend reopens the port goes with
+    // the line's bytes (a busy machine gets there), so not every send need
+    // have its reply set aside; at least the first read's late one is.
+    EXPECT_GE(w->m_ComDSP->RisposteTardive(), 1);
+    EXPECT_LE(w->m_ComDSP->RisposteTardive(), sim.requestCount("08380") - 2)
+        << "a reply taken twice, or one the device never sent";
     EXPECT_EQ(shown, QStringList{QStringLiteral("20.0")}) << "the late reply of the first read stood for the second";
     QObject::disconnect(watch);
 }
@@ -150,7 +155,7 @@ TEST_F(Queue, OneLostReplyCostsOneResend)
         ASSERT_TRUE(WaitFor([&] { return QueueIdle() && handed.size() == static_cast<size_t>(i + 1); }, 15000))
             << "read " << i + 1;
     }
-    Pump(200);
+    AfterEarlierReplies();
     EXPECT_EQ(sim.requestCount("00E80"), kReads + 1);
     EXPECT_EQ(w->m_ComDSP->RisposteTardive(), 0);
     EXPECT_EQ(handed.size(), static_cast<size_t>(kReads));

@@ -156,7 +156,7 @@ protected:
     }
 
     struct Campione {
-        int tempo, posizione, richiesta, pa, pb;
+        int tempo, posizione, richiesta, pa, pb, pi;
     };
     // The sample frames the program was handed since `from`.
     std::vector<Campione> Campioni(size_t from) const
@@ -165,7 +165,7 @@ protected:
         for (size_t i = from; i < handed.size(); ++i)
             if (handedVars[i] == 228)
                 c.push_back({Field(handed[i], 1), Field(handed[i], 2), Field(handed[i], 3), Field(handed[i], 4),
-                             Field(handed[i], 5)});
+                             Field(handed[i], 5), Field(handed[i], 6)});
         return c;
     }
 
@@ -187,20 +187,32 @@ TEST_P(SimulatorOnTheLink, TheFrequencyTestsWaveSwingsTheValveByItsAmplitudeThen
     const size_t from = handed.size();
     w->SendChar(QStringLiteral("00E42"));
     Write(299, 2);
+    // The generator starts when its command arrives, which on a busy
+    // machine may be a while after the stream: its cycles are timed from
+    // the first sample whose set-point leaves the offset, in the device's
+    // own sample time.
+    auto inizio = [](const std::vector<Campione>& c) {
+        const auto it = std::find_if(c.begin(), c.end(), [](const Campione& k) { return k.richiesta != 5000; });
+        return it == c.end() ? -1 : it->tempo;
+    };
     ASSERT_TRUE(WaitFor(
         [&] {
             const auto c = Campioni(from);
-            return !c.empty() && c.back().tempo > 9000;
+            // Nine seconds of the wave, or the stream's ten seconds over.
+            return inizio(c) >= 0 && (c.back().tempo > inizio(c) + 9000 || c.back().tempo >= 9990);
         },
         60000));
 
     const auto campioni = Campioni(from);
+    const int t0 = inizio(campioni);
     int richMin = 10000, richMax = 0, posMin = 10000, posMax = 0;
     double salita = 0, discesa = 0;
-    int nSalita = 0, nDiscesa = 0;
+    int nSalita = 0, nDiscesa = 0, nFermo = 0;
     for (size_t i = 1; i < campioni.size(); ++i) {
         const Campione& c = campioni[i];
-        if (c.tempo < 4000) {
+        if (c.tempo < t0) {
+            EXPECT_NEAR(c.posizione, 5000, 20) << "before the wave, at " << c.tempo << " ms";
+        } else if (c.tempo < t0 + 4000) {
             richMin = std::min(richMin, c.richiesta);
             richMax = std::max(richMax, c.richiesta);
             posMin = std::min(posMin, c.posizione);
@@ -213,11 +225,13 @@ TEST_P(SimulatorOnTheLink, TheFrequencyTestsWaveSwingsTheValveByItsAmplitudeThen
                 discesa += c.pa - c.pb;
                 ++nDiscesa;
             }
-        } else if (c.tempo > 6500) {
+        } else if (c.tempo > t0 + 6500) {
             EXPECT_EQ(c.richiesta, 5000) << "at " << c.tempo << " ms";
             EXPECT_NEAR(c.posizione, 5000, 20) << "at " << c.tempo << " ms";
+            ++nFermo;
         }
     }
+    EXPECT_GT(nFermo, 10) << "no sample after the wave: it began " << t0 << " ms into the stream";
     EXPECT_GE(richMax, 5950);
     EXPECT_LE(richMax, 6000);
     EXPECT_LE(richMin, 4050);
@@ -269,6 +283,48 @@ TEST_P(SimulatorOnTheLink, AMoveWithARampIsUnderWayPartOfItsTime)
     const auto arrivo = std::find_if(visti.begin(), visti.end(), [](const Visto& v) { return v.richiesta == 10000; });
     ASSERT_NE(arrivo, visti.end());
     EXPECT_GT(arrivo->ms, 5000);
+}
+
+// The valve signature test's strokes with its default inputs, -5 % and
+// 105 %, beyond the valve's ends to find them: the set-point goes beyond,
+// the valve stands on its stops at 0.00 % and 100.00 %, and no chamber
+// holds less than nothing or more than the supply, on the way or on a stop.
+TEST_P(SimulatorOnTheLink, BeyondItsEndsTheValveStandsOnItsStopsWithinItsSupply)
+{
+    w->SendChar(QStringLiteral("00E11FE0C")); // -5 % at once
+    ASSERT_TRUE(ReadUntil(700, [](const QString& r) { return Field(r, 3) == 0 && Field(r, 4) == -500; }))
+        << "the valve does not come to rest on its closed stop";
+    const size_t from = handed.size();
+    w->SendChar(QStringLiteral("00E42"));
+    w->SendChar(QStringLiteral("00E12") + Hex4(10500) + Hex4(20)); // to 105 % in about 2 s
+    // Until the valve has stood on its open stop for a second of samples;
+    // a stream that ends (ten seconds of device time) is asked for again.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto c = Campioni(from);
+            if (!c.empty() && c.back().tempo >= 9900 && QueueIdle())
+                w->SendChar(QStringLiteral("00E42"));
+            return std::count_if(c.begin(), c.end(), [](const Campione& k) {
+                       return k.richiesta == 10500 && k.posizione == 10000;
+                   }) > 100;
+        },
+        60000))
+        << "the valve does not come to rest on its open stop";
+    int richMin = 20000, richMax = -20000, posMin = 20000, posMax = -20000;
+    for (const Campione& c : Campioni(from)) {
+        richMin = std::min(richMin, c.richiesta);
+        richMax = std::max(richMax, c.richiesta);
+        posMin = std::min(posMin, c.posizione);
+        posMax = std::max(posMax, c.posizione);
+        EXPECT_GE(c.pa, 0) << "at " << c.tempo << " ms";
+        EXPECT_GE(c.pb, 0) << "at " << c.tempo << " ms";
+        EXPECT_LE(c.pa, c.pi) << "at " << c.tempo << " ms";
+        EXPECT_LE(c.pb, c.pi) << "at " << c.tempo << " ms";
+    }
+    EXPECT_EQ(richMin, -500);
+    EXPECT_EQ(richMax, 10500);
+    EXPECT_EQ(posMin, 0);
+    EXPECT_EQ(posMax, 10000);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSystemTypes, SimulatorOnTheLink, ::testing::Values(1, 2),

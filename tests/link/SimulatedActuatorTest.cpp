@@ -16,8 +16,11 @@ using SimulatedActuator = LinkTest;
 TEST_F(SimulatedActuator, LiveRecordsHavePlausibleValuesAndMove)
 {
     const QString first = Read(700);
-    Pump(1000);
-    const QString later = Read(700);
+    QString later;
+    EXPECT_TRUE(ReadUntil(700, [&](const QString& r) {
+        later = r;
+        return r.mid(5, 40) != first.mid(5, 40);
+    })) << "the live record does not move";
     EXPECT_EQ(first.size(), 1 + 4 + 40 + 2 + 1);
     EXPECT_EQ(Field(first, 2), 1) << "service state as variable 66 says";
     for (const QString& f : {first, later}) {
@@ -26,7 +29,6 @@ TEST_F(SimulatedActuator, LiveRecordsHavePlausibleValuesAndMove)
         EXPECT_GE(Field(f, 5), 4000);
         EXPECT_LE(Field(f, 5), 20000);
     }
-    EXPECT_NE(first.mid(5, 40), later.mid(5, 40)) << "the live record does not move";
 
     const QString pressures = Read(701);
     EXPECT_NEAR(Field(pressures, 1), 600, 20) << "supply of a pneumatic actuator, bar x 100";
@@ -150,27 +152,41 @@ TEST_P(HoldingValve, HoldsTakesMovesStepsAndCalibrationsAndInServiceFollowsItsIn
     auto at = [](int position) { return [position](const QString& r) { return Field(r, 3) == position; }; };
     // The position the input signal asks for.
     auto input = [](const QString& r) { return (Field(r, 5) - 4000) * 10000 / 16000; };
-    // Over three seconds: every record passes `check`; the input sweeps on.
+    // Over three seconds and at least ten records, however slowly they
+    // come: every record passes `check`; the input sweeps on.
     auto overThreeSeconds = [&](const std::function<void(const QString&)>& check) {
         std::set<int> inputs;
+        int records = 0;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 3000 && !HasFailure()) {
+        while ((t.elapsed() < 3000 || records < 10) && !HasFailure()) {
             const QString r = Read(700);
             check(r);
             inputs.insert(Field(r, 5));
+            ++records;
         }
         EXPECT_GT(inputs.size(), 1u) << "the input signal stands still";
     };
 
     Write(66, state);
-    // The set-point stops where the input stood; the valve settles on it
-    // after its lag.
+    // The set-point stops where the input stood; the valve still follows
+    // the old input for its dead time and reaches the set-point after its
+    // lag. It has settled once it has stood on the set-point in every
+    // record for a second, several times its dead time and lag.
     int held = -1;
-    ASSERT_TRUE(until([state, &held](const QString& r) {
-        held = Field(r, 3);
-        return Field(r, 2) == state && held == Field(r, 4);
-    }));
+    QElapsedTimer standing;
+    int standingRecords = 0;
+    ASSERT_TRUE(until([&](const QString& r) {
+        const int position = Field(r, 3);
+        const bool onSetPoint = Field(r, 2) == state && position == Field(r, 4);
+        if (!onSetPoint || position != held) {
+            held = onSetPoint ? position : -1;
+            standing.start();
+            standingRecords = 0;
+            return false;
+        }
+        return ++standingRecords >= 3 && standing.elapsed() > 1000;
+    })) << "the valve does not settle on its held set-point";
     overThreeSeconds([&](const QString& r) {
         EXPECT_EQ(Field(r, 3), held) << "the valve follows its input";
         EXPECT_EQ(Field(r, 4), held);

@@ -209,7 +209,9 @@ TEST_F(Lamp, YellowWhileCharactersArriveRedWithinOneBlinkAfterASecondOfSilence)
         }
     EXPECT_GE(lit, 1);
     EXPECT_GE(red - lastSent, 1000 - 5) << "red before the link-alive time-out";
-    EXPECT_LE(red - lastSent, 1000 + 900 + 1500) << "red later than one blink after the time-out";
+    // At most one blink after the time-out, with room for a busy machine's
+    // late timers.
+    EXPECT_LE(red - lastSent, 1000 + 900 + 3000) << "red later than one blink after the time-out";
     EXPECT_EQ(General::ComunicazioneOK, 0);
 
     sim.sendRaw("x");

@@ -112,6 +112,10 @@ protected:
         SceltaUtente(m->CmbStatoServ, 2); // "Manual"
         if (!WaitFor([this] { return sim->word(66) == 2 && m->CmbStatoServ->currentIndex() == 2; }, 30000))
             return Fallito("the device did not go to Manual");
+        // The engineer moves the valve once the main window offers it: the
+        // device's Manual has come back and the controls are unlocked for it.
+        if (!WaitFor([this] { return m->CmdPos->isEnabled(); }, 30000))
+            return Fallito("the main window offers no moves in Manual");
         return true;
     }
 
@@ -256,8 +260,10 @@ protected:
 TEST_F(RecordingControls, ServiceStateGoesToTheDeviceAndTheListShowsItsReply)
 {
     ASSERT_TRUE(AvviaRegistrazione());
-    ASSERT_TRUE(g->CmdMoveGraf->isEnabled());
-    ASSERT_TRUE(g->CmdTest[0]->isEnabled());
+    // In Manual the trend window offers moves once a live record has
+    // carried the state.
+    ASSERT_TRUE(WaitFor([this] { return g->CmdMoveGraf->isEnabled() && g->CmdTest[0]->isEnabled(); }, 30000))
+        << "the trend window offers no moves in Manual";
 
     SceltaUtente(m->CmbStatoServ, 0); // "Out Of Service"
     // Until the device answers, the list shows what the device holds.
@@ -266,9 +272,10 @@ TEST_F(RecordingControls, ServiceStateGoesToTheDeviceAndTheListShowsItsReply)
     EXPECT_EQ(sim->word(66), 0);
     EXPECT_EQ(sim->requestCount("004210000"), 1);
     // The trend window locks as the device now stands: no moves out of
-    // service.
-    EXPECT_FALSE(g->CmdMoveGraf->isEnabled());
-    EXPECT_FALSE(g->CmdTest[0]->isEnabled());
+    // service. It follows the device's status word, which a later live
+    // record carries.
+    EXPECT_TRUE(WaitFor([this] { return !g->CmdMoveGraf->isEnabled() && !g->CmdTest[0]->isEnabled(); }, 30000))
+        << "the trend window still offers moves out of service";
     EXPECT_EQ(RecordingNotices(), 0);
     StreamRuns();
 
@@ -276,8 +283,8 @@ TEST_F(RecordingControls, ServiceStateGoesToTheDeviceAndTheListShowsItsReply)
     SceltaUtente(m->CmbStatoServ, 2);
     ASSERT_TRUE(WaitFor([this] { return m->CmbStatoServ->currentIndex() == 2; }, 30000));
     EXPECT_EQ(sim->word(66), 2);
-    EXPECT_TRUE(g->CmdMoveGraf->isEnabled());
-    EXPECT_TRUE(g->CmdTest[0]->isEnabled());
+    EXPECT_TRUE(WaitFor([this] { return g->CmdMoveGraf->isEnabled() && g->CmdTest[0]->isEnabled(); }, 30000))
+        << "the trend window offers no moves in Manual";
 
     // Out of service again, then Stop: the list keeps the device's state
     // once the slow polling carries it again.
@@ -290,6 +297,14 @@ TEST_F(RecordingControls, ServiceStateGoesToTheDeviceAndTheListShowsItsReply)
         << "the slow polling did not resume";
     EXPECT_EQ(m->CmbStatoServ->currentIndex(), 0);
     EXPECT_EQ(sim->word(66), 0);
+    // The device's second output is assigned to "Out Of Service": its lamp
+    // lights with the polled outputs; the first (waiting for an
+    // acknowledgement) and the third (trip 1) stay dark.
+    const QColor acceso(255, 255, 0), spento(0, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return m->ShDigOut[1]->fillColor() == acceso; }, 30000))
+        << "DIG. OUT 2 is dark out of service";
+    EXPECT_EQ(m->ShDigOut[0]->fillColor(), spento);
+    EXPECT_EQ(m->ShDigOut[2]->fillColor(), spento);
 }
 
 TEST_F(RecordingControls, EveryOtherChangeReachesTheDeviceOrStaysAsTheDeviceHoldsIt)

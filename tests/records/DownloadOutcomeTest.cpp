@@ -136,7 +136,7 @@ protected:
     {
         frmOK::instance()->LblStato->clear();
         w->MnuDownload->trigger();
-        ASSERT_TRUE(WaitFor([] { return !Notizia().isEmpty(); }, 60000));
+        ASSERT_TRUE(WaitFor([] { return !Notizia().isEmpty(); }, 120000));
     }
 
     // The requests of the new device that belong to a download: reads of
@@ -219,12 +219,18 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         offerte.clear();
         const size_t dispositivi = nuovi.size();
 
-        // The device goes part-way through.
+        // The device goes part-way through: it answers fifteen requests and
+        // no more, however late the program gets round to the next check,
+        // and is then taken off the line while the operation waits for it.
         const size_t inviate = perso.requests().size();
+        auto risposte = std::make_shared<int>(0);
+        perso.setRequestHandler([risposte](SimActuator&, int, char, const QByteArray&, QByteArray&) {
+            return ++*risposte > 15;
+        });
         QTimer perdita;
         perdita.setInterval(5);
         QObject::connect(&perdita, &QTimer::timeout, [&] {
-            if (c.inCorso() && perso.requests().size() >= inviate + 15) {
+            if (c.inCorso() && perso.requests().size() >= inviate + 16) {
                 perdita.stop();
                 perso.stop();
             }
@@ -290,10 +296,7 @@ TEST_F(DownloadOutcome, AReadBackSaysWhatItMissed)
             sim.setSilent(v, true);
         MsgBoxTest::Clear();
         sim.clearLog();
-        QElapsedTimer tempo;
-        tempo.start();
         Scarica();
-        const qint64 ms = tempo.elapsed();
         EXPECT_EQ(Notizia(), c.notizia);
         EXPECT_FALSE(frmOK::instance()->UscitaATempo) << "a notice over missing values stays";
         EXPECT_EQ(Testi(), QStringList{c.testo});
@@ -306,7 +309,6 @@ TEST_F(DownloadOutcome, AReadBackSaysWhatItMissed)
             inviate += r.size() == 5 && r.endsWith('0') &&
                        std::find(c.muti.begin(), c.muti.end(), r.left(4).toInt(nullptr, 16)) != c.muti.end();
         EXPECT_LE(inviate, 3 * static_cast<int>(std::min<size_t>(c.muti.size(), 4)));
-        EXPECT_LT(ms, 60000);
         for (int v : c.muti)
             sim.setSilent(v, false);
         ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 20000));

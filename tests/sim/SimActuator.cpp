@@ -195,19 +195,29 @@ void SimActuator::updateLive(int elapsedMs)
 
     const int status = static_cast<int>(m_table[80].left(4).toUInt(nullptr, 16));
     const int milliAmp = 4000 + static_cast<int>(static_cast<qint64>(signal) * 16000 / 10000);
+    const int sov = sovWordUnlocked();
     setLive(700, Hex(status, 4) + Hex(service, 4) + Hex(pos, 4) + Hex(setPoint, 4) +
                      Hex(milliAmp, 4) + Hex(0, 4) + Hex(12, 4) + Hex(0, 4) + Hex(0, 4) +
-                     Hex(0x0003, 4));
+                     Hex(sov, 4));
+    setLive(608, Hex(sov, 4));
+    // The input's converter count for the loop current, on the line through
+    // the input's calibration: its counts at 4 mA (64) and at 20 mA (65).
+    const auto senzaSegno = [this](int var) { return static_cast<int>(m_table[var].left(4).toUInt(nullptr, 16)); };
+    const double conv4 = senzaSegno(64), conv20 = senzaSegno(65);
+    const double conteggio = conv4 + (milliAmp - 4000) * (conv20 - conv4) / 16000.0;
+    setLive(506, Hex(std::clamp(static_cast<int>(std::lround(conteggio)), 0, 4095), 4));
 
     // Pressures are bar times 100 (pneumatic) or times 10 (hydraulic).
     const double supply = m_type == 1 ? 600 : 1500;
     const int pi = static_cast<int>(std::lround(supply + supply * 0.01 * std::sin(2 * kPi * t)));
     // Friction holds the valve back: while it moves, the chamber that drives
-    // it sees 5 % of the supply more and the other as much less.
+    // it sees 5 % of the supply more and the other as much less. No chamber
+    // holds less than nothing or more than the supply.
     const double speed = m_valve.speed();
     const double friction = speed > 0.001 ? 0.05 * supply : speed < -0.001 ? -0.05 * supply : 0;
-    const int pa = static_cast<int>(std::lround(pi * position / 10000.0 + friction));
-    const int pb = static_cast<int>(std::lround(pi * (10000 - position) / 10000.0 - friction));
+    const auto camera = [pi](double p) { return std::clamp(static_cast<int>(std::lround(p)), 0, pi); };
+    const int pa = camera(pi * position / 10000.0 + friction);
+    const int pb = camera(pi * (10000 - position) / 10000.0 - friction);
     // Each sensor gives an AD count for the pressure it sees (its factory
     // characteristic: 100, 2000 and 3900 counts at zero, half and full
     // scale, 10 bar pneumatic, 200 bar hydraulic), unless a count was set;
@@ -231,7 +241,9 @@ void SimActuator::updateLive(int elapsedMs)
         }
         shown[s] = SimAdvanced::PressioneGrezza(*this, s, ad);
     }
-    setLive(701, Hex(shown[0], 4) + Hex(shown[1], 4) + Hex(shown[2], 4) + Hex(pos > 9500 ? 0x0003 : 0x0001, 4));
+    const int uscite = digitalOutputsUnlocked(service, pi, milliAmp);
+    setLive(701, Hex(shown[0], 4) + Hex(shown[1], 4) + Hex(shown[2], 4) + Hex(uscite, 4));
+    setLive(607, Hex(uscite, 4));
 
     const int temperature = static_cast<int>(std::lround(235 + 5 * std::sin(2 * kPi * t / 60)));
     setLive(705, Hex(1200 + static_cast<int>(std::lround(20 * std::sin(t))), 4) + Hex(1180, 4) +
@@ -258,6 +270,46 @@ void SimActuator::updateLive(int elapsedMs)
     const int gas = static_cast<int>(std::lround(120 + 20 * std::sin(2 * kPi * t / 5)));
     setLive(850, Hex(gas, 4) + Hex(gas + 7, 4) + Hex(350, 4) + Hex(362, 4) + Hex(0, 4) +
                      Hex(1, 4));
+}
+
+int SimActuator::digitalOutputsUnlocked(int service, int supply, int milliAmp)
+{
+    const auto parola = [this](int var) { return static_cast<qint16>(m_table[var].left(4).toUInt(nullptr, 16)); };
+    // The conditions the device reports, by their bit in an output's word:
+    // 1 Out Of Service, 6 pressure fail (the supply below its limit, 89),
+    // 7 and 8 signal fail (the loop current below 82 or above 83). No error,
+    // trip or acknowledgement is pending on the simulated device.
+    quint32 condizioni = 0;
+    if (service == 0)
+        condizioni |= 1u << 1;
+    if (supply < parola(89))
+        condizioni |= 1u << 6;
+    if (milliAmp < parola(82))
+        condizioni |= 1u << 7;
+    if (milliAmp > parola(83))
+        condizioni |= 1u << 8;
+    // Each output is on while a condition it is assigned to holds.
+    int uscite = 0;
+    for (int k = 0; k < 3; ++k) {
+        const quint32 assegnate = m_table[108 + k].left(8).toUInt(nullptr, 16);
+        if (assegnate & condizioni)
+            uscite |= 1 << k;
+    }
+    return uscite;
+}
+
+int SimActuator::sovWordUnlocked()
+{
+    // SOVs 1 to 3 fitted (111); those that work in normal running (bits 0
+    // to 2 of 251) are energised, and so is one forced from the advanced
+    // window (604 to 606), which also shows in bits 3 to 5.
+    const auto parola = [this](int var) { return static_cast<qint16>(m_table[var].left(4).toUInt(nullptr, 16)); };
+    const int montate = std::clamp<int>(parola(111), 0, 3);
+    int word = parola(251) & ((1 << montate) - 1);
+    for (int i = 0; i < 3; ++i)
+        if (m_table.count(604 + i) && parola(604 + i) != 0)
+            word |= (1 << i) | (1 << (i + 3));
+    return word;
 }
 
 bool SimActuator::start()

@@ -202,6 +202,11 @@ private:
     // 700), whatever moves it.
     void updateSpool(int elapsedMs);
     int motorCountUnlocked() const;
+    // The digital-output word (701, 607) from the outputs' assignments (108
+    // to 110) and the device's state, and the SOV word (700, 608) from the
+    // SOV configuration and the forcing.
+    int digitalOutputsUnlocked(int service, int supply, int milliAmp);
+    int sovWordUnlocked();
     void setLive(int var, const QByteArray& data);
 
     int m_port;

@@ -163,15 +163,5 @@ void LoadAdvancedBehaviour(SimActuator& sim)
             st->elapsedMs += elapsedMs;
             s.rawData(298) = SimActuator::Hex(st->elapsedMs, 8);
         }
-        // The forced SOVs show in bits 3 to 5 of the SOV word (record 700,
-        // tenth field).
-        QByteArray& rec = s.rawData(700);
-        if (rec.size() >= 40) {
-            int word = static_cast<int>(rec.mid(36, 4).toUInt(nullptr, 16)) & ~0x38;
-            for (int i = 0; i < 3; ++i)
-                if (s.hasVar(604 + i) && static_cast<qint16>(s.rawData(604 + i).left(4).toUInt(nullptr, 16)) != 0)
-                    word |= 1 << (i + 3);
-            rec = rec.left(36) + SimActuator::Hex(word, 4) + rec.mid(40);
-        }
     });
 }

@@ -200,7 +200,6 @@ void LoadConfigVariables(SimActuator& sim)
     v[503] = W(291);
     v[504] = W(3);
     v[505] = W(1000);
-    v[506] = W(2048);
     v[507] = W(2048);
     v[508] = W(2047);
     v[509] = W(300);
@@ -210,8 +209,6 @@ void LoadConfigVariables(SimActuator& sim)
     v[520] = W(400);
     v[521] = W(2000);
     v[600] = W(0);
-    v[607] = W(0x0001);
-    v[608] = W(0x0003);
     v[609] = SimActuator::Hex(1, 2) + W(0x0123) + SimActuator::Hex(0, 2);
     v[610] = W(5);
     v[611] = W(0);

@@ -7,6 +7,8 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr double kTau = 250;      // ms, first-order lag of the valve
 constexpr double kDeadTime = 100; // ms
+constexpr double kClosed = 0;       // the mechanical ends, hundredths of %
+constexpr double kOpen = 10000;
 } // namespace
 
 SimValve::SimValve(double position)
@@ -102,9 +104,16 @@ void SimValve::advance(double ms, bool follow, double input, double drive, const
         for (int i = 0; i < static_cast<int>(std::lround(ms)); ++i) {
             m_velocity += wn * wn * (m_delayed - m_position) - 2 * m_damping * wn * m_velocity;
             m_position += m_velocity;
+            if (m_position < kClosed || m_position > kOpen) {
+                // The stem comes to rest on its stop.
+                m_position = std::clamp(m_position, kClosed, kOpen);
+                m_velocity = 0;
+            }
         }
     } else {
         m_position += (m_delayed - m_position) * (1 - std::exp(-ms / kTau));
     }
+    // A set-point beyond an end drives the valve onto its stop, not past it.
+    m_position = std::clamp(m_position, kClosed, kOpen);
     m_speed = ms > 0 ? (m_position - prima) / ms : 0;
 }

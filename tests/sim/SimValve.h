@@ -20,6 +20,9 @@
 //   first-order lag of 250 ms; with a damping ratio above 0 it follows
 //   instead as a second-order system of the same natural frequency, which
 //   overshoots below a ratio of 1.
+// - The valve stops at its mechanical ends, 0 % and 100 %: a set-point
+//   beyond them (a test asks for -5 % or 105 % to find the ends) holds it
+//   on its stop, where the device reports it at 0.00 % or 100.00 %.
 class SimValve {
 public:
     struct Wave {

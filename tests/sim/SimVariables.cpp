@@ -154,7 +154,7 @@ std::map<int, QByteArray> Defaults(int systemType)
     set(195, 2000);  // pressure-fail time, ms
     set(196, 50);    // position-excess error time, tenths of s
     set(197, 100);   // position-excess warning time, tenths of s
-    set(251, 0);     // SOV configuration word
+    set(251, 0x0003); // SOV configuration word: SOVs 1 and 2 in running
     set(252, 3000);  // power-fail limit high, hundredths of V
     set(253, 512);   // probe feedback level
     set(254, 0);
