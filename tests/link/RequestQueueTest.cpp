@@ -129,15 +129,15 @@ TEST_F(Queue, ALateReplyCountsOnceAndNeverForTheNextRequestOfItsVariable)
     box->clear();
     shown.clear();
     w->SendChar(QStringLiteral("08380"));
-    ASSERT_TRUE(WaitFor([&] { return QueueIdle() && !shown.isEmpty(); }, 20000));
+    // The first read's second reply is set aside and the second read ends
+    // with its own. Each send is answered once, two replies are taken, and
+    // the rest are set aside, save those the port's reopening at a time-out
+    // dropped on the line: never more set aside than that.
+    ASSERT_TRUE(WaitFor([&] { return QueueIdle() && !shown.isEmpty() && w->m_ComDSP->RisposteTardive() >= 1; },
+                        20000))
+        << w->m_ComDSP->RisposteTardive() << " of " << sim.requestCount("08380");
     AfterEarlierReplies();
-    // Every send is answered once: two replies taken, the rest set aside.
-    // A reply still on its way when a resend reopens the port goes with
-    // the line's bytes (a busy machine gets there), so not every send need
-    // have its reply set aside; at least the first read's late one is.
-    EXPECT_GE(w->m_ComDSP->RisposteTardive(), 1);
-    EXPECT_LE(w->m_ComDSP->RisposteTardive(), sim.requestCount("08380") - 2)
-        << "a reply taken twice, or one the device never sent";
+    EXPECT_LE(w->m_ComDSP->RisposteTardive(), sim.requestCount("08380") - 2);
     EXPECT_EQ(shown, QStringList{QStringLiteral("20.0")}) << "the late reply of the first read stood for the second";
     QObject::disconnect(watch);
 }
