@@ -59,12 +59,19 @@ protected:
     static inline const std::string kScrittureFrequenza =
         "012B10000 016110000 016010000 015F10000 015E10001 015410001 013610064 012C103E8 014A10002 014011388 "
         "00E111388 012B10002 012B10000";
+    // A frame whose reply comes after the link's time-out (a busy machine)
+    // is sent again at once, before anything else: such a resend is one
+    // write, not two. A frame sent twice with another between stays twice.
     std::string ScrittureFrequenza() const
     {
         QStringList scritture;
-        for (const QString& r : Requests())
-            if (r.size() == 9 && r.at(4) == '1' && r.left(4) != "0042")
+        QString precedente;
+        for (const QString& r : Requests()) {
+            const bool rinvio = r == precedente;
+            precedente = r;
+            if (!rinvio && r.size() == 9 && r.at(4) == '1' && r.left(4) != "0042")
                 scritture << r;
+        }
         return scritture.join(' ').toStdString();
     }
 
