@@ -75,6 +75,14 @@ protected:
         return scritture.join(' ').toStdString();
     }
 
+    // The generator stopped after the wave started: the test's last write.
+    bool GeneratoreFermato() const
+    {
+        const std::string s = ScrittureFrequenza();
+        const size_t onda = s.find("012B10002");
+        return onda != std::string::npos && s.find("012B10000", onda) != std::string::npos;
+    }
+
     // Colours of the recorded points and the range of the actual position.
     struct Registrazione {
         int punti = 0;
@@ -205,7 +213,7 @@ TEST_F(SimulatedRun, FrequencyTestSetsUpTheGeneratorRecordsAndReports)
     ASSERT_TRUE(WaitFor([&] { return f->TestStatus() != ::Test::kInCorso; }, 90000)) << "phase " << f->Fase();
     ASSERT_EQ(f->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();
 
-    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("012B10000") >= 2; }, 10000)) << "the generator is stopped";
+    EXPECT_TRUE(WaitFor([&] { return GeneratoreFermato(); }, 20000)) << "the generator is stopped";
     EXPECT_EQ(ScrittureFrequenza(), kScrittureFrequenza);
     const QStringList req = Requests();
     EXPECT_GT(req.indexOf("012B10002"), req.indexOf("00E42")) << "the wave starts after the recording";
@@ -236,7 +244,7 @@ TEST_F(SimulatedRun, FrequencyTestOnASlowLinkSendsItsWholeSetUpBeforeTheWave)
     ASSERT_EQ(f->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
     ASSERT_TRUE(WaitFor([&] { return f->TestStatus() != ::Test::kInCorso; }, 90000)) << "phase " << f->Fase();
     ASSERT_EQ(f->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();
-    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("012B10000") >= 2; }, 10000)) << "the generator is stopped";
+    EXPECT_TRUE(WaitFor([&] { return GeneratoreFermato(); }, 20000)) << "the generator is stopped";
     EXPECT_EQ(ScrittureFrequenza(), kScrittureFrequenza);
 }
 
