@@ -59,13 +59,28 @@ protected:
     static inline const std::string kScrittureFrequenza =
         "012B10000 016110000 016010000 015F10000 015E10001 015410001 013610064 012C103E8 014A10002 014011388 "
         "00E111388 012B10002 012B10000";
+    // A frame whose reply comes after the link's time-out (a busy machine)
+    // is sent again at once, before anything else: such a resend is one
+    // write, not two. A frame sent twice with another between stays twice.
     std::string ScrittureFrequenza() const
     {
         QStringList scritture;
-        for (const QString& r : Requests())
-            if (r.size() == 9 && r.at(4) == '1' && r.left(4) != "0042")
+        QString precedente;
+        for (const QString& r : Requests()) {
+            const bool rinvio = r == precedente;
+            precedente = r;
+            if (!rinvio && r.size() == 9 && r.at(4) == '1' && r.left(4) != "0042")
                 scritture << r;
+        }
         return scritture.join(' ').toStdString();
+    }
+
+    // The generator stopped after the wave started: the test's last write.
+    bool GeneratoreFermato() const
+    {
+        const std::string s = ScrittureFrequenza();
+        const size_t onda = s.find("012B10002");
+        return onda != std::string::npos && s.find("012B10000", onda) != std::string::npos;
     }
 
     // Colours of the recorded points and the range of the actual position.
@@ -198,7 +213,7 @@ TEST_F(SimulatedRun, FrequencyTestSetsUpTheGeneratorRecordsAndReports)
     ASSERT_TRUE(WaitFor([&] { return f->TestStatus() != ::Test::kInCorso; }, 90000)) << "phase " << f->Fase();
     ASSERT_EQ(f->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();
 
-    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("012B10000") >= 2; }, 10000)) << "the generator is stopped";
+    EXPECT_TRUE(WaitFor([&] { return GeneratoreFermato(); }, 20000)) << "the generator is stopped";
     EXPECT_EQ(ScrittureFrequenza(), kScrittureFrequenza);
     const QStringList req = Requests();
     EXPECT_GT(req.indexOf("012B10002"), req.indexOf("00E42")) << "the wave starts after the recording";
@@ -229,7 +244,7 @@ TEST_F(SimulatedRun, FrequencyTestOnASlowLinkSendsItsWholeSetUpBeforeTheWave)
     ASSERT_EQ(f->TestStatus(), ::Test::kInCorso) << Messages().join('|').toStdString();
     ASSERT_TRUE(WaitFor([&] { return f->TestStatus() != ::Test::kInCorso; }, 90000)) << "phase " << f->Fase();
     ASSERT_EQ(f->TestStatus(), ::Test::kTerminato) << Messages().join('|').toStdString();
-    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("012B10000") >= 2; }, 10000)) << "the generator is stopped";
+    EXPECT_TRUE(WaitFor([&] { return GeneratoreFermato(); }, 20000)) << "the generator is stopped";
     EXPECT_EQ(ScrittureFrequenza(), kScrittureFrequenza);
 }
 

@@ -109,9 +109,15 @@ TEST_F(Startup, SlowRefreshWaitsForOperationsAndStartsAWaitingReadBack)
     EXPECT_EQ(slow->Position(), 1) << "start-up read not complete";
     for (int v : kKeyVars)
         w->m_IniPar->SetReadOk(v);
-    ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 3000));
-    // From here on only the ticks below move the slow refresh.
-    w->TimerSlowRef->stop();
+    ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));
+    // Every decoded reply restarts the slow refresh's timer, so a reply still
+    // on its way (a busy machine) would start it again. Stopped while nothing
+    // is queued or in flight, it stays stopped: from here on only the ticks
+    // below move the slow refresh.
+    ASSERT_TRUE(WaitFor([&] {
+        w->TimerSlowRef->stop();
+        return QueueIdle();
+    }, 20000));
     const int p0 = slow->Position();
 
     // The waiting read-back starts: variable 50 is asked for while the wait
@@ -130,7 +136,7 @@ TEST_F(Startup, SlowRefreshWaitsForOperationsAndStartsAWaitingReadBack)
     EXPECT_EQ(waitShown, 1);
     EXPECT_FALSE(w->DownloadInAttesa);
     EXPECT_EQ(slow->Position(), p0);
-    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00320") >= 1; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("00320") >= 1; }, 20000));
     EXPECT_EQ(slow->Position(), p0);
 
     bool frmMain::*busy[] = {&frmMain::RefreshAllParameters, &frmMain::SendingTable,

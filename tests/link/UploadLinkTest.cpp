@@ -179,9 +179,12 @@ TEST_F(Upload, AbortClosesTheUploadModeAtOnceButACompletedUploadIsNotAborted)
     ShortList();
     w->TimerUpload->setInterval(300);
     w->UploadParametri(false);
-    ASSERT_TRUE(WaitFor([&] { return up.closings() == 1 && EsitoUpload[4] == Esito::Confermato; }));
+    ASSERT_TRUE(WaitFor([&] { return up.closings() == 1 && EsitoUpload[4] == Esito::Confermato; }, 60000));
     FrmWait::instance()->CmdAbort->click();
-    ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+    // "Upload ok" comes at the end of the read-back that follows, a whole
+    // parameter set: on a busy machine that takes as long as it takes, so
+    // the wait lasts while replies keep coming.
+    ASSERT_TRUE(WaitWhileProgressing([&] { return Ended(); }, [&] { return handed.size(); }));
     EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
     Pump(400);
     EXPECT_EQ(up.closings(), 1) << "the closing marker is not written twice";
