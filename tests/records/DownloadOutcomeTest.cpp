@@ -65,6 +65,7 @@ protected:
         LinkTest::SetUp();
         Imposta(sim, ValoriDel(0));
         RiempiListeVuote(12); // the start-up's lists: the longest has twelve
+        AcceleraUpload();
         frmOK::instance()->hide();
         frmOK::instance()->LblStato->clear();
         frmLogin::instance()->Reset();
@@ -155,8 +156,10 @@ protected:
             const int var = r.left(4).toInt(nullptr, 16);
             const bool scrittura = r.size() > 4 && r.at(4) == '1';
             const bool catena = (var >= 2000 && var <= 2120) || (var >= 5000 && var <= 5005);
+            // The service state (66) is asked of any device that comes on
+            // the port: it decides whether a set may be uploaded to it.
             const bool lettura = var == 50 || var == 118 ||
-                                 (var != 105 && std::find(lista.begin(), lista.end(), var) != lista.end());
+                                 (var != 105 && var != 66 && std::find(lista.begin(), lista.end(), var) != lista.end());
             if (scrittura || catena || lettura)
                 trovate.push_back(r);
         }
@@ -379,6 +382,7 @@ TEST_F(DownloadOutcome, CancelAfterALostPortKeepsTheProgramAndItsDataAndDownload
         ASSERT_EQ(w->TKp2P->text(), Kp(prima));
         const int origine = General::OrigineDati;
         MsgBoxTest::Clear();
+        frmOK::instance()->LblStato->clear();
         offerte.clear();
         annulla = true;
         const size_t inviate = perso.requests().size();
@@ -403,7 +407,7 @@ TEST_F(DownloadOutcome, CancelAfterALostPortKeepsTheProgramAndItsDataAndDownload
         EXPECT_EQ(w->TKp2P->text(), Kp(prima));
         EXPECT_EQ(General::OrigineDati, origine);
         EXPECT_TRUE(w->isEnabled());
-        EXPECT_EQ(Notizia(), c.daFile ? QString() : QStringLiteral("Download ok"));
+        EXPECT_EQ(Notizia(), QString()) << "no bare notice besides the box";
 
         // Device > Download: the port is offered again, first; the device is
         // back on it and is read whole.
@@ -537,7 +541,7 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
             return false;
         }
     } osserva;
-    osserva.f = [&] { viste.emplace_back(Notizia(), MsgBoxTest::Log().size()); };
+    osserva.f = [&] { viste.emplace_back(Notizia(), static_cast<size_t>(Testi().size())); };
     frmOK::instance()->installEventFilter(&osserva);
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
