@@ -117,10 +117,11 @@ void frmMain::DecodificaRisposta(int32_t numPar)
                 SetFugitiveEmission();
             }
         } else if (numPar == 50) {
-            // Only the answer to a read-back still asked for starts one: a
-            // late answer after "Abort" or a lost port would read the
-            // device with no wait window and nothing to end it.
-            if (!std::exchange(LetturaRichiesta, false)) {
+            // The answer to a read-back that has ended already ("Abort", a
+            // device given up) starts nothing: it would read the device with
+            // no wait window and nothing to end it.
+            LetturaRichiesta = false;
+            if (std::exchange(m_risposta50Scartata, false)) {
                 General::AggiornamentoInCorso = false;
                 guardia.Completato();
                 return;
@@ -219,7 +220,9 @@ void frmMain::ConcludiLettura(FineLettura come, int persa)
 {
     // Nothing of the read-back outlives it, whatever ended it.
     const bool dopoUpload = std::exchange(LetturaDopoUpload, false);
-    LetturaRichiesta = false;
+    // Only the answer to the read of 50 may still be on its way: it is
+    // set aside when it comes.
+    m_risposta50Scartata = std::exchange(LetturaRichiesta, false);
     const std::vector<int32_t> saltate = std::exchange(Download::VariabiliSaltate, {});
     if (come == FineLettura::Sostituita)
         return; // the operation that starts now clears the flags

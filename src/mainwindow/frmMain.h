@@ -808,8 +808,11 @@ public:
     // lost port.
     void ConcludiLettura(FineLettura come, int persa = -1);
     // The read of 50 that starts a read-back was sent and its answer has
-    // not come: an answer after the read-back ended starts nothing.
+    // not come.
     bool LetturaRichiesta = false;
+    // That read belonged to a read-back that ended before its answer came:
+    // the answer starts nothing. A new read of 50 clears it.
+    bool m_risposta50Scartata = false;
     // The read-back that follows a high-speed upload, so that the windows
     // show what the device stores; its end says "Upload ok".
     void LeggiDopoUpload();

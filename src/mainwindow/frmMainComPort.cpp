@@ -66,7 +66,9 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
         General::StatoPorta = -1;
     }
     const bool aperta = General::MCom == 0 ? MSComDSP->PortOpen() : General::StatoPorta == 0;
-    m_portaPersa = aperta ? -1 : persa;
+    // A port lost while in use is offered again when a Download or an
+    // Upload needs one; a start on a dead port keeps its own word.
+    m_portaPersa = aperta || maiAperta ? -1 : persa;
     m_comPortError = false;
     // No reply of the port that went can come on the new one.
     if (m_ComDSP)

@@ -107,6 +107,7 @@ void frmMain::RilasciaLinkAltaVelocita()
     m_comPortError = false;
     m_collegamentoAvuto = false;
     m_portaPersa = -1;
+    LetturaRichiesta = m_risposta50Scartata = false;
     DownloadInAttesa = false;
     LampVal = 0;
     TmrLampeggio->setInterval(kLampLitMs);
@@ -257,8 +258,10 @@ void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool ancheP
         return;
     m_ComDSP->Nuovo_CmdOUT(text, unaVolta);
     // The read of 50 asks the device for a read-back (its answer starts it).
-    if (text == HexWord(50) + QLatin1Char('0'))
+    if (text == HexWord(50) + QLatin1Char('0')) {
         LetturaRichiesta = true;
+        m_risposta50Scartata = false;
+    }
     // Enabling a running timer leaves its period alone.
     if (!m_comPortError && !TimerComDSP->isActive())
         TimerComDSP->start();

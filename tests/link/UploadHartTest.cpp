@@ -1,6 +1,7 @@
 // The HART write-all against the simulated field device: its sequence
 // between 140 and 142, the calibration group, and every way it ends.
 #include "HartSupport.h"
+#include "ModalSupport.h"
 #include "SimHart.h"
 #include "SimUpload.h"
 #include "TestSupport.h"
@@ -219,17 +220,7 @@ TEST_F(UploadHart, AReadBackThatFailsAfterTheUploadIsTheLastWord)
     const QString spegni = QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller.");
     // The boxes shown before the notice appeared.
     std::vector<qsizetype> primaDellaNotizia;
-    struct Osserva : QObject {
-        std::function<void()> f;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show)
-                f();
-            return false;
-        }
-    } osserva;
-    osserva.f = [&] { primaDellaNotizia.push_back(Shown().size()); };
-    frmOK::instance()->installEventFilter(&osserva);
+    const AllaComparsa osserva(frmOK::instance(), [&] { primaDellaNotizia.push_back(Shown().size()); });
     for (bool completo : {false, true}) {
         SCOPED_TRACE(completo);
         hart.clearLog();
@@ -247,7 +238,6 @@ TEST_F(UploadHart, AReadBackThatFailsAfterTheUploadIsTheLastWord)
         EXPECT_EQ(dopo, attesi);
         EXPECT_TRUE(MsgBoxTest::Log().back().modal) << "it waits for its OK: no later box replaces it";
     }
-    frmOK::instance()->removeEventFilter(&osserva);
 }
 
 TEST_F(UploadHart, AFailedRequestCancelsTheWriteAll)

@@ -469,6 +469,10 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
     const QString spegni = QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. ");
     const QString inviati = QStringLiteral("the boxes show the values sent, which the device may hold rounded.");
     FrmWait* wait = FrmWait::instance();
+    const QString persa = QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was "
+                                         "lost, and %2\nChoose Device > Download to read the device on COM%1.")
+                              .arg(kPort)
+                              .arg(inviati);
     auto rilettura = [&] { return wait->lblAttivita->text() == QStringLiteral("Reading back"); };
     struct Caso {
         const char* nome;
@@ -511,38 +515,21 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
              return PerdiQuando(s, [&] { return rilettura() && w->LetturaRichiesta && s.requestCount("00320") >= 1; });
          },
          QString(),
-         QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was lost, and %2\nChoose "
-                        "Device > Download to read the device on COM%1.")
-             .arg(kPort)
-             .arg(inviati),
-         true},
+         persa, true},
         {"the port lost during the read-back", {},
          [&](SimActuator& s) {
              return PerdiQuando(s, [&] { return rilettura() && w->RefreshAllParameters; });
          },
          QString(),
-         QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was lost, and %2\nChoose "
-                        "Device > Download to read the device on COM%1.")
-             .arg(kPort)
-             .arg(inviati),
-         true},
+         persa, true},
     };
     ASSERT_NO_FATAL_FAILURE(CaricaSetDaFile());
     ASSERT_TRUE(w->mnuUploadCompleto->isVisible() && w->mnuUploadCompleto->isEnabled()) << "login level 2";
     // The notices in the order the user sees them, with how many boxes
     // had been shown before each.
     std::vector<std::pair<QString, size_t>> viste;
-    struct Osserva : QObject {
-        std::function<void()> f;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show)
-                f();
-            return false;
-        }
-    } osserva;
-    osserva.f = [&] { viste.emplace_back(Notizia(), static_cast<size_t>(Testi().size())); };
-    frmOK::instance()->installEventFilter(&osserva);
+    const AllaComparsa osserva(frmOK::instance(),
+                               [&] { viste.emplace_back(Notizia(), static_cast<size_t>(Testi().size())); });
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         SimActuator& dispositivo = nuovi.empty() ? sim : *nuovi.back();
@@ -593,7 +580,6 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
         EXPECT_EQ(Notizia(), QStringLiteral("Download ok"));
         EXPECT_TRUE(Testi().isEmpty()) << Testi().join(" | ").toStdString();
     }
-    frmOK::instance()->removeEventFilter(&osserva);
 }
 
 } // namespace
