@@ -117,6 +117,15 @@ void frmMain::DecodificaRisposta(int32_t numPar)
                 SetFugitiveEmission();
             }
         } else if (numPar == 50) {
+            // The answer to a read-back that has ended already ("Abort", a
+            // device given up) starts nothing: it would read the device with
+            // no wait window and nothing to end it.
+            LetturaRichiesta = false;
+            if (std::exchange(m_risposta50Scartata, false)) {
+                General::AggiornamentoInCorso = false;
+                guardia.Completato();
+                return;
+            }
             IniziaOperazione(1);
             Download::StartDownload();
         } else if (numPar == 228) {
@@ -147,7 +156,7 @@ void frmMain::DecodificaRisposta(int32_t numPar)
                 if (percent >= 0 && percent <= 100 && percent != bar->value())
                     bar->setValue(percent);
             } else {
-                ConcludiDownload();
+                ConcludiLettura(FineLettura::Letta);
             }
             // AggiornamentoInCorso stays set until a reply is decoded with
             // no read-back running.
@@ -207,67 +216,115 @@ QString ParametriMancanti(const std::vector<int32_t>& vars)
 
 } // namespace
 
-void frmMain::ConcludiDownload()
+void frmMain::ConcludiLettura(FineLettura come, int persa)
 {
-    FineOperazione(1);
-    const std::vector<int32_t> saltate = std::exchange(Download::VariabiliSaltate, {});
-    const bool completo = saltate.empty();
+    // Nothing of the read-back outlives it, whatever ended it.
     const bool dopoUpload = std::exchange(LetturaDopoUpload, false);
+    // Only the answer to the read of 50 may still be on its way: it is
+    // set aside when it comes.
+    m_risposta50Scartata = std::exchange(LetturaRichiesta, false);
+    const std::vector<int32_t> saltate = std::exchange(Download::VariabiliSaltate, {});
+    if (come == FineLettura::Sostituita)
+        return; // the operation that starts now clears the flags
+    FineOperazione(1);
+    const bool letta = come == FineLettura::Letta;
+    const bool completo = letta && saltate.empty();
     // What was not read leaves the device's state unknown.
     General::StatoDispositivoNoto = completo;
-    try {
-        FrmWait::instance()->ProgressBarWait->setValue(100);
-        General::OrigineDati = 1;
-        ShowStatus();
-    } catch (...) {
+    if (letta) {
+        // AggiornamentoInCorso stays set until the decoder has handled a
+        // reply with no read-back running.
+        try {
+            FrmWait::instance()->ProgressBarWait->setValue(100);
+            General::OrigineDati = 1;
+            ShowStatus();
+        } catch (...) {
+        }
+    } else {
+        General::AggiornamentoInCorso = false;
     }
-    // "Download ok" stands for every value of the list: a notice over
-    // missing values stays until the user has read it.
-    frmOK* ok = frmOK::instance();
-    try {
-        ok->AlPostoDellAttesa(dopoUpload ? QStringLiteral("Upload ok")
-                              : completo ? QStringLiteral("Download ok")
-                                         : QStringLiteral("Download incomplete"),
-                              completo && !dopoUpload);
-    } catch (...) {
-        // The notice is a courtesy: its window steps never stop the read-back.
-    }
-    try {
-        if (!completo)
-            MsgBoxMessage((dopoUpload ? QStringLiteral("The upload went through, but the read-back after it is "
-                                                       "incomplete.\n")
-                                      : QStringLiteral("The read-back is incomplete.\n")) +
-                              QStringLiteral("The device did not answer for these parameters; their boxes do not "
-                                             "show what it holds:\n") +
-                              ParametriMancanti(saltate),
-                          kMsgExclamation, General::TitoloApplicazione);
-        ok->Apri();
-        if (dopoUpload && UploadVars::UploadCompleto)
-            MsgBoxMessage(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. "),
-                          kMsgExclamation, General::TitoloApplicazione);
-    } catch (...) {
-    }
-}
 
-void frmMain::DownloadSenzaRisposta()
-{
-    if (RefreshAllParameters)
-        FineOperazione(1);
-    Download::VariabiliSaltate.clear();
-    const bool dopoUpload = std::exchange(LetturaDopoUpload, false);
-    General::StatoDispositivoNoto = false;
-    General::AggiornamentoInCorso = false;
+    const QString porta = QStringLiteral("COM%1").arg(General::PortCom);
+    QString notizia;
+    QString avviso;
+    if (dopoUpload) {
+        // The upload went through before its read-back began: that is what
+        // the notice says, and what was not read back is the warning.
+        const QString inviati = QStringLiteral("the boxes show the values sent, which the device may hold rounded.");
+        notizia = QStringLiteral("Upload ok");
+        switch (come) {
+        case FineLettura::Letta:
+            if (!completo)
+                avviso = QStringLiteral("The upload went through, but the read-back after it is incomplete.\n"
+                                        "The device did not answer for these parameters; their boxes do not show "
+                                        "what it holds:\n") +
+                         ParametriMancanti(saltate);
+            break;
+        case FineLettura::SenzaRisposta:
+            avviso = QStringLiteral("The upload went through, but the read-back after it did not: the device on %1 "
+                                    "does not answer, and %2\nCheck the device and its port, then choose Device > "
+                                    "Download.")
+                         .arg(porta, inviati);
+            break;
+        case FineLettura::Interrotta:
+            avviso = QStringLiteral("The upload went through, but the read-back after it was aborted: %1\nChoose "
+                                    "Device > Download to read what the device holds.")
+                         .arg(inviati);
+            break;
+        default: // the port lost: its box is the one word, no notice
+            notizia.clear();
+            avviso = QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was lost, "
+                                    "and %2\n%3")
+                         .arg(persa)
+                         .arg(inviati, DopoPortaPersa());
+            break;
+        }
+    } else {
+        switch (come) {
+        case FineLettura::Letta:
+            notizia = completo ? QStringLiteral("Download ok") : QStringLiteral("Download incomplete");
+            if (!completo)
+                avviso = QStringLiteral("The read-back is incomplete.\nThe device did not answer for these "
+                                        "parameters; their boxes do not show what it holds:\n") +
+                         ParametriMancanti(saltate);
+            break;
+        case FineLettura::SenzaRisposta:
+            notizia = QStringLiteral("Download failed");
+            avviso = QStringLiteral("The device on %1 does not answer: the read-back stopped, and no value shown "
+                                    "was read from it.\nCheck the device and its port, then choose Device > "
+                                    "Download again.")
+                         .arg(porta);
+            break;
+        case FineLettura::PortaPersa:
+            avviso = QStringLiteral("Download aborted: the port was lost.\nCOM%1 was lost during the read-back: the "
+                                    "values shown are not all from one device. %2")
+                         .arg(persa)
+                         .arg(DopoPortaPersa());
+            break;
+        default: // "Abort": the user stopped it and needs no word
+            break;
+        }
+    }
+
+    // One word at a time, each in front and waiting for its OK, so that
+    // none hides or replaces another; the warning comes last.
     frmOK* ok = frmOK::instance();
-    ok->AlPostoDellAttesa(QStringLiteral("Download failed"), false);
     try {
-        MsgBoxMessage(QStringLiteral("The device on COM%1 does not answer: the read-back stopped%2.\n"
-                                     "Check the device and its port, then choose Device > Download again.")
-                          .arg(General::PortCom)
-                          .arg(dopoUpload ? QStringLiteral(" after the upload, and the boxes show the values sent")
-                                          : QStringLiteral(", and no value shown was read from it")),
-                      kMsgExclamation, General::TitoloApplicazione);
-        ok->Apri();
+        if (notizia.isEmpty()) {
+            FrmWait::instance()->hide();
+        } else {
+            // "Download ok" stands for every value of the list; any other
+            // notice stays until the user has read it.
+            ok->AlPostoDellAttesa(notizia, completo && !dopoUpload);
+            ok->Apri();
+        }
+        if (dopoUpload && UploadVars::UploadCompleto)
+            MsgBoxAPI(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. "), kMsgExclamation,
+                      General::TitoloApplicazione);
+        if (!avviso.isEmpty())
+            MsgBoxAPI(avviso, kMsgExclamation, General::TitoloApplicazione);
     } catch (...) {
+        // The words are a courtesy: their window steps never stop the end.
     }
 }
 
@@ -289,8 +346,8 @@ void frmMain::SaltaRichiestaFallita(int32_t var)
         return;
     // The read of 50 starts the read-back: without its answer the wait
     // window would wait for ever.
-    if (var == 50 && !RefreshAllParameters && FrmWait::instance()->isVisible()) {
-        DownloadSenzaRisposta();
+    if (var == 50 && LetturaRichiesta) {
+        ConcludiLettura(FineLettura::SenzaRisposta);
         return;
     }
     if (!RefreshAllParameters || UploadParameters)
@@ -299,7 +356,7 @@ void frmMain::SaltaRichiestaFallita(int32_t var)
     if (!Download::SaltaVariabile(var, percent))
         return;
     if (Download::Risposte == 0 && Download::VariabiliSaltate.size() >= kSenzaRispostaAllInizio) {
-        DownloadSenzaRisposta();
+        ConcludiLettura(FineLettura::SenzaRisposta);
         return;
     }
     if (var == 118) // the list cannot be built without the version
@@ -308,7 +365,7 @@ void frmMain::SaltaRichiestaFallita(int32_t var)
     if (percent >= 0 && percent <= 100 && percent != bar->value())
         bar->setValue(percent);
     if (!Download::RichiediProssima()) {
-        ConcludiDownload();
+        ConcludiLettura(FineLettura::Letta);
         General::AggiornamentoInCorso = false;
     }
 }

@@ -141,6 +141,7 @@ void ConcludiUpload(bool modale)
     QString testo = QStringLiteral("The device did not take every value of the upload:\n") + mancate.join(QLatin1Char('\n'));
     if (nonInviati > 0)
         testo += QStringLiteral("\nThe upload stopped there: %1 values were not written.").arg(nonInviati);
+    m->RiprendiSetDaCaricare();
     MsgBoxMessage(testo, kMsgCritical, General::TitoloApplicazione);
     MostraNotizia(QStringLiteral("Upload failed"), modale);
 }
@@ -175,6 +176,7 @@ void InviaProssimaVarUpload()
         m->FineOperazione(5);
         IndiceUpload = 0;
         InAttesaDi = -1;
+        m->RiprendiSetDaCaricare();
         MostraNotizia(QStringLiteral("Upload aborted"), true);
         return;
     }
@@ -274,5 +276,7 @@ void InterrompiUpload()
     const bool ok = completo && ScrittureNonConfermate().isEmpty();
     if (ok)
         General::OrigineDati = 1;
+    else
+        m->RiprendiSetDaCaricare();
     MostraNotizia(ok ? QStringLiteral("Upload ok") : QStringLiteral("Upload aborted"), false);
 }

@@ -28,9 +28,15 @@ FrmWait::FrmWait(QWidget* parent) : QDialog(parent)
 void FrmWait::CmdAbort_Click()
 {
     frmMain* m = frmMain::instance();
+    // A read-back of the high-speed link, running or asked for, ends here
+    // and leaves nothing of it behind.
+    const bool lettura = General::MCom == 0 && !m->UploadParameters &&
+                         (m->RefreshAllParameters || m->LetturaRichiesta || m->LetturaDopoUpload);
     m->RefreshAllParameters = false;
     m->CommandAborted = true;
     hide();
+    if (lettura)
+        m->ConcludiLettura(frmMain::FineLettura::Interrotta);
     // A high-speed upload acts on the abort at once, without waiting for
     // the device's next answer.
     if (m->UploadParameters && General::MCom == 0)

@@ -235,6 +235,18 @@ public:
     // Offers the selection dialog for another port (or none); false when it
     // was closed without a choice or the chosen port could not be set up.
     bool ScegliAltraPorta();
+    // A port in use that went away, on either link. Says so once ("Com Port
+    // Error" with port `persa` and its device), offers the choice of a port
+    // with `persa` preselected and opens the chosen one afresh, then ends
+    // with one word the operation that ran on the lost port. Cancel, like
+    // NOPORT, leaves the program running without a device, with everything
+    // it shows; Download or Upload then offer the choice again. True when a
+    // port is open afterwards. `maiAperta`: the port never opened since
+    // the link was set up (a start on a dead port), and closing the choice
+    // ends the program.
+    bool PortaPersa(int persa, bool maiAperta = false);
+    // What to do for a Download after a lost port, as the boxes say it.
+    static QString DopoPortaPersa();
     // A chained download (read-back, upload, counters, event log) that ran
     // when port `persa` was lost ends here with a word: its remaining
     // requests were meant for the device that went, and the one now on the
@@ -244,6 +256,10 @@ public:
     // for the device (the identification of the system type) starts again
     // when the port changed under it.
     int ScelteDiPorta() const { return m_scelteDiPorta; }
+    // The upload's set came from a file: when the upload does not go
+    // through, the set stays shown as a set to upload, so that Device >
+    // Upload can be chosen again.
+    void RiprendiSetDaCaricare();
 
     // ---- end of controls ----
 
@@ -440,6 +456,9 @@ private:
     bool SaltaCiclo = false;
     bool m_comPortError = false; // "Com Port Error" shown: the program is ending
     int m_scelteDiPorta = 0;     // ports chosen after a failure, for ScelteDiPorta
+    bool m_collegamentoAvuto = false; // the high-speed port opened since the link was set up
+    int m_portaPersa = -1;       // the port lost last and not replaced yet; -1 none
+    bool m_uploadDaFile = false; // the running upload's set was loaded from a file
 
 public:
 
@@ -777,19 +796,29 @@ public:
     // work runs from the event loop, after the queue's own step has ended.
     void RichiestaFallita(int32_t var);
     void SaltaRichiestaFallita(int32_t var); // the work itself
-    // End of a read-back: progress 100, data from the device, and the
-    // notice: "Download ok" only when every variable of the list came;
-    // otherwise the notice stays and the missing parameters are named.
-    void ConcludiDownload();
-    // A read-back the device does not answer from its start: it stops with
-    // a word instead of asking for every variable of the list in turn.
-    void DownloadSenzaRisposta();
+    // What ended a read-back of the high-speed link: its last variable
+    // (the list read, whole or not), a device that does not answer from the
+    // start, the port lost, "Abort", or another operation started.
+    enum class FineLettura { Letta, SenzaRisposta, PortaPersa, Interrotta, Sostituita };
+    // Ends a read-back, whatever ended it, and leaves nothing of it behind.
+    // The user reads, in this order: the notice in place of the wait window
+    // ("Download ok" only for a whole list; none for a lost port, whose box
+    // says it), the TURN OFF/ON word after a complete upload that went
+    // through, and the warning of what was not read. `persa` names the
+    // lost port.
+    void ConcludiLettura(FineLettura come, int persa = -1);
+    // The read of 50 that starts a read-back was sent and its answer has
+    // not come.
+    bool LetturaRichiesta = false;
+    // That read belonged to a read-back that ended before its answer came:
+    // the answer starts nothing. A new read of 50 clears it.
+    bool m_risposta50Scartata = false;
     // The read-back that follows a high-speed upload, so that the windows
     // show what the device stores; its end says "Upload ok".
     void LeggiDopoUpload();
     bool LetturaDopoUpload = false;
-    // The same after a HART upload: the read-all, before the upload's notice.
-    void LeggiDopoUploadHART();
+    // The same after a HART upload: the read-all; false when it failed.
+    bool LeggiDopoUploadHART();
 
     // ---- end of reply decoder ----
 

@@ -4,8 +4,10 @@
 #include "device/Download.h"
 #include "device/UploadVars.h"
 #include "link/FrmSelezione.h"
-#include "mainwindow/frmOK.h"
+#include "mainwindow/FrmWait.h"
+#include "common/Conversions.h"
 #include "records/ArchivioEventi.h"
+#include "link/clsComDSP.h"
 #include "link/clsDNetCom.h"
 #include "platform/PortRegistry.h"
 #include "link/SerialWrapper.h"
@@ -16,6 +18,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
+
+#include <utility>
 
 QString frmMain::TestoComPortError(int porta)
 {
@@ -39,30 +43,96 @@ bool frmMain::ScegliAltraPorta()
     return General::StatoPorta >= 0;
 }
 
+bool frmMain::PortaPersa(int persa, bool maiAperta)
+{
+    m_comPortError = true;
+    TimerComDSP->stop();
+    // The box names the port and its device; then the engineer may choose
+    // another port, none, or not now.
+    MsgBoxAPI(TestoComPortError(persa), kMsgCritical, General::TitoloApplicazione);
+    const int scelte = m_scelteDiPorta;
+    ScegliAltraPorta();
+    if (m_scelteDiPorta == scelte) {
+        if (maiAperta) {
+            TerminaProgramma(1);
+            return false;
+        }
+        // Not now: the program runs on as with NOPORT, with what it shows;
+        // a Download or an Upload offers the port again.
+        if (General::MCom == 1)
+            ChiudiSeriale();
+        CloseCOM();
+        General::PortCom = -1;
+        General::StatoPorta = -1;
+    }
+    const bool aperta = General::MCom == 0 ? MSComDSP->PortOpen() : General::StatoPorta == 0;
+    // A port lost while in use is offered again when a Download or an
+    // Upload needs one; a start on a dead port keeps its own word.
+    m_portaPersa = aperta || maiAperta ? -1 : persa;
+    m_comPortError = false;
+    // No reply of the port that went can come on the new one.
+    if (m_ComDSP)
+        m_ComDSP->DimenticaTrasmissioni();
+    // What the operation still asked was for the device that went, and what
+    // waits for a device that is not there goes nowhere: the queue starts
+    // empty.
+    const bool interrotta = InterrompiPerPortaPersa(persa);
+    if (m_ComDSP && (interrotta || !aperta))
+        m_ComDSP->Reset();
+    if (!aperta)
+        return false;
+    if (General::MCom == 0) {
+        // The list shows the service state of the device now on the port,
+        // also while a file is shown: it decides whether the set may be
+        // uploaded.
+        InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
+        TimerComDSP->start();
+    }
+    // The frame due was for the operation that ended.
+    return !interrotta;
+}
+
+QString frmMain::DopoPortaPersa()
+{
+    if (General::PortCom == -1 || General::StatoPorta < 0)
+        return QStringLiteral("Choose Device > Download once the device is back: its port is offered again.");
+    return QStringLiteral("Choose Device > Download to read the device on COM%1.").arg(General::PortCom);
+}
+
+void frmMain::RiprendiSetDaCaricare()
+{
+    if (!std::exchange(m_uploadDaFile, false))
+        return;
+    // Nothing of the device came into the windows during the upload: they
+    // still hold the file's set.
+    General::OrigineDati = 2;
+    ShowStatus();
+    BloccaControlliCorrenti();
+}
+
 bool frmMain::InterrompiPerPortaPersa(int persa)
 {
     const QString ora = General::PortCom == -1 ? QStringLiteral("no port") : QStringLiteral("COM%1").arg(General::PortCom);
-    QString notizia;
     QString testo;
     if (UploadParameters) {
         // The device that went may hold part of the set; the one now on the
         // port never opened an upload, so nothing closes it there.
         UploadPortaPersa();
-        notizia = QStringLiteral("Upload aborted");
+        RiprendiSetDaCaricare();
+        const QString ancora =
+            General::PortCom == -1 || General::StatoPorta < 0
+                ? QStringLiteral("once the device is back (its port is offered again), with the device Out Of Service")
+                : QStringLiteral("with the device on %1 Out Of Service").arg(ora);
         testo = QStringLiteral("Upload aborted: the port was lost.\nCOM%1 was lost during the upload: the device did "
-                               "not get the whole parameter set. Choose Device > Upload again for the device on %2.")
+                               "not get the whole parameter set. The set is still shown: choose Device > Upload "
+                               "again %2.")
                     .arg(persa)
-                    .arg(ora);
-    } else if (RefreshAllParameters) {
-        FineOperazione(1);
-        Download::VariabiliSaltate.clear();
-        LetturaDopoUpload = false;
-        General::StatoDispositivoNoto = false;
-        notizia = QStringLiteral("Download aborted");
-        testo = QStringLiteral("Download aborted: the port was lost.\nCOM%1 was lost during the read-back: the values "
-                               "shown are not all from one device. Choose Device > Download to read the device on %2.")
-                    .arg(persa)
-                    .arg(ora);
+                    .arg(ancora);
+    } else if (RefreshAllParameters || LetturaRichiesta) {
+        // Also the read of 50 still waiting: it would start the read-back
+        // on the device chosen next.
+        ConcludiLettura(FineLettura::PortaPersa, persa);
+        return true;
     } else if (DownloadDiagno) {
         FineOperazione(3);
         ProssimaVar = 0;
@@ -80,13 +150,10 @@ bool frmMain::InterrompiPerPortaPersa(int persa)
         return false;
     }
     General::AggiornamentoInCorso = false;
-    if (!notizia.isEmpty()) {
-        // In place of the wait window, which stops waiting; not modal: the
-        // sender's step that met the lost port is still running.
-        frmOK::instance()->AlPostoDellAttesa(notizia, false);
-        frmOK::instance()->Apri(false);
-    }
-    MsgBoxMessage(testo, kMsgExclamation, General::TitoloApplicazione);
+    // The wait window stops waiting; the box is the one word of the lost
+    // port, in front, and holds the window until it has been read.
+    FrmWait::instance()->hide();
+    MsgBoxAPI(testo, kMsgExclamation, General::TitoloApplicazione);
     return true;
 }
 

@@ -105,6 +105,9 @@ void frmMain::RilasciaLinkAltaVelocita()
     CicloInCorso = SaltaCiclo = false;
     comEnabled = false;
     m_comPortError = false;
+    m_collegamentoAvuto = false;
+    m_portaPersa = -1;
+    LetturaRichiesta = m_risposta50Scartata = false;
     DownloadInAttesa = false;
     LampVal = 0;
     TmrLampeggio->setInterval(kLampLitMs);
@@ -137,6 +140,7 @@ void frmMain::InitializeCOM()
         // A port the library refuses is no failure here: the first frame
         // due meets VerificaComPortOK.
         MSComDSP->setPortOpen(true);
+        m_collegamentoAvuto = m_collegamentoAvuto || MSComDSP->PortOpen();
     } catch (const std::exception& e) {
         if (General::PortCom <= 16)
             AggiornaLog(QStringLiteral("Error in Sub 'InitializeCOM'\n") +
@@ -224,31 +228,7 @@ bool frmMain::VerificaComPortOK()
         return true;
     if (m_comPortError)
         return false; // the choice of another port is already open
-    m_comPortError = true;
-    TimerComDSP->stop();
-    const int persa = General::PortCom;
-    // The box names the port and its device; then the engineer may choose
-    // another port or none. Closing the choice ends the program.
-    MsgBoxAPI(TestoComPortError(General::PortCom), kMsgCritical, General::TitoloApplicazione);
-    if (!ScegliAltraPorta()) {
-        TerminaProgramma(1);
-        return false;
-    }
-    m_comPortError = false;
-    // No reply of the port that went can come on the new one.
-    if (m_ComDSP)
-        m_ComDSP->DimenticaTrasmissioni();
-    if (InterrompiPerPortaPersa(persa)) {
-        // What the download still asked was for the device that went: the
-        // frame due is not sent, and the queue starts empty.
-        if (m_ComDSP)
-            m_ComDSP->Reset();
-        return false;
-    }
-    if (!MSComDSP->PortOpen())
-        return false; // no port: SendChar drops every request from now on
-    TimerComDSP->start();
-    return true;
+    return PortaPersa(General::PortCom, !m_collegamentoAvuto);
 }
 
 // ---------------------------------------------------------------------------
@@ -277,6 +257,11 @@ void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool ancheP
     if (General::MCom != 0 || !m_ComDSP)
         return;
     m_ComDSP->Nuovo_CmdOUT(text, unaVolta);
+    // The read of 50 asks the device for a read-back (its answer starts it).
+    if (text == HexWord(50) + QLatin1Char('0')) {
+        LetturaRichiesta = true;
+        m_risposta50Scartata = false;
+    }
     // Enabling a running timer leaves its period alone.
     if (!m_comPortError && !TimerComDSP->isActive())
         TimerComDSP->start();

@@ -30,6 +30,10 @@ void frmMain::IniziaOperazione(int kind)
     // A high-speed upload cut off here still closes the device's upload mode.
     if (General::MCom == 0 && UploadParameters)
         InterrompiUpload();
+    // A read-back cut off by another operation just stops, but nothing of it
+    // stays behind; the one that starts (kind 1) goes on.
+    else if (General::MCom == 0 && kind != 1 && (RefreshAllParameters || LetturaRichiesta || LetturaDopoUpload))
+        ConcludiLettura(FineLettura::Sostituita);
 
     // A HART read-back or upload runs inside one handler; cutting it off is
     // told to the user where its wait window stood.

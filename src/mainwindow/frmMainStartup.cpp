@@ -1,4 +1,8 @@
 #include "mainwindow/frmMain.h"
+#include "link/clsDNetCom.h"
+#include "link/clsComDSP.h"
+
+#include <utility>
 #include "mainwindow/ErrModes.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
@@ -577,6 +581,25 @@ bool frmMain::PortaPerOperazione(const QString& operazione)
     const bool porta = General::MCom == 1 ? General::StatoPorta == 0 : General::PortCom != -1;
     if (porta)
         return true;
+    if (m_portaPersa != -1) {
+        // The port was lost and not replaced ("not now"): it is offered
+        // again, first in the list; Cancel leaves things as they are.
+        const int persa = std::exchange(m_portaPersa, -1);
+        General::PortCom = static_cast<int16_t>(persa);
+        const bool scelta = ScegliAltraPorta();
+        const bool aperta = scelta && (General::MCom == 0 ? MSComDSP->PortOpen() : General::StatoPorta == 0);
+        if (!aperta) {
+            if (General::MCom == 1)
+                ChiudiSeriale();
+            CloseCOM();
+            General::PortCom = -1;
+            General::StatoPorta = -1;
+            m_portaPersa = persa;
+        } else if (m_ComDSP) {
+            m_ComDSP->Reset(); // what waited was for no device
+        }
+        return aperta;
+    }
     const int avvio = General::PortComAvvio != -1 ? General::PortComAvvio : General::PortCom;
     const QString perche = avvio == -1
                                ? QStringLiteral("The program was started without a port (NOPORT).")

@@ -94,8 +94,10 @@ void frmMain::UploadParametri(bool bCompleto)
     }
 
     // No change handler sends while the upload runs, and a set loaded from
-    // a file goes out like any other.
+    // a file goes out like any other; it stays a set to upload until the
+    // upload has gone through.
     General::AggiornamentoInCorso = true;
+    m_uploadDaFile = General::OrigineDati == 2;
     General::OrigineDati = 1;
     AvviaUpload();
     wait->lblAttivita->setText(QStringLiteral("Uploading"));
@@ -105,20 +107,18 @@ void frmMain::UploadParametri(bool bCompleto)
         wait->exec();
 }
 
-void frmMain::LeggiDopoUploadHART()
+bool frmMain::LeggiDopoUploadHART()
 {
     FrmWait::instance()->lblAttivita->setText(QStringLiteral("Reading back"));
     Avanzamento(0);
-    if (!LeggiTuttoHART())
-        MsgBoxMessage(QStringLiteral("The upload went through, but the read-back after it did not: the boxes show "
-                                     "the values sent, which the device may hold rounded."),
-                      kMsgExclamation, General::TitoloApplicazione);
+    return LeggiTuttoHART();
 }
 
 void frmMain::LeggiDopoUpload()
 {
     // The wait window stays up, now for the read-back; its end says "Upload
-    // ok" (ConcludiDownload).
+    // ok" (ConcludiLettura), whatever ends it: the upload went through.
+    m_uploadDaFile = false;
     LetturaDopoUpload = true;
     FrmWait::instance()->lblAttivita->setText(QStringLiteral("Reading back"));
     Avanzamento(0);
@@ -295,8 +295,10 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     FineOperazione(5);
     // The device stores what it was sent in its own resolution: the windows
     // show what it holds, not the text that went up.
-    if (risultato)
-        LeggiDopoUploadHART();
+    const bool rilettura = !risultato || LeggiDopoUploadHART();
+    // One word at a time, each waiting for its OK so that none hides or
+    // replaces another: the notice, the TURN OFF/ON word, and last what the
+    // read-back did not do.
     try {
         ok->AlPostoDellAttesa(ok->LblStato->text(), false);
         ok->Apri();
@@ -304,8 +306,12 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     }
     if (risultato && bCompleto) {
         IniziaOperazione(0);
-        MsgBoxMessage(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller."), kMsgExclamation,
-                      General::TitoloApplicazione);
+        MsgBoxAPI(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller."), kMsgExclamation,
+                  General::TitoloApplicazione);
     }
+    if (!rilettura)
+        MsgBoxAPI(QStringLiteral("The upload went through, but the read-back after it did not: the boxes show the "
+                                 "values sent, which the device may hold rounded."),
+                  kMsgExclamation, General::TitoloApplicazione);
     return risultato;
 }

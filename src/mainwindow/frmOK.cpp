@@ -1,9 +1,11 @@
 #include "mainwindow/frmOK.h"
 #include "common/Messages.h"
 #include "mainwindow/FrmWait.h"
+#include "mainwindow/frmMain.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QWindow>
 
 frmOK* frmOK::instance()
 {
@@ -91,8 +93,22 @@ void frmOK::AlPostoDellAttesa(const QString& stato, bool aTempo)
 
 void frmOK::Apri(bool modale)
 {
-    if (modale && !MsgBoxTest::Enabled())
+    // In front of the main window, also when it was clicked meanwhile: a
+    // notice behind it would hold the program without being seen.
+    if (QWidget* principale = frmMain::instance(); principale != this && principale->windowHandle()) {
+        winId();
+        if (QWindow* finestra = windowHandle())
+            finestra->setTransientParent(principale->windowHandle());
+    }
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+    if (modale && !MsgBoxTest::Enabled()) {
         exec();
-    else
+    } else {
         show();
+        raise();
+        activateWindow();
+    }
 }

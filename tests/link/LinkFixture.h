@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -58,6 +59,8 @@ protected:
 
     void TearDown() override
     {
+        QObject::disconnect(m_passoUpload);
+        w->TimerUpload->setInterval(kPassoProgramma);
         w->RilasciaLinkAltaVelocita();
         w->OsservaRisposta = nullptr;
         w->DownloadInAttesa = false;
@@ -68,6 +71,27 @@ protected:
         MsgBoxTest::Clear();
         General::Reset();
     }
+
+    // The upload's pacing waits for each answer all the same; a shorter
+    // tick keeps a list of a hundred writes within seconds. Once the last
+    // entry has gone, though, the upload ends after a count of ticks
+    // whatever came back: those run at the program's own pace, so that the
+    // answer to the closing marker, or the queue's giving up on it, always
+    // comes first, however slow the machine. This runs right after each
+    // tick, which may just have armed the next one.
+    void AcceleraUpload()
+    {
+        w->TimerUpload->setInterval(kPassoTest);
+        m_passoUpload = QObject::connect(w->TimerUpload, &QTimer::timeout, w, [this] {
+            const bool closing = w->UploadParameters && UploadVars::IndiceUpload >= UploadVars::NumUpload;
+            const int pace = closing ? kPassoProgramma : kPassoTest;
+            if (w->TimerUpload->interval() != pace)
+                w->TimerUpload->setInterval(pace);
+        });
+    }
+    static constexpr int kPassoTest = 20;
+    static constexpr int kPassoProgramma = 300;
+    QMetaObject::Connection m_passoUpload;
 
     // Nothing waiting and nothing in flight.
     bool QueueIdle() const

@@ -126,10 +126,15 @@ TEST_F(PortObject, PortListIsRebuiltOnlyWhenItsCountChanges)
 
 namespace {
 
-TEST_F(PortObject, VanishedDeviceEndsTheProgramAtTheFirstFrameAfterTheReopenFails)
+TEST_F(PortObject, VanishedDeviceIsSaidAtTheFirstFrameAfterTheReopenFailsAndCancelRunsOn)
 {
-    // After a port error the engineer closes the choice of another port.
-    UtenteModale lasciaScelta(Risponde<FrmSelezione>([](FrmSelezione& d) { d.CmdAnnulla->click(); }));
+    // After a port error the engineer closes the choice of another port:
+    // "not now", the program runs on without a port.
+    int scelte = 0;
+    UtenteModale lasciaScelta(Risponde<FrmSelezione>([&](FrmSelezione& d) {
+        ++scelte;
+        d.CmdAnnulla->click();
+    }));
     int ended = 0;
     SetTerminaProgrammaHandler([&](int) { ++ended; });
     w->SendChar(QStringLiteral("00E80"));
@@ -138,10 +143,18 @@ TEST_F(PortObject, VanishedDeviceEndsTheProgramAtTheFirstFrameAfterTheReopenFail
     w->SendChar(QStringLiteral("00E90"));
     // The reply never comes; at the time-out the port cannot be opened
     // again, and the retransmission meets the closed port.
-    ASSERT_TRUE(WaitFor([&] { return ended > 0; }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return scelte > 0 && !MsgBoxTest::Log().empty(); }, 8000));
+    Pump(300);
+    EXPECT_EQ(ended, 0);
     EXPECT_FALSE(w->MSComDSP->PortOpen());
-    ASSERT_FALSE(MsgBoxTest::Log().empty());
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
     EXPECT_TRUE(MsgBoxTest::Log().back().text.startsWith(QStringLiteral("Com Port Error")));
+    // Without a port the requests go nowhere and are not said again.
+    w->SendChar(QStringLiteral("00EA0"));
+    Pump(1500);
+    EXPECT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_EQ(scelte, 1);
+    EXPECT_TRUE(QueueIdle());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The HART write-all against the simulated field device: its sequence
 // between 140 and 142, the calibration group, and every way it ends.
 #include "HartSupport.h"
+#include "ModalSupport.h"
 #include "SimHart.h"
 #include "SimUpload.h"
 #include "TestSupport.h"
@@ -206,6 +207,36 @@ TEST_F(UploadHart, CalibrationGroupFollowsTheSystemAndTheCalibratedBit)
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(Commands(), expected);
         EXPECT_EQ(Shown(), QStringList{QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller.")});
+    }
+}
+
+// A read-back after the upload that fails: "Upload ok" comes first, then the
+// TURN OFF/ON word after a complete upload, and the warning is the last word,
+// never hidden under the success.
+TEST_F(UploadHart, AReadBackThatFailsAfterTheUploadIsTheLastWord)
+{
+    const QString avviso = QStringLiteral("The upload went through, but the read-back after it did not: the boxes "
+                                          "show the values sent, which the device may hold rounded.");
+    const QString spegni = QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller.");
+    // The boxes shown before the notice appeared.
+    std::vector<qsizetype> primaDellaNotizia;
+    const AllaComparsa osserva(frmOK::instance(), [&] { primaDellaNotizia.push_back(Shown().size()); });
+    for (bool completo : {false, true}) {
+        SCOPED_TRACE(completo);
+        hart.clearLog();
+        MsgBoxTest::Clear();
+        frmOK::instance()->hide();
+        primaDellaNotizia.clear();
+        // The device takes the whole set, then refuses the first read of
+        // the read-all ("Access Restricted").
+        hart.refuse(12, 16, 1);
+        EXPECT_TRUE(m->UploadParametriHART(completo));
+        EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
+        ASSERT_EQ(primaDellaNotizia.size(), 1u);
+        const QStringList dopo = Shown().mid(primaDellaNotizia.front());
+        const QStringList attesi = completo ? QStringList{spegni, avviso} : QStringList{avviso};
+        EXPECT_EQ(dopo, attesi);
+        EXPECT_TRUE(MsgBoxTest::Log().back().modal) << "it waits for its OK: no later box replaces it";
     }
 }
 

@@ -20,28 +20,13 @@ protected:
     {
         LinkTest::SetUp();
         up.install();
-        // The pacing waits for each answer all the same; a shorter tick
-        // keeps a list of a hundred writes within seconds. Once the last
-        // entry has gone, though, the upload ends after a count of ticks
-        // whatever came back: those run at the program's own pace, so that
-        // the answer to the closing marker, or the queue's giving up on it,
-        // always comes first, however slow the machine. This runs right
-        // after each tick, which may just have armed the next one.
-        w->TimerUpload->setInterval(kTestPace);
-        m_pace = QObject::connect(w->TimerUpload, &QTimer::timeout, w, [this] {
-            const bool closing = w->UploadParameters && IndiceUpload >= NumUpload;
-            const int pace = closing ? kProgramPace : kTestPace;
-            if (w->TimerUpload->interval() != pace)
-                w->TimerUpload->setInterval(pace);
-        });
+        AcceleraUpload();
         frmOK::instance()->hide();
         frmOK::instance()->LblStato->clear();
         General::AggiornamentoInCorso = false;
     }
     void TearDown() override
     {
-        QObject::disconnect(m_pace);
-        w->TimerUpload->setInterval(kProgramPace);
         FrmWait::instance()->hide();
         frmOK::instance()->hide();
         LinkTest::TearDown();
@@ -75,9 +60,6 @@ protected:
         return v;
     }
 
-    static constexpr int kTestPace = 20;
-    static constexpr int kProgramPace = 300;
-    QMetaObject::Connection m_pace;
     SimUpload up{sim};
 };
 

@@ -65,9 +65,11 @@ protected:
         LinkTest::SetUp();
         Imposta(sim, ValoriDel(0));
         RiempiListeVuote(12); // the start-up's lists: the longest has twelve
+        AcceleraUpload();
         frmOK::instance()->hide();
         frmOK::instance()->LblStato->clear();
         frmLogin::instance()->Reset();
+        SetTerminaProgrammaHandler([this](int) { ++fini; });
         utente = std::make_unique<UtenteModale>([this](QWidget* d) { Risponde(d); }, 120000);
         w->AvviaLetturaIniziale();
         ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));
@@ -94,8 +96,13 @@ protected:
     {
         if (auto* scelta = qobject_cast<FrmSelezione*>(d)) {
             offerte << scelta->CmbPorta->currentText();
+            if (annulla) {
+                scelta->CmdAnnulla->click(); // "not now"
+                return;
+            }
             nuovi.push_back(std::make_unique<SimActuator>(kPort, 1));
             Imposta(*nuovi.back(), ValoriDel(static_cast<int>(nuovi.size())));
+            nuovi.back()->setWord(66, servizioNuovo);
             if (nuovi.back()->start())
                 scelta->CmdConferma->click();
             else
@@ -149,16 +156,65 @@ protected:
             const int var = r.left(4).toInt(nullptr, 16);
             const bool scrittura = r.size() > 4 && r.at(4) == '1';
             const bool catena = (var >= 2000 && var <= 2120) || (var >= 5000 && var <= 5005);
+            // The service state (66) is asked of any device that comes on
+            // the port: it decides whether a set may be uploaded to it.
             const bool lettura = var == 50 || var == 118 ||
-                                 (var != 105 && std::find(lista.begin(), lista.end(), var) != lista.end());
+                                 (var != 105 && var != 66 && std::find(lista.begin(), lista.end(), var) != lista.end());
             if (scrittura || catena || lettura)
                 trovate.push_back(r);
         }
         return trovate;
     }
 
+    // A whole read-back, then the engineer logs in, saves the device's set
+    // and loads it again: the set shown is one to upload.
+    void CaricaSetDaFile()
+    {
+        Scarica();
+        ASSERT_EQ(Notizia(), QStringLiteral("Download ok"));
+        SalvaERicarica();
+    }
+    void SalvaERicarica()
+    {
+        ASSERT_TRUE(WaitFor([&] { return General::PasswordDispositivoLetta; }, 10000));
+        w->MnuLogin->trigger();
+        MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave); // Save rather than Download
+        w->MnuSave->trigger();
+        w->MnuLoad->trigger();
+        ASSERT_EQ(General::OrigineDati, 2) << Testi().join(" | ").toStdString();
+        ASSERT_TRUE(w->mnuUpload->isEnabled());
+    }
+
+    // Device > Upload Param (complete: Upload Param+CalibData), through the
+    // verification window (when it has lines) and the confirmation.
+    void Carica(bool completo = false)
+    {
+        MsgBoxTest::QueueAnswer(1);
+        MsgBoxTest::QueueAnswer(1);
+        (completo ? w->mnuUploadCompleto : w->mnuUpload)->trigger();
+    }
+
+    // Stops `dispositivo` as soon as `quando` holds: the device goes, and its
+    // port with it.
+    std::unique_ptr<QTimer> PerdiQuando(SimActuator& dispositivo, std::function<bool()> quando)
+    {
+        auto t = std::make_unique<QTimer>();
+        t->setInterval(5);
+        QObject::connect(t.get(), &QTimer::timeout, [t = t.get(), &dispositivo, quando] {
+            if (quando()) {
+                t->stop();
+                dispositivo.stop();
+            }
+        });
+        t->start();
+        return t;
+    }
+
     std::unique_ptr<UtenteModale> utente;
     std::vector<std::unique_ptr<SimActuator>> nuovi; // the devices that came on the port, in turn
+    bool annulla = false;  // Cancel on the choice of a port
+    int servizioNuovo = 0; // the service state of a device that comes on the port
+    int fini = 0;          // the program's ends
     QStringList offerte;
     QTemporaryDir dir;
     QString percorso = dir.filePath(QStringLiteral("set.wxp"));
@@ -172,27 +228,19 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
     struct Caso {
         const char* nome;
         std::function<void()> avvia;
-        QString notizia; // the end notice in place of the wait window; empty: none
         QString parola;  // how the message box starts
         std::function<bool()> inCorso;
         bool daFile = false; // what goes up is a set loaded from a file
     };
     const Caso casi[] = {
-        {"read-back", [&] { w->MnuDownload->trigger(); }, QStringLiteral("Download aborted"),
+        {"read-back", [&] { w->MnuDownload->trigger(); },
          QStringLiteral("Download aborted: the port was lost."), [&] { return w->RefreshAllParameters; }},
-        {"counters", [&] { diagno->CmdDownload->click(); }, QString(),
+        {"counters", [&] { diagno->CmdDownload->click(); },
          QStringLiteral("The counter download stopped: the port was lost."), [&] { return w->DownloadDiagno; }},
-        {"event log", [&] { diagno->CmdStartReReadEvents->click(); }, QString(),
+        {"event log", [&] { diagno->CmdStartReReadEvents->click(); },
          QStringLiteral("The event log download stopped: the port was lost."),
          [&] { return w->DownloadEventLog; }},
-        {"upload",
-         [&] {
-             // The verification window (when it has lines) and the
-             // confirmation: "Upload" and "Start Upload".
-             MsgBoxTest::QueueAnswer(1);
-             MsgBoxTest::QueueAnswer(1);
-             w->mnuUpload->trigger();
-         }, QStringLiteral("Upload aborted"),
+        {"upload", [&] { Carica(); },
          QStringLiteral("Upload aborted: the port was lost."), [&] { return w->UploadParameters; }, true},
     };
     for (const Caso& c : casi) {
@@ -205,15 +253,8 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         Scarica();
         ASSERT_EQ(Notizia(), QStringLiteral("Download ok"));
         ASSERT_EQ(w->TKp2P->text(), Kp(prima));
-        if (c.daFile) {
-            ASSERT_TRUE(WaitFor([&] { return General::PasswordDispositivoLetta; }, 10000));
-            w->MnuLogin->trigger();
-            MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave); // Save rather than Download
-            w->MnuSave->trigger();
-            w->MnuLoad->trigger();
-            ASSERT_EQ(General::OrigineDati, 2) << Testi().join(" | ").toStdString();
-            ASSERT_TRUE(w->mnuUpload->isEnabled());
-        }
+        if (c.daFile)
+            SalvaERicarica();
         MsgBoxTest::Clear();
         frmOK::instance()->LblStato->clear();
         offerte.clear();
@@ -245,7 +286,10 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         ASSERT_EQ(testi.size(), 2) << testi.join(" | ").toStdString();
         EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
         EXPECT_TRUE(testi[1].startsWith(c.parola)) << testi[1].toStdString();
-        EXPECT_EQ(Notizia(), c.notizia);
+        // One box for the lost port, holding the window until it is read;
+        // no bare notice besides it.
+        EXPECT_TRUE(MsgBoxTest::Log().back().modal);
+        EXPECT_EQ(Notizia(), QString());
         const std::vector<QByteArray> finite = DelDownload(*nuovi.back());
         EXPECT_TRUE(finite.empty()) << "finished on the new device: " << finite.front().constData();
         EXPECT_NE(w->TSerrTime->text(), QString::number(dopo.serrTime));
@@ -312,6 +356,231 @@ TEST_F(DownloadOutcome, AReadBackSaysWhatItMissed)
         for (int v : c.muti)
             sim.setSilent(v, false);
         ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 20000));
+    }
+}
+
+// Cancel on the choice after a lost port is "not now": the program runs on
+// without a device, with what it shows, and Device > Download offers the
+// port again.
+TEST_F(DownloadOutcome, CancelAfterALostPortKeepsTheProgramAndItsDataAndDownloadOffersThePortAgain)
+{
+    struct Caso {
+        const char* nome;
+        bool daFile;          // a set loaded from a file is shown, and uploaded
+        QString parola;       // how the box after the choice starts; empty: none
+    };
+    const Caso casi[] = {
+        {"idle", false, QString()},
+        {"during an upload", true, QStringLiteral("Upload aborted: the port was lost.")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        SimActuator& perso = nuovi.empty() ? sim : *nuovi.back();
+        const Valori prima = ValoriDel(static_cast<int>(nuovi.size()));
+        if (c.daFile)
+            CaricaSetDaFile();
+        else
+            Scarica();
+        ASSERT_EQ(w->TKp2P->text(), Kp(prima));
+        const int origine = General::OrigineDati;
+        MsgBoxTest::Clear();
+        frmOK::instance()->LblStato->clear();
+        offerte.clear();
+        annulla = true;
+        const size_t inviate = perso.requests().size();
+        auto perdita = PerdiQuando(perso, [&] {
+            return !c.daFile || (w->UploadParameters && perso.requests().size() >= inviate + 10);
+        });
+        if (c.daFile)
+            Carica();
+        ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty() && !w->UploadParameters && !Testi().isEmpty() &&
+                                         (c.parola.isEmpty() || Testi().size() == 2); },
+                            60000));
+        Pump(500);
+        EXPECT_EQ(fini, 0) << "Cancel ended the program";
+        EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(kPort)});
+        const QStringList testi = Testi();
+        ASSERT_EQ(testi.size(), c.parola.isEmpty() ? 1 : 2) << testi.join(" | ").toStdString();
+        EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
+        if (!c.parola.isEmpty()) {
+            EXPECT_TRUE(testi[1].startsWith(c.parola)) << testi[1].toStdString();
+        }
+        // What was shown stays: the device's values, or the file's set.
+        EXPECT_EQ(w->TKp2P->text(), Kp(prima));
+        EXPECT_EQ(General::OrigineDati, origine);
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(Notizia(), QString()) << "no bare notice besides the box";
+
+        // Device > Download: the port is offered again, first; the device is
+        // back on it and is read whole.
+        annulla = false;
+        offerte.clear();
+        Scarica();
+        EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(kPort)});
+        EXPECT_EQ(Notizia(), QStringLiteral("Download ok"));
+        EXPECT_EQ(w->TKp2P->text(), Kp(ValoriDel(static_cast<int>(nuovi.size()))));
+        EXPECT_EQ(fini, 0);
+    }
+}
+
+// After "Upload aborted" for a lost port the set to upload is still shown,
+// and Device > Upload can be chosen again as the box says: the device that
+// comes back In Service is shown so, and once the engineer takes it Out Of
+// Service the upload goes through to it.
+TEST_F(DownloadOutcome, AnUploadCutByALostPortCanBeChosenAgainAsTheBoxSays)
+{
+    CaricaSetDaFile();
+    const Valori delFile = ValoriDel(0);
+    MsgBoxTest::Clear();
+    servizioNuovo = 1; // In Service
+    const size_t inviate = sim.requests().size();
+    auto perdita = PerdiQuando(sim, [&] { return w->UploadParameters && sim.requests().size() >= inviate + 10; });
+    Carica();
+    ASSERT_TRUE(WaitFor([&] { return !nuovi.empty() && !w->UploadParameters && Testi().size() == 2; }, 60000));
+    const QString box = Testi().back();
+    EXPECT_TRUE(box.contains(QStringLiteral("The set is still shown: choose Device > Upload again with the device on "
+                                            "COM%1 Out Of Service.")
+                                 .arg(kPort)))
+        << box.toStdString();
+    EXPECT_EQ(General::OrigineDati, 2) << "the set to upload is still the file's";
+    EXPECT_EQ(w->TKp2P->text(), Kp(delFile));
+    // The list shows the service state of the device now on the port.
+    EXPECT_TRUE(WaitFor([&] { return w->CmbStatoServ->currentIndex() == 1; }, 20000))
+        << w->CmbStatoServ->currentText().toStdString();
+    EXPECT_FALSE(w->mnuUpload->isEnabled()) << "upload to a device In Service";
+
+    // The engineer takes the device Out Of Service from the list.
+    w->CmbStatoServ->setCurrentIndex(0);
+    emit w->CmbStatoServ->activated(0);
+    ASSERT_TRUE(WaitFor([&] { return nuovi.back()->word(66) == 0 && w->mnuUpload->isEnabled(); }, 20000));
+    MsgBoxTest::Clear();
+    frmOK::instance()->LblStato->clear();
+    Carica();
+    ASSERT_TRUE(WaitFor([&] { return !w->UploadParameters && !w->RefreshAllParameters && !Notizia().isEmpty(); },
+                        60000));
+    EXPECT_EQ(Notizia(), QStringLiteral("Upload ok")) << Testi().join(" | ").toStdString();
+    EXPECT_EQ(nuovi.back()->word(53), delFile.kp) << "the file's set reached the device on the port";
+}
+
+// Every way a read-back after a complete upload ends: the notice says the
+// upload went through (never over a device it did not reach), the TURN
+// OFF/ON word follows, what the read-back missed is said last, and nothing
+// of it is left for the next plain Download.
+TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
+{
+    const QString spegni = QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. ");
+    const QString inviati = QStringLiteral("the boxes show the values sent, which the device may hold rounded.");
+    FrmWait* wait = FrmWait::instance();
+    const QString persa = QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was "
+                                         "lost, and %2\nChoose Device > Download to read the device on COM%1.")
+                              .arg(kPort)
+                              .arg(inviati);
+    auto rilettura = [&] { return wait->lblAttivita->text() == QStringLiteral("Reading back"); };
+    struct Caso {
+        const char* nome;
+        std::function<void(SimActuator&)> prepara; // before the upload
+        std::function<std::unique_ptr<QTimer>(SimActuator&)> durante;
+        QString notizia;  // empty: none
+        QString avviso;   // the last box; empty: none
+        bool nuovo;       // a new device comes on the port
+    };
+    const Caso casi[] = {
+        {"whole", {}, {}, QStringLiteral("Upload ok"), QString(), false},
+        {"the device does not answer", [](SimActuator& s) { s.setSilent(50, true); }, {},
+         QStringLiteral("Upload ok"),
+         QStringLiteral("The upload went through, but the read-back after it did not: the device on COM%1 does not "
+                        "answer, and %2\nCheck the device and its port, then choose Device > Download.")
+             .arg(kPort)
+             .arg(inviati),
+         false},
+        {"Abort",
+         {},
+         [&](SimActuator&) {
+             auto t = std::make_unique<QTimer>();
+             t->setInterval(5);
+             QObject::connect(t.get(), &QTimer::timeout, [&, t = t.get()] {
+                 if (rilettura() && w->RefreshAllParameters && wait->isVisible()) {
+                     t->stop();
+                     wait->CmdAbort->click();
+                 }
+             });
+             t->start();
+             return t;
+         },
+         QStringLiteral("Upload ok"),
+         QStringLiteral("The upload went through, but the read-back after it was aborted: %1\nChoose Device > "
+                        "Download to read what the device holds.")
+             .arg(inviati),
+         false},
+        {"the port lost while the read of 50 waits", [](SimActuator& s) { s.setSilent(50, true); },
+         [&](SimActuator& s) {
+             return PerdiQuando(s, [&] { return rilettura() && w->LetturaRichiesta && s.requestCount("00320") >= 1; });
+         },
+         QString(),
+         persa, true},
+        {"the port lost during the read-back", {},
+         [&](SimActuator& s) {
+             return PerdiQuando(s, [&] { return rilettura() && w->RefreshAllParameters; });
+         },
+         QString(),
+         persa, true},
+    };
+    ASSERT_NO_FATAL_FAILURE(CaricaSetDaFile());
+    ASSERT_TRUE(w->mnuUploadCompleto->isVisible() && w->mnuUploadCompleto->isEnabled()) << "login level 2";
+    // The notices in the order the user sees them, with how many boxes
+    // had been shown before each.
+    std::vector<std::pair<QString, size_t>> viste;
+    const AllaComparsa osserva(frmOK::instance(),
+                               [&] { viste.emplace_back(Notizia(), static_cast<size_t>(Testi().size())); });
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        SimActuator& dispositivo = nuovi.empty() ? sim : *nuovi.back();
+        if (General::OrigineDati != 2) {
+            ASSERT_NO_FATAL_FAILURE(SalvaERicarica());
+        }
+        if (c.prepara)
+            c.prepara(dispositivo);
+        const size_t dispositivi = nuovi.size();
+        MsgBoxTest::Clear();
+        frmOK::instance()->hide();
+        frmOK::instance()->LblStato->clear();
+        viste.clear();
+        std::unique_ptr<QTimer> durante = c.durante ? c.durante(dispositivo) : nullptr;
+        Carica(true);
+        ASSERT_TRUE(WaitFor([&] {
+            return !w->UploadParameters && !w->RefreshAllParameters && !w->LetturaRichiesta &&
+                   Testi().contains(spegni) && (c.avviso.isEmpty() || Testi().last() == c.avviso) && QueueIdle();
+        }, 90000)) << Testi().join(" | ").toStdString();
+        Pump(300);
+        QStringList attesi;
+        if (c.nuovo)
+            attesi << Testi().first(); // "Com Port Error"
+        attesi << spegni;
+        if (!c.avviso.isEmpty())
+            attesi << c.avviso;
+        EXPECT_EQ(Testi(), attesi);
+        if (c.nuovo) {
+            EXPECT_TRUE(Testi().first().startsWith(QStringLiteral("Com Port Error")));
+            ASSERT_GT(nuovi.size(), dispositivi);
+            const std::vector<QByteArray> finite = DelDownload(*nuovi.back());
+            EXPECT_TRUE(finite.empty()) << "finished on the new device: " << finite.front().constData();
+        }
+        if (c.notizia.isEmpty()) {
+            EXPECT_TRUE(viste.empty()) << viste.front().first.toStdString();
+        } else {
+            // The notice first, the words after it.
+            ASSERT_EQ(viste.size(), 1u);
+            EXPECT_EQ(viste[0].first, c.notizia);
+            EXPECT_EQ(viste[0].second, 0u);
+        }
+        if (c.prepara)
+            dispositivo.setSilent(50, false);
+
+        // The next plain Download says what it is.
+        MsgBoxTest::Clear();
+        Scarica();
+        EXPECT_EQ(Notizia(), QStringLiteral("Download ok"));
+        EXPECT_TRUE(Testi().isEmpty()) << Testi().join(" | ").toStdString();
     }
 }
 

@@ -27,6 +27,32 @@ inline void ChiudiFinestra(QWidget* w)
         w->close();
 }
 
+// Runs `f` each time window `w` appears, at that moment: what else the
+// user had been shown by then, and in which order.
+class AllaComparsa : public QObject {
+public:
+    AllaComparsa(QWidget* w, std::function<void()> f) : m_w(w), m_f(std::move(f)) { m_w->installEventFilter(this); }
+    ~AllaComparsa() override
+    {
+        if (m_w)
+            m_w->removeEventFilter(this);
+    }
+    AllaComparsa(const AllaComparsa&) = delete;
+    AllaComparsa& operator=(const AllaComparsa&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            m_f();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_w;
+    std::function<void()> m_f;
+};
+
 // Plays the user's part in the modal windows the program opens while it
 // lives: each time a window becomes the active modal one (a dialog run with
 // exec(), a window shown application-modal), `act` runs with it, from the
