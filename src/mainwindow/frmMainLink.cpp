@@ -220,12 +220,13 @@ bool frmMain::PortaAperta() const
 
 bool frmMain::VerificaComPortOK()
 {
-    if (MSComDSP->PortOpen())
+    if (PortaAperta())
         return true;
     if (m_comPortError)
         return false; // the choice of another port is already open
     m_comPortError = true;
     TimerComDSP->stop();
+    SvuotaValoriVivi();
     const int persa = General::PortCom;
     // The box names the port and its device; then the engineer may choose
     // another port or none. Closing the choice ends the program.
@@ -245,9 +246,10 @@ bool frmMain::VerificaComPortOK()
             m_ComDSP->Reset();
         return false;
     }
-    if (!MSComDSP->PortOpen())
+    if (!PortaAperta())
         return false; // no port: SendChar drops every request from now on
-    TimerComDSP->start();
+    if (General::MCom == 0)
+        TimerComDSP->start();
     return true;
 }
 
