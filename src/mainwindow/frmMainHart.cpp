@@ -268,11 +268,6 @@ void frmMain::CmdRefresh2_Click()
     // A port that has gone keeps still until another is open.
     if (m_Packet && m_Packet->PortHandle() < 0)
         return;
-    if (std::exchange(m_rileggiDopoPerdita, false)) {
-        // The port chosen after a loss: the device on it may be another.
-        RileggiDopoPerdita();
-        return;
-    }
     if (!HARTRunRequest(200, 0))
         return;
     if (!HARTRunRequest(172, 0))
@@ -297,7 +292,12 @@ void frmMain::TmrRefHart_Timer()
     if (!active || RefreshAllParameters)
         return;
     TmrRefHart->stop();
-    if (General::MCom == 1) {
+    if (General::MCom == 1 && m_rileggiDopoPerdita && PortaAperta()) {
+        // The port chosen after a loss: the device on it may be another,
+        // and what it says is said as to a request of the user's.
+        m_rileggiDopoPerdita = false;
+        RileggiDopoPerdita();
+    } else if (General::MCom == 1) {
         SerialWrapper::RefreshPeriodico periodico;
         CmdRefresh2_Click();
     }
