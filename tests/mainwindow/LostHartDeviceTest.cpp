@@ -12,6 +12,7 @@
 #include "mainwindow/frmOK.h"
 #include "platform/ShapeLamp.h"
 #include "link/FrmSelezione.h"
+#include "records/FrmDiagno.h"
 
 #include <QApplication>
 #include <QColor>
@@ -405,5 +406,80 @@ TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
         EXPECT_GE(hartTornato.count(command), 1) << command;
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
+
+// The line goes under a download of the diagnostic window: it stops with
+// its word, once, after the lost port's; no box per command, and with no
+// port chosen the device is asked nothing more.
+struct DiagnoCaso {
+    const char* nome;
+    int porta;
+    QPushButton* FrmDiagno::*pulsante;
+    int comando; // the line goes once this command has been asked twice
+    const char* parola;
+};
+
+void PrintTo(const DiagnoCaso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class DiagnoSuPerdita : public LostHartDevice, public ::testing::WithParamInterface<DiagnoCaso> {};
+
+TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
+{
+    const DiagnoCaso& c = GetParam();
+    FrmDiagno* diagno = FrmDiagno::instance();
+    SimActuator sim(c.porta, 1);
+    SimHart hart(sim);
+    hart.install();
+    ASSERT_TRUE(sim.start());
+    Avvia(c.porta);
+    ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
+
+    int scelte = 0;
+    osserva = [&](FrmSelezione&) { ++scelte; };
+    choice.port = QStringLiteral("NOPORT");
+    bool tagliata = false;
+    QTimer taglia;
+    taglia.setInterval(10);
+    QObject::connect(&taglia, &QTimer::timeout, &osservatore, [&] {
+        if (!tagliata && hart.count(c.comando) >= 2) {
+            tagliata = true;
+            sim.stop();
+        }
+    });
+    taglia.start();
+    diagno->FlagExit = false;
+    (diagno->*c.pulsante)->click();
+    taglia.stop();
+    ASSERT_TRUE(tagliata);
+    Pump(300);
+    EXPECT_FALSE(m->DownloadDiagno);
+    EXPECT_FALSE(m->DownloadEventLog);
+    EXPECT_EQ(scelte, 1);
+    ASSERT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error\n\nCOM%1 maps to no device").arg(c.porta)))
+        << Messages().front().toStdString();
+    EXPECT_EQ(Messages().back(), QString::fromLatin1(c.parola));
+
+    // Pressed again with no port: no box per command, no second choice.
+    MsgBoxTest::Clear();
+    (diagno->*c.pulsante)->click();
+    Pump(300);
+    EXPECT_EQ(scelte, 1);
+    for (const QString& t : Messages())
+        EXPECT_FALSE(t.contains(QStringLiteral("for Command"))) << t.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scarichi, DiagnoSuPerdita,
+    ::testing::Values(
+        DiagnoCaso{"Contatori", 68, &FrmDiagno::CmdDownload, 214,
+                   "The counter download stopped: the port was lost.\nDownload the counters again from the device "
+                   "on no port."},
+        DiagnoCaso{"Eventi", 69, &FrmDiagno::CmdStartReReadEvents, 148,
+                   "The event log download stopped: the port was lost.\nRead the event log again from the device "
+                   "on no port."}),
+    [](const ::testing::TestParamInfo<DiagnoCaso>& i) { return std::string(i.param.nome); });
 
 } // namespace
