@@ -309,6 +309,7 @@ void frmMain::PortaHartPersa()
     ++m_perditeHart;
     const bool inCorso = RefreshAllParameters || UploadParameters || DownloadDiagno || DownloadEventLog;
     // The live refresh keeps still while the port is gone.
+    const bool refresh = TmrRefHart->isActive();
     TmrRefHart->stop();
     ChiudiSeriale();
     General::ComunicazioneOK = 0;
@@ -323,7 +324,10 @@ void frmMain::PortaHartPersa()
         // An operation cut off has told the user what to read again.
         m_rileggiDopoPerdita = !inCorso;
     }
-    TmrRefHart->start();
+    // A refresh that runs now goes on when it ends (its own handler starts
+    // the timer again).
+    if (refresh)
+        TmrRefHart->start();
 }
 
 void frmMain::RileggiDopoPerdita()
