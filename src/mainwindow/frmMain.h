@@ -440,7 +440,7 @@ private:
     bool SaltaCiclo = false;
     bool m_comPortError = false; // "Com Port Error" shown: the program is ending
     int m_scelteDiPorta = 0;     // ports chosen after a failure, for ScelteDiPorta
-    int m_perditeHart = 0;         // lost HART ports handled, for PerditeHart
+    int m_perditeHart = 0;         // HART operations a lost port ended, for PerditeHart
     bool m_rileggiDopoPerdita = false; // the device on a port chosen after a loss is still to be read
 
 public:
@@ -475,8 +475,8 @@ public:
     // read back by the next refresh.
     void PortaHartPersa();
     void RileggiDopoPerdita(); // identification and read-back of the device on the port chosen
-    // How many times a lost HART port has been handled: a sequence that
-    // met one has had its word said there.
+    // How many HART operations a lost port has ended with its word: a
+    // sequence that sees this change says nothing more.
     int PerditeHart() const { return m_perditeHart; }
     // Whether the main window counts as the active window for the live
     // refresh; tests running offscreen may replace the check.

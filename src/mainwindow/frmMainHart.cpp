@@ -306,8 +306,8 @@ void frmMain::TmrRefHart_Timer()
 
 void frmMain::PortaHartPersa()
 {
-    ++m_perditeHart;
-    const bool inCorso = RefreshAllParameters || UploadParameters || DownloadDiagno || DownloadEventLog;
+    auto inCorso = [this] { return RefreshAllParameters || UploadParameters || DownloadDiagno || DownloadEventLog; };
+    const bool operazione = inCorso();
     // The live refresh keeps still while the port is gone.
     const bool refresh = TmrRefHart->isActive();
     TmrRefHart->stop();
@@ -316,13 +316,17 @@ void frmMain::PortaHartPersa()
     // The same word and choice as a lost high-speed port; the chosen port is
     // opened afresh, and an operation in flight ends there with its word.
     VerificaComPortOK();
+    // The operation has had its word there: the sequence that ran it says
+    // nothing more.
+    if (operazione && !inCorso())
+        ++m_perditeHart;
     if (PortaAperta()) {
         // Whatever device is there now, its long address is learned again.
         if (m_Packet)
             m_Packet->ResetRequestLongAddress();
         SerialWrapper::PerditaDispositivoSegnalata = false;
         // An operation cut off has told the user what to read again.
-        m_rileggiDopoPerdita = !inCorso;
+        m_rileggiDopoPerdita = !operazione;
     }
     // A refresh that runs now goes on when it ends (its own handler starts
     // the timer again).

@@ -1,7 +1,10 @@
-// A HART device lost while the main window polls it: the loss is shown
-// once, the link lamp shows it, the live refresh goes on at its pace, and
-// the loss is shown again only after the device has answered in between.
-// A Download the user starts meanwhile still says why it fails.
+// A HART device lost while the main window polls it. A device that stops
+// answering is shown once, the link lamp shows it, the live refresh goes on
+// at its pace, and the loss is shown again only after the device has
+// answered in between; a Download the user starts meanwhile still says why
+// it fails. A port that goes (its line closes, as a modem pulled out) is a
+// lost port: said once with the port choice, at no cost in processor, and a
+// device back on the port chosen is read again.
 // The program runs from its own start-up on the simulated actuator's line;
 // everything moves on the program's real timers.
 #include "SimHart.h"
@@ -24,7 +27,6 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <sys/resource.h>
 #include <string>
@@ -92,6 +94,30 @@ protected:
     }
 
     QElapsedTimer orologio;
+    // Starts the device on `port` and the program on it, until one whole
+    // live refresh has been answered.
+    void AvviaCon(SimActuator& sim, SimHart& hart, int port)
+    {
+        hart.install();
+        ASSERT_TRUE(sim.start());
+        Avvia(port);
+        ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
+    }
+
+    // At the port choice the device is back on `port` (a new line, as a
+    // modem plugged in again) and that port is chosen; the port offered
+    // first goes into `offerte`.
+    void TornaAllaScelta(SimActuator& tornato, int port)
+    {
+        osserva = [this, &tornato](FrmSelezione& d) {
+            offerte << d.CmbPorta->currentText();
+            EXPECT_TRUE(tornato.start());
+        };
+        choice.port = QStringLiteral("COM%1").arg(port);
+    }
+
+    QStringList offerte;
+
     // Processor seconds this process has used so far.
     static double TempoProcessore()
     {
@@ -127,15 +153,11 @@ TEST_F(LostHartDevice, AGonePortIsSaidOnceWithThePortChoiceAndCostsNoProcessor)
 {
     SimActuator sim(62, 1);
     SimHart hart(sim);
-    hart.install();
-    ASSERT_TRUE(sim.start());
-    Avvia(62);
-    ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 62));
     ASSERT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     ASSERT_TRUE(WaitFor([&] { return m->Shape1->fillColor() == kGiallo; }, 10000));
     ASSERT_FALSE(m->TPosPerc->text().isEmpty());
 
-    QStringList offerte;
     osserva = [&](FrmSelezione& d) { offerte << d.CmbPorta->currentText(); };
     choice.port = QStringLiteral("NOPORT");
     int ticks = 0;
@@ -173,23 +195,14 @@ TEST_F(LostHartDevice, AGonePortIsSaidOnceWithThePortChoiceAndCostsNoProcessor)
 // then refreshed, without a restart.
 TEST_F(LostHartDevice, ADeviceBackOnTheChosenPortIsIdentifiedAndReadBackWhole)
 {
-    auto sim = std::make_unique<SimActuator>(64, 1);
-    SimHart hart(*sim);
-    hart.install();
-    ASSERT_TRUE(sim->start());
-    Avvia(64);
-    ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
-
+    SimActuator sim(64, 1);
+    SimHart hart(sim);
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 64));
     SimActuator tornato(64, 1);
     SimHart hartTornato(tornato);
     hartTornato.install();
-    QStringList offerte;
-    osserva = [&](FrmSelezione& d) {
-        offerte << d.CmbPorta->currentText();
-        EXPECT_TRUE(tornato.start());
-    };
-    choice.port = QStringLiteral("COM64");
-    sim.reset();
+    TornaAllaScelta(tornato, 64);
+    sim.stop();
 
     ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty(); }, 60000));
     // The engineer comes back to the main window.
@@ -352,20 +365,11 @@ TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
 {
     SimActuator sim(67, 1);
     SimHart hart(sim);
-    hart.install();
-    ASSERT_TRUE(sim.start());
-    Avvia(67);
-    ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
-
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 67));
     SimActuator tornato(67, 1);
     SimHart hartTornato(tornato);
     hartTornato.install();
-    QStringList offerte;
-    osserva = [&](FrmSelezione& d) {
-        offerte << d.CmbPorta->currentText();
-        EXPECT_TRUE(tornato.start());
-    };
-    choice.port = QStringLiteral("COM67");
+    TornaAllaScelta(tornato, 67);
     // The line goes once the read-back is under way (the check runs where
     // the read-back lets window events run, before each request).
     bool tagliata = false;
@@ -431,10 +435,7 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
     FrmDiagno* diagno = FrmDiagno::instance();
     SimActuator sim(c.porta, 1);
     SimHart hart(sim);
-    hart.install();
-    ASSERT_TRUE(sim.start());
-    Avvia(c.porta);
-    ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, c.porta));
 
     int scelte = 0;
     osserva = [&](FrmSelezione&) { ++scelte; };
