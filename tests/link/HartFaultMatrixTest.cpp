@@ -241,6 +241,9 @@ TEST_F(HartLineClose, TheReadAllEndsWithItsNotice)
     SetTerminaProgrammaHandler([](int) {});
     EXPECT_FALSE(LeggiTutto(&close));
     SetTerminaProgrammaHandler(nullptr);
+    // The program would have ended there: the next test starts with no
+    // port error pending.
+    m->RilasciaLinkAltaVelocita();
     EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download aborted");
     EXPECT_FALSE(m->RefreshAllParameters);
 }
