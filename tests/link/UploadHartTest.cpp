@@ -314,7 +314,7 @@ TEST_F(UploadHart, APortLostUnderTheWriteAllEndsItWithItsWordOnce)
             sim.stop();
         }
     });
-    taglia.start(5);
+    taglia.start(0); // at every pass of events: a request takes well under a millisecond here
     EXPECT_FALSE(m->UploadParametriHART(false));
     taglia.stop();
     ASSERT_TRUE(tagliata);

@@ -374,7 +374,7 @@ TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
     // the read-back lets window events run, before each request).
     bool tagliata = false;
     QTimer taglia;
-    taglia.setInterval(10);
+    taglia.setInterval(0); // at every pass of events: a request takes well under a millisecond here
     QObject::connect(&taglia, &QTimer::timeout, &osservatore, [&] {
         if (!tagliata && hart.count(188) >= 1) {
             tagliata = true;
@@ -442,7 +442,7 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
     choice.port = QStringLiteral("NOPORT");
     bool tagliata = false;
     QTimer taglia;
-    taglia.setInterval(10);
+    taglia.setInterval(0); // at every pass of events: a request takes well under a millisecond here
     QObject::connect(&taglia, &QTimer::timeout, &osservatore, [&] {
         if (!tagliata && hart.count(c.comando) >= 2) {
             tagliata = true;
@@ -453,7 +453,7 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
     diagno->FlagExit = false;
     (diagno->*c.pulsante)->click();
     taglia.stop();
-    ASSERT_TRUE(tagliata);
+    ASSERT_TRUE(tagliata) << hart.count(c.comando) << " " << Messages().join('|').toStdString();
     Pump(300);
     EXPECT_FALSE(m->DownloadDiagno);
     EXPECT_FALSE(m->DownloadEventLog);
