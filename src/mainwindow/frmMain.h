@@ -359,8 +359,8 @@ public:
     void RiapriSeriale();     // closes and reopens an open port
     void ResetSeriale();      // ChiudiSeriale, then InizializzaSeriale
     bool PortaAperta() const; // the port of the chosen link is open
-    // "Com Port Error" and the end of the program when the port object is
-    // closed; returns whether the port is open.
+    // "Com Port Error" and the choice of another port when the port of the
+    // link in use is closed (either link); returns whether the port is open.
     bool VerificaComPortOK();
     void InitializeCOM();
     void InizializzaSeriale();
@@ -454,11 +454,13 @@ private:
     uint32_t CrcRx = 0;      // sum of the codes after "$" (only its low 8 bits count)
     bool CicloInCorso = false;
     bool SaltaCiclo = false;
-    bool m_comPortError = false; // "Com Port Error" shown: the program is ending
+    bool m_comPortError = false; // "Com Port Error" shown, its port choice still open
     int m_scelteDiPorta = 0;     // ports chosen after a failure, for ScelteDiPorta
-    bool m_collegamentoAvuto = false; // the high-speed port opened since the link was set up
+    bool m_collegamentoAvuto = false; // a port of the link opened since the link was set up
     int m_portaPersa = -1;       // the port lost last and not replaced yet; -1 none
     bool m_uploadDaFile = false; // the running upload's set was loaded from a file
+    int m_perditeHart = 0;         // HART operations a lost port ended, for PerditeHart
+    bool m_rileggiDopoPerdita = false; // the device on a port chosen after a loss is still to be read
 
 public:
 
@@ -485,6 +487,16 @@ public:
     void TmrRefHart_Timer();
     // Identifies the system type with command 202; true when it was set.
     bool IdentificaSistemaHart();
+    // The HART port refused an exchange: its device has gone. Said once with
+    // the choice of a port (the lost one first), as on the high-speed link;
+    // the live refresh keeps still meanwhile, a long operation in flight
+    // ends with its word, and a device on the port chosen is identified and
+    // read back by the next refresh.
+    void PortaHartPersa();
+    void RileggiDopoPerdita(); // identification and read-back of the device on the port chosen
+    // How many HART operations a lost port has ended with its word: a
+    // sequence that sees this change says nothing more.
+    int PerditeHart() const { return m_perditeHart; }
     // Whether the main window counts as the active window for the live
     // refresh; tests running offscreen may replace the check.
     std::function<bool()> FinestraPrincipaleAttiva;
@@ -640,6 +652,9 @@ public:
     int16_t LivelloControlli = -1; // password level of the last locking
     // The look of live data or of data loaded from a file.
     void ShowStatus();
+    // Empties the live readings (position, pressures, input, temperature,
+    // supply voltage): a file shown, or a port lost, has none to show.
+    void SvuotaValoriVivi();
     // Colours the actual-error box by the actual error.
     void SistemaColori();
 

@@ -47,6 +47,8 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
 {
     m_comPortError = true;
     TimerComDSP->stop();
+    // What the windows show of the device stops being live with its port.
+    SvuotaValoriVivi();
     // The box names the port and its device; then the engineer may choose
     // another port, none, or not now.
     MsgBoxAPI(TestoComPortError(persa), kMsgCritical, General::TitoloApplicazione);

@@ -61,6 +61,10 @@ bool frmMain::HARTRunRequest(int command, int parameter, int16_t* parametroResti
     // asked of the device until another port is picked.
     if (command < 0 || SerialWrapper::PortaHartFallita)
         return false;
+    // A port that has gone (and none chosen since) has been reported: the
+    // device is asked nothing until a port is open again.
+    if (m_Packet && m_Packet->PortHandle() < 0)
+        return false;
     CursoreAttesa cursore(Qt::BusyCursor);
     bool result = false;
     if (txtLongAddress->text().trimmed().isEmpty())
@@ -112,6 +116,13 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         linkError = pk.GetError();
         const int errorCode = pk.GetErrorCode();
         txtErrorCode->setText(HexByte(errorCode));
+        if (linkError == 10 && errorCode == kPortGone) {
+            // The port refused the exchange: its device has gone, and every
+            // further attempt would meet it gone. Said once, as a lost port.
+            AggiornaLog(QStringLiteral("%1) Port lost for Command %2").arg(attempt).arg(c), false);
+            PortaHartPersa();
+            break;
+        }
         const QString n = QString::number(attempt);
         // A refusal is an answer, and request data that could not be built
         // say nothing of the device; every other failure means that no
@@ -254,6 +265,9 @@ void frmMain::CmdRefresh2_Click()
 {
     if (General::PortCom == -1 || General::OrigineDati == 2 || General::MCom != 1)
         return;
+    // A port that has gone keeps still until another is open.
+    if (m_Packet && m_Packet->PortHandle() < 0)
+        return;
     if (!HARTRunRequest(200, 0))
         return;
     if (!HARTRunRequest(172, 0))
@@ -278,11 +292,52 @@ void frmMain::TmrRefHart_Timer()
     if (!active || RefreshAllParameters)
         return;
     TmrRefHart->stop();
-    if (General::MCom == 1) {
+    if (General::MCom == 1 && m_rileggiDopoPerdita && PortaAperta()) {
+        // The port chosen after a loss: the device on it may be another,
+        // and what it says is said as to a request of the user's.
+        m_rileggiDopoPerdita = false;
+        RileggiDopoPerdita();
+    } else if (General::MCom == 1) {
         SerialWrapper::RefreshPeriodico periodico;
         CmdRefresh2_Click();
     }
     TmrRefHart->start();
+}
+
+void frmMain::PortaHartPersa()
+{
+    auto inCorso = [this] { return RefreshAllParameters || UploadParameters || DownloadDiagno || DownloadEventLog; };
+    const bool operazione = inCorso();
+    // The live refresh keeps still while the port is gone.
+    const bool refresh = TmrRefHart->isActive();
+    TmrRefHart->stop();
+    ChiudiSeriale();
+    General::ComunicazioneOK = 0;
+    // The same word and choice as a lost high-speed port; the chosen port is
+    // opened afresh, and an operation in flight ends there with its word.
+    VerificaComPortOK();
+    // The operation has had its word there: the sequence that ran it says
+    // nothing more.
+    if (operazione && !inCorso())
+        ++m_perditeHart;
+    if (PortaAperta()) {
+        // Whatever device is there now, its long address is learned again.
+        if (m_Packet)
+            m_Packet->ResetRequestLongAddress();
+        SerialWrapper::PerditaDispositivoSegnalata = false;
+        // An operation cut off has told the user what to read again.
+        m_rileggiDopoPerdita = !operazione;
+    }
+    // A refresh that runs now goes on when it ends (its own handler starts
+    // the timer again).
+    if (refresh)
+        TmrRefHart->start();
+}
+
+void frmMain::RileggiDopoPerdita()
+{
+    if (IdentificaSistemaHart())
+        AvviaDownloadParametri();
 }
 
 bool frmMain::IdentificaSistemaHart()

@@ -31,6 +31,7 @@ void Avanzamento(int value)
 bool frmMain::DownloadParametriHART()
 {
     bool passed = false;
+    const int perdite = PerditeHart();
     if (General::AggiornamentoInCorso) {
         MsgBoxMessage(QStringLiteral("Download is NOT possible during data receiving"), kMsgExclamation,
                       General::TitoloApplicazione);
@@ -38,6 +39,9 @@ bool frmMain::DownloadParametriHART()
         passed = LeggiTuttoHART();
     }
 
+    // A port lost under the read-back has ended it with its own word.
+    if (PerditeHart() != perdite)
+        return false;
     frmOK* ok = frmOK::instance();
     ok->AlPostoDellAttesa(passed ? QStringLiteral("Download ok") : QStringLiteral("Download aborted"), passed);
     ok->Apri();

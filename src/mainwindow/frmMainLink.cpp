@@ -165,6 +165,7 @@ void frmMain::InizializzaSeriale()
         SerialWrapper::PortaHartFallita = General::StatoPorta != 0;
         if (m_Packet)
             m_Packet->SetPortHandle(General::StatoPorta);
+        m_collegamentoAvuto = m_collegamentoAvuto || General::StatoPorta == 0;
         if (SerialWrapper::PortaHartFallita) {
             SerialWrapper::ChiudiPorta();
             // Said once, with the port and its device; then the engineer
@@ -224,7 +225,7 @@ bool frmMain::PortaAperta() const
 
 bool frmMain::VerificaComPortOK()
 {
-    if (MSComDSP->PortOpen())
+    if (PortaAperta())
         return true;
     if (m_comPortError)
         return false; // the choice of another port is already open

@@ -287,9 +287,7 @@ void frmMain::ShowStatus()
 {
     FrmAdvanced* adv = FrmAdvanced::instance();
     if (General::OrigineDati == 2) {
-        for (QLineEdit* box : {TPI, TPA, TPB, TPosPerc, TPosReq, TmA, TTE, TVI})
-            box->clear();
-        adv->LbUsrPos->clear();
+        SvuotaValoriVivi();
         Sfondo(this, QColor(255, 128, 128));
         Sfondo(adv, QColor(255, 128, 128));
     } else {
@@ -297,6 +295,13 @@ void frmMain::ShowStatus()
         Sfondo(this, faccia);
         Sfondo(adv, faccia);
     }
+}
+
+void frmMain::SvuotaValoriVivi()
+{
+    for (QLineEdit* box : {TPI, TPA, TPB, TPosPerc, TPosReq, TmA, TTE, TVI})
+        box->clear();
+    FrmAdvanced::instance()->LbUsrPos->clear();
 }
 
 void frmMain::SistemaColori()

@@ -722,6 +722,7 @@ void frmMain::ResetAvvio()
     UploadParameters = GrafInCorso = SendingParameters = DownloadEventLog = false;
     AdvancedRefresh = RecordingData = CommandAborted = false;
     PuntoGrafSlowDisponibile = false;
+    m_rileggiDopoPerdita = false;
     // The trips the former device reported are not the next one's.
     StatoTripHw = StatoTripErr = 0;
     ActUsrPosition = PressI = PressA = PressB = PressLim = General::kNonRicevuto;

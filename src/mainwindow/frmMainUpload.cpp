@@ -131,6 +131,7 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     bool risultato = false;
     bool apertoOk = false;  // 140 passed: an abort cancels with 141
     bool cancellata = false; // 195 passed: the device's calibration is erased
+    const int perdite = PerditeHart();
 
     // One request of the sequence; false ends it.
     auto invia = [this](int command, int parameter = 0) {
@@ -283,7 +284,9 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     if (!risultato) {
         ok->UscitaATempo = false;
         ok->LblStato->setText(QStringLiteral("Upload aborted"));
-        if (apertoOk && !HARTRunRequest(141))
+        // A lost port took the device's upload mode with it; the device on
+        // the port chosen since never opened one.
+        if (apertoOk && PerditeHart() == perdite && !HARTRunRequest(141))
             MsgBoxMessage(kProtezioneScrittura, kMsgCritical, General::TitoloApplicazione);
         if (cancellata)
             MsgBoxMessage(QStringLiteral("The device's calibration was erased and the new calibration data were not "
@@ -300,8 +303,10 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     // replaces another: the notice, the TURN OFF/ON word, and last what the
     // read-back did not do.
     try {
-        ok->AlPostoDellAttesa(ok->LblStato->text(), false);
-        ok->Apri();
+        if (PerditeHart() == perdite) {
+            ok->AlPostoDellAttesa(ok->LblStato->text(), false);
+            ok->Apri();
+        }
     } catch (...) {
     }
     if (risultato && bCompleto) {

@@ -79,6 +79,32 @@ int OpenPort(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
     return g_openFailure;
 }
 
+// True when the open port refuses to be written or read: its device has
+// gone (a USB modem pulled out, a terminal whose other end has closed), as
+// opposed to a device that does not answer.
+bool PortaSparita()
+{
+    if (!g_port || !g_port->isOpen())
+        return true;
+    switch (g_port->error()) {
+    case QSerialPort::NoError:
+    case QSerialPort::TimeoutError:
+    case QSerialPort::UnsupportedOperationError: // RTS on a pseudo-terminal
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A port that has gone is closed at once: left open, the bytes still queued
+// for it would be written again and again by the event loop, each time in
+// vain.
+int PortaPersa()
+{
+    EClosePort();
+    return kNotOpened;
+}
+
 // Number of bytes of a HART frame that starts at `delim` (the delimiter
 // index in buf), or 0 when not enough has arrived to tell.
 int HartFrameLength(const QByteArray& buf, int delim)
@@ -100,11 +126,16 @@ int Exchange(const unsigned char* request, uint8_t requestLength, unsigned char*
     if (!g_port || !g_port->isOpen())
         return kNotOpened;
     g_port->clear(QSerialPort::Input);
+    g_port->clearError();
     g_pending.clear();
-    if (keyRts)
+    if (keyRts) {
         g_port->setRequestToSend(true); // refused by a pseudo-terminal: carry on
+        g_port->clearError();
+    }
     const qint64 written = g_port->write(reinterpret_cast<const char*>(request), requestLength);
-    g_port->waitForBytesWritten(2000);
+    const bool scritto = g_port->waitForBytesWritten(2000);
+    if (!scritto && PortaSparita())
+        return PortaPersa();
     if (keyRts) {
         g_port->setRequestToSend(false);
         g_port->clearError();
@@ -122,11 +153,18 @@ int Exchange(const unsigned char* request, uint8_t requestLength, unsigned char*
         if (left <= 0)
             return kTimeout;
         if (g_port->bytesAvailable() == 0 && !g_port->waitForReadyRead(static_cast<int>(left))) {
-            if (g_port->error() == QSerialPort::ResourceError)
-                return kNotOpened;
+            if (PortaSparita())
+                return PortaPersa();
             continue;
         }
-        in += g_port->readAll();
+        const QByteArray arrivati = g_port->readAll();
+        if (arrivati.isEmpty()) {
+            // Woken with nothing to read: a line that has hung up.
+            if (PortaSparita())
+                return PortaPersa();
+            continue;
+        }
+        in += arrivati;
         // Once characters flow, a frame at 1200 baud needs about 9 ms each:
         // allow generous gaps between them.
         deadline = std::max(deadline, clock.elapsed() + 300);

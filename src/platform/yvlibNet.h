@@ -30,6 +30,9 @@ constexpr int kPortNoDevice = 4;
 constexpr int kPortNoRights = 5;
 int EPortOpenFailure();
 
+// Result of a HART exchange on a port that is not open or has gone.
+constexpr int kPortGone = kPortNotOpened;
+
 // Sends the text on the open port. The result is not used by the program.
 int EWritePort(const QByteArray& text);
 
@@ -47,8 +50,11 @@ int ESetupPortHart(int port);
 // One HART exchange through the USB modem: sends requestLength bytes, waits
 // for the reply frame (complete when its byte count and checksum have
 // arrived) and copies it into reply. Result 0 = a reply was received,
-// 2 = time-out, any other value = failure. `wait` is the time allowed for the
-// reply to begin, in tens of milliseconds (the program passes 100).
+// 2 = time-out, kPortGone = no port is open, or the open one refused the
+// write or the read (its device has gone: a modem pulled out, a line whose
+// other end closed; the port is closed then), any other value = failure.
+// `wait` is the time allowed for the reply to begin, in tens of milliseconds
+// (the program passes 100).
 //
 // `risponde`, when given, tells whether a complete frame answers this
 // request: one that does not (the late reply of an earlier request, which a

@@ -237,7 +237,13 @@ TEST_F(HartLineClose, TheReadAllEndsWithItsNotice)
 {
     const Fault close{"line_close", [](SimActuator& s, SimHart&) { s.closeLine(); }};
     sim->setReplyDelay(0);
+    // A lost port: closing its choice is the engineer's way out.
+    SetTerminaProgrammaHandler([](int) {});
     EXPECT_FALSE(LeggiTutto(&close));
+    SetTerminaProgrammaHandler(nullptr);
+    // The program would have ended there: the next test starts with no
+    // port error pending.
+    m->RilasciaLinkAltaVelocita();
     EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download aborted");
     EXPECT_FALSE(m->RefreshAllParameters);
 }

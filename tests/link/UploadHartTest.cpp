@@ -10,6 +10,7 @@
 #include "common/General.h"
 #include "common/Messages.h"
 #include "device/UploadVars.h"
+#include "link/FrmSelezione.h"
 #include "link/SerialWrapper.h"
 #include "link/clsPacket.h"
 #include "mainwindow/FrmWait.h"
@@ -320,6 +321,46 @@ TEST_F(UploadHart, AbortDuringTheCurveStopsAndCancels)
     EXPECT_EQ(Commands().back(), 141);
     EXPECT_EQ(up.hartCommits(), 0);
     EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
+}
+
+// The line goes under the write-all (a modem pulled out): the upload ends
+// with its word once, after the lost port's; the device that went is sent
+// no cancel, and no box is shown per command. No port is chosen.
+TEST_F(UploadHart, APortLostUnderTheWriteAllEndsItWithItsWordOnce)
+{
+    int scelte = 0;
+    QString offerta;
+    UtenteModale utente(Risponde<FrmSelezione>([&](FrmSelezione& d) {
+        ++scelte;
+        offerta = d.CmbPorta->currentText();
+        d.CmbPorta->setCurrentIndex(d.CmbPorta->findText(QStringLiteral("NOPORT")));
+        d.CmdConferma->click();
+    }));
+    bool tagliata = false;
+    QTimer taglia;
+    QObject::connect(&taglia, &QTimer::timeout, [&] {
+        if (!tagliata && hart.count(243) >= 2) {
+            tagliata = true;
+            sim.stop();
+        }
+    });
+    taglia.start(0); // at every pass of events: a request takes well under a millisecond here
+    EXPECT_FALSE(m->UploadParametriHART(false));
+    taglia.stop();
+    ASSERT_TRUE(tagliata);
+    Pump(300);
+    EXPECT_EQ(scelte, 1);
+    EXPECT_EQ(offerta, QStringLiteral("COM43"));
+    EXPECT_EQ(Shown(),
+              (QStringList{QStringLiteral("Com Port Error\n\nCOM43 maps to no device.\nChoose another port, or NOPORT "
+                                          "to go on without a device."),
+                           QStringLiteral("Upload aborted: the port was lost.\nCOM43 was lost during the upload: the "
+                                          "device did not get the whole parameter set. Choose Device > Upload again "
+                                          "for the device on no port.")}));
+    EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
+    EXPECT_EQ(up.hartCommits(), 0);
+    EXPECT_FALSE(m->UploadParameters);
+    EXPECT_FALSE(m->RefreshAllParameters);
 }
 
 } // namespace

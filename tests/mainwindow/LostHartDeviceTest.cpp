@@ -1,7 +1,10 @@
-// A HART device lost while the main window polls it: the loss is shown
-// once, the link lamp shows it, the live refresh goes on at its pace, and
-// the loss is shown again only after the device has answered in between.
-// A Download the user starts meanwhile still says why it fails.
+// A HART device lost while the main window polls it. A device that stops
+// answering is shown once, the link lamp shows it, the live refresh goes on
+// at its pace, and the loss is shown again only after the device has
+// answered in between; a Download the user starts meanwhile still says why
+// it fails. A port that goes (its line closes, as a modem pulled out) is a
+// lost port: said once with the port choice, at no cost in processor, and a
+// device back on the port chosen is read again.
 // The program runs from its own start-up on the simulated actuator's line;
 // everything moves on the program's real timers.
 #include "SimHart.h"
@@ -11,14 +14,21 @@
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
 #include "platform/ShapeLamp.h"
+#include "link/FrmSelezione.h"
+#include "records/FrmDiagno.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QComboBox>
 #include <QEvent>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <ostream>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -84,45 +94,140 @@ protected:
     }
 
     QElapsedTimer orologio;
+    // Starts the device on `port` and the program on it, until one whole
+    // live refresh has been answered.
+    void AvviaCon(SimActuator& sim, SimHart& hart, int port)
+    {
+        hart.install();
+        ASSERT_TRUE(sim.start());
+        Avvia(port);
+        ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
+    }
+
+    // At the port choice the device is back on `port` (a new line, as a
+    // modem plugged in again) and that port is chosen; the port offered
+    // first goes into `offerte`.
+    void TornaAllaScelta(SimActuator& tornato, int port)
+    {
+        osserva = [this, &tornato](FrmSelezione& d) {
+            offerte << d.CmbPorta->currentText();
+            EXPECT_TRUE(tornato.start());
+        };
+        choice.port = QStringLiteral("COM%1").arg(port);
+    }
+
+    QStringList offerte;
+
+    // Processor seconds this process has used so far.
+    static double TempoProcessore()
+    {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    }
+
+    // Runs the event loop as the program does, asleep while nothing is due,
+    // until `fatto` or the deadline; looked at every 50 ms.
+    static bool CicloEventi(const std::function<bool()>& fatto, int ms)
+    {
+        QEventLoop ciclo;
+        QTimer guarda;
+        guarda.setInterval(50);
+        QObject::connect(&guarda, &QTimer::timeout, &ciclo, [&] {
+            if (fatto())
+                ciclo.quit();
+        });
+        QTimer::singleShot(ms, &ciclo, &QEventLoop::quit);
+        guarda.start();
+        ciclo.exec();
+        return fatto();
+    }
+
     std::vector<qint64> fineRefresh;
     std::vector<QColor> lampada;
     QObject osservatore; // last: its connections go before what they fill
 };
 
-TEST_F(LostHartDevice, AnEndedDeviceIsShownOnceWhileTheRefreshGoesOnAtItsPace)
+TEST_F(LostHartDevice, AGonePortIsSaidOnceWithThePortChoiceAndCostsNoProcessor)
 {
     SimActuator sim(62, 1);
     SimHart hart(sim);
-    hart.install();
-    ASSERT_TRUE(sim.start());
-    Avvia(62);
-    ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 62));
     ASSERT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
     ASSERT_TRUE(WaitFor([&] { return m->Shape1->fillColor() == kGiallo; }, 10000));
+    ASSERT_FALSE(m->TPosPerc->text().isEmpty());
 
-    sim.stop();
+    osserva = [&](FrmSelezione& d) { offerte << d.CmbPorta->currentText(); };
+    choice.port = QStringLiteral("NOPORT");
+    int ticks = 0;
+    QObject::connect(m->TmrRefHart, &QTimer::timeout, &osservatore, [&] { ++ticks; });
+
+    sim.stop(); // the modem is pulled out: its line goes with it
     ASSERT_TRUE(AttendiBox(1));
-    const size_t allaPerdita = lampada.size();
-    const size_t refreshAllaPerdita = fineRefresh.size();
-    // Before the mend every refresh brought the box back: four more
-    // refreshes (about half a minute at the program's pace) show none.
-    ASSERT_TRUE(Refreshes(4));
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("5) DLL Error 1 for Command 200")});
+    ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty(); }, 30000));
 
-    // The lamp shows the loss in every lit phase since.
-    const std::vector<QColor> accese = Accese(allaPerdita);
-    ASSERT_GE(accese.size(), 4u);
-    for (const QColor& c : accese)
-        EXPECT_EQ(c, kRosso) << c.name().toStdString();
+    // Three refresh periods in the program's own event loop, which sleeps
+    // while nothing is due. Before the mend the gone port was written some
+    // thousands of times a second, a whole core's worth.
+    const double prima = TempoProcessore();
+    const int tickPrima = ticks;
+    ASSERT_TRUE(CicloEventi([&] { return ticks >= tickPrima + 3; }, 60000));
+    const double usato = TempoProcessore() - prima;
+    EXPECT_LT(usato, 1.5) << "processor seconds over three refresh periods";
+
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_EQ(Messages().front(), QStringLiteral("Com Port Error\n\nCOM62 maps to no device.\nChoose another port, "
+                                                 "or NOPORT to go on without a device."));
+    EXPECT_EQ(MsgBoxTest::Log().front().type, kMsgCritical);
+    EXPECT_EQ(offerte, QStringList{QStringLiteral("COM62")}) << "the lost port offered first, once";
+    // The last readings are not shown as live, and the lamp shows the loss.
+    for (QLineEdit* box : {m->TPosPerc, m->TPosReq, m->TPI, m->TmA})
+        EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString() << " " << box->text().toStdString();
     EXPECT_EQ(General::ComunicazioneOK, 0);
+    const std::vector<QColor> accese = Accese(lampada.size() > 2 ? lampada.size() - 2 : 0);
+    ASSERT_FALSE(accese.empty());
+    EXPECT_EQ(accese.back(), kRosso);
+}
 
-    // The refresh goes on, each one 3000 ms after the end of the one before.
-    EXPECT_TRUE(m->TmrRefHart->isActive());
-    for (size_t i = refreshAllaPerdita; i + 1 < fineRefresh.size(); ++i) {
-        const qint64 gap = fineRefresh[i + 1] - fineRefresh[i];
-        EXPECT_GE(gap, 2900) << "refresh " << i;
-        EXPECT_LE(gap, 30000) << "refresh " << i;
-    }
+// The device comes back on the lost port's number (a new line, as a modem
+// plugged in again) and is chosen: it is identified and read back whole,
+// then refreshed, without a restart.
+TEST_F(LostHartDevice, ADeviceBackOnTheChosenPortIsIdentifiedAndReadBackWhole)
+{
+    SimActuator sim(64, 1);
+    SimHart hart(sim);
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 64));
+    SimActuator tornato(64, 1);
+    SimHart hartTornato(tornato);
+    hartTornato.install();
+    TornaAllaScelta(tornato, 64);
+    sim.stop();
+
+    ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty(); }, 60000));
+    // The engineer comes back to the main window.
+    m->activateWindow();
+    QApplication::setActiveWindow(m);
+    frmOK* ok = frmOK::instance();
+    ASSERT_TRUE(WaitFor([&] { return ok->isVisible() && ok->LblStato->text() == QStringLiteral("Download ok"); },
+                        120000))
+        << ok->LblStato->text().toStdString() << " " << Messages().join('|').toStdString();
+    EXPECT_EQ(offerte, QStringList{QStringLiteral("COM64")});
+    // Identified, then every group of the read-back, to its last request.
+    for (int command : {202, 12, 13, 236, 188, 152, 226, 197, 170, 33, 50})
+        EXPECT_GE(hartTornato.count(command), 1) << command;
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error"))) << Messages().front().toStdString();
+    EXPECT_EQ(General::PortCom, 64);
+
+    // The live refresh goes on with it.
+    ok->hide();
+    m->activateWindow();
+    QApplication::setActiveWindow(m);
+    const int refresh = hartTornato.count(48);
+    ASSERT_TRUE(WaitFor([&] { return hartTornato.count(48) > refresh; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty(); }, 10000));
+    EXPECT_EQ(Messages().size(), 1);
 }
 
 TEST_F(LostHartDevice, ADeadPortIsShownOnceAndAgainOnlyAfterTheDeviceAnswered)
@@ -152,18 +257,19 @@ TEST_F(LostHartDevice, ADeadPortIsShownOnceAndAgainOnlyAfterTheDeviceAnswered)
     hart.install();
     ASSERT_TRUE(sim.start());
     ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 90000));
-    const size_t allaRisposta = lampada.size();
     ASSERT_TRUE(WaitFor([&] { return m->Shape1->fillColor() == kGiallo; }, 10000));
     EXPECT_EQ(Messages(), primaPerdita);
 
-    // Lost again: said again, once.
+    // Its line goes: a lost port, said once as such (no port is chosen).
     sim.stop();
     ASSERT_TRUE(AttendiBox(3));
-    ASSERT_TRUE(Refreshes(3));
-    EXPECT_EQ(Messages(), primaPerdita + QStringList{QStringLiteral("5) DLL Error 1 for Command 200")});
-    const std::vector<QColor> accese = Accese(allaRisposta);
-    ASSERT_FALSE(accese.empty());
-    EXPECT_EQ(accese.back(), kRosso);
+    const size_t allaPerdita = lampada.size();
+    ASSERT_TRUE(WaitFor([&] { return Accese(allaPerdita).size() >= 2; }, 10000));
+    EXPECT_EQ(Messages().mid(0, 2), primaPerdita);
+    ASSERT_EQ(Messages().size(), 3);
+    EXPECT_TRUE(Messages().back().startsWith(QStringLiteral("Com Port Error"))) << Messages().back().toStdString();
+    for (const QColor& c : Accese(allaPerdita))
+        EXPECT_EQ(c, kRosso) << c.name().toStdString();
 }
 
 // A Download the user starts on a lost device says why it fails, with the
@@ -248,8 +354,133 @@ TEST_P(DownloadSuPerdita, EachDownloadSaysWhyOnceWhileTheRefreshStaysQuiet)
 
 INSTANTIATE_TEST_SUITE_P(
     SilenzioELineaChiusa, DownloadSuPerdita,
-    ::testing::Values(Perdita{"Silenzio", false, "5) TIMEOUT for Command 200", "5) TIMEOUT for Command 12"},
-                      Perdita{"LineaChiusa", true, "5) DLL Error 1 for Command 200", "5) DLL Error 1 for Command 12"}),
+    ::testing::Values(Perdita{"Silenzio", false, "5) TIMEOUT for Command 200", "5) TIMEOUT for Command 12"}),
     [](const ::testing::TestParamInfo<Perdita>& i) { return std::string(i.param.nome); });
+
+// The line goes while Device > Download reads the device back: the
+// read-back ends with its word, once, and without a box per command; the
+// lost port is offered, and the device back on it is read whole by the next
+// Download.
+TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
+{
+    SimActuator sim(67, 1);
+    SimHart hart(sim);
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 67));
+    SimActuator tornato(67, 1);
+    SimHart hartTornato(tornato);
+    hartTornato.install();
+    TornaAllaScelta(tornato, 67);
+    // The line goes once the read-back is under way (the check runs where
+    // the read-back lets window events run, before each request).
+    bool tagliata = false;
+    QTimer taglia;
+    taglia.setInterval(0); // at every pass of events: a request takes well under a millisecond here
+    QObject::connect(&taglia, &QTimer::timeout, &osservatore, [&] {
+        if (!tagliata && hart.count(188) >= 1) {
+            tagliata = true;
+            sim.stop();
+        }
+    });
+    taglia.start();
+    frmOK* ok = frmOK::instance();
+    Notizia notizia(ok);
+    m->MnuDownload->trigger();
+    taglia.stop();
+    ASSERT_TRUE(tagliata);
+    ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && ok->isVisible(); }, 90000));
+    Pump(300);
+    EXPECT_EQ(offerte, QStringList{QStringLiteral("COM67")});
+    EXPECT_EQ(Messages(),
+              (QStringList{QStringLiteral("Com Port Error\n\nCOM67 maps to no device.\nChoose another port, or "
+                                          "NOPORT to go on without a device."),
+                           QStringLiteral("Download aborted: the port was lost.\nCOM67 was lost during the read-back: "
+                                          "the values shown are not all from one device. Choose Device > Download "
+                                          "to read the device on COM67.")}));
+    EXPECT_EQ(ok->LblStato->text(), QStringLiteral("Download aborted"));
+    EXPECT_EQ(notizia.boxPrima.size(), 1u) << "the notice is shown once";
+    EXPECT_EQ(hartTornato.count(12), 0) << "the device on the port is not read halfway";
+
+    // Device > Download reads the device now on the port, whole.
+    MsgBoxTest::Clear();
+    ok->hide();
+    m->MnuDownload->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && ok->isVisible(); }, 120000));
+    EXPECT_EQ(ok->LblStato->text(), QStringLiteral("Download ok")) << Messages().join('|').toStdString();
+    for (int command : {12, 13, 202, 236, 188, 152, 226, 197, 170, 33, 50})
+        EXPECT_GE(hartTornato.count(command), 1) << command;
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+}
+
+// The line goes under a download of the diagnostic window: it stops with
+// its word, once, after the lost port's; no box per command, and with no
+// port chosen the device is asked nothing more.
+struct DiagnoCaso {
+    const char* nome;
+    int porta;
+    QPushButton* FrmDiagno::*pulsante;
+    int comando; // the line goes once this command has been asked twice
+    const char* parola;
+};
+
+void PrintTo(const DiagnoCaso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class DiagnoSuPerdita : public LostHartDevice, public ::testing::WithParamInterface<DiagnoCaso> {};
+
+TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
+{
+    const DiagnoCaso& c = GetParam();
+    FrmDiagno* diagno = FrmDiagno::instance();
+    SimActuator sim(c.porta, 1);
+    SimHart hart(sim);
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, c.porta));
+
+    int scelte = 0;
+    osserva = [&](FrmSelezione&) { ++scelte; };
+    choice.port = QStringLiteral("NOPORT");
+    bool tagliata = false;
+    QTimer taglia;
+    taglia.setInterval(0); // at every pass of events: a request takes well under a millisecond here
+    QObject::connect(&taglia, &QTimer::timeout, &osservatore, [&] {
+        if (!tagliata && hart.count(c.comando) >= 2) {
+            tagliata = true;
+            sim.stop();
+        }
+    });
+    taglia.start();
+    diagno->FlagExit = false;
+    (diagno->*c.pulsante)->click();
+    taglia.stop();
+    ASSERT_TRUE(tagliata) << hart.count(c.comando) << " " << Messages().join('|').toStdString();
+    Pump(300);
+    EXPECT_FALSE(m->DownloadDiagno);
+    EXPECT_FALSE(m->DownloadEventLog);
+    EXPECT_EQ(scelte, 1);
+    ASSERT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error\n\nCOM%1 maps to no device").arg(c.porta)))
+        << Messages().front().toStdString();
+    EXPECT_EQ(Messages().back(), QString::fromLatin1(c.parola));
+
+    // Pressed again with no port: no box per command, no second choice.
+    MsgBoxTest::Clear();
+    (diagno->*c.pulsante)->click();
+    Pump(300);
+    EXPECT_EQ(scelte, 1);
+    for (const QString& t : Messages())
+        EXPECT_FALSE(t.contains(QStringLiteral("for Command"))) << t.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scarichi, DiagnoSuPerdita,
+    ::testing::Values(
+        DiagnoCaso{"Contatori", 68, &FrmDiagno::CmdDownload, 214,
+                   "The counter download stopped: the port was lost.\nDownload the counters again from the device "
+                   "on no port."},
+        DiagnoCaso{"Eventi", 69, &FrmDiagno::CmdStartReReadEvents, 148,
+                   "The event log download stopped: the port was lost.\nRead the event log again from the device "
+                   "on no port."}),
+    [](const ::testing::TestParamInfo<DiagnoCaso>& i) { return std::string(i.param.nome); });
 
 } // namespace

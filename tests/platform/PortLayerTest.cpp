@@ -169,4 +169,27 @@ TEST_F(PortLayer, HartExchangeEndsAtTheFramesByteCountOrTimesOut)
     EXPECT_EQ(len, 0);
 }
 
+// The line's other end goes (a modem pulled out): the exchange says the port
+// is gone, as against a device that is silent, and closes it, so that
+// nothing queued for it is written again and again. Both modems.
+TEST_F(PortLayer, HartExchangeOnALineThatHasGoneSaysSoAndClosesThePort)
+{
+    using Scambio = int (*)(const unsigned char*, uint8_t, unsigned char*, int&, int, const RispostaDellaRichiesta&);
+    const std::pair<const char*, Scambio> modem[] = {{"USB", &ESendReceiveCom}, {"RS232", &ESendReceiveComHart}};
+    const unsigned char req[] = {0xFF, 0xFF, 0xFF, 0x02, 0x80, 0x00, 0x00, 0x82};
+    for (const auto& [nome, scambio] : modem) {
+        SCOPED_TRACE(nome);
+        SimActuator linea(kPort + 1, 1);
+        ASSERT_TRUE(linea.start());
+        ASSERT_EQ(ESetupPortHart(kPort + 1), 0);
+        linea.closeLine();
+        unsigned char reply[kHartReplyBufferSize];
+        int len = -1;
+        EXPECT_EQ(scambio(req, sizeof req, reply, len, 100, {}), kPortGone);
+        EXPECT_EQ(len, 0);
+        EXPECT_FALSE(EPortIsOpen());
+        EXPECT_EQ(scambio(req, sizeof req, reply, len, 100, {}), kPortGone) << "asked again, at once";
+    }
+}
+
 } // namespace
