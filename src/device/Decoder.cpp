@@ -6,6 +6,7 @@
 #include "device/Download.h"
 #include "device/UploadVars.h"
 #include "records/ArchivioEventi.h"
+#include "records/FrmDiagno.h"
 #include "link/ClsIniPar.h"
 #include "link/FrmDbgCom.h"
 #include "mainwindow/FrmWait.h"
@@ -157,8 +158,10 @@ void frmMain::DecodificaRisposta(int32_t numPar)
 
         if (DownloadDiagno && ProssimaVar == numPar) {
             ProssimaVar = ProssimaVarDiagno(numPar);
-            if (ProssimaVar == 0)
+            if (ProssimaVar == 0) {
                 FineOperazione(3);
+                FrmDiagno::instance()->SegnaContatoriParziali(false);
+            }
         }
 
         if (DownloadEventLog && ProssimaVar == numPar) {

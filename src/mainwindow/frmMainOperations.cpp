@@ -67,6 +67,9 @@ void frmMain::IniziaOperazione(int kind)
         ArchivioEventi::NumEventiLetti = 0;
         ArchivioEventi::NumEventiVuoti = 0;
         ArchivioEventi::FineEventLog = false;
+        ArchivioEventi::EventoNoto = false;
+        ArchivioEventi::LetturaFermata = false;
+        ArchivioEventi::Saltato = false;
         ArchivioEventi::AbilitaFiltriEventi(false);
         break;
     case 9: AdvancedRefresh = true; break;

@@ -61,10 +61,15 @@ public:
     QPushButton* CmdStartReReadEvents = nullptr;
     QGroupBox* FrameListEvents = nullptr;
     std::array<QRadioButton*, 4> OptListEvents{};
+    // Under the list while it lacks events of the device's log.
+    QLabel* LbEventiParziali = nullptr;
     // Window buttons.
     QPushButton* CmdReport = nullptr;
     QPushButton* CmdDownload = nullptr;
     QPushButton* CmdChiudi = nullptr;
+    // Beside the window's buttons while a counter download has not read
+    // every box.
+    QLabel* LbContatoriParziali = nullptr;
     // ---- end of controls ----
 
     // True asks a running event-log download (both links) and a running
@@ -75,6 +80,10 @@ public:
     // ---- Window (FrmDiagno.cpp) ----
     void Form_Activate();
     void CmdChiudi_Click();
+    // Shows or hides the marks of an event list or of counters that a
+    // download left partial.
+    void SegnaEventiParziali(bool parziali);
+    void SegnaContatoriParziali(bool parziali);
 
     // ---- Event log (FrmDiagnoEvents.cpp) ----
     void CmdStartReadEvents_Click();
