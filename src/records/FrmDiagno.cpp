@@ -146,8 +146,7 @@ void FrmDiagno::CreaControlli()
         l->hide();
         return l;
     };
-    LbEventiParziali = segno(QStringLiteral("Partial list: the download stopped before the oldest event. "
-                                            "Start Read reads the rest."));
+    LbEventiParziali = segno(EventiParziali() + QStringLiteral(" Start Read reads the rest."));
     LbEventiParziali->setObjectName(QStringLiteral("LbEventiParziali"));
     LbContatoriParziali = segno(QStringLiteral("Partial counters: the download stopped. "
                                                "Download reads them all."));
@@ -275,6 +274,11 @@ void FrmDiagno::CmdChiudi_Click()
 {
     FlagExit = true;
     hide();
+}
+
+QString FrmDiagno::EventiParziali()
+{
+    return QStringLiteral("Partial list: the download stopped before the oldest event.");
 }
 
 void FrmDiagno::SegnaEventiParziali(bool parziali)

@@ -80,6 +80,9 @@ public:
     // ---- Window (FrmDiagno.cpp) ----
     void Form_Activate();
     void CmdChiudi_Click();
+    // What the mark of a partial event list says, and a report of that
+    // list with it.
+    static QString EventiParziali();
     // Shows or hides the marks of an event list or of counters that a
     // download left partial.
     void SegnaEventiParziali(bool parziali);
