@@ -159,8 +159,8 @@ void frmMain::DecodificaRisposta(int32_t numPar)
         if (DownloadDiagno && ProssimaVar == numPar) {
             ProssimaVar = ProssimaVarDiagno(numPar);
             if (ProssimaVar == 0) {
+                FrmDiagno::instance()->ContatoriDaLeggere = false;
                 FineOperazione(3);
-                FrmDiagno::instance()->SegnaContatoriParziali(false);
             }
         }
 

@@ -291,6 +291,11 @@ void FrmDiagno::SegnaContatoriParziali(bool parziali)
     LbContatoriParziali->setVisible(parziali);
 }
 
+void FrmDiagno::FineDownloadContatori()
+{
+    SegnaContatoriParziali(ContatoriDaLeggere);
+}
+
 void FrmDiagno::reject()
 {
     CmdChiudi_Click();

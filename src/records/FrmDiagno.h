@@ -67,8 +67,8 @@ public:
     QPushButton* CmdReport = nullptr;
     QPushButton* CmdDownload = nullptr;
     QPushButton* CmdChiudi = nullptr;
-    // Beside the window's buttons while a counter download has not read
-    // every box.
+    // Beside the window's buttons once a counter download has ended
+    // without reading every box.
     QLabel* LbContatoriParziali = nullptr;
     // ---- end of controls ----
 
@@ -76,6 +76,8 @@ public:
     // HART counter download to stop at their next step; set by "Close",
     // cleared by every activation.
     bool FlagExit = false;
+    // A counter download emptied the boxes and has not yet read them all.
+    bool ContatoriDaLeggere = false;
 
     // ---- Window (FrmDiagno.cpp) ----
     void Form_Activate();
@@ -87,6 +89,10 @@ public:
     // download left partial.
     void SegnaEventiParziali(bool parziali);
     void SegnaContatoriParziali(bool parziali);
+    // A counter download ended, completed or not: the counters are marked
+    // partial unless it read them all. While it runs they carry no mark,
+    // which would say that it stopped.
+    void FineDownloadContatori();
 
     // ---- Event log (FrmDiagnoEvents.cpp) ----
     void CmdStartReadEvents_Click();

@@ -16,8 +16,10 @@ void FrmDiagno::CmdDownload_Click()
         || !frmMain::instance()->PortaPerOperazione(QStringLiteral("Counter download")))
         return;
     PulisciContatori();
-    // Partial until the download reads its last value.
-    SegnaContatoriParziali(true);
+    // Partial until the download reads its last value; the mark waits for
+    // its end.
+    ContatoriDaLeggere = true;
+    SegnaContatoriParziali(false);
     if (General::MCom == 1)
         DownloadContatoriHart();
     else
@@ -64,7 +66,8 @@ void FrmDiagno::DownloadContatoriHart()
     // link does with 2102 and 2103.
     if (ok && !fermato() && tipo == 1)
         ok = m->HARTRunRequest(219, 0);
-    SegnaContatoriParziali(!ok || fermato());
+    if (ok && !fermato())
+        ContatoriDaLeggere = false;
     m->FineOperazione(3);
 }
 

@@ -209,7 +209,20 @@ TEST_P(RecordsHart, ACutReadIsMarkedPartialUntilStartReadReadsTheRest)
 
         log.refuseBlocksAfter(-1);
         hart.clearLog();
+        // Read while the read runs: the read loop lets window events run.
+        bool segnoInCorso = true;
+        QTimer guarda;
+        guarda.setInterval(1);
+        QObject::connect(&guarda, &QTimer::timeout, [&] {
+            if (m->DownloadEventLog) {
+                guarda.stop();
+                segnoInCorso = segno->isVisibleTo(diagno);
+            }
+        });
+        guarda.start();
         diagno->CmdStartReadEvents->click();
+        guarda.stop();
+        EXPECT_FALSE(segnoInCorso) << "a running read is marked as stopped";
         ExpectEnded();
         EXPECT_EQ(Lines(), Atteso::Log(log));
         EXPECT_FALSE(segno->isVisibleTo(diagno)) << "the whole list is still marked";
@@ -250,8 +263,14 @@ TEST_P(RecordsHart, DownloadShowsTheCountersAndStatisticsTheDeviceReports)
 
 TEST_P(RecordsHart, CloseStopsTheCounterDownloadBeforeItsNextRequest)
 {
-    QTimer::singleShot(0, diagno, [this] { diagno->CmdChiudi->click(); });
+    // Read while the download runs, before Close stops it.
+    bool segnoInCorso = true;
+    QTimer::singleShot(0, diagno, [this, &segnoInCorso] {
+        segnoInCorso = diagno->LbContatoriParziali->isVisibleTo(diagno);
+        diagno->CmdChiudi->click();
+    });
     diagno->CmdDownload->click();
+    EXPECT_FALSE(segnoInCorso) << "a running download is marked as stopped";
     EXPECT_EQ(hart.count(214), 1);
     EXPECT_EQ(hart.count(215), 0);
     ExpectEnded();

@@ -262,7 +262,10 @@ TEST_P(RecordsLink, AStoppedDownloadIsMarkedPartialUntilStartReadReadsTheRest)
 
         w->TimerSlowRef->stop();
         sim.clearLog();
-        Leggi(diagno->CmdStartReadEvents);
+        diagno->CmdStartReadEvents->click();
+        ASSERT_TRUE(WaitFor([this] { return w->DownloadEventLog; }, 10000));
+        EXPECT_FALSE(segno->isVisibleTo(diagno)) << "a running read is marked as stopped";
+        ASSERT_TRUE(WaitWhileProgressing([this] { return Idle(); }, [this] { return sim.requests().size(); }));
         EXPECT_EQ(Lines(), intero);
         EXPECT_FALSE(segno->isVisibleTo(diagno)) << "the whole list is still marked";
         const std::vector<int> sel = SlotsSelected();
@@ -347,6 +350,7 @@ TEST_P(RecordsLink, ACounterDownloadTheDeviceStopsAnsweringEndsWithAMessage)
     sim.setSilent(2060, true);
     diagno->CmdDownload->click();
     ASSERT_TRUE(WaitFor([this] { return w->DownloadDiagno; }, 10000));
+    EXPECT_FALSE(diagno->LbContatoriParziali->isVisibleTo(diagno)) << "a running download is marked as stopped";
     ASSERT_TRUE(WaitFor([this] { return Idle(); }, 30000));
     EXPECT_TRUE(w->TimerSlowRef->isActive());
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("The counter download stopped: the device did not answer.")});
