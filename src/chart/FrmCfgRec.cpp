@@ -226,13 +226,23 @@ void FrmCfgRec::TimerRec_Timer()
     const double tickPeriodo = std::max(1.0, std::ceil(periodo / TimerRec->interval()));
     if (TickDaUltimoRecord >= 0 && TickDaUltimoRecord < std::numeric_limits<int>::max())
         ++TickDaUltimoRecord;
-    if ((TickDaUltimoRecord < 0 || TickDaUltimoRecord >= tickPeriodo) && PuntoRecDisponibile) {
+    if ((TickDaUltimoRecord < 0 || TickDaUltimoRecord >= tickPeriodo) && PuntoRecDisponibile
+        && ValoriDelDispositivo()) {
         ScriviRecord();
         TickDaUltimoRecord = 0;
         PuntoRecDisponibile = false;
     }
     if (isVisible())
         AggiornaStato();
+}
+
+bool FrmCfgRec::ValoriDelDispositivo() const
+{
+    // A parameter file shown empties the live boxes, and a trend sample
+    // carries no input current and empties its box: a record takes the
+    // values of the device's last live status or waits for the next one,
+    // rather than writing an emptied box as 0.
+    return General::OrigineDati != 2 && IsNumericText(frmMain::instance()->TmA->text());
 }
 
 std::array<int16_t, 18> FrmCfgRec::DatiCorrenti() const

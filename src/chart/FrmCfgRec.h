@@ -50,6 +50,9 @@ public:
 
     // The data words of the record written now, from the live values.
     std::array<int16_t, 18> DatiCorrenti() const;
+    // The windows show the device's live values, none of them emptied: a
+    // record may be written from them.
+    bool ValoriDelDispositivo() const;
 
 protected:
     void showEvent(QShowEvent* e) override;

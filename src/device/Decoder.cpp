@@ -6,6 +6,7 @@
 #include "device/Download.h"
 #include "device/UploadVars.h"
 #include "records/ArchivioEventi.h"
+#include "records/FrmDiagno.h"
 #include "link/ClsIniPar.h"
 #include "link/FrmDbgCom.h"
 #include "mainwindow/FrmWait.h"
@@ -166,8 +167,10 @@ void frmMain::DecodificaRisposta(int32_t numPar)
 
         if (DownloadDiagno && ProssimaVar == numPar) {
             ProssimaVar = ProssimaVarDiagno(numPar);
-            if (ProssimaVar == 0)
+            if (ProssimaVar == 0) {
+                FrmDiagno::instance()->ContatoriDaLeggere = false;
                 FineOperazione(3);
+            }
         }
 
         if (DownloadEventLog && ProssimaVar == numPar) {

@@ -49,18 +49,35 @@ void CompletaSlot(frmMain* m)
     const int32_t slot = IndiceEventoCorrente;
     const EventoLog& e = EventLog[static_cast<size_t>(slot)];
     if (e.DataOra >= 0 && !SlotVuoto(slot)) {
-        if (e.Codice == CodiceEventoPrec && e.DataOra == DataEventoPrec)
+        if (e.Codice == CodiceEventoPrec && e.DataOra == DataEventoPrec) {
             FineEventLog = true; // the older events are known from an earlier download
+            EventoNoto = true;
+        }
         AggiungiEvento(slot, EventoConParametri, true);
         NumEventiVuoti = 0;
     } else {
         ++NumEventiVuoti;
     }
+    SlotLetto[static_cast<size_t>(slot)] = true;
     ++NumEventiLetti;
     // A download cut off by another operation ends here: asking for more
-    // would steer that operation's chain.
-    if (!m->DownloadEventLog)
+    // would steer that operation's chain. What it read stays listed.
+    if (!m->DownloadEventLog) {
+        ChiudiLetturaEventi();
+        AbilitaFiltriEventi(true);
         return;
+    }
+    int32_t prossimo = SlotPrecedente(slot);
+    // Below an event already held the store may still lack what an earlier
+    // download stopped short of: the download goes on there.
+    if (EventoNoto && !LetturaFermata && !FrmDiagno::instance()->FlagExit) {
+        EventoNoto = false;
+        prossimo = PrimoDaLeggere(prossimo);
+        if (prossimo >= 0) {
+            FineEventLog = false;
+            Saltato = true;
+        }
+    }
     if (FrmDiagno::instance()->FlagExit || NumEventiLetti >= kNumSlot || NumEventiVuoti >= 3 ||
         FineEventLog) {
         ChiudiLetturaEventi();
@@ -68,7 +85,7 @@ void CompletaSlot(frmMain* m)
         m->ProssimaVar = 0;
         return;
     }
-    IndiceEventoCorrente = SlotPrecedente(slot);
+    IndiceEventoCorrente = prossimo;
     m->SendChar(HexWord(5001) + QStringLiteral("1") + HexWord(IndiceEventoCorrente));
 }
 
@@ -99,6 +116,9 @@ void RamoEventi(const HSReply& r, int32_t numPar, frmMain* m)
         IndiceEventoCorrente = v;
         m->ProssimaVar = 5001;
         if (SlotValido(v)) {
+            // Its event is being replaced: until the last reply of the slot
+            // it is not the device's whole event.
+            SlotLetto[static_cast<size_t>(v)] = false;
             CodiceEventoPrec = EventLog[static_cast<size_t>(v)].Codice;
             DataEventoPrec = EventLog[static_cast<size_t>(v)].DataOra;
         } else {

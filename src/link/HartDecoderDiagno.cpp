@@ -67,12 +67,15 @@ bool clsPacket::DecodificaDiagno(int cmd)
                 ev.Par1 = senzaSegno ? static_cast<int32_t>(p1) : static_cast<int16_t>(p1);
                 ev.Par2 = senzaSegno ? static_cast<int32_t>(p2) : static_cast<int16_t>(p2);
             }
+            SlotLetto[static_cast<size_t>(slot)] = true;
             if (SlotVuoto(slot)) {
                 ++NumEventiVuoti;
             } else {
                 // Slots 0, 499 and 500 are read twice by every download.
-                if (slot >= 1 && slot <= 498 && ev.Codice == CodiceEventoPrec && ev.DataOra == DataEventoPrec)
+                if (slot >= 1 && slot <= 498 && ev.Codice == CodiceEventoPrec && ev.DataOra == DataEventoPrec) {
                     FineEventLog = true;
+                    EventoNoto = true;
+                }
                 AggiungiEvento(slot, EventoConParametri, true);
                 NumEventiVuoti = 0;
             }

@@ -69,7 +69,9 @@ void frmMain::CreaMenu()
 
 void frmMain::MnuLoad_Click()
 {
-    if (RegistrazioneBlocca(Rifiuto::File))
+    // A file shown stops the device's replies from being taken in: a
+    // running data recording would go on counting time and write nothing.
+    if (RegistrazioneBlocca(Rifiuto::File) || RegistrazioneDatiBlocca(Rifiuto::File))
         return;
     const QString path = DialogoApri(this);
     if (path.isEmpty())

@@ -4,6 +4,7 @@
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
 #include "records/ArchivioEventi.h"
+#include "records/FrmDiagno.h"
 
 namespace {
 
@@ -48,10 +49,18 @@ void frmMain::IniziaOperazione(int kind)
         ok->show();
     }
 
+    // A download of the diagnostic window cut off here ends with what it
+    // read, marked partial where it is.
+    const bool contatoriInterrotti = DownloadDiagno && kind != 3;
+    const bool eventiInterrotti = DownloadEventLog && kind != 8;
     RefreshAllParameters = SendingTable = DownloadDiagno = DownloadCaliPress = false;
     UploadParameters = GrafInCorso = SendingParameters = DownloadEventLog = false;
     AdvancedRefresh = RecordingData = false;
     Ferma(TimerUpload);
+    if (contatoriInterrotti)
+        FrmDiagno::instance()->FineDownloadContatori();
+    if (eventiInterrotti)
+        FrmDiagno::instance()->SegnaEventiParziali(!ArchivioEventi::ListaCompleta());
 
     const bool altaVelocita = General::MCom == 0;
     switch (kind) {
@@ -71,7 +80,13 @@ void frmMain::IniziaOperazione(int kind)
         ArchivioEventi::NumEventiLetti = 0;
         ArchivioEventi::NumEventiVuoti = 0;
         ArchivioEventi::FineEventLog = false;
+        ArchivioEventi::EventoNoto = false;
+        ArchivioEventi::LetturaFermata = false;
+        ArchivioEventi::Saltato = false;
         ArchivioEventi::AbilitaFiltriEventi(false);
+        // The list's mark would say that the download stopped: its closing
+        // step puts it back if the list is still partial.
+        FrmDiagno::instance()->SegnaEventiParziali(false);
         break;
     case 9: AdvancedRefresh = true; break;
     case 10: RecordingData = true; break;
@@ -92,7 +107,10 @@ void frmMain::FineOperazione(int kind)
     switch (kind) {
     case 1: RefreshAllParameters = false; break;
     case 2: SendingTable = false; break;
-    case 3: DownloadDiagno = false; break;
+    case 3:
+        DownloadDiagno = false;
+        FrmDiagno::instance()->FineDownloadContatori();
+        break;
     case 4: DownloadCaliPress = false; break;
     case 5: UploadParameters = RefreshAllParameters = false; break;
     case 6: GrafInCorso = false; break;

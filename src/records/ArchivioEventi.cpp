@@ -28,6 +28,16 @@ bool SlotVuoto(int slot)
     return e.Codice == kCodiceVuoto && e.DataOra == kDataVuota;
 }
 
+namespace {
+
+// A slot that counts towards the log's end: empty, or its date never came.
+bool FineDelLog(int32_t slot)
+{
+    return EventLog[static_cast<size_t>(slot)].DataOra < 0 || SlotVuoto(slot);
+}
+
+} // namespace
+
 QString TestoDataOra(double serial)
 {
     uint8_t day = 0, month = 0, hour = 0, minute = 0, second = 0;
@@ -65,6 +75,11 @@ void AzzeraEventi()
     NumEventiVuoti = 0;
     EventoConParametri = false;
     FineEventLog = false;
+    SlotLetto.fill(false);
+    EventoNoto = false;
+    LetturaFermata = false;
+    Saltato = false;
+    FrmDiagno::instance()->SegnaEventiParziali(false);
 }
 
 void PulisciListaEventi()
@@ -127,13 +142,54 @@ void AbilitaFiltriEventi(bool enabled)
 
 void ChiudiLetturaEventi()
 {
-    if (FineEventLog) {
+    // A download that went on below the events it held read only part of
+    // what the store now lists.
+    if (FineEventLog || Saltato) {
         FiltraEventi(FiltroTutti);
         FineEventLog = false;
+        Saltato = false;
     }
     QListWidget* list = FrmDiagno::instance()->ListEvents;
     if (list->count() > 0)
         list->setCurrentRow(0);
+    FrmDiagno::instance()->SegnaEventiParziali(!ListaCompleta());
+}
+
+int32_t PrimoDaLeggere(int32_t da)
+{
+    // Counted apart, so that a download that ends here keeps the counts of
+    // what it read.
+    int32_t letti = NumEventiLetti;
+    int vuoti = NumEventiVuoti;
+    int32_t slot = da;
+    while (SlotValido(slot) && SlotLetto[static_cast<size_t>(slot)]) {
+        vuoti = FineDelLog(slot) ? vuoti + 1 : 0;
+        ++letti;
+        if (letti >= kNumSlot || vuoti >= 3)
+            return -1;
+        slot = SlotPrecedente(slot);
+    }
+    if (!SlotValido(slot))
+        return -1;
+    NumEventiLetti = letti;
+    NumEventiVuoti = static_cast<int16_t>(vuoti);
+    return slot;
+}
+
+bool ListaCompleta()
+{
+    if (!SlotValido(IndiceEventoDispositivo))
+        return true;
+    int vuoti = 0;
+    int32_t slot = IndiceEventoDispositivo;
+    for (int n = 0; n < kNumSlot; ++n, slot = SlotPrecedente(slot)) {
+        if (!SlotLetto[static_cast<size_t>(slot)])
+            return false;
+        vuoti = FineDelLog(slot) ? vuoti + 1 : 0;
+        if (vuoti >= 3)
+            return true;
+    }
+    return true;
 }
 
 void Reset()

@@ -28,6 +28,18 @@ inline bool EventoConParametri = false;      // the slot being read carries para
 inline bool FineEventLog = false;            // end the download at its next step
 inline int32_t CodiceEventoPrec = 0;         // what the slot being read held before
 inline double DataEventoPrec = 0;
+// Slots whose whole event a download read from the device, and that no
+// download has begun to read again since: an earlier download that stopped
+// short leaves the slots below its last one unread.
+inline std::array<bool, kNumSlot> SlotLetto{};
+// The event just read is the one the store held in its slot: the older
+// events were read before, unless that download stopped short.
+inline bool EventoNoto = false;
+// "Stop Read" asked the running download to end.
+inline bool LetturaFermata = false;
+// The running download went on below events it already held: its closing
+// step lists the whole store.
+inline bool Saltato = false;
 
 // Filters of the event list: the index of the option in OptListEvents.
 enum FiltroEventi : int16_t { FiltroTutti = 0, FiltroErrori = 1, FiltroInfo = 2, FiltroParametri = 3 };
@@ -66,8 +78,18 @@ void FiltraEventi(int16_t filtro);
 // event list; disabling also selects "All".
 void AbilitaFiltriEventi(bool enabled);
 // The closing step of every event-log download: after an end on
-// FineEventLog the whole store is listed; the first line is selected.
+// FineEventLog the whole store is listed; the first line is selected; the
+// list is marked partial unless it holds the device's log whole.
 void ChiudiLetturaEventi();
+// Where a download that met an event it already held goes on: from slot
+// `da` down over the slots read before, the first slot not read (the slots
+// passed over count in NumEventiLetti and NumEventiVuoti as if read now);
+// -1, the counts left alone, when the log's end (three empty slots, or the
+// whole ring) comes first.
+int32_t PrimoDaLeggere(int32_t da);
+// From the device's newest slot down to the log's end every slot was read
+// (or no newest slot is known: there is nothing to list).
+bool ListaCompleta();
 // Start values of everything above.
 void Reset();
 

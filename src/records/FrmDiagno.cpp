@@ -135,6 +135,23 @@ void FrmDiagno::CreaControlli()
         OptListEvents[0]->setChecked(true);
     }
 
+    // The marks of what a download left partial, in the colour of a
+    // warning, and what reads the rest.
+    auto segno = [this](const QString& testo) {
+        auto* l = new QLabel(testo, this);
+        l->setWordWrap(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(176, 0, 0));
+        l->setPalette(p);
+        l->hide();
+        return l;
+    };
+    LbEventiParziali = segno(EventiParziali() + QStringLiteral(" Start Read reads the rest."));
+    LbEventiParziali->setObjectName(QStringLiteral("LbEventiParziali"));
+    LbContatoriParziali = segno(QStringLiteral("Partial counters: the download stopped. "
+                                               "Download reads them all."));
+    LbContatoriParziali->setObjectName(QStringLiteral("LbContatoriParziali"));
+
     FrameDeltaPressure = new QGroupBox(this);
     {
         auto* grid = new QGridLayout(FrameDeltaPressure);
@@ -193,6 +210,7 @@ void FrmDiagno::CreaControlli()
     blocks->addWidget(FrameTemperature);
 
     auto* windowButtons = new QHBoxLayout;
+    windowButtons->addWidget(LbContatoriParziali, 1);
     windowButtons->addStretch(1);
     windowButtons->addWidget(CmdReport);
     windowButtons->addWidget(CmdDownload);
@@ -201,6 +219,7 @@ void FrmDiagno::CreaControlli()
     auto* right = new QVBoxLayout;
     right->addWidget(LbListEvents);
     right->addWidget(ListEvents, 1);
+    right->addWidget(LbEventiParziali);
     right->addLayout(eventRow);
     right->addLayout(blocks);
 
@@ -255,6 +274,26 @@ void FrmDiagno::CmdChiudi_Click()
 {
     FlagExit = true;
     hide();
+}
+
+QString FrmDiagno::EventiParziali()
+{
+    return QStringLiteral("Partial list: the download stopped before the oldest event.");
+}
+
+void FrmDiagno::SegnaEventiParziali(bool parziali)
+{
+    LbEventiParziali->setVisible(parziali);
+}
+
+void FrmDiagno::SegnaContatoriParziali(bool parziali)
+{
+    LbContatoriParziali->setVisible(parziali);
+}
+
+void FrmDiagno::FineDownloadContatori()
+{
+    SegnaContatoriParziali(ContatoriDaLeggere);
 }
 
 void FrmDiagno::reject()

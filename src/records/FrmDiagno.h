@@ -61,20 +61,38 @@ public:
     QPushButton* CmdStartReReadEvents = nullptr;
     QGroupBox* FrameListEvents = nullptr;
     std::array<QRadioButton*, 4> OptListEvents{};
+    // Under the list while it lacks events of the device's log.
+    QLabel* LbEventiParziali = nullptr;
     // Window buttons.
     QPushButton* CmdReport = nullptr;
     QPushButton* CmdDownload = nullptr;
     QPushButton* CmdChiudi = nullptr;
+    // Beside the window's buttons once a counter download has ended
+    // without reading every box.
+    QLabel* LbContatoriParziali = nullptr;
     // ---- end of controls ----
 
     // True asks a running event-log download (both links) and a running
     // HART counter download to stop at their next step; set by "Close",
     // cleared by every activation.
     bool FlagExit = false;
+    // A counter download emptied the boxes and has not yet read them all.
+    bool ContatoriDaLeggere = false;
 
     // ---- Window (FrmDiagno.cpp) ----
     void Form_Activate();
     void CmdChiudi_Click();
+    // What the mark of a partial event list says, and a report of that
+    // list with it.
+    static QString EventiParziali();
+    // Shows or hides the marks of an event list or of counters that a
+    // download left partial.
+    void SegnaEventiParziali(bool parziali);
+    void SegnaContatoriParziali(bool parziali);
+    // A counter download ended, completed or not: the counters are marked
+    // partial unless it read them all. While it runs they carry no mark,
+    // which would say that it stopped.
+    void FineDownloadContatori();
 
     // ---- Event log (FrmDiagnoEvents.cpp) ----
     void CmdStartReadEvents_Click();

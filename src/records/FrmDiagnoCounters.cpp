@@ -12,9 +12,14 @@ void FrmDiagno::CmdDownload_Click()
 {
     // The counters shown stay until a download can replace them.
     if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Diagnostica)
-        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica))
+        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica)
+        || !frmMain::instance()->PortaPerOperazione(QStringLiteral("Counter download")))
         return;
     PulisciContatori();
+    // Partial until the download reads its last value; the mark waits for
+    // its end.
+    ContatoriDaLeggere = true;
+    SegnaContatoriParziali(false);
     if (General::MCom == 1)
         DownloadContatoriHart();
     else
@@ -60,7 +65,9 @@ void FrmDiagno::DownloadContatoriHart()
     // actuator's stepper motor reports them with 219, as the high-speed
     // link does with 2102 and 2103.
     if (ok && !fermato() && tipo == 1)
-        m->HARTRunRequest(219, 0);
+        ok = m->HARTRunRequest(219, 0);
+    if (ok && !fermato())
+        ContatoriDaLeggere = false;
     m->FineOperazione(3);
 }
 

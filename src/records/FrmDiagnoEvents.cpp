@@ -11,7 +11,8 @@ using namespace ArchivioEventi;
 void FrmDiagno::CmdStartReadEvents_Click()
 {
     if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Diagnostica)
-        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica))
+        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica)
+        || !frmMain::instance()->PortaPerOperazione(QStringLiteral("Event log read")))
         return;
     if (General::MCom == 1)
         LeggiEventiHart();
@@ -22,13 +23,15 @@ void FrmDiagno::CmdStartReadEvents_Click()
 void FrmDiagno::CmdStopReadEvents_Click()
 {
     FineEventLog = true;
+    LetturaFermata = true;
 }
 
 void FrmDiagno::CmdStartReReadEvents_Click()
 {
     // The events shown stay until a download can replace them.
     if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Diagnostica)
-        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica))
+        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica)
+        || !frmMain::instance()->PortaPerOperazione(QStringLiteral("Event log read")))
         return;
     AzzeraEventi();
     CmdStartReadEvents_Click();
@@ -63,6 +66,17 @@ void FrmDiagno::LeggiEventiHart()
         NumEventiLetti += 3;
         if (!ok)
             break;
+        // Below an event already held the store may still lack what an
+        // earlier download stopped short of: the download goes on there.
+        if (EventoNoto && !LetturaFermata && !FlagExit) {
+            EventoNoto = false;
+            const int32_t prossimo = PrimoDaLeggere(c);
+            if (prossimo >= 0) {
+                FineEventLog = false;
+                Saltato = true;
+                c = prossimo;
+            }
+        }
     }
     ChiudiLetturaEventi();
     m->FineOperazione(8);

@@ -153,6 +153,9 @@ QByteArray FrmDiagno::TestoReport() const
     righe << QStringLiteral("[75,99)  Up : ") + RigaPressione(dPMax4, dPMin4);
     righe << QStringLiteral("\\par");
     righe << QStringLiteral("Events Log\\par");
+    // A report of a list the window marks partial says so.
+    if (!LbEventiParziali->isHidden())
+        righe << e(EventiParziali()) + QStringLiteral("\\par");
     for (int i = 0; i < ListEvents->count(); ++i)
         righe << e(ListEvents->item(i)->text().trimmed()) + QStringLiteral("\\par");
     righe << QStringLiteral(" }}");

@@ -12,6 +12,7 @@
 #include "advanced/FrmDigOutCfg.h"
 #include "chart/FrmCfgRec.h"
 #include "chart/FrmGraf.h"
+#include "chart/HistoryFile.h"
 #include "chart/clsGraph.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -566,6 +567,62 @@ TEST_F(RecordingControls, GraphAndTestsWaitForARunningDataRecordingWithAWord)
     const int records = rec->LbNumRec->text().toInt();
     EXPECT_TRUE(WaitFor([rec, records] { return rec->LbNumRec->text().toInt() >= records + 2; }, 30000))
         << "the data recording stopped writing";
+}
+
+// A parameter file shown keeps the device's replies from being taken in:
+// while a data recording runs at 1 s, File > Load opens nothing and says
+// why, and the recording goes on writing, each record with the input
+// current the device sent (its 4-20 mA signal, never an emptied box's 0).
+TEST_F(RecordingControls, FileLoadWaitsForARunningDataRecordingWhichWritesOnlyTheDevicesValues)
+{
+    ASSERT_TRUE(AvviaInManuale());
+    QTemporaryDir dir;
+    const QString set = dir.filePath(QStringLiteral("set.wxp"));
+    {
+        UtenteFile nomi({set});
+        MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave);
+        m->MnuSave->trigger();
+        ASSERT_TRUE(QFile::exists(set));
+    }
+    const QString bin = dir.filePath(QStringLiteral("rec.bin"));
+    nomeFile = bin;
+    const auto utente = UtenteCheClicca();
+    FrmCfgRec* rec = FrmCfgRec::instance();
+    rec->TFreqRec->setText(QStringLiteral("1"));
+    AvviaRegistrazioneDati();
+    ASSERT_EQ(rec->LbDescStatusRec->text(), QStringLiteral("Recording in progress"));
+    ASSERT_TRUE(WaitFor([rec] { return rec->LbNumRec->text().toInt() >= 2; }, 30000));
+
+    // Had Load opened its dialog, the saved set would be chosen in it.
+    nomeFile = set;
+    const std::vector<Voce> voci = {
+        {"File > Load", [this] { m->MnuLoad->trigger(); },
+         QStringLiteral("no file was opened.\nStop the data recording (Data Recording > Status) before opening "
+                        "a parameter file.")},
+    };
+    Rifiutate(voci, QStringLiteral("Data Recording is in progress"), [this, rec] {
+        EXPECT_EQ(General::OrigineDati, 1) << "a parameter file is shown";
+        EXPECT_EQ(rec->LbDescStatusRec->text(), QStringLiteral("Recording in progress"));
+    });
+    const int records = rec->LbNumRec->text().toInt();
+    EXPECT_TRUE(WaitFor([rec, records] { return rec->LbNumRec->text().toInt() >= records + 3; }, 30000))
+        << "the data recording stopped writing";
+    rec->CmdSS->click();
+    ASSERT_EQ(rec->LbDescStatusRec->text(), QStringLiteral("Recording stopped"));
+
+    QFile f(bin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray d = f.readAll();
+    HistoryFile::Lettore lettore(reinterpret_cast<const uchar*>(d.constData()), d.size());
+    HistoryFile::Record r;
+    int letti = 0;
+    while (lettore.Prossimo(r) != HistoryFile::kFine) {
+        ++letti;
+        EXPECT_GE(r.dati[8], 400) << "record " << letti << ": an input current the device did not send";
+        EXPECT_LE(r.dati[8], 2000) << "record " << letti;
+    }
+    EXPECT_EQ(letti, rec->LbNumRec->text().toInt());
+    EXPECT_GE(letti, records + 3);
 }
 
 // The digital-output settings show the device's words also while the trend

@@ -69,6 +69,18 @@ protected:
         return righe;
     }
 
+    // The report's lines after its event title, blank lines left out.
+    static QStringList RigheEventi(const QStringList& righe)
+    {
+        QStringList elencate;
+        const qsizetype titolo = righe.indexOf(QStringLiteral("Events Log"));
+        EXPECT_GE(titolo, 0);
+        for (qsizetype i = titolo + 1; titolo >= 0 && i < righe.size(); ++i)
+            if (!righe[i].isEmpty())
+                elencate << righe[i];
+        return elencate;
+    }
+
     QString Documento() const
     {
         QFile f(path);
@@ -157,16 +169,29 @@ TEST_P(FrmDiagnoReport, HoldsEveryCounterStatisticAndEventLineTheWindowShows)
     }
 
     // The event list as listed, after its title, to the end.
-    const qsizetype eventi = righe.indexOf(QStringLiteral("Events Log"));
-    ASSERT_GE(eventi, 0);
-    QStringList elencati;
-    for (qsizetype i = eventi + 1; i < righe.size(); ++i)
-        if (!righe[i].isEmpty())
-            elencati << righe[i];
     QStringList attesi;
     for (const QString& riga : Lines())
         attesi << riga.simplified();
-    EXPECT_EQ(elencati, attesi);
+    EXPECT_EQ(RigheEventi(righe), attesi);
+
+    // A read stopped short leaves a list the report calls partial, in the
+    // words of the window's mark, between the title and the events listed.
+    const QString parziale = QStringLiteral("Partial list: the download stopped before the oldest event.");
+    const qsizetype intero = Lines().size();
+    diagno->CmdStartReReadEvents->click();
+    // The list is emptied at the first reply, then fills again.
+    ASSERT_TRUE(WaitFor(
+        [this, intero] { return diagno->ListEvents->count() >= 20 && diagno->ListEvents->count() < intero; },
+        20000));
+    diagno->CmdStopReadEvents->click();
+    ASSERT_TRUE(WaitFor([this] { return !w->DownloadEventLog; }, 30000));
+    ASSERT_LT(Lines().size(), intero);
+    ASSERT_TRUE(diagno->LbEventiParziali->isVisibleTo(diagno));
+    path = risposta = dir.filePath(QStringLiteral("partial.rtf"));
+    attesi = QStringList{parziale};
+    for (const QString& riga : Lines())
+        attesi << riga.simplified();
+    EXPECT_EQ(RigheEventi(Report()), attesi);
 }
 
 TEST_P(FrmDiagnoReport, AnEmptyWindowGivesBlankCountsAndOnlyTheEventTitle)

@@ -108,6 +108,8 @@ inline void AzzeraRecords()
     d->ListEvents->clear();
     d->FlagExit = false;
     d->PulisciContatori();
+    d->ContatoriDaLeggere = false;
+    d->SegnaContatoriParziali(false);
     ArchivioEventi::AbilitaFiltriEventi(true);
     d->OptListEvents[0]->setChecked(true);
     frmMain* m = frmMain::instance();

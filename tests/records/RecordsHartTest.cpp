@@ -168,6 +168,68 @@ TEST_P(RecordsHart, ARefusedBlockOrCloseEndsTheLoopWithItsClosingStep)
     ExpectEnded();
 }
 
+// A read cut short (a block the device refuses, or "Stop Read") leaves the
+// list marked partial; Start Read then reads on where the cut read stopped,
+// not the whole log again, and the list is whole and unmarked.
+TEST_P(RecordsHart, ACutReadIsMarkedPartialUntilStartReadReadsTheRest)
+{
+    QLabel* segno = diagno->LbEventiParziali;
+    diagno->CmdStartReReadEvents->click();
+    const size_t intera = Blocks().size();
+    ASSERT_EQ(Lines(), Atteso::Log(log));
+    EXPECT_FALSE(segno->isVisibleTo(diagno));
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> taglia;
+    };
+    QTimer stop;
+    stop.setInterval(1);
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (Blocks().size() >= 20) {
+            stop.stop();
+            diagno->CmdStopReadEvents->click();
+        }
+    });
+    const Caso casi[] = {
+        {"refused block", [&] { log.refuseBlocksAfter(20); }},
+        {"Stop Read", [&] { stop.start(); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        hart.clearLog();
+        MsgBoxTest::Clear();
+        c.taglia();
+        diagno->CmdStartReReadEvents->click();
+        ExpectEnded();
+        ASSERT_LT(Lines().size(), Atteso::Log(log).size());
+        EXPECT_TRUE(segno->isVisibleTo(diagno)) << "the cut list is not marked";
+        EXPECT_EQ(segno->text(), QStringLiteral("Partial list: the download stopped before the oldest event. "
+                                                "Start Read reads the rest."));
+
+        log.refuseBlocksAfter(-1);
+        hart.clearLog();
+        // Read while the read runs: the read loop lets window events run.
+        bool segnoInCorso = true;
+        QTimer guarda;
+        guarda.setInterval(1);
+        QObject::connect(&guarda, &QTimer::timeout, [&] {
+            if (m->DownloadEventLog) {
+                guarda.stop();
+                segnoInCorso = segno->isVisibleTo(diagno);
+            }
+        });
+        guarda.start();
+        diagno->CmdStartReadEvents->click();
+        guarda.stop();
+        EXPECT_FALSE(segnoInCorso) << "a running read is marked as stopped";
+        ExpectEnded();
+        EXPECT_EQ(Lines(), Atteso::Log(log));
+        EXPECT_FALSE(segno->isVisibleTo(diagno)) << "the whole list is still marked";
+        EXPECT_LT(Blocks().size() + 10, intera) << "the whole log was read again";
+    }
+}
+
 TEST_P(RecordsHart, DownloadShowsTheCountersAndStatisticsTheDeviceReports)
 {
     const bool pneumatic = GetParam() == 1;
@@ -201,11 +263,27 @@ TEST_P(RecordsHart, DownloadShowsTheCountersAndStatisticsTheDeviceReports)
 
 TEST_P(RecordsHart, CloseStopsTheCounterDownloadBeforeItsNextRequest)
 {
-    QTimer::singleShot(0, diagno, [this] { diagno->CmdChiudi->click(); });
+    // Read while the download runs, before Close stops it.
+    bool segnoInCorso = true;
+    QTimer::singleShot(0, diagno, [this, &segnoInCorso] {
+        segnoInCorso = diagno->LbContatoriParziali->isVisibleTo(diagno);
+        diagno->CmdChiudi->click();
+    });
     diagno->CmdDownload->click();
+    EXPECT_FALSE(segnoInCorso) << "a running download is marked as stopped";
     EXPECT_EQ(hart.count(214), 1);
     EXPECT_EQ(hart.count(215), 0);
     ExpectEnded();
+    EXPECT_TRUE(diagno->LbContatoriParziali->isVisibleTo(diagno)) << "the partial counters are not marked";
+    EXPECT_EQ(diagno->LbContatoriParziali->text(),
+              QStringLiteral("Partial counters: the download stopped. Download reads them all."));
+
+    // A whole download takes the mark away.
+    diagno->FlagExit = false;
+    diagno->CmdDownload->click();
+    ExpectEnded();
+    EXPECT_FALSE(diagno->txtAllCnt[42]->text().isEmpty());
+    EXPECT_FALSE(diagno->LbContatoriParziali->isVisibleTo(diagno));
 }
 
 // The download empties the advanced window's motor step counts: over HART a

@@ -227,6 +227,58 @@ TEST_P(RecordsLink, ABrokenChainEndsTheDownloadWithAMessage)
     }
 }
 
+// A download that stopped early ("Stop Read", "Close", a reply that never
+// comes) leaves the list marked partial; Start Read then reads from the
+// newest event on to the first slot the cut download did not read, and on
+// from there: each slot read once but the newest, the list whole and no
+// longer marked.
+TEST_P(RecordsLink, AStoppedDownloadIsMarkedPartialUntilStartReadReadsTheRest)
+{
+    QLabel* segno = diagno->LbEventiParziali;
+    const QStringList intero = Atteso::Log(log);
+    struct Caso {
+        const char* nome;
+        std::function<void()> taglia;
+        std::function<void()> dopo;
+    };
+    const Caso casi[] = {
+        {"Stop Read", [this] { diagno->CmdStopReadEvents->click(); }, [] {}},
+        {"Close", [this] { diagno->CmdChiudi->click(); }, [this] { diagno->show(); }},
+        {"reply never comes", [this] { sim.setSilent(5003, true); }, [this] { sim.setSilent(5003, false); }},
+    };
+    diagno->show();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        sim.clearLog();
+        diagno->CmdStartReReadEvents->click();
+        ASSERT_TRUE(WaitFor([this] { return SlotsSelected().size() >= 20; }, 20000));
+        c.taglia();
+        ASSERT_TRUE(WaitFor([this] { return Idle(); }, 30000));
+        c.dopo();
+        ExpectEnded();
+        const int letti = ArchivioEventi::NumEventiLetti;
+        ASSERT_LT(letti, intero.size());
+        EXPECT_TRUE(segno->isVisibleTo(diagno)) << "the cut list is not marked";
+
+        w->TimerSlowRef->stop();
+        sim.clearLog();
+        diagno->CmdStartReadEvents->click();
+        ASSERT_TRUE(WaitFor([this] { return w->DownloadEventLog; }, 10000));
+        EXPECT_FALSE(segno->isVisibleTo(diagno)) << "a running read is marked as stopped";
+        ASSERT_TRUE(WaitWhileProgressing([this] { return Idle(); }, [this] { return sim.requests().size(); }));
+        EXPECT_EQ(Lines(), intero);
+        EXPECT_FALSE(segno->isVisibleTo(diagno)) << "the whole list is still marked";
+        const std::vector<int> sel = SlotsSelected();
+        ASSERT_GE(sel.size(), 2u);
+        EXPECT_EQ(sel[0], log.newest());
+        EXPECT_EQ(sel[1], (log.newest() - letti + 501) % 501) << "not where the cut download stopped";
+        EXPECT_EQ(static_cast<int>(sel.size()) + letti, intero.size() + 3 + 1);
+        ExpectEnded();
+        w->TimerSlowRef->stop();
+    }
+    diagno->hide();
+}
+
 TEST_P(RecordsLink, DownloadShowsEveryCounterAndStatisticInTheWindowsFormats)
 {
     const bool pneumatic = GetParam() == 1;
@@ -298,11 +350,22 @@ TEST_P(RecordsLink, ACounterDownloadTheDeviceStopsAnsweringEndsWithAMessage)
     sim.setSilent(2060, true);
     diagno->CmdDownload->click();
     ASSERT_TRUE(WaitFor([this] { return w->DownloadDiagno; }, 10000));
+    EXPECT_FALSE(diagno->LbContatoriParziali->isVisibleTo(diagno)) << "a running download is marked as stopped";
     ASSERT_TRUE(WaitFor([this] { return Idle(); }, 30000));
     EXPECT_TRUE(w->TimerSlowRef->isActive());
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("The counter download stopped: the device did not answer.")});
     EXPECT_FALSE(diagno->txtAllCnt[10]->text().isEmpty());
     EXPECT_TRUE(diagno->txtAllCnt[11]->text().isEmpty());
+    EXPECT_TRUE(diagno->LbContatoriParziali->isVisibleTo(diagno)) << "the partial counters are not marked";
+
+    // A whole download takes the mark away.
+    sim.setSilent(2060, false);
+    w->TimerSlowRef->stop();
+    diagno->CmdDownload->click();
+    ASSERT_TRUE(WaitFor([this] { return w->DownloadDiagno; }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return Idle(); }, 30000));
+    EXPECT_FALSE(diagno->txtAllCnt[11]->text().isEmpty());
+    EXPECT_FALSE(diagno->LbContatoriParziali->isVisibleTo(diagno));
 }
 
 // A device that answers late for a while, between one and three of the
