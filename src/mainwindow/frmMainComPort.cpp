@@ -114,7 +114,12 @@ void frmMain::RiprendiSetDaCaricare()
 
 bool frmMain::InterrompiPerPortaPersa(int persa)
 {
-    const QString ora = General::PortCom == -1 ? QStringLiteral("no port") : QStringLiteral("COM%1").arg(General::PortCom);
+    const bool senzaPorta = General::PortCom == -1 || General::StatoPorta < 0;
+    const QString ora = senzaPorta ? QStringLiteral("no port") : QStringLiteral("COM%1").arg(General::PortCom);
+    // With no port chosen there is no device to name: the port is offered
+    // again when the list is asked for.
+    const QString deNuovo = senzaPorta ? QStringLiteral("once the device is back: its port is offered again.")
+                                       : QStringLiteral("from the device on %1.").arg(ora);
     QString testo;
     if (UploadParameters) {
         // The device that went may hold part of the set; the one now on the
@@ -138,16 +143,14 @@ bool frmMain::InterrompiPerPortaPersa(int persa)
     } else if (DownloadDiagno) {
         FineOperazione(3);
         ProssimaVar = 0;
-        testo = QStringLiteral("The counter download stopped: the port was lost.\nDownload the counters again from the "
-                               "device on %1.")
-                    .arg(ora);
+        testo = QStringLiteral("The counter download stopped: the port was lost.\nDownload the counters again %1")
+                    .arg(deNuovo);
     } else if (DownloadEventLog) {
         ArchivioEventi::ChiudiLetturaEventi();
         FineOperazione(8);
         ProssimaVar = 0;
-        testo = QStringLiteral("The event log download stopped: the port was lost.\nRead the event log again from the "
-                               "device on %1.")
-                    .arg(ora);
+        testo = QStringLiteral("The event log download stopped: the port was lost.\nRead the event log again %1")
+                    .arg(deNuovo);
     } else {
         return false;
     }

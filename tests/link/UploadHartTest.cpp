@@ -355,8 +355,9 @@ TEST_F(UploadHart, APortLostUnderTheWriteAllEndsItWithItsWordOnce)
               (QStringList{QStringLiteral("Com Port Error\n\nCOM43 maps to no device.\nChoose another port, or NOPORT "
                                           "to go on without a device."),
                            QStringLiteral("Upload aborted: the port was lost.\nCOM43 was lost during the upload: the "
-                                          "device did not get the whole parameter set. Choose Device > Upload again "
-                                          "for the device on no port.")}));
+                                          "device did not get the whole parameter set. The set is still shown: choose "
+                                          "Device > Upload again once the device is back (its port is offered "
+                                          "again), with the device Out Of Service.")}));
     EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
     EXPECT_EQ(up.hartCommits(), 0);
     EXPECT_FALSE(m->UploadParameters);

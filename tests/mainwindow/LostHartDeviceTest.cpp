@@ -387,7 +387,7 @@ TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
     m->MnuDownload->trigger();
     taglia.stop();
     ASSERT_TRUE(tagliata);
-    ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && ok->isVisible(); }, 90000));
+    ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && Messages().size() >= 2; }, 90000));
     Pump(300);
     EXPECT_EQ(offerte, QStringList{QStringLiteral("COM67")});
     EXPECT_EQ(Messages(),
@@ -396,8 +396,9 @@ TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
                            QStringLiteral("Download aborted: the port was lost.\nCOM67 was lost during the read-back: "
                                           "the values shown are not all from one device. Choose Device > Download "
                                           "to read the device on COM67.")}));
-    EXPECT_EQ(ok->LblStato->text(), QStringLiteral("Download aborted"));
-    EXPECT_EQ(notizia.boxPrima.size(), 1u) << "the notice is shown once";
+    // The lost port's box is the one word: no notice besides it.
+    EXPECT_FALSE(ok->isVisible()) << ok->LblStato->text().toStdString();
+    EXPECT_TRUE(notizia.boxPrima.empty());
     EXPECT_EQ(hartTornato.count(12), 0) << "the device on the port is not read halfway";
 
     // Device > Download reads the device now on the port, whole.
@@ -463,11 +464,12 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
         << Messages().front().toStdString();
     EXPECT_EQ(Messages().back(), QString::fromLatin1(c.parola));
 
-    // Pressed again with no port: no box per command, no second choice.
+    // Pressed again with no port: the lost port is offered again, once;
+    // with none chosen nothing is asked, and no box per command.
     MsgBoxTest::Clear();
     (diagno->*c.pulsante)->click();
     Pump(300);
-    EXPECT_EQ(scelte, 1);
+    EXPECT_EQ(scelte, 2);
     for (const QString& t : Messages())
         EXPECT_FALSE(t.contains(QStringLiteral("for Command"))) << t.toStdString();
 }
@@ -476,11 +478,11 @@ INSTANTIATE_TEST_SUITE_P(
     Scarichi, DiagnoSuPerdita,
     ::testing::Values(
         DiagnoCaso{"Contatori", 68, &FrmDiagno::CmdDownload, 214,
-                   "The counter download stopped: the port was lost.\nDownload the counters again from the device "
-                   "on no port."},
+                   "The counter download stopped: the port was lost.\nDownload the counters again once the device "
+                   "is back: its port is offered again."},
         DiagnoCaso{"Eventi", 69, &FrmDiagno::CmdStartReReadEvents, 148,
-                   "The event log download stopped: the port was lost.\nRead the event log again from the device "
-                   "on no port."}),
+                   "The event log download stopped: the port was lost.\nRead the event log again once the device "
+                   "is back: its port is offered again."}),
     [](const ::testing::TestParamInfo<DiagnoCaso>& i) { return std::string(i.param.nome); });
 
 } // namespace
