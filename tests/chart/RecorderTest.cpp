@@ -70,6 +70,13 @@ protected:
         General::Reset();
     }
 
+    // One live status record from the device, through the decoder.
+    void RecordVivo()
+    {
+        General::BufferRx = ReplyFrames::Fields(700, {0x0105, 0, 4321, 5000, 12340, 0, 102, 5, 8, 3});
+        m->GestioneCmdIN();
+    }
+
     FrmCfgRec* rec = FrmCfgRec::instance();
     frmMain* m = frmMain::instance();
     QTemporaryDir dir;
@@ -147,22 +154,18 @@ TEST_F(Recorder, EachPeriodIsCountedInTimerTicks)
         {"2.5", "11111", {1, 1, 1, 2, 2, 2}},
         {"3", "00011", {1, 1, 1, 1, 2, 2}},
     };
-    auto recordVivo = [this] {
-        General::BufferRx = ReplyFrames::Fields(700, {0x0105, 0, 4321, 5000, 12340, 0, 102, 5, 8, 3});
-        m->GestioneCmdIN();
-    };
     int n = 0;
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.periodo) + " " + c.freschi);
         risposta = dir.filePath(QStringLiteral("Diag%1.bin").arg(++n));
         rec->TFreqRec->setText(QString::fromLatin1(c.periodo));
-        recordVivo();
+        RecordVivo();
         rec->CmdSS_Click();
         ASSERT_EQ(rec->StatoRec, 2);
         std::vector<int> letti{rec->LbNumRec->text().toInt()};
         for (const char* f = c.freschi; *f; ++f) {
             if (*f == '1')
-                recordVivo();
+                RecordVivo();
             rec->TimerRec_Timer();
             letti.push_back(rec->LbNumRec->text().toInt());
         }
@@ -227,7 +230,7 @@ TEST_F(Recorder, CancelAndAFileThatGoesAwayAreReported)
     ASSERT_EQ(rec->StatoRec, 2);
     // The folder is replaced by a file of its name: the next record fails.
     dir.remove();
-    rec->PuntoRecDisponibile = true;
+    RecordVivo();
     rec->TimerRec_Timer();
     EXPECT_EQ(rec->StatoRec, 3) << "the recording stops";
     EXPECT_TRUE(MsgBoxTest::Log().back().text.startsWith(QStringLiteral("Error writing ")));
