@@ -206,7 +206,7 @@ protected:
     // must not start.
     std::function<void()> AvvioTest(QPushButton* apre, FrmTestBase* test)
     {
-        return [this, apre, test] {
+        return [apre, test] {
             MostraPagina(apre);
             apre->click();
             test->CmdStart->click();
@@ -600,7 +600,7 @@ TEST_F(RecordingControls, FileLoadWaitsForARunningDataRecordingWhichWritesOnlyTh
          QStringLiteral("no file was opened.\nStop the data recording (Data Recording > Status) before opening "
                         "a parameter file.")},
     };
-    Rifiutate(voci, QStringLiteral("Data Recording is in progress"), [this, rec] {
+    Rifiutate(voci, QStringLiteral("Data Recording is in progress"), [rec] {
         EXPECT_EQ(General::OrigineDati, 1) << "a parameter file is shown";
         EXPECT_EQ(rec->LbDescStatusRec->text(), QStringLiteral("Recording in progress"));
     });
