@@ -105,13 +105,22 @@ TEST_F(CyclicTest, ChartClockKeepsTheWallClockThroughTheTestAndAfterIt)
     orologio.start();
     int avviiNelTest = 0;
     size_t mosse = 0;
-    const double ritardo = RitardoOrologio(36000, [&] {
-        if (t->TimerCicle->isActive() && orologio.elapsed() > 24000) {
-            avviiNelTest = sim.trendStream().starts();
-            mosse = Mosse().size();
-            t->CmdStopTest->click();
-        }
-    });
+    QElapsedTimer dopo;
+    // The test runs at least 24 s and two renewals, then the recording at
+    // least 12 s more and one renewal.
+    const double ritardo = RitardoOrologio(
+        36000,
+        [&] {
+            if (t->TimerCicle->isActive() && orologio.elapsed() > 24000 && sim.trendStream().starts() >= 3) {
+                avviiNelTest = sim.trendStream().starts();
+                mosse = Mosse().size();
+                t->CmdStopTest->click();
+                dopo.start();
+            }
+        },
+        [&] {
+            return dopo.isValid() && dopo.elapsed() > 12000 && sim.trendStream().starts() > avviiNelTest;
+        });
     EXPECT_FALSE(t->TimerCicle->isActive());
     EXPECT_GE(mosse, 15u) << "the test moved the valve";
     EXPECT_GE(avviiNelTest, 3) << "two renewals during the test";

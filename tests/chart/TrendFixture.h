@@ -159,7 +159,10 @@ protected:
     // sample seen later than it came, so the smallest of these at the start
     // and at the end stand for the true arrivals. Positive: the chart is
     // behind. `ogniGiro` runs between the looks.
-    double RitardoOrologio(int durataMs, const std::function<void()>& ogniGiro = {})
+    // `basta`, when given, holds the measure on past `durataMs` until it is
+    // true (within 120 s): on a busy machine the stream's renewals come late.
+    double RitardoOrologio(int durataMs, const std::function<void()>& ogniGiro = {},
+                           const std::function<bool()>& basta = {})
     {
         if (!WaitFor([&] { return g->Grafico->NumPunti() > 0; }, 20000)) {
             ADD_FAILURE() << "no sample came";
@@ -173,8 +176,13 @@ protected:
         const int64_t primo = v[0];
         int32_t visto = -1;
         constexpr int64_t kFinestraMs = 3000;
-        int64_t minInizio = INT64_MAX, minFine = INT64_MAX;
-        while (muro.elapsed() < durataMs) {
+        int64_t minInizio = INT64_MAX;
+        std::vector<std::pair<int64_t, int64_t>> scarti; // arrival, its offset
+        auto finito = [&] {
+            const int64_t t = muro.elapsed();
+            return t >= durataMs && (!basta || basta() || t >= 120000);
+        };
+        while (!finito()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (ogniGiro)
                 ogniGiro();
@@ -189,9 +197,13 @@ protected:
             const int64_t scarto = ora - (v[0] - primo);
             if (ora < kFinestraMs)
                 minInizio = std::min(minInizio, scarto);
-            if (ora > durataMs - kFinestraMs)
-                minFine = std::min(minFine, scarto);
+            scarti.emplace_back(ora, scarto);
         }
+        const int64_t fine = muro.elapsed();
+        int64_t minFine = INT64_MAX;
+        for (const auto& [ora, scarto] : scarti)
+            if (ora > fine - kFinestraMs)
+                minFine = std::min(minFine, scarto);
         if (minInizio == INT64_MAX || minFine == INT64_MAX) {
             ADD_FAILURE() << "no sample in the first or the last seconds";
             return 0;

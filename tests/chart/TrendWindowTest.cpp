@@ -148,7 +148,7 @@ TEST_F(TrendTest, ChartClockKeepsTheWallClockAcrossStreamRenewals)
     g->show();
     g->CmdStartGraf->click();
     ASSERT_EQ(g->CmdStartGraf->text(), "Stop");
-    const double ritardo = RitardoOrologio(35000);
+    const double ritardo = RitardoOrologio(35000, {}, [&] { return sim.trendStream().starts() >= 4; });
     EXPECT_GE(sim.trendStream().starts(), 4) << "three renewals";
     g->CmdStartGraf->click();
     EXPECT_NEAR(ritardo, 0, 400) << "the chart's clock is " << ritardo << " ms behind the wall clock";
