@@ -71,10 +71,11 @@ bool clsPacket::Risponde(const uint8_t* request, int requestLength, const unsign
     // The reads of a chain repeat their command with another selection that
     // the reply names again: a late reply of the request before has the
     // same command and another selection (event block, counter, band,
-    // direction).
+    // direction, trip).
     int eco = 0;
     switch (comando) {
     case 148: eco = 2; break;
+    case 152:
     case 214:
     case 215:
     case 217: eco = 1; break;
