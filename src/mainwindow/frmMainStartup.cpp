@@ -260,6 +260,9 @@ void frmMain::Form_Load(const QString& commandLine)
         CreaCodaAltaVelocita();
     }
 
+    // A link set up afresh has opened no port yet and lost none.
+    m_collegamentoAvuto = false;
+    m_portaPersa = -1;
     InizializzaSeriale();
     // A high-speed port whose set-up failed is left at -1.
     if (General::MCom == 0 && General::PortCom != -1 && General::StatoPorta < 0)
