@@ -56,6 +56,11 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    // Ready for an end before the line is announced: whoever reads the line
+    // may end the simulator at once, and the port number must still leave
+    // the settings then.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
     SimDevice device(port, type, link == QLatin1String("hart"));
     if (!device.start()) {
         std::fprintf(stderr, "ylvane-sim: cannot open a pseudo-terminal\n");
@@ -64,8 +69,6 @@ int main(int argc, char** argv)
     SimActuator& sim = device.actuator();
     std::printf("%d %s\n", port, qPrintable(sim.devicePath()));
     std::fflush(stdout);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     while (!g_stop)
         ::usleep(50 * 1000);
     device.stop(); // the port number leaves the settings with the device
