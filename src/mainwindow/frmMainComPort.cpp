@@ -127,8 +127,7 @@ bool frmMain::InterrompiPerPortaPersa(int persa)
         UploadPortaPersa();
         RiprendiSetDaCaricare();
         const QString ancora =
-            General::PortCom == -1 || General::StatoPorta < 0
-                ? QStringLiteral("once the device is back (its port is offered again), with the device Out Of Service")
+            senzaPorta ? QStringLiteral("once the device is back (its port is offered again), with the device Out Of Service")
                 : QStringLiteral("with the device on %1 Out Of Service").arg(ora);
         testo = QStringLiteral("Upload aborted: the port was lost.\nCOM%1 was lost during the upload: the device did "
                                "not get the whole parameter set. The set is still shown: choose Device > Upload "

@@ -1,8 +1,4 @@
 #include "mainwindow/frmMain.h"
-#include "link/clsDNetCom.h"
-#include "link/clsComDSP.h"
-
-#include <utility>
 #include "mainwindow/ErrModes.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
@@ -17,6 +13,8 @@
 #include "common/frmAbout.h"
 #include "device/EventTexts.h"
 #include "link/ClsIniPar.h"
+#include "link/clsComDSP.h"
+#include "link/clsDNetCom.h"
 #include "link/clsPacket.h"
 #include "link/FrmSelezione.h"
 #include "link/SystemType.h"
@@ -40,6 +38,7 @@
 #include <QTime>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
