@@ -283,6 +283,7 @@ private:
     // starts again with every stream at the time that really passed.
     QElapsedTimer m_OrologioCampioni;
     int64_t m_OrigineArrivi = 0; // the time of m_OrologioCampioni at the chart's X 0, ms
+    bool m_PrimoDellAvvio = false; // no sample came since StartGrafico
     int32_t m_TempoUltimo = 0;   // the device time of the last sample
     // Curves and views.
     bool m_CurveImpostate = false;

@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -84,8 +85,16 @@ void FrmGraf::SegnaArrivo(int32_t tempo)
         m_OrologioCampioni.start();
     const int64_t ora = m_OrologioCampioni.elapsed();
     clsDataGraph& set = Grafico->CurveSet(0);
-    if (set.NumPunti() == 0) {
-        // The first sample of an empty chart stands at its own device time.
+    if (set.NumPunti() == 0 && std::exchange(m_PrimoDellAvvio, false)) {
+        // The first sample of a start stands at the time it came since the
+        // start, whatever its device time: a stream the device was already
+        // sending (the cyclic test starts the chart again) goes on counting
+        // from its own beginning.
+        m_OrigineArrivi = 0;
+        set.ProseguiA(ora);
+    } else if (set.NumPunti() == 0) {
+        // The first sample after the chart was cleared stands at its own
+        // device time.
         m_OrigineArrivi = ora - tempo;
     } else if (tempo < m_TempoUltimo) {
         // The device's clock started again with a new stream. Its samples
@@ -124,6 +133,7 @@ void FrmGraf::StartGrafico()
     m_ContinuazioneChiesta = false;
     m_TickSenzaCampioni = 0;
     m_OrologioCampioni.start();
+    m_PrimoDellAvvio = true;
 
     // A start while the recording already runs (the cyclic test started
     // again) finds the recording's own 100 ms: the interval to give back at
@@ -133,7 +143,10 @@ void FrmGraf::StartGrafico()
     TimerGraf->start();
 
     Grafico->Clear();
-    Grafico->SetStartTime(General::DataOraDispositivo);
+    // The device clock as it stands now: a start while the recording runs
+    // (the cyclic test started) finds the last clock read before the
+    // recording stopped the slow polling.
+    Grafico->SetStartTime(General::DataOraDispositivoAdesso());
     Grafico->SetMaxPunti(MaxPuntiGraph);
     Grafico->ZoomStartTime(30000);
 

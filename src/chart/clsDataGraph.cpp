@@ -239,7 +239,7 @@ void clsDataGraph::AddPointTempo(double t, std::span<const int32_t> Valori)
         x = t + static_cast<double>(m_AccTempo);
         m_AccTempo = static_cast<int64_t>(RoundHalfEven(x));
     } else {
-        if (m_ProssimoX && m_NumPunti > 0)
+        if (m_ProssimoX)
             m_AccTempo = std::max(*m_ProssimoX, m_MaxX) - static_cast<int64_t>(RoundHalfEven(t));
         m_ProssimoX.reset();
         x = t + static_cast<double>(m_AccTempo);

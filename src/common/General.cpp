@@ -1,6 +1,8 @@
 #include "common/General.h"
 #include "link/SerialWrapper.h"
 
+#include <chrono>
+
 namespace General {
 
 void Reset()
@@ -36,6 +38,7 @@ void Reset()
     PasswordDispositivoLetta = false;
     PasswordPrimaMetaLetta = false;
     DataOraDispositivo = 0;
+    ArrivoDataOraDispositivo = -1;
     StatoDispositivoNoto = true;
     NumWarningDispositivo = 0;
     FugitiveEmission = 0;
@@ -76,3 +79,26 @@ void ResetDecoder()
 }
 
 } // namespace General
+
+namespace {
+
+int64_t OraStabileMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+void General::SegnaDataOraDispositivo(double serial)
+{
+    DataOraDispositivo = serial;
+    ArrivoDataOraDispositivo = OraStabileMs();
+}
+
+double General::DataOraDispositivoAdesso()
+{
+    if (DataOraDispositivo == 0 || ArrivoDataOraDispositivo < 0)
+        return DataOraDispositivo;
+    return DataOraDispositivo + static_cast<double>(OraStabileMs() - ArrivoDataOraDispositivo) / 1000.0;
+}

@@ -54,6 +54,14 @@ inline bool PasswordDispositivoLetta = false;
 // reset, so the second half completes the password.
 inline bool PasswordPrimaMetaLetta = false;
 inline double DataOraDispositivo = 0;
+// When DataOraDispositivo came (ms of a steady clock); -1 never.
+inline int64_t ArrivoDataOraDispositivo = -1;
+// Notes the device clock just received.
+void SegnaDataOraDispositivo(double serial);
+// The device clock now: the last one received, moved on by the time that
+// passed since it came (it is read only while the slow polling runs, and a
+// recording stops that). 0 while none came.
+double DataOraDispositivoAdesso();
 inline bool StatoDispositivoNoto = true;
 inline int32_t NumWarningDispositivo = 0;
 inline int16_t FugitiveEmission = 0;

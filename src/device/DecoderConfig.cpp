@@ -44,7 +44,7 @@ void OrologioDispositivo(const HSReply& r)
                               static_cast<uint8_t>(r.byteAt(10)), static_cast<uint8_t>(r.byteAt(12))};
     double serial = 0;
     getULongDIeeeINV(bytes, serial);
-    General::DataOraDispositivo = serial;
+    General::SegnaDataOraDispositivo(serial);
     uint8_t day = 0, month = 0, hour = 0, minute = 0, second = 0;
     int16_t year = 0;
     DTSerial2DT(day, month, year, hour, minute, second, serial);

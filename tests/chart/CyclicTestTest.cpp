@@ -99,6 +99,26 @@ TEST_F(CyclicTest, ChartClockKeepsTheWallClockThroughTheTestAndAfterIt)
     sim.setReplyDelay(400);
     t->TTime->setText(QStringLiteral("1000"));
     g->show();
+    // The device's clock, read as the slow polling reads it before a
+    // recording. The user then records a while before starting the test,
+    // which starts the chart again: the clock was last read before the
+    // recording.
+    m->txtTime->clear();
+    m->SendChar(QStringLiteral("00690"));
+    ASSERT_TRUE(WaitFor([&] { return !m->txtTime->text().isEmpty(); }, 15000));
+    clsDataGraph& set = g->Grafico->CurveSet(0);
+    std::vector<int32_t> v;
+    auto ultimoX = [&] {
+        if (set.NumPunti() == 0)
+            return -1;
+        v.resize(static_cast<size_t>(std::max<int>(set.NumCurve(), 0)) + 1);
+        set.GetPoint(set.IndiceScrittura() - 1, v);
+        return v[0];
+    };
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    ASSERT_TRUE(WaitFor([&] { return ultimoX() >= 12000 && sim.trendStream().starts() >= 2; }, 60000))
+        << "twelve seconds recorded, past a renewal of the stream";
     t->CmdStartTest->click();
     ASSERT_TRUE(t->TimerCicle->isActive());
     QElapsedTimer orologio;
@@ -126,6 +146,17 @@ TEST_F(CyclicTest, ChartClockKeepsTheWallClockThroughTheTestAndAfterIt)
     EXPECT_GE(avviiNelTest, 3) << "two renewals during the test";
     EXPECT_GT(sim.trendStream().starts(), avviiNelTest) << "a renewal after it";
     EXPECT_NEAR(ritardo, 0, 400) << "the chart's clock is " << ritardo << " ms behind the wall clock";
+    // What the labels read: the newest sample stands at the device's clock
+    // of its arrival. The device tells its clock in whole seconds, and the
+    // sample came a redraw and a reply's delay ago.
+    const int32_t x = ultimoX();
+    const QDateTime adesso = QDateTime::currentDateTime();
+    const double dispositivo = static_cast<double>(QDate(2000, 1, 1).daysTo(adesso.date())) * 86400.0 +
+                               adesso.time().msecsSinceStartOfDay() / 1000.0;
+    const double etichetta = g->Grafico->GetStartTime() + x * 0.001;
+    EXPECT_GT(etichetta, dispositivo - 3.0)
+        << "the chart's labels are " << dispositivo - etichetta << " s behind the device's clock";
+    EXPECT_LT(etichetta, dispositivo + 0.5) << "the chart's labels are " << etichetta - dispositivo << " s ahead";
 }
 
 // The test's button in the trend window shows one face while the test runs
