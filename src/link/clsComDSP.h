@@ -66,13 +66,13 @@ public:
     int Attese() const; // requests waiting or in flight
     int RisposteTardive() const { return m_tardive; } // late replies set aside
     bool InCoda(const QString& text) const; // that request waits or is in flight
-    // A request waits only because an earlier send of its variable may
-    // still be answered. A reply carries nothing but its variable, so a
-    // request of that variable goes out only once that send's reply has
-    // come, a later send's reply has come (the device answers in order), or
-    // the send is too old to be answered; meanwhile the other requests go
-    // on. Whatever reply of that variable comes is then for one request
-    // only, however late the program takes it in.
+    // Some waiting request is held back because an earlier send of its
+    // variable may still be answered. A reply carries nothing but its
+    // variable, so a request of that variable goes out only once that
+    // send's reply has come, a reply to a later send has come (the device
+    // answers in order), or the send is too old to be answered; meanwhile
+    // the other requests go on. Whatever reply of that variable comes is
+    // then for one request only, however late the program takes it in.
     bool Trattenuta() const;
 
     // Time stamps come from a monotonic clock in milliseconds, so that the
