@@ -87,6 +87,23 @@ int clsComDSP::Attese() const
     return n;
 }
 
+bool clsComDSP::AttendeRisposta(int16_t var) const
+{
+    return std::any_of(m_trasmissioni.begin(), m_trasmissioni.end(),
+                       [var](const Trasmissione& t) { return t.var == var; });
+}
+
+bool clsComDSP::Trattenuta() const
+{
+    for (int i = 0; i < kSlots; ++i) {
+        const Slot& s = m_slots[static_cast<size_t>(i)];
+        const bool inVolo = m_varInVolo != 0 && i == m_current;
+        if (s.var > 0 && !inVolo && AttendeRisposta(s.var))
+            return true;
+    }
+    return false;
+}
+
 bool clsComDSP::InCoda(const QString& text) const
 {
     for (const auto& s : m_slots)
@@ -120,10 +137,13 @@ void clsComDSP::Gestione_CmdOUT()
         ControlloTimeout();
         return;
     }
+    ScartaScadute();
     int best = -1;
     for (int i = 0; i < kSlots; ++i) {
         const Slot& s = m_slots[static_cast<size_t>(i)];
-        if (s.var > 0 && (best < 0 || s.stamp < m_slots[static_cast<size_t>(best)].stamp))
+        if (s.var <= 0 || AttendeRisposta(s.var))
+            continue;
+        if (best < 0 || s.stamp < m_slots[static_cast<size_t>(best)].stamp)
             best = i;
     }
     if (best >= 0)
@@ -197,13 +217,11 @@ clsComDSP::Esito clsComDSP::Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QStri
     const int32_t acked = numPar == 0 ? VariabileDiTesto(frame, 5) : -1;
     const int32_t var = numPar == 0 ? acked : numPar;
     ScartaScadute();
-    const qint64 ora = Adesso();
-    const auto it = TrasmissioneRisposta(var, ora);
+    const auto it = std::find_if(m_trasmissioni.begin(), m_trasmissioni.end(),
+                                 [var](const Trasmissione& t) { return t.var == var; });
     if (it != m_trasmissioni.end()) {
         const uint64_t richiesta = it->richiesta;
         const bool inVolo = m_varInVolo > 0 && richiesta == m_richiestaInVolo;
-        if (inVolo)
-            SegnaIncerte(it, ora);
         // Answered in order: the transmissions before this one never will be.
         m_trasmissioni.erase(m_trasmissioni.begin(), std::next(it));
         if (inVolo) {
@@ -223,46 +241,6 @@ clsComDSP::Esito clsComDSP::Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QStri
     }
     ControlloTimeout();
     return Esito::Estranea;
-}
-
-clsComDSP::Trasmissioni::iterator clsComDSP::TrasmissioneRisposta(int32_t var, qint64 ora)
-{
-    const auto prima = std::find_if(m_trasmissioni.begin(), m_trasmissioni.end(),
-                                    [var](const Trasmissione& t) { return t.var == var; });
-    if (prima == m_trasmissioni.end() || !prima->incerta || m_varInVolo <= 0 ||
-        prima->richiesta == m_richiestaInVolo)
-        return prima;
-    // The oldest send of this variable may still be answered late, or its
-    // reply was the one that came already. The device answers each frame
-    // after about the same time: the reply belongs to the send it fits.
-    const uint64_t inVolo = m_richiestaInVolo;
-    const auto propria = std::find_if(prima, m_trasmissioni.end(), [var, inVolo](const Trasmissione& t) {
-        return t.var == var && t.richiesta == inVolo;
-    });
-    if (propria == m_trasmissioni.end())
-        return prima;
-    const qint64 scartoPropria = std::llabs(ora - (propria->stamp + prima->latenzaBreve));
-    const qint64 scartoTardiva = std::llabs(ora - prima->attesa);
-    return scartoPropria < scartoTardiva ? propria : prima;
-}
-
-void clsComDSP::SegnaIncerte(Trasmissioni::iterator risposta, qint64 ora)
-{
-    const uint64_t richiesta = risposta->richiesta;
-    auto ultima = risposta;
-    for (auto t = std::next(risposta); t != m_trasmissioni.end(); ++t)
-        if (t->richiesta == richiesta)
-            ultima = t;
-    // Taken for the oldest send, the reply came this long after it; taken
-    // for the newest, this long.
-    const qint64 latenzaLunga = ora - risposta->stamp;
-    const qint64 latenzaBreve = ora - ultima->stamp;
-    for (auto t = std::next(risposta); t != m_trasmissioni.end(); ++t)
-        if (t->richiesta == richiesta) {
-            t->incerta = true;
-            t->attesa = t->stamp + latenzaLunga;
-            t->latenzaBreve = latenzaBreve;
-        }
 }
 
 void clsComDSP::Finish(int slot, bool ok, const QString& reason)

@@ -40,7 +40,7 @@ public:
     // reported instead.
     void Nuovo_CmdOUT(const QString& text, bool unaVolta = false);
     // One step of the sender: supervises the request in flight or sends the
-    // oldest waiting one.
+    // oldest waiting one that is not held back (see Trattenuta).
     void Gestione_CmdOUT();
     // A checked reply for variable `numPar` (0: acknowledgement of a write).
     // The device answers the frames it gets one by one, in the order they
@@ -48,9 +48,8 @@ public:
     // unanswered, and a transmission older than that one will never be
     // answered. So the late reply to the first send of a request that was
     // sent again is taken for that request, once; the reply to the second
-    // send, coming after it, is known as late and never taken for a later
-    // request of the same variable. Only a Risposta or an Estranea is for
-    // the decoder.
+    // send, coming after it, is known as late and set aside. Only a
+    // Risposta or an Estranea is for the decoder.
     Esito Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QString& frame);
     // Frees every slot; nothing in flight.
     void Reset();
@@ -67,6 +66,14 @@ public:
     int Attese() const; // requests waiting or in flight
     int RisposteTardive() const { return m_tardive; } // late replies set aside
     bool InCoda(const QString& text) const; // that request waits or is in flight
+    // Some waiting request is held back because an earlier send of its
+    // variable may still be answered. A reply carries nothing but its
+    // variable, so a request of that variable goes out only once that
+    // send's reply has come, a reply to a later send has come (the device
+    // answers in order), or the send is too old to be answered; meanwhile
+    // the other requests go on. Whatever reply of that variable comes is
+    // then for one request only, however late the program takes it in.
+    bool Trattenuta() const;
 
     // Time stamps come from a monotonic clock in milliseconds, so that the
     // time of day (midnight, clock changes) never makes a request look late
@@ -87,14 +94,6 @@ private:
         qint64 stamp = 0;
         int16_t var = 0;
         uint64_t richiesta = 0; // which request it carried
-        // A later send of a request already answered: the reply that
-        // answered it came either for an earlier send (then this one's reply
-        // is still to come, `attesa` being when) or for this send or a later
-        // one (the earlier replies were lost; the device then answers after
-        // `latenzaBreve`).
-        bool incerta = false;
-        qint64 attesa = 0;
-        qint64 latenzaBreve = 0;
     };
     using Trasmissioni = std::deque<Trasmissione>;
 
@@ -103,10 +102,8 @@ private:
     void Invia(int slot);
     void ControlloTimeout();
     void Finish(int slot, bool ok, const QString& reason);
-    // The transmission a reply of `var` answers, or end().
-    Trasmissioni::iterator TrasmissioneRisposta(int32_t var, qint64 ora);
-    // Marks the later sends of the request `risposta` answered as uncertain.
-    void SegnaIncerte(Trasmissioni::iterator risposta, qint64 ora);
+    // An earlier send of `var` may still be answered.
+    bool AttendeRisposta(int16_t var) const;
 
     frmMain* m_owner;
     std::array<Slot, kSlots> m_slots;

@@ -350,8 +350,9 @@ void frmMain::TimerComDSP_Timer()
     }
     // A reply that came in since the last poll is taken first, so that a
     // request answered within the tick frees the sender for this tick
-    // instead of the next one.
-    if (m_ComDSP->VariabileInVolo() != 0)
+    // instead of the next one, and so that a late reply that has arrived is
+    // known as late before the request its variable held back goes out.
+    if (m_ComDSP->VariabileInVolo() != 0 || m_ComDSP->Trattenuta())
         MSComDSP->m_Timer_Timer();
     m_ComDSP->Gestione_CmdOUT();
     // With nothing waiting and nothing in flight there is nothing to send or

@@ -134,10 +134,13 @@ protected:
     // late one included, has reached the program by then: a check that
     // nothing more came holds after this on any machine, however slow.
     // The device answers at once from here on; the read's own reply is not
-    // kept among the frames handed.
+    // kept among the frames handed. The read goes once the device has sent
+    // every reply it held, so that it is answered at once and never sent
+    // twice, whose second reply would count as late.
     void AfterEarlierReplies()
     {
         sim.setReplyDelay(0);
+        EXPECT_TRUE(WaitFor([&] { return sim.repliesWaiting() == 0; })) << "the device holds replies";
         const size_t before = handed.size();
         Read(kClosingRead);
         for (size_t i = handed.size(); i-- > before;)

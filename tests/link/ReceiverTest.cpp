@@ -47,10 +47,14 @@ TEST_F(Receiver, ReplyShapesAreHandledAsTheLinkRequires)
          {}, 1},
         {"bad checksum", [](SimActuator& s) { s.corruptReplies(1); }, {}, 1},
     };
-    // The queue's clock stands still: a rejected reply leaves its request in
-    // flight, and however slow the machine, no time-out sends it again and
-    // brings a good reply in.
-    w->m_ComDSP->setOrologio([] { return qint64{0}; });
+    // The queue's clock stands still within a case: a rejected reply leaves
+    // its request in flight, and however slow the machine, no time-out sends
+    // it again and brings a good reply in. Between cases it leaps past the
+    // time within which a send may still be answered, or the next read of
+    // 232 would wait for the reply the device sent in a shape that was
+    // thrown away.
+    qint64 now = 0;
+    w->m_ComDSP->setOrologio([&now] { return now; });
     // A good frame the device sends after each reply: once it has been
     // handed over, everything before it on the line has been dealt with.
     const QByteArray marker = SimActuator::ReplyFrame(0x2BC, "0002");
@@ -58,6 +62,7 @@ TEST_F(Receiver, ReplyShapesAreHandledAsTheLinkRequires)
         SCOPED_TRACE(c.name);
         sim.setData(0xE8, "1234");
         w->m_ComDSP->Reset();
+        now += clsComDSP::kRispostaTardivaMs + 1;
         FrmDbgCom::instance()->ResetCnt();
         handed.clear();
         c.fault(sim);

@@ -103,7 +103,11 @@ TEST_F(Queue, LateReplyFinishesNothing)
 // A reply later than the time-out but within the three sends: the request
 // went twice, and the device answers both sends. The first reply finishes
 // it and is decoded; the second is set aside, also when the same read is
-// asked again meanwhile, which waits for its own reply.
+// asked again meanwhile, which waits for its own reply. The device answers
+// the second send as soon as another frame reaches it: were the new read
+// sent while that reply was due, the reply would come right after it, just
+// when the new read's own answer could, and nothing in it tells the two
+// apart.
 TEST_F(Queue, ALateReplyCountsOnceAndNeverForTheNextRequestOfItsVariable)
 {
     QLineEdit* box = FrmDiagno::instance()->TempMin; // what a reply of 2104 shows
@@ -128,6 +132,7 @@ TEST_F(Queue, ALateReplyCountsOnceAndNeverForTheNextRequestOfItsVariable)
     minimo(200);
     box->clear();
     shown.clear();
+    sim.hurryRepliesOnNextRequests(1);
     w->SendChar(QStringLiteral("08380"));
     // The first read's second reply is set aside and the second read ends
     // with its own. Each send is answered once, two replies are taken, and
@@ -135,7 +140,8 @@ TEST_F(Queue, ALateReplyCountsOnceAndNeverForTheNextRequestOfItsVariable)
     // dropped on the line: never more set aside than that.
     ASSERT_TRUE(WaitFor([&] { return QueueIdle() && !shown.isEmpty() && w->m_ComDSP->RisposteTardive() >= 1; },
                         20000))
-        << w->m_ComDSP->RisposteTardive() << " of " << sim.requestCount("08380");
+        << w->m_ComDSP->RisposteTardive() << " of " << sim.requestCount("08380") << " set aside; shown: "
+        << shown.join(QStringLiteral(", ")).toStdString();
     AfterEarlierReplies();
     EXPECT_LE(w->m_ComDSP->RisposteTardive(), sim.requestCount("08380") - 2);
     EXPECT_EQ(shown, QStringList{QStringLiteral("20.0")}) << "the late reply of the first read stood for the second";
@@ -143,9 +149,11 @@ TEST_F(Queue, ALateReplyCountsOnceAndNeverForTheNextRequestOfItsVariable)
 }
 
 // One reply lost on the line: the request goes once more and its reply
-// finishes it. The reads of the same variable that follow, with nothing
-// asked between, are each answered at once: no reply is taken for that
-// re-send's, and none waits for a time-out.
+// finishes it. That reply may have been the first send's, the re-send's
+// still to come: the next read of the variable waits until the re-send can
+// no longer be answered, nothing else being asked meanwhile. The reads
+// that follow are each answered once: no reply is taken for the re-send's,
+// and none waits for a time-out.
 TEST_F(Queue, OneLostReplyCostsOneResend)
 {
     constexpr int kReads = 6;
@@ -159,6 +167,25 @@ TEST_F(Queue, OneLostReplyCostsOneResend)
     EXPECT_EQ(sim.requestCount("00E80"), kReads + 1);
     EXPECT_EQ(w->m_ComDSP->RisposteTardive(), 0);
     EXPECT_EQ(handed.size(), static_cast<size_t>(kReads));
+}
+
+// A read held back because its variable's re-send may still be answered
+// lets the requests queued after it go. The device answers in order, so
+// the answer to one of them, sent after the re-send, shows that the
+// re-send will not be answered any more: the held read goes next.
+TEST_F(Queue, AReadHeldForItsVariablesLateReplyLetsTheOthersPass)
+{
+    sim.dropReplies(1);
+    w->SendChar(QStringLiteral("00E80"));
+    ASSERT_TRUE(WaitFor([&] { return QueueIdle() && handed.size() == 1; }));
+    w->SendChar(QStringLiteral("00E80"));
+    w->SendChar(QStringLiteral("00E90"));
+    ASSERT_TRUE(WaitFor([&] { return QueueIdle() && handed.size() == 3; }));
+    AfterEarlierReplies();
+    const std::vector<QByteArray> sent{"00E80", "00E80", "00E90", "00E80", "00990"}; // and the closing read
+    EXPECT_EQ(sim.requests(), sent);
+    EXPECT_EQ(handedVars, (std::vector<int32_t>{0xE8, 0xE9, 0xE8}));
+    EXPECT_EQ(w->m_ComDSP->RisposteTardive(), 0);
 }
 
 TEST_F(Queue, AcknowledgementFinishesOnlyTheWriteItNames)

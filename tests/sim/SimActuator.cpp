@@ -465,6 +465,13 @@ void SimActuator::handleBytes(const QByteArray& bytes)
             continue; // a device does not answer a damaged frame
         m_requests.push_back(text);
         m_requestLog.emplace_back(text, Clock::now());
+        if (m_hurry > 0) {
+            --m_hurry;
+            const auto now = Clock::now();
+            for (auto& o : m_out)
+                o.due = std::min(o.due, now);
+            m_lastDue = std::min(m_lastDue, now);
+        }
         handleRequest(text);
     }
 }
@@ -672,6 +679,12 @@ void SimActuator::setReplyDelay(int ms)
     m_delayMs = ms;
 }
 
+void SimActuator::hurryRepliesOnNextRequests(int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_hurry = count;
+}
+
 void SimActuator::corruptReplies(int count)
 {
     std::lock_guard lock(m_mutex);
@@ -718,6 +731,12 @@ int SimActuator::requestCount(const QByteArray& text) const
     for (const auto& r : m_requests)
         n += (r == text);
     return n;
+}
+
+int SimActuator::repliesWaiting() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_out.size());
 }
 
 std::vector<std::pair<QByteArray, SimActuator::Clock::time_point>> SimActuator::requestLog() const

@@ -58,6 +58,10 @@ public:
     // ---- Fault injection ----
     void dropReplies(int count);          // the next `count` replies are not sent
     void setReplyDelay(int ms);           // every reply leaves this much later, in order
+    // The next `count` requests received make every reply still waiting leave
+    // at once, in order, before their own: a busy device catching up when
+    // the next request comes.
+    void hurryRepliesOnNextRequests(int count);
     void corruptReplies(int count);       // the next `count` replies carry a wrong checksum
     void splitReplies(int count);         // the next `count` replies go out in two chunks
     void setSilent(int var, bool silent); // never answer this variable
@@ -107,6 +111,7 @@ public:
     std::vector<QByteArray> frames() const;   // every high-speed frame received, ENQ to CR
     std::vector<QByteArray> requests() const; // their request texts (checksum verified)
     int requestCount(const QByteArray& text) const;
+    int repliesWaiting() const; // replies queued and not yet sent
     // Every accepted request with the moment it arrived.
     std::vector<std::pair<QByteArray, Clock::time_point>> requestLog() const;
     void clearLog();
@@ -224,6 +229,7 @@ private:
     int m_corrupt = 0;
     int m_split = 0;
     int m_delayMs = 0;
+    int m_hurry = 0;
     QByteArray m_in;
     struct Outgoing {
         Clock::time_point due;
