@@ -394,7 +394,13 @@ void SimActuator::run()
         if (fd < 0)
             break;
         pollfd p{fd, POLLIN, 0};
+        const auto waitBegan = Clock::now();
         const int r = ::poll(&p, 1, 2);
+        if (r == 0) {
+            // Nothing had come when the wait began.
+            std::lock_guard lock(m_mutex);
+            m_lineEmptyAt = waitBegan;
+        }
         if (r > 0 && (p.revents & POLLIN)) {
             char buf[4096];
             const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -465,6 +471,7 @@ void SimActuator::handleBytes(const QByteArray& bytes)
             continue; // a device does not answer a damaged frame
         m_requests.push_back(text);
         m_requestLog.emplace_back(text, Clock::now());
+        m_requestNotBefore.push_back(m_lineEmptyAt);
         if (m_hurry > 0) {
             --m_hurry;
             const auto now = Clock::now();
@@ -745,12 +752,19 @@ std::vector<std::pair<QByteArray, SimActuator::Clock::time_point>> SimActuator::
     return m_requestLog;
 }
 
+std::vector<SimActuator::Clock::time_point> SimActuator::requestNotBefore() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requestNotBefore;
+}
+
 void SimActuator::clearLog()
 {
     std::lock_guard lock(m_mutex);
     m_frames.clear();
     m_requests.clear();
     m_requestLog.clear();
+    m_requestNotBefore.clear();
 }
 
 void SimActuator::prependToNextReply(const QByteArray& bytes)

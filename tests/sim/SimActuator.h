@@ -112,8 +112,14 @@ public:
     std::vector<QByteArray> requests() const; // their request texts (checksum verified)
     int requestCount(const QByteArray& text) const;
     int repliesWaiting() const; // replies queued and not yet sent
-    // Every accepted request with the moment it arrived.
+    // Every accepted request with the moment it was read. On a busy machine
+    // the simulator may read a request well after it came.
     std::vector<std::pair<QByteArray, Clock::time_point>> requestLog() const;
+    // For each request of requestLog, a moment at which it had surely not
+    // come yet: the line was seen empty then. Its arrival lies between the
+    // two, so that the time from this moment of one request to the reading
+    // of a later one is never shorter than the time between their sends.
+    std::vector<Clock::time_point> requestNotBefore() const;
     void clearLog();
 
     // Hook for HART: called while the pending bytes start with 0xFF. It
@@ -240,6 +246,8 @@ private:
     std::vector<QByteArray> m_frames;
     std::vector<QByteArray> m_requests;
     std::vector<std::pair<QByteArray, Clock::time_point>> m_requestLog;
+    std::vector<Clock::time_point> m_requestNotBefore;
+    Clock::time_point m_lineEmptyAt{}; // the last wait that found nothing began then
     std::set<int> m_pinned;
     QByteArray m_prefix;
     QByteArray m_suffix;
