@@ -1,6 +1,6 @@
 // Branches of the variables 2000 to 2120 (the diagnostic counters and the
 // life statistics) and 5000 to 5005 (the event log), and the end of either
-// download when the device stops answering its chain.
+// download when the device stops answering its chain or never starts it.
 #include "advanced/FrmAdvanced.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -11,6 +11,8 @@
 #include "platform/diruv400.h"
 #include "records/ArchivioEventi.h"
 #include "records/FrmDiagno.h"
+
+#include <utility>
 
 using DisplayFormat::Plain;
 
@@ -38,6 +40,19 @@ void InterrompiEventi(frmMain* m)
     m->FineOperazione(8);
     m->ProssimaVar = 0;
     MsgBoxMessage(QStringLiteral("The event log download stopped: the device did not answer as expected."),
+                  kMsgExclamation, General::TitoloApplicazione);
+}
+
+// The request that starts a download was never answered: nothing of the
+// device was read, and the user is told so in the words of a read-back the
+// device does not answer, with the button that tries again.
+void DownloadFallito(const QString& download, const QString& nulla, const QString& pulsante)
+{
+    MsgBoxMessage(QStringLiteral("The %1 download failed: the device on COM%2 does not answer, and %3 was read "
+                                 "from it.\nCheck the device and its port, then press %4 again.")
+                      .arg(download)
+                      .arg(General::PortCom)
+                      .arg(nulla, pulsante),
                   kMsgExclamation, General::TitoloApplicazione);
 }
 
@@ -101,6 +116,7 @@ void RamoEventi(const HSReply& r, int32_t numPar, frmMain* m)
     switch (numPar) {
     case 5000: {
         const int32_t v = r.fieldUnsigned(1);
+        m->EventiRichiesti = false;
         IndiceEventoDispositivo = v;
         if (!SlotValido(v))
             return;
@@ -193,6 +209,7 @@ bool Diagno2000to2120(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
     }
     switch (numPar) {
     case 2100:
+        m->ContatoriRichiesti = false;
         diagno->TTotaldm->setText(Plain(U32(r) / 10));
         m->IniziaOperazione(3);
         m->ProssimaVar = 2100;
@@ -235,6 +252,17 @@ bool EventLog5000to5005(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
 
 bool frmMain::ChiudiCatenaFallita(int32_t var)
 {
+    // The download never started: it has no closing step, only its end.
+    if (var == 2100 && std::exchange(ContatoriRichiesti, false) && !DownloadDiagno) {
+        FrmDiagno::instance()->FineDownloadContatori();
+        DownloadFallito(QStringLiteral("counter"), QStringLiteral("no counter shown"), QStringLiteral("Download"));
+        return true;
+    }
+    if (var == 5000 && std::exchange(EventiRichiesti, false) && !DownloadEventLog) {
+        FrmDiagno::instance()->DownloadEventiMancato();
+        DownloadFallito(QStringLiteral("event log"), QStringLiteral("no event"), QStringLiteral("Start Read"));
+        return true;
+    }
     if (DownloadEventLog && var >= 5000 && var <= 5005) {
         InterrompiEventi(this);
         return true;

@@ -93,6 +93,10 @@ public:
     // partial unless it read them all. While it runs they carry no mark,
     // which would say that it stopped.
     void FineDownloadContatori();
+    // An event-log download ended before the device told its newest event:
+    // the list keeps what earlier downloads read, and is marked partial
+    // unless they read the device's whole log.
+    void DownloadEventiMancato();
 
     // ---- Event log (FrmDiagnoEvents.cpp) ----
     void CmdStartReadEvents_Click();
