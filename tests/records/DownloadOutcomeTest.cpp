@@ -231,17 +231,28 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         QString parola;  // how the message box starts
         std::function<bool()> inCorso;
         bool daFile = false; // what goes up is a set loaded from a file
+        // The request that starts the download: when given, the device
+        // answers nothing more and goes once it has been sent.
+        QByteArray primaRichiesta;
+        QLabel* segno = nullptr; // the diagnostic window's mark, shown
     };
+    const QString contatori = QStringLiteral("The counter download stopped: the port was lost.");
+    const QString eventi = QStringLiteral("The event log download stopped: the port was lost.");
     const Caso casi[] = {
         {"read-back", [&] { w->MnuDownload->trigger(); },
-         QStringLiteral("Download aborted: the port was lost."), [&] { return w->RefreshAllParameters; }},
-        {"counters", [&] { diagno->CmdDownload->click(); },
-         QStringLiteral("The counter download stopped: the port was lost."), [&] { return w->DownloadDiagno; }},
-        {"event log", [&] { diagno->CmdStartReReadEvents->click(); },
-         QStringLiteral("The event log download stopped: the port was lost."),
-         [&] { return w->DownloadEventLog; }},
+         QStringLiteral("Download aborted: the port was lost."), [&] { return w->RefreshAllParameters; }, false, {},
+         nullptr},
+        {"counters", [&] { diagno->CmdDownload->click(); }, contatori, [&] { return w->DownloadDiagno; }, false,
+         {}, diagno->LbContatoriParziali},
+        {"counters, before its first reply", [&] { diagno->CmdDownload->click(); }, contatori,
+         [&] { return w->DownloadDiagno; }, false, "08340", diagno->LbContatoriParziali},
+        {"event log", [&] { diagno->CmdStartReReadEvents->click(); }, eventi, [&] { return w->DownloadEventLog; },
+         false, {}, diagno->LbEventiParziali},
+        {"event log, before its first reply", [&] { diagno->CmdStartReReadEvents->click(); }, eventi,
+         [&] { return w->DownloadEventLog; }, false, "13880", diagno->LbEventiParziali},
         {"upload", [&] { Carica(); },
-         QStringLiteral("Upload aborted: the port was lost."), [&] { return w->UploadParameters; }, true},
+         QStringLiteral("Upload aborted: the port was lost."), [&] { return w->UploadParameters; }, true, {},
+         nullptr},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -264,14 +275,18 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         // no more, however late the program gets round to the next check,
         // and is then taken off the line while the operation waits for it.
         const size_t inviate = perso.requests().size();
+        const int daRispondere = c.primaRichiesta.isEmpty() ? 15 : 0;
         auto risposte = std::make_shared<int>(0);
-        perso.setRequestHandler([risposte](SimActuator&, int, char, const QByteArray&, QByteArray&) {
-            return ++*risposte > 15;
+        perso.setRequestHandler([risposte, daRispondere](SimActuator&, int, char, const QByteArray&, QByteArray&) {
+            return ++*risposte > daRispondere;
         });
         QTimer perdita;
         perdita.setInterval(5);
         QObject::connect(&perdita, &QTimer::timeout, [&] {
-            if (c.inCorso() && perso.requests().size() >= inviate + 16) {
+            const bool partito = c.primaRichiesta.isEmpty()
+                                     ? c.inCorso() && perso.requests().size() >= inviate + 16
+                                     : perso.requestCount(c.primaRichiesta) >= 1;
+            if (partito) {
                 perdita.stop();
                 perso.stop();
             }
@@ -286,6 +301,9 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         ASSERT_EQ(testi.size(), 2) << testi.join(" | ").toStdString();
         EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
         EXPECT_TRUE(testi[1].startsWith(c.parola)) << testi[1].toStdString();
+        if (c.segno) {
+            EXPECT_TRUE(c.segno->isVisibleTo(diagno)) << "what the window shows is not marked partial";
+        }
         // One box for the lost port, holding the window until it is read;
         // no bare notice besides it.
         EXPECT_TRUE(MsgBoxTest::Log().back().modal);
