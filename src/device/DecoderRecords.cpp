@@ -39,8 +39,7 @@ void InterrompiEventi(frmMain* m)
     ArchivioEventi::ChiudiLetturaEventi();
     m->FineOperazione(8);
     m->ProssimaVar = 0;
-    MsgBoxMessage(QStringLiteral("The event log download stopped: the device did not answer as expected."),
-                  kMsgExclamation, General::TitoloApplicazione);
+    MsgBoxMessage(FrmDiagno::EventiNonComeAtteso(), kMsgExclamation, General::TitoloApplicazione);
 }
 
 // The request that starts a download was never answered: nothing of the
@@ -116,10 +115,17 @@ void RamoEventi(const HSReply& r, int32_t numPar, frmMain* m)
     switch (numPar) {
     case 5000: {
         const int32_t v = r.fieldUnsigned(1);
-        m->EventiRichiesti = false;
+        const bool richiesta = std::exchange(m->EventiRichiesti, false);
         IndiceEventoDispositivo = v;
-        if (!SlotValido(v))
+        if (!SlotValido(v)) {
+            // No slot of the log to read from: no download starts, but the
+            // one asked for is not left waiting in silence.
+            if (richiesta && !m->DownloadEventLog) {
+                FrmDiagno::instance()->DownloadEventiMancato();
+                MsgBoxMessage(FrmDiagno::EventiNonComeAtteso(), kMsgExclamation, General::TitoloApplicazione);
+            }
             return;
+        }
         m->IniziaOperazione(8);
         PulisciListaEventi();
         IndiceEventoCorrente = v;

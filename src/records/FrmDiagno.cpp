@@ -303,6 +303,11 @@ void FrmDiagno::DownloadEventiMancato()
     SegnaEventiParziali(!SlotValido(IndiceEventoDispositivo) || !ListaCompleta());
 }
 
+QString FrmDiagno::EventiNonComeAtteso()
+{
+    return QStringLiteral("The event log download stopped: the device did not answer as expected.");
+}
+
 void FrmDiagno::reject()
 {
     CmdChiudi_Click();

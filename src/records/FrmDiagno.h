@@ -97,6 +97,9 @@ public:
     // the list keeps what earlier downloads read, and is marked partial
     // unless they read the device's whole log.
     void DownloadEventiMancato();
+    // What a user reads when the device's answers do not lead an event-log
+    // download on (a slot outside its log, a reply that cannot be read).
+    static QString EventiNonComeAtteso();
 
     // ---- Event log (FrmDiagnoEvents.cpp) ----
     void CmdStartReadEvents_Click();

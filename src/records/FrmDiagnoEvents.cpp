@@ -2,6 +2,7 @@
 // HART download. The high-speed download runs in the reply decoder.
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "common/Messages.h"
 #include "mainwindow/frmMain.h"
 #include "records/ArchivioEventi.h"
 #include "records/FrmDiagno.h"
@@ -61,8 +62,11 @@ void FrmDiagno::LeggiEventiHart()
             DownloadEventiMancato();
         return;
     }
-    if (!SlotValido(IndiceEventoDispositivo))
+    if (!SlotValido(IndiceEventoDispositivo)) {
+        DownloadEventiMancato();
+        MsgBoxMessage(EventiNonComeAtteso(), kMsgExclamation, General::TitoloApplicazione);
         return;
+    }
     m->IniziaOperazione(8);
     PulisciListaEventi();
     int32_t c = IndiceEventoDispositivo;

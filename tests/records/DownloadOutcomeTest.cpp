@@ -320,12 +320,12 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
     }
 }
 
-// Whichever request of a diagnostic download the device leaves unanswered,
-// the window ends it with one word, nothing running, the slow refresh and
-// the filters back, and the mark where what it shows is not the device's
-// whole record. Once the device answers again the same button reads it
-// whole, with no word and no mark.
-TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceLeavesUnansweredEndsWithOneWord)
+// Whichever request of a diagnostic download the device leaves unanswered
+// (or answers with a slot outside its log), the window ends it with one
+// word, nothing running, the slow refresh and the filters back, and the mark
+// where what it shows is not the device's whole record. Once the device
+// answers again the same button reads it whole, with no word and no mark.
+TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceFailsEndsWithOneWord)
 {
     FrmDiagno* diagno = FrmDiagno::instance();
     SimEventLog& log = sim.eventLog();
@@ -350,6 +350,15 @@ TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceLeavesUnansweredEndsWithO
         int muta;       // the variable the device leaves unanswered
         QString parola; // the one box
         bool segnata;   // the window's mark is shown
+        // In place of the silence: the device's fault, on or off.
+        std::function<void(bool)> guasto = {};
+    };
+    // The device names a newest slot its log does not have.
+    int piuRecente = 0;
+    auto fuoriDalLog = [&](bool on) {
+        if (on)
+            piuRecente = log.newest();
+        log.setNewest(on ? 777 : piuRecente);
     };
     const Caso casi[] = {
         {"counters, first request", Tipo::Contatori, 2100, contatoriFalliti, true},
@@ -359,6 +368,9 @@ TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceLeavesUnansweredEndsWithO
         {"re-read all, first request", Tipo::ReReadAll, 5000, eventiFalliti, true},
         {"re-read all, later request", Tipo::ReReadAll, 5003,
          QStringLiteral("The event log download stopped: the device did not answer as expected."), true},
+        {"re-read all, a newest slot outside the log", Tipo::ReReadAll, 5000,
+         QStringLiteral("The event log download stopped: the device did not answer as expected."), true,
+         fuoriDalLog},
     };
     auto inCorso = [&] { return w->DownloadDiagno || w->DownloadEventLog; };
     // A whole download by `pulsante`, which says nothing.
@@ -392,7 +404,10 @@ TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceLeavesUnansweredEndsWithO
         const QStringList prima = Lines();
         MsgBoxTest::Clear();
         sim.clearLog();
-        sim.setSilent(c.muta, true);
+        if (c.guasto)
+            c.guasto(true);
+        else
+            sim.setSilent(c.muta, true);
         pulsante->click();
         const QByteArray richiesta = SimActuator::Hex(c.muta, 4) + '0';
         ASSERT_TRUE(WaitFor([&] { return sim.requestCount(richiesta) >= 1; }, 60000));
@@ -420,7 +435,10 @@ TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceLeavesUnansweredEndsWithO
 
         // The device answers again, as the slow refresh finds while the
         // engineer reads the box: the same button reads it whole.
-        sim.setSilent(c.muta, false);
+        if (c.guasto)
+            c.guasto(false);
+        else
+            sim.setSilent(c.muta, false);
         sim.clearLog();
         ASSERT_TRUE(WaitFor([&] { return sim.requests().size() >= 2 && QueueIdle(); }, 30000));
         ASSERT_NO_FATAL_FAILURE(scaricaIntero(pulsante));

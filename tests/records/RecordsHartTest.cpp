@@ -287,10 +287,11 @@ TEST_P(RecordsHart, CloseStopsTheCounterDownloadBeforeItsNextRequest)
 }
 
 // Whichever request of a download the device leaves unanswered, the
-// request's own time-out box is the one word; the download ends with nothing
-// running, the filters free and the mark where what the window shows is not
-// the device's whole record, and the same button then reads it whole.
-TEST_P(RecordsHart, EachDownloadTheDeviceLeavesUnansweredEndsWithOneWord)
+// request's own time-out box is the one word (a newest slot outside the log
+// has a word of its own); the download ends with nothing running, the
+// filters free and the mark where what the window shows is not the device's
+// whole record, and the same button then reads it whole.
+TEST_P(RecordsHart, EachDownloadTheDeviceFailsEndsWithOneWord)
 {
     // A short log, read whole in a few blocks.
     log.clear();
@@ -302,12 +303,25 @@ TEST_P(RecordsHart, EachDownloadTheDeviceLeavesUnansweredEndsWithOneWord)
         bool eventi;
         int comando;   // the command the device stops answering
         int risposte;  // after answering it so many times
+        // In place of the silence: the device's fault, on or off, and the
+        // word it brings.
+        std::function<void(bool)> guasto = {};
+        QString parola = {};
+    };
+    // The device names a newest slot its log does not have.
+    int piuRecente = 0;
+    auto fuoriDalLog = [&](bool on) {
+        if (on)
+            piuRecente = log.newest();
+        log.setNewest(on ? 777 : piuRecente);
     };
     const Caso casi[] = {
         {"counters, first request", false, 214, 0},
         {"counters, later request", false, 215, 2},
         {"event log, first request", true, 148, 0},
         {"event log, later request", true, 148, 3},
+        {"event log, a newest slot outside the log", true, 148, 1, fuoriDalLog,
+         QStringLiteral("The event log download stopped: the device did not answer as expected.")},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -325,15 +339,22 @@ TEST_P(RecordsHart, EachDownloadTheDeviceLeavesUnansweredEndsWithOneWord)
                 hart.device().silence(c.comando);
             }
         });
-        if (c.risposte == 0)
+        if (c.guasto)
+            c.guasto(true);
+        else if (c.risposte == 0)
             hart.device().silence(c.comando);
         else
             zitto.start();
         pulsante->click();
         zitto.stop();
         ExpectEnded();
-        EXPECT_EQ(hart.count(c.comando), c.risposte + 5) << "five attempts of the request left unanswered";
-        EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) TIMEOUT for Command %1").arg(c.comando)});
+        if (c.guasto) {
+            EXPECT_EQ(hart.count(c.comando), c.risposte);
+            EXPECT_EQ(Shown(), QStringList{c.parola});
+        } else {
+            EXPECT_EQ(hart.count(c.comando), c.risposte + 5) << "five attempts of the request left unanswered";
+            EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) TIMEOUT for Command %1").arg(c.comando)});
+        }
         EXPECT_EQ(MsgBoxTest::Log().front().title, General::TitoloApplicazione);
         EXPECT_TRUE(segno->isVisibleTo(diagno)) << "what the window shows is not marked partial";
         EXPECT_EQ(segno->text(), c.eventi ? QStringLiteral("Partial list: the download stopped before the oldest "
@@ -342,7 +363,10 @@ TEST_P(RecordsHart, EachDownloadTheDeviceLeavesUnansweredEndsWithOneWord)
                                                            "reads them all."));
 
         // The device answers again: the same button reads it whole.
-        hart.device().silence(c.comando, 0);
+        if (c.guasto)
+            c.guasto(false);
+        else
+            hart.device().silence(c.comando, 0);
         MsgBoxTest::Clear();
         pulsante->click();
         ExpectEnded();
