@@ -42,6 +42,17 @@ void InterrompiEventi(frmMain* m)
     MsgBoxMessage(FrmDiagno::EventiNonComeAtteso(), kMsgExclamation, General::TitoloApplicazione);
 }
 
+// The device's answer to the read that starts an event-log download leads
+// nowhere (no slot of its log, or no number at all): no download starts, but
+// the one asked for is not left waiting in silence.
+void EventiNonAvviati(frmMain* m)
+{
+    if (!std::exchange(m->EventiRichiesti, false) || m->DownloadEventLog)
+        return;
+    FrmDiagno::instance()->DownloadEventiMancato();
+    MsgBoxMessage(FrmDiagno::EventiNonComeAtteso(), kMsgExclamation, General::TitoloApplicazione);
+}
+
 // The request that starts a download was never answered: nothing of the
 // device was read, and the user is told so in the words of a read-back the
 // device does not answer, with the button that tries again.
@@ -115,17 +126,12 @@ void RamoEventi(const HSReply& r, int32_t numPar, frmMain* m)
     switch (numPar) {
     case 5000: {
         const int32_t v = r.fieldUnsigned(1);
-        const bool richiesta = std::exchange(m->EventiRichiesti, false);
         IndiceEventoDispositivo = v;
         if (!SlotValido(v)) {
-            // No slot of the log to read from: no download starts, but the
-            // one asked for is not left waiting in silence.
-            if (richiesta && !m->DownloadEventLog) {
-                FrmDiagno::instance()->DownloadEventiMancato();
-                MsgBoxMessage(FrmDiagno::EventiNonComeAtteso(), kMsgExclamation, General::TitoloApplicazione);
-            }
+            EventiNonAvviati(m);
             return;
         }
+        m->EventiRichiesti = false;
         m->IniziaOperazione(8);
         PulisciListaEventi();
         IndiceEventoCorrente = v;
@@ -249,6 +255,8 @@ bool EventLog5000to5005(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
         // decoder's error exit still counts it.
         if (m->DownloadEventLog)
             InterrompiEventi(m);
+        else if (numPar == 5000)
+            EventiNonAvviati(m);
         throw;
     }
     return true;

@@ -360,6 +360,19 @@ TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceFailsEndsWithOneWord)
             piuRecente = log.newest();
         log.setNewest(on ? 777 : piuRecente);
     };
+    // The device answers the read of its newest slot with no number.
+    auto illeggibile = [&](bool on) {
+        if (!on) {
+            sim.setRequestHandler(nullptr);
+            return;
+        }
+        sim.setRequestHandler([](SimActuator&, int var, char op, const QByteArray&, QByteArray& reply) {
+            if (var != 5000 || op != '0')
+                return false;
+            reply = SimActuator::ReplyFrame(5000, "00G1");
+            return true;
+        });
+    };
     const Caso casi[] = {
         {"counters, first request", Tipo::Contatori, 2100, contatoriFalliti, true},
         {"counters, later request", Tipo::Contatori, 2060,
@@ -371,6 +384,9 @@ TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceFailsEndsWithOneWord)
         {"re-read all, a newest slot outside the log", Tipo::ReReadAll, 5000,
          QStringLiteral("The event log download stopped: the device did not answer as expected."), true,
          fuoriDalLog},
+        {"start read, a newest slot that is no number", Tipo::StartRead, 5000,
+         QStringLiteral("The event log download stopped: the device did not answer as expected."), false,
+         illeggibile},
     };
     auto inCorso = [&] { return w->DownloadDiagno || w->DownloadEventLog; };
     // A whole download by `pulsante`, which says nothing.
