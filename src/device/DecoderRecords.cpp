@@ -1,6 +1,6 @@
 // Branches of the variables 2000 to 2120 (the diagnostic counters and the
 // life statistics) and 5000 to 5005 (the event log), and the end of either
-// download when the device stops answering its chain.
+// download when the device stops answering its chain or never starts it.
 #include "advanced/FrmAdvanced.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -11,6 +11,8 @@
 #include "platform/diruv400.h"
 #include "records/ArchivioEventi.h"
 #include "records/FrmDiagno.h"
+
+#include <utility>
 
 using DisplayFormat::Plain;
 
@@ -37,7 +39,30 @@ void InterrompiEventi(frmMain* m)
     ArchivioEventi::ChiudiLetturaEventi();
     m->FineOperazione(8);
     m->ProssimaVar = 0;
-    MsgBoxMessage(QStringLiteral("The event log download stopped: the device did not answer as expected."),
+    MsgBoxMessage(FrmDiagno::EventiNonComeAtteso(), kMsgExclamation, General::TitoloApplicazione);
+}
+
+// The device's answer to the read that starts an event-log download leads
+// nowhere (no slot of its log, or no number at all): no download starts, but
+// the one asked for is not left waiting in silence.
+void EventiNonAvviati(frmMain* m)
+{
+    if (!std::exchange(m->EventiRichiesti, false) || m->DownloadEventLog)
+        return;
+    FrmDiagno::instance()->DownloadEventiMancato();
+    MsgBoxMessage(FrmDiagno::EventiNonComeAtteso(), kMsgExclamation, General::TitoloApplicazione);
+}
+
+// The request that starts a download was never answered: nothing of the
+// device was read, and the user is told so in the words of a read-back the
+// device does not answer, with the button that tries again.
+void DownloadFallito(const QString& download, const QString& nulla, const QString& pulsante)
+{
+    MsgBoxMessage(QStringLiteral("The %1 download failed: the device on COM%2 does not answer, and %3 was read "
+                                 "from it.\nCheck the device and its port, then press %4 again.")
+                      .arg(download)
+                      .arg(General::PortCom)
+                      .arg(nulla, pulsante),
                   kMsgExclamation, General::TitoloApplicazione);
 }
 
@@ -102,8 +127,11 @@ void RamoEventi(const HSReply& r, int32_t numPar, frmMain* m)
     case 5000: {
         const int32_t v = r.fieldUnsigned(1);
         IndiceEventoDispositivo = v;
-        if (!SlotValido(v))
+        if (!SlotValido(v)) {
+            EventiNonAvviati(m);
             return;
+        }
+        m->EventiRichiesti = false;
         m->IniziaOperazione(8);
         PulisciListaEventi();
         IndiceEventoCorrente = v;
@@ -193,6 +221,7 @@ bool Diagno2000to2120(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
     }
     switch (numPar) {
     case 2100:
+        m->ContatoriRichiesti = false;
         diagno->TTotaldm->setText(Plain(U32(r) / 10));
         m->IniziaOperazione(3);
         m->ProssimaVar = 2100;
@@ -226,6 +255,8 @@ bool EventLog5000to5005(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
         // decoder's error exit still counts it.
         if (m->DownloadEventLog)
             InterrompiEventi(m);
+        else if (numPar == 5000)
+            EventiNonAvviati(m);
         throw;
     }
     return true;
@@ -235,6 +266,17 @@ bool EventLog5000to5005(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
 
 bool frmMain::ChiudiCatenaFallita(int32_t var)
 {
+    // The download never started: it has no closing step, only its end.
+    if (var == 2100 && std::exchange(ContatoriRichiesti, false) && !DownloadDiagno) {
+        FrmDiagno::instance()->FineDownloadContatori();
+        DownloadFallito(QStringLiteral("counter"), QStringLiteral("no counter shown"), QStringLiteral("Download"));
+        return true;
+    }
+    if (var == 5000 && std::exchange(EventiRichiesti, false) && !DownloadEventLog) {
+        FrmDiagno::instance()->DownloadEventiMancato();
+        DownloadFallito(QStringLiteral("event log"), QStringLiteral("no event"), QStringLiteral("Start Read"));
+        return true;
+    }
     if (DownloadEventLog && var >= 5000 && var <= 5005) {
         InterrompiEventi(this);
         return true;

@@ -849,7 +849,14 @@ public:
     int32_t ContatoreAllarme = 0; // count of the counter read last
     // A request of the counter or event-log chain that the queue gave up
     // on ends that download (closing step and a message); true when it did.
+    // So does the request that would start one: the download failed.
     bool ChiudiCatenaFallita(int32_t var);
+    // The request that starts the counter download (2100) or the event-log
+    // download (5000 on the high-speed link, the first block over HART) was
+    // sent and its answer has not come: nothing runs yet, but a download
+    // waits on the device.
+    bool ContatoriRichiesti = false;
+    bool EventiRichiesti = false;
 
     // ---- end of diagnostic window ----
 

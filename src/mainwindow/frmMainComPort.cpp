@@ -7,6 +7,7 @@
 #include "mainwindow/FrmWait.h"
 #include "common/Conversions.h"
 #include "records/ArchivioEventi.h"
+#include "records/FrmDiagno.h"
 #include "link/clsComDSP.h"
 #include "link/clsDNetCom.h"
 #include "platform/PortRegistry.h"
@@ -139,20 +140,28 @@ bool frmMain::InterrompiPerPortaPersa(int persa)
         // on the device chosen next.
         ConcludiLettura(FineLettura::PortaPersa, persa);
         return true;
-    } else if (DownloadDiagno) {
+    } else if (DownloadDiagno || ContatoriRichiesti) {
+        // Also the request that starts it, still waiting: it would start
+        // the download on the device chosen next.
         FineOperazione(3);
         ProssimaVar = 0;
         testo = QStringLiteral("The counter download stopped: the port was lost.\nDownload the counters again %1")
                     .arg(deNuovo);
-    } else if (DownloadEventLog) {
-        ArchivioEventi::ChiudiLetturaEventi();
-        FineOperazione(8);
+    } else if (DownloadEventLog || EventiRichiesti) {
+        if (DownloadEventLog) {
+            ArchivioEventi::ChiudiLetturaEventi();
+            FineOperazione(8);
+        } else {
+            FrmDiagno::instance()->DownloadEventiMancato();
+        }
         ProssimaVar = 0;
         testo = QStringLiteral("The event log download stopped: the port was lost.\nRead the event log again %1")
                     .arg(deNuovo);
     } else {
         return false;
     }
+    // Nothing that waited on the device that went starts on the next one.
+    ContatoriRichiesti = EventiRichiesti = false;
     General::AggiornamentoInCorso = false;
     // The wait window stops waiting; the box is the one word of the lost
     // port, in front, and holds the window until it has been read.

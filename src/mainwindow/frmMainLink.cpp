@@ -108,6 +108,7 @@ void frmMain::RilasciaLinkAltaVelocita()
     m_collegamentoAvuto = false;
     m_portaPersa = -1;
     LetturaRichiesta = m_risposta50Scartata = false;
+    ContatoriRichiesti = EventiRichiesti = false;
     DownloadInAttesa = false;
     LampVal = 0;
     TmrLampeggio->setInterval(kLampLitMs);
@@ -263,6 +264,12 @@ void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool ancheP
         LetturaRichiesta = true;
         m_risposta50Scartata = false;
     }
+    // So do the reads of 2100 and 5000 for the diagnostic window's
+    // downloads.
+    if (text == HexWord(2100) + QLatin1Char('0'))
+        ContatoriRichiesti = true;
+    else if (text == HexWord(5000) + QLatin1Char('0'))
+        EventiRichiesti = true;
     // Enabling a running timer leaves its period alone.
     if (!m_comPortError && !TimerComDSP->isActive())
         TimerComDSP->start();

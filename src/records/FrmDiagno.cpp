@@ -1,5 +1,6 @@
 #include "records/FrmDiagno.h"
 #include "common/Collocazione.h"
+#include "records/ArchivioEventi.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -294,6 +295,17 @@ void FrmDiagno::SegnaContatoriParziali(bool parziali)
 void FrmDiagno::FineDownloadContatori()
 {
     SegnaContatoriParziali(ContatoriDaLeggere);
+}
+
+void FrmDiagno::DownloadEventiMancato()
+{
+    using namespace ArchivioEventi;
+    SegnaEventiParziali(!SlotValido(IndiceEventoDispositivo) || !ListaCompleta());
+}
+
+QString FrmDiagno::EventiNonComeAtteso()
+{
+    return QStringLiteral("The event log download stopped: the device did not answer as expected.");
 }
 
 void FrmDiagno::reject()

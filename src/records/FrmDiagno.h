@@ -93,6 +93,13 @@ public:
     // partial unless it read them all. While it runs they carry no mark,
     // which would say that it stopped.
     void FineDownloadContatori();
+    // An event-log download ended before the device told its newest event:
+    // the list keeps what earlier downloads read, and is marked partial
+    // unless they read the device's whole log.
+    void DownloadEventiMancato();
+    // What a user reads when the device's answers do not lead an event-log
+    // download on (a slot outside its log, a reply that cannot be read).
+    static QString EventiNonComeAtteso();
 
     // ---- Event log (FrmDiagnoEvents.cpp) ----
     void CmdStartReadEvents_Click();

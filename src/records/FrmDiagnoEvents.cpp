@@ -2,9 +2,12 @@
 // HART download. The high-speed download runs in the reply decoder.
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "common/Messages.h"
 #include "mainwindow/frmMain.h"
 #include "records/ArchivioEventi.h"
 #include "records/FrmDiagno.h"
+
+#include <utility>
 
 using namespace ArchivioEventi;
 
@@ -47,11 +50,23 @@ void FrmDiagno::LeggiEventiHart()
 {
     frmMain* m = frmMain::instance();
     // The first block tells the device's newest slot (and holds slots 0,
-    // 500 and 499).
-    if (!m->HARTRunRequest(148, 1))
+    // 500 and 499). Without it no download starts: the request has told
+    // its failure, and the list keeps what it held, marked where it lacks
+    // the device's log. A port lost meanwhile has ended the wait with its
+    // own word and mark.
+    m->EventiRichiesti = true;
+    const bool letto = m->HARTRunRequest(148, 1);
+    const bool atteso = std::exchange(m->EventiRichiesti, false);
+    if (!letto) {
+        if (atteso)
+            DownloadEventiMancato();
         return;
-    if (!SlotValido(IndiceEventoDispositivo))
+    }
+    if (!SlotValido(IndiceEventoDispositivo)) {
+        DownloadEventiMancato();
+        MsgBoxMessage(EventiNonComeAtteso(), kMsgExclamation, General::TitoloApplicazione);
         return;
+    }
     m->IniziaOperazione(8);
     PulisciListaEventi();
     int32_t c = IndiceEventoDispositivo;

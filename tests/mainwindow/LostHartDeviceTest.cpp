@@ -419,7 +419,8 @@ struct DiagnoCaso {
     const char* nome;
     int porta;
     QPushButton* FrmDiagno::*pulsante;
-    int comando; // the line goes once this command has been asked twice
+    int comando; // the line goes once this command has been asked `volte` times
+    int volte;   // 0: before the download's first request goes out
     const char* parola;
 };
 
@@ -445,7 +446,7 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
     QTimer taglia;
     taglia.setInterval(0); // at every pass of events: a request takes well under a millisecond here
     QObject::connect(&taglia, &QTimer::timeout, &osservatore, [&] {
-        if (!tagliata && hart.count(c.comando) >= 2) {
+        if (!tagliata && hart.count(c.comando) >= c.volte) {
             tagliata = true;
             sim.stop();
         }
@@ -477,10 +478,16 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
 INSTANTIATE_TEST_SUITE_P(
     Scarichi, DiagnoSuPerdita,
     ::testing::Values(
-        DiagnoCaso{"Contatori", 68, &FrmDiagno::CmdDownload, 214,
+        DiagnoCaso{"Contatori", 68, &FrmDiagno::CmdDownload, 214, 2,
                    "The counter download stopped: the port was lost.\nDownload the counters again once the device "
                    "is back: its port is offered again."},
-        DiagnoCaso{"Eventi", 69, &FrmDiagno::CmdStartReReadEvents, 148,
+        DiagnoCaso{"ContatoriAllaPrimaRichiesta", 72, &FrmDiagno::CmdDownload, 214, 0,
+                   "The counter download stopped: the port was lost.\nDownload the counters again once the device "
+                   "is back: its port is offered again."},
+        DiagnoCaso{"Eventi", 69, &FrmDiagno::CmdStartReReadEvents, 148, 2,
+                   "The event log download stopped: the port was lost.\nRead the event log again once the device "
+                   "is back: its port is offered again."},
+        DiagnoCaso{"EventiAllaPrimaRichiesta", 73, &FrmDiagno::CmdStartReReadEvents, 148, 0,
                    "The event log download stopped: the port was lost.\nRead the event log again once the device "
                    "is back: its port is offered again."}),
     [](const ::testing::TestParamInfo<DiagnoCaso>& i) { return std::string(i.param.nome); });

@@ -231,17 +231,28 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         QString parola;  // how the message box starts
         std::function<bool()> inCorso;
         bool daFile = false; // what goes up is a set loaded from a file
+        // The request that starts the download: when given, the device
+        // answers nothing more and goes once it has been sent.
+        QByteArray primaRichiesta;
+        QLabel* segno = nullptr; // the diagnostic window's mark, shown
     };
+    const QString contatori = QStringLiteral("The counter download stopped: the port was lost.");
+    const QString eventi = QStringLiteral("The event log download stopped: the port was lost.");
     const Caso casi[] = {
         {"read-back", [&] { w->MnuDownload->trigger(); },
-         QStringLiteral("Download aborted: the port was lost."), [&] { return w->RefreshAllParameters; }},
-        {"counters", [&] { diagno->CmdDownload->click(); },
-         QStringLiteral("The counter download stopped: the port was lost."), [&] { return w->DownloadDiagno; }},
-        {"event log", [&] { diagno->CmdStartReReadEvents->click(); },
-         QStringLiteral("The event log download stopped: the port was lost."),
-         [&] { return w->DownloadEventLog; }},
+         QStringLiteral("Download aborted: the port was lost."), [&] { return w->RefreshAllParameters; }, false, {},
+         nullptr},
+        {"counters", [&] { diagno->CmdDownload->click(); }, contatori, [&] { return w->DownloadDiagno; }, false,
+         {}, diagno->LbContatoriParziali},
+        {"counters, before its first reply", [&] { diagno->CmdDownload->click(); }, contatori,
+         [&] { return w->DownloadDiagno; }, false, "08340", diagno->LbContatoriParziali},
+        {"event log", [&] { diagno->CmdStartReReadEvents->click(); }, eventi, [&] { return w->DownloadEventLog; },
+         false, {}, diagno->LbEventiParziali},
+        {"event log, before its first reply", [&] { diagno->CmdStartReReadEvents->click(); }, eventi,
+         [&] { return w->DownloadEventLog; }, false, "13880", diagno->LbEventiParziali},
         {"upload", [&] { Carica(); },
-         QStringLiteral("Upload aborted: the port was lost."), [&] { return w->UploadParameters; }, true},
+         QStringLiteral("Upload aborted: the port was lost."), [&] { return w->UploadParameters; }, true, {},
+         nullptr},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -264,14 +275,18 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         // no more, however late the program gets round to the next check,
         // and is then taken off the line while the operation waits for it.
         const size_t inviate = perso.requests().size();
+        const int daRispondere = c.primaRichiesta.isEmpty() ? 15 : 0;
         auto risposte = std::make_shared<int>(0);
-        perso.setRequestHandler([risposte](SimActuator&, int, char, const QByteArray&, QByteArray&) {
-            return ++*risposte > 15;
+        perso.setRequestHandler([risposte, daRispondere](SimActuator&, int, char, const QByteArray&, QByteArray&) {
+            return ++*risposte > daRispondere;
         });
         QTimer perdita;
         perdita.setInterval(5);
         QObject::connect(&perdita, &QTimer::timeout, [&] {
-            if (c.inCorso() && perso.requests().size() >= inviate + 16) {
+            const bool partito = c.primaRichiesta.isEmpty()
+                                     ? c.inCorso() && perso.requests().size() >= inviate + 16
+                                     : perso.requestCount(c.primaRichiesta) >= 1;
+            if (partito) {
                 perdita.stop();
                 perso.stop();
             }
@@ -286,6 +301,9 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         ASSERT_EQ(testi.size(), 2) << testi.join(" | ").toStdString();
         EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
         EXPECT_TRUE(testi[1].startsWith(c.parola)) << testi[1].toStdString();
+        if (c.segno) {
+            EXPECT_TRUE(c.segno->isVisibleTo(diagno)) << "what the window shows is not marked partial";
+        }
         // One box for the lost port, holding the window until it is read;
         // no bare notice besides it.
         EXPECT_TRUE(MsgBoxTest::Log().back().modal);
@@ -299,6 +317,154 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         EXPECT_EQ(Notizia(), QStringLiteral("Download ok"));
         EXPECT_EQ(w->TKp2P->text(), Kp(dopo));
         EXPECT_EQ(w->TSerrTime->text(), QString::number(dopo.serrTime));
+    }
+}
+
+// Whichever request of a diagnostic download the device leaves unanswered
+// (or answers with a slot outside its log), the window ends it with one
+// word, nothing running, the slow refresh and the filters back, and the mark
+// where what it shows is not the device's whole record. Once the device
+// answers again the same button reads it whole, with no word and no mark.
+TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceFailsEndsWithOneWord)
+{
+    FrmDiagno* diagno = FrmDiagno::instance();
+    SimEventLog& log = sim.eventLog();
+    // A short log, read whole in a few seconds.
+    log.clear();
+    log.setNewest(40);
+    for (int s = 0; s <= 40; ++s)
+        log.setEvent(s, {static_cast<uint16_t>(100 + s % 11), 500000000u + static_cast<uint32_t>(s) * 10, 0, 0});
+    const QString porta = QStringLiteral("COM%1").arg(kPort);
+    const QString contatoriFalliti =
+        QStringLiteral("The counter download failed: the device on %1 does not answer, and no counter shown was "
+                       "read from it.\nCheck the device and its port, then press Download again.")
+            .arg(porta);
+    const QString eventiFalliti =
+        QStringLiteral("The event log download failed: the device on %1 does not answer, and no event was read "
+                       "from it.\nCheck the device and its port, then press Start Read again.")
+            .arg(porta);
+    enum class Tipo { Contatori, StartRead, ReReadAll };
+    struct Caso {
+        const char* nome;
+        Tipo tipo;
+        int muta;       // the variable the device leaves unanswered
+        QString parola; // the one box
+        bool segnata;   // the window's mark is shown
+        // In place of the silence: the device's fault, on or off.
+        std::function<void(bool)> guasto = {};
+    };
+    // The device names a newest slot its log does not have.
+    int piuRecente = 0;
+    auto fuoriDalLog = [&](bool on) {
+        if (on)
+            piuRecente = log.newest();
+        log.setNewest(on ? 777 : piuRecente);
+    };
+    // The device answers the read of its newest slot with no number.
+    auto illeggibile = [&](bool on) {
+        if (!on) {
+            sim.setRequestHandler(nullptr);
+            return;
+        }
+        sim.setRequestHandler([](SimActuator&, int var, char op, const QByteArray&, QByteArray& reply) {
+            if (var != 5000 || op != '0')
+                return false;
+            reply = SimActuator::ReplyFrame(5000, "00G1");
+            return true;
+        });
+    };
+    const Caso casi[] = {
+        {"counters, first request", Tipo::Contatori, 2100, contatoriFalliti, true},
+        {"counters, later request", Tipo::Contatori, 2060,
+         QStringLiteral("The counter download stopped: the device did not answer."), true},
+        {"start read over a whole list, first request", Tipo::StartRead, 5000, eventiFalliti, false},
+        {"re-read all, first request", Tipo::ReReadAll, 5000, eventiFalliti, true},
+        {"re-read all, later request", Tipo::ReReadAll, 5003,
+         QStringLiteral("The event log download stopped: the device did not answer as expected."), true},
+        {"re-read all, a newest slot outside the log", Tipo::ReReadAll, 5000,
+         QStringLiteral("The event log download stopped: the device did not answer as expected."), true,
+         fuoriDalLog},
+        {"start read, a newest slot that is no number", Tipo::StartRead, 5000,
+         QStringLiteral("The event log download stopped: the device did not answer as expected."), false,
+         illeggibile},
+    };
+    auto inCorso = [&] { return w->DownloadDiagno || w->DownloadEventLog; };
+    // A whole download by `pulsante`, which says nothing.
+    auto scaricaIntero = [&](QPushButton* pulsante) {
+        MsgBoxTest::Clear();
+        sim.clearLog();
+        pulsante->click();
+        ASSERT_TRUE(WaitFor(inCorso, 30000));
+        ASSERT_TRUE(WaitWhileProgressing([&] { return !inCorso(); }, [&] { return sim.requests().size(); }));
+        EXPECT_EQ(Testi(), QStringList());
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QPushButton* pulsante = c.tipo == Tipo::Contatori  ? diagno->CmdDownload
+                                : c.tipo == Tipo::StartRead ? diagno->CmdStartReadEvents
+                                                            : diagno->CmdStartReReadEvents;
+        QLabel* segno = c.tipo == Tipo::Contatori ? diagno->LbContatoriParziali : diagno->LbEventiParziali;
+        if (c.tipo == Tipo::StartRead) {
+            // A whole list from an earlier download, and a new event since.
+            ASSERT_NO_FATAL_FAILURE(scaricaIntero(diagno->CmdStartReReadEvents));
+            ASSERT_FALSE(Lines().isEmpty());
+            ASSERT_FALSE(segno->isVisibleTo(diagno));
+            SimEventLog::Event e;
+            e.code = 0x4000 | 77;
+            e.date = log.event(log.newest()).date + 60;
+            log.record(e);
+        }
+        // A value of an earlier download, which the new one empties first,
+        // and the list as earlier downloads left it.
+        diagno->TTotaldm->setText(QStringLiteral("1234.5"));
+        const QStringList prima = Lines();
+        MsgBoxTest::Clear();
+        sim.clearLog();
+        if (c.guasto)
+            c.guasto(true);
+        else
+            sim.setSilent(c.muta, true);
+        pulsante->click();
+        const QByteArray richiesta = SimActuator::Hex(c.muta, 4) + '0';
+        ASSERT_TRUE(WaitFor([&] { return sim.requestCount(richiesta) >= 1; }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return !MsgBoxTest::Log().empty() && !inCorso(); }, 60000));
+        EXPECT_EQ(Testi(), QStringList{c.parola});
+        EXPECT_EQ(MsgBoxTest::Log().front().title, General::TitoloApplicazione);
+        EXPECT_EQ(Notizia(), QString()) << "no notice of the main window's Download besides it";
+        EXPECT_TRUE(w->TimerSlowRef->isActive()) << "the slow refresh runs";
+        for (QRadioButton* o : diagno->OptListEvents)
+            EXPECT_TRUE(o->isEnabled());
+        EXPECT_EQ(segno->isVisibleTo(diagno), c.segnata);
+        EXPECT_EQ(segno->text(), c.tipo == Tipo::Contatori
+                                     ? QStringLiteral("Partial counters: the download stopped. Download reads "
+                                                      "them all.")
+                                     : QStringLiteral("Partial list: the download stopped before the oldest event. "
+                                                      "Start Read reads the rest."));
+        if (c.tipo == Tipo::Contatori) {
+            EXPECT_EQ(diagno->TTotaldm->text().isEmpty(), c.muta == 2100) << diagno->TTotaldm->text().toStdString();
+            EXPECT_EQ(diagno->txtAllCnt[42]->text(), QString());
+        } else if (c.muta == 5000) {
+            // Nothing was read: the list shows what it showed, marked where
+            // the store no longer holds the device's whole log.
+            EXPECT_TRUE(Lines() == prima) << Lines().size() << " lines, " << prima.size() << " before";
+        }
+
+        // The device answers again, as the slow refresh finds while the
+        // engineer reads the box: the same button reads it whole.
+        if (c.guasto)
+            c.guasto(false);
+        else
+            sim.setSilent(c.muta, false);
+        sim.clearLog();
+        ASSERT_TRUE(WaitFor([&] { return sim.requests().size() >= 2 && QueueIdle(); }, 30000));
+        ASSERT_NO_FATAL_FAILURE(scaricaIntero(pulsante));
+        EXPECT_FALSE(segno->isVisibleTo(diagno));
+        if (c.tipo == Tipo::Contatori)
+            EXPECT_EQ(diagno->txtAllCnt[42]->text(), QString::number(log.counter(42).count));
+        else
+            EXPECT_TRUE(Lines() == Atteso::Log(log)) << Lines().size() << " lines, " << Atteso::Log(log).size()
+                                                      << " in the device's log";
+        EXPECT_TRUE(w->TimerSlowRef->isActive());
     }
 }
 

@@ -115,6 +115,7 @@ inline void AzzeraRecords()
     frmMain* m = frmMain::instance();
     m->IniziaOperazione(0);
     m->ProssimaVar = 0;
+    m->ContatoriRichiesti = m->EventiRichiesti = false;
     m->DataSerialeAllarme = 0;
     m->CounterDataAllarme = 0;
 }

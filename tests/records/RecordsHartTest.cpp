@@ -286,6 +286,99 @@ TEST_P(RecordsHart, CloseStopsTheCounterDownloadBeforeItsNextRequest)
     EXPECT_FALSE(diagno->LbContatoriParziali->isVisibleTo(diagno));
 }
 
+// Whichever request of a download the device leaves unanswered, the
+// request's own time-out box is the one word (a newest slot outside the log
+// has a word of its own); the download ends with nothing running, the
+// filters free and the mark where what the window shows is not the device's
+// whole record, and the same button then reads it whole.
+TEST_P(RecordsHart, EachDownloadTheDeviceFailsEndsWithOneWord)
+{
+    // A short log, read whole in a few blocks.
+    log.clear();
+    log.setNewest(20);
+    for (int s = 0; s <= 20; ++s)
+        log.setEvent(s, {static_cast<uint16_t>(100 + s % 11), 500000000u + static_cast<uint32_t>(s) * 10, 0, 0});
+    struct Caso {
+        const char* nome;
+        bool eventi;
+        int comando;   // the command the device stops answering
+        int risposte;  // after answering it so many times
+        // In place of the silence: the device's fault, on or off, and the
+        // word it brings.
+        std::function<void(bool)> guasto = {};
+        QString parola = {};
+    };
+    // The device names a newest slot its log does not have.
+    int piuRecente = 0;
+    auto fuoriDalLog = [&](bool on) {
+        if (on)
+            piuRecente = log.newest();
+        log.setNewest(on ? 777 : piuRecente);
+    };
+    const Caso casi[] = {
+        {"counters, first request", false, 214, 0},
+        {"counters, later request", false, 215, 2},
+        {"event log, first request", true, 148, 0},
+        {"event log, later request", true, 148, 3},
+        {"event log, a newest slot outside the log", true, 148, 1, fuoriDalLog,
+         QStringLiteral("The event log download stopped: the device did not answer as expected.")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QPushButton* pulsante = c.eventi ? diagno->CmdStartReReadEvents : diagno->CmdDownload;
+        QLabel* segno = c.eventi ? diagno->LbEventiParziali : diagno->LbContatoriParziali;
+        MsgBoxTest::Clear();
+        hart.clearLog();
+        // The loop runs inside the click and lets window events run before
+        // each request: the device falls silent there.
+        QTimer zitto;
+        zitto.setInterval(0);
+        QObject::connect(&zitto, &QTimer::timeout, [&] {
+            if (hart.count(c.comando) >= c.risposte) {
+                zitto.stop();
+                hart.device().silence(c.comando);
+            }
+        });
+        if (c.guasto)
+            c.guasto(true);
+        else if (c.risposte == 0)
+            hart.device().silence(c.comando);
+        else
+            zitto.start();
+        pulsante->click();
+        zitto.stop();
+        ExpectEnded();
+        if (c.guasto) {
+            EXPECT_EQ(hart.count(c.comando), c.risposte);
+            EXPECT_EQ(Shown(), QStringList{c.parola});
+        } else {
+            EXPECT_EQ(hart.count(c.comando), c.risposte + 5) << "five attempts of the request left unanswered";
+            EXPECT_EQ(Shown(), QStringList{QStringLiteral("5) TIMEOUT for Command %1").arg(c.comando)});
+        }
+        EXPECT_EQ(MsgBoxTest::Log().front().title, General::TitoloApplicazione);
+        EXPECT_TRUE(segno->isVisibleTo(diagno)) << "what the window shows is not marked partial";
+        EXPECT_EQ(segno->text(), c.eventi ? QStringLiteral("Partial list: the download stopped before the oldest "
+                                                           "event. Start Read reads the rest.")
+                                          : QStringLiteral("Partial counters: the download stopped. Download "
+                                                           "reads them all."));
+
+        // The device answers again: the same button reads it whole.
+        if (c.guasto)
+            c.guasto(false);
+        else
+            hart.device().silence(c.comando, 0);
+        MsgBoxTest::Clear();
+        pulsante->click();
+        ExpectEnded();
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+        EXPECT_FALSE(segno->isVisibleTo(diagno));
+        if (c.eventi)
+            EXPECT_TRUE(Lines() == Atteso::Log(log)) << Lines().size() << " lines";
+        else
+            EXPECT_EQ(diagno->txtAllCnt[1]->text(), QString::number(log.counter(1).count));
+    }
+}
+
 // The download empties the advanced window's motor step counts: over HART a
 // pneumatic actuator's come back with 219, and the report prints them.
 TEST_P(RecordsHart, TheReportKeepsTheMotorStepCountsOfTheDownload)
