@@ -1,0 +1,69 @@
+#pragma once
+// A check that something did not happen on the high-speed link (nothing
+// was sent, no box came, nothing more was drawn) holds only once whatever
+// the program had started before has reached its end; a fixed wait proves
+// nothing on a slow machine. The proof used here: one more harmless read
+// through the program's own queue, answered.
+#include "SimActuator.h"
+#include "TestSupport.h"
+#include "mainwindow/frmMain.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+// The closing read: the system type (variable 153), as the device
+// receives it.
+constexpr int kClosingReadVar = 153;
+inline const QByteArray kClosingRead = QByteArrayLiteral("00990");
+
+// Reads the system type once more through the program's queue and waits
+// until the program has handled its reply. The queue sends in order and the
+// device answers in order, so whatever was queued, sent or answered before
+// has reached its end by then: a check that nothing more was asked, sent or
+// shown holds after this on any machine, however slow. The device answers
+// at once from here on. A running graph that asks for its stream again
+// empties the queue, so the read is queued again until it is answered (a
+// text already waiting or in flight is not queued twice). Whoever watches
+// the replies meanwhile still sees this one. False when no reply came.
+[[nodiscard]] inline bool AfterEarlierLinkTraffic(SimActuator& sim, int timeoutMs = 30000)
+{
+    frmMain* m = frmMain::instance();
+    sim.setReplyDelay(0);
+    bool letto = false;
+    const auto osservatore = m->OsservaRisposta;
+    m->OsservaRisposta = [&letto, osservatore](int32_t var, const QString& frame) {
+        if (osservatore)
+            osservatore(var, frame);
+        letto = letto || var == kClosingReadVar;
+    };
+    const bool risposto = WaitFor(
+        [&] {
+            if (!letto)
+                m->SendChar(QString::fromLatin1(kClosingRead));
+            return letto;
+        },
+        timeoutMs);
+    m->OsservaRisposta = osservatore;
+    return risposto;
+}
+
+// The requests the device received, the last closing read left out (what
+// came after it stays).
+inline std::vector<QByteArray> WithoutClosingRead(std::vector<QByteArray> requests)
+{
+    const auto it = std::find(requests.rbegin(), requests.rend(), kClosingRead);
+    if (it != requests.rend())
+        requests.erase(std::next(it).base());
+    return requests;
+}
+
+inline QStringList WithoutClosingRead(QStringList requests)
+{
+    const qsizetype at = requests.lastIndexOf(QString::fromLatin1(kClosingRead));
+    if (at >= 0)
+        requests.removeAt(at);
+    return requests;
+}
