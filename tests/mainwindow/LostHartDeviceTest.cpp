@@ -455,7 +455,8 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
     (diagno->*c.pulsante)->click();
     taglia.stop();
     ASSERT_TRUE(tagliata) << hart.count(c.comando) << " " << Messages().join('|').toStdString();
-    Pump(300);
+    // A live refresh after the loss adds nothing: no second choice, no box.
+    ASSERT_TRUE(Refreshes(1));
     EXPECT_FALSE(m->DownloadDiagno);
     EXPECT_FALSE(m->DownloadEventLog);
     EXPECT_EQ(scelte, 1);
@@ -468,7 +469,7 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
     // with none chosen nothing is asked, and no box per command.
     MsgBoxTest::Clear();
     (diagno->*c.pulsante)->click();
-    Pump(300);
+    ASSERT_TRUE(Refreshes(1));
     EXPECT_EQ(scelte, 2);
     for (const QString& t : Messages())
         EXPECT_FALSE(t.contains(QStringLiteral("for Command"))) << t.toStdString();

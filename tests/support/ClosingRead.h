@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
 // The closing read: the system type (variable 153), as the device
@@ -24,10 +25,12 @@ inline const QByteArray kClosingRead = QByteArrayLiteral("00990");
 // device answers in order, so whatever was queued, sent or answered before
 // has reached its end by then: a check that nothing more was asked, sent or
 // shown holds after this on any machine, however slow. The device answers
-// at once from here on. A running graph that asks for its stream again
-// empties the queue, so the read is queued again until it is answered (a
-// text already waiting or in flight is not queued twice). Whoever watches
-// the replies meanwhile still sees this one. False when no reply came.
+// at once from here on. The read goes the way of the device's own requests,
+// which a parameter file on show or a recording trend window does not hold
+// back. A running graph that asks for its stream again empties the queue,
+// so the read is queued again until it is answered (a text already waiting
+// or in flight is not queued twice). Whoever watches the replies meanwhile
+// still sees this one. False when no reply came.
 [[nodiscard]] inline bool AfterEarlierLinkTraffic(SimActuator& sim, int timeoutMs = 30000)
 {
     frmMain* m = frmMain::instance();
@@ -42,7 +45,7 @@ inline const QByteArray kClosingRead = QByteArrayLiteral("00990");
     const bool risposto = WaitFor(
         [&] {
             if (!letto)
-                m->SendChar(QString::fromLatin1(kClosingRead));
+                m->InviaAlDispositivo(QString::fromLatin1(kClosingRead), false, true);
             return letto;
         },
         timeoutMs);
@@ -66,4 +69,12 @@ inline QStringList WithoutClosingRead(QStringList requests)
     if (at >= 0)
         requests.removeAt(at);
     return requests;
+}
+
+// The requests the device received by the time every earlier one has
+// reached its end (AfterEarlierLinkTraffic), the closing read left out.
+inline std::vector<QByteArray> RequestsWhenSettled(SimActuator& sim)
+{
+    EXPECT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
+    return WithoutClosingRead(sim.requests());
 }

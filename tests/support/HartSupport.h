@@ -55,3 +55,20 @@ inline void AttesiIndirizzoPoi(const SimHart& hart, int command, const QByteArra
     EXPECT_TRUE(r[1].longFrame);
     EXPECT_EQ(r[1].address.toHex(), address.toHex());
 }
+
+// The closing exchange over HART: command 12, the device's message, read
+// through the program's own path (command 0 goes first while no long
+// address is known).
+constexpr int kClosingHartCommand = 12;
+
+// Reads the device's message once more through the program's own HART path
+// and returns whether the device answered it. The program exchanges one
+// request at a time and lets pending window events run before it sends,
+// and the device answers in order: whatever was due, asked or answered
+// before has reached its end by then, so a check that nothing more was
+// asked or shown holds after this on any machine, however slow.
+[[nodiscard]] inline bool AfterEarlierHartTraffic(const SimHart& hart)
+{
+    const int prima = hart.count(kClosingHartCommand);
+    return frmMain::instance()->HARTRunRequest(kClosingHartCommand) && hart.count(kClosingHartCommand) > prima;
+}
