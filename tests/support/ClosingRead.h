@@ -6,6 +6,7 @@
 // through the program's own queue, answered.
 #include "SimActuator.h"
 #include "TestSupport.h"
+#include "link/clsComDSP.h"
 #include "mainwindow/frmMain.h"
 
 #include <QByteArray>
@@ -14,6 +15,15 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
+
+// The high-speed queue has nothing waiting and nothing in flight: it is
+// done with what it was given, sent or dropped (so also when there is no
+// queue).
+inline bool LinkQueueIdle()
+{
+    const frmMain* m = frmMain::instance();
+    return !m->m_ComDSP || (m->m_ComDSP->Attese() == 0 && m->m_ComDSP->VariabileInVolo() == 0);
+}
 
 // The closing read: the system type (variable 153), as the device
 // receives it.
