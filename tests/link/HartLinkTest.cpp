@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QLocale>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,14 +143,8 @@ TEST_F(HartLink, LiveRefreshRunsItsChainEveryThreeSecondsWhileTheMainWindowIsAct
     bool active = false;
     m->FinestraPrincipaleAttiva = [&] { return active; };
     m->TmrRefHart->start();
-    // Ticks while another window is active change nothing. Counted after
-    // the program's own handler has run.
-    int ticks = 0;
-    {
-        QObject contatore;
-        QObject::connect(m->TmrRefHart, &QTimer::timeout, &contatore, [&ticks] { ++ticks; });
-        ASSERT_TRUE(WaitFor([&] { return ticks >= 2; }, 30000)) << "the live refresh does not tick";
-    }
+    // Ticks while another window is active change nothing.
+    ASSERT_TRUE(WaitForTicks(m->TmrRefHart, 2)) << "the live refresh does not tick";
     EXPECT_TRUE(hart.requests().empty());
     EXPECT_TRUE(m->TmrRefHart->isActive());
 

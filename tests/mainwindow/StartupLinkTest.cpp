@@ -76,12 +76,7 @@ TEST_F(StartupLink, ReadBackAskedBeforeTheStartUpReadWaitsThenStarts)
     // The waiting read-back begins at a tick of the slow refresh: after a
     // few of them, and after whatever they asked for has reached the
     // device, it has still asked nothing.
-    int ticks = 0;
-    {
-        QObject contatore;
-        QObject::connect(m->TimerSlowRef, &QTimer::timeout, &contatore, [&ticks] { ++ticks; });
-        ASSERT_TRUE(WaitFor([&] { return ticks >= 3; }, 30000)) << "the slow refresh does not tick";
-    }
+    ASSERT_TRUE(WaitForTicks(m->TimerSlowRef, 3)) << "the slow refresh does not tick";
     ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     ASSERT_FALSE(m->m_IniPar->ReadComplete());
     EXPECT_TRUE(m->DownloadInAttesa);

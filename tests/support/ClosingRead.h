@@ -11,7 +11,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
@@ -70,14 +69,6 @@ inline std::vector<QByteArray> WithoutClosingRead(std::vector<QByteArray> reques
     const auto it = std::find(requests.rbegin(), requests.rend(), kClosingRead);
     if (it != requests.rend())
         requests.erase(std::next(it).base());
-    return requests;
-}
-
-inline QStringList WithoutClosingRead(QStringList requests)
-{
-    const qsizetype at = requests.lastIndexOf(QString::fromLatin1(kClosingRead));
-    if (at >= 0)
-        requests.removeAt(at);
     return requests;
 }
 
