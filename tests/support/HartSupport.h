@@ -66,9 +66,18 @@ constexpr int kClosingHartCommand = 12;
 // request at a time and lets pending window events run before it sends,
 // and the device answers in order: whatever was due, asked or answered
 // before has reached its end by then, so a check that nothing more was
-// asked or shown holds after this on any machine, however slow.
+// asked or shown holds after this on any machine, however slow. A read
+// that had to go more than once (earlier replies still on their way made
+// it time out) may have been answered by its first reply while the later
+// one is still coming: it is read again until one request was enough.
 [[nodiscard]] inline bool AfterEarlierHartTraffic(const SimHart& hart)
 {
-    const int prima = hart.count(kClosingHartCommand);
-    return frmMain::instance()->HARTRunRequest(kClosingHartCommand) && hart.count(kClosingHartCommand) > prima;
+    for (int volta = 0; volta < 5; ++volta) {
+        const int prima = hart.count(kClosingHartCommand);
+        if (!frmMain::instance()->HARTRunRequest(kClosingHartCommand))
+            return false;
+        if (hart.count(kClosingHartCommand) == prima + 1)
+            return true;
+    }
+    return false;
 }
