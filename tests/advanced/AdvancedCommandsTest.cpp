@@ -170,10 +170,10 @@ TEST_F(AdvancedCommands, ConfirmedDeviceCommandsSendTheirRequestAndNoticeAfterTh
         MsgBoxTest::QueueAnswer(7);
         b->click();
     }
-    Pump(100);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
     EXPECT_EQ(MsgBoxTest::Log().size(), 3u);
     MsgBoxTest::Clear();
+    sim.clearLog();
 
     // Set as default keeps the configuration; reset to default restores it.
     sim.setWord(161, 50);
@@ -244,8 +244,7 @@ TEST_F(AdvancedCommands, CardCpuAndSelectionCommandsSendTheirTexts)
     adv->CmbOnMode->setCurrentIndex(0);
     adv->CmbProbeType->setCurrentIndex(0);
     General::AggiornamentoInCorso = false;
-    Pump(100);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
 }
 
 TEST_F(AdvancedCommands, HartTimingModeIsStoredWhenSelectedButNotWhenTheListIsFilled)
@@ -298,8 +297,8 @@ TEST_F(AdvancedCommands, ModeWordsAreBuiltFromTheirBoxesAndSpreadBack)
     adv->SetValCutOffMode(0);
     adv->SetValFullSpeed(0);
     General::AggiornamentoInCorso = false;
-    Pump(50);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
+    sim.clearLog();
 
     // A click sends the rebuilt word; "Advanced:" takes bit 3 with it.
     General::AggiornamentoInCorso = true;
@@ -346,8 +345,7 @@ TEST_F(AdvancedCommands, ProbeTypeListOffersFourToMilliampsOnlyWhenForcedOrFromF
         EXPECT_EQ(adv->CmbProbeType->count(), count);
         EXPECT_EQ(adv->CmbProbeType->currentIndex(), -1);
     }
-    Pump(50);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
 }
 
 } // namespace

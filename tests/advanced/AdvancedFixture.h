@@ -2,6 +2,7 @@
 // The advanced window on the high-speed link, talking to the simulated
 // actuator with its configuration and its advanced commands.
 #include "../link/LinkFixture.h"
+#include "ClosingRead.h"
 #include "SimAdvancedCommands.h"
 #include "SimConfig.h"
 #include "advanced/FrmAdvanced.h"

@@ -249,8 +249,7 @@ TEST_F(AdvancedRefresh, ClearingEmptiesTheParameterBoxesOnlyAndSendsNothing)
     EXPECT_TRUE(adv->CkCutoffMode[0]->isChecked());
     EXPECT_EQ(adv->TAmplitude[1]->text(), QStringLiteral("12"));
     EXPECT_EQ(adv->TNCampFilter->text(), QStringLiteral("4"));
-    Pump(100);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The curve, password, SOV, digital-output and pressure-calibration sends
 // against the simulated actuator, on the high-speed link and over HART:
 // each reaches the device and comes back from it.
+#include "ClosingRead.h"
 #include "HartSupport.h"
 #include "LoginSupport.h"
 #include "SimActuator.h"
@@ -110,8 +111,9 @@ TEST_F(AdvancedHighSpeed, CurveSendEndsWithOkOnlyAfterTheDeviceTookTheLastValue)
     t->TY[4]->setText("16.25");
     sim.setSilent(141, true); // the end marker is never answered
     t->CmdInvia_Click();
-    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("008D10000") == 1; }, kWait));
-    Pump(300);
+    // Sent again: a whole time-out has passed without an answer, and the
+    // replies to the values before it were all handled before it first went.
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount("008D10000") == 2; }, kWait));
     EXPECT_EQ(t->LbDialog->text(), "Sending...");
     EXPECT_TRUE(w->SendingTable);
     for (int k = 0; k <= 8; ++k)
@@ -134,7 +136,7 @@ TEST_F(AdvancedHighSpeed, PasswordCountsAsReadOnlyWithBothHalvesAndIsChanged)
 {
     w->SendChar("009D0"); // the second half alone
     ASSERT_TRUE(WaitFor([&] { return sim.requestCount("009D0") == 1 && w->m_ComDSP; }, kWait));
-    Pump(300);
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     EXPECT_FALSE(General::PasswordDispositivoLetta);
     w->SendChar("009C0");
     w->SendChar("009D0");
@@ -227,16 +229,15 @@ TEST_F(AdvancedHighSpeed, ZeroBleedTimeIsEditedByItsDoubleClick)
     testo = QStringLiteral("301");
     QTest::mouseDClick(ev->txtZBLTime, Qt::LeftButton);
     EXPECT_TRUE(rifiutato);
-    Pump(200);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
+    sim.clearLog();
 
     // A loaded parameter set: the box takes the value, the device nothing.
     General::OrigineDati = 2;
     testo = QStringLiteral("30");
     QTest::mouseDClick(ev->txtZBLTime, Qt::LeftButton);
     EXPECT_EQ(ev->txtZBLTime->text(), QStringLiteral("30"));
-    Pump(200);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
     General::OrigineDati = 1;
 
     // No login: the box is locked and its double click opens nothing.
@@ -286,7 +287,7 @@ TEST_F(AdvancedHighSpeed, CalibrationPointAutoAndResetShowInTheLiveReading)
     ASSERT_TRUE(WaitFor([&] { return c->TX[0]->text() == "410"; }, kWait));
     MsgBoxTest::QueueAnswer(kAnswerNo);
     c->CmdReset_Click();
-    Pump(300);
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     EXPECT_EQ(sim.requestCount("00F20"), 0);
     MsgBoxTest::QueueAnswer(kAnswerYes);
     c->CmdReset_Click();

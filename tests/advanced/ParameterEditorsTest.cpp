@@ -181,8 +181,7 @@ TEST_F(ParameterEditors, OfflineEditsCopyTheTypedTextBackAndSendNothing)
     adv->TSPIFailCnt->setText(QStringLiteral("4"));
     Edit(adv->TSPIFailCnt, QStringLiteral("9"));
     EXPECT_EQ(adv->TSPIFailCnt->text(), QStringLiteral("4"));
-    Pump(100);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
     General::OrigineDati = 1;
 }
 
@@ -208,8 +207,7 @@ TEST_F(ParameterEditors, PasswordBoxTakesTheDialogsTextOnlyForALoadedFile)
     QTest::mouseDClick(adv->TPassword, Qt::LeftButton);
     EXPECT_EQ(adv->TPassword->text(), QStringLiteral("********"));
     EXPECT_EQ(utente.Aperte, (QStringList{"Password Change", "Password Change"}));
-    Pump(100);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
 }
 
 TEST_F(ParameterEditors, EditorsOfTheHighSpeedLinkOrDeveloperModeStayClosedElsewhere)

@@ -57,8 +57,7 @@ TEST_F(ServicePanels, SdPanelReadsStatesAndResultsAndOpensAfreshEachTime)
     sim.clearLog();
     General::OrigineDati = 2;
     sd->CmdRefres_Click();
-    Pump(100);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
     EXPECT_EQ(sd->LbStati[0]->text(), QStringLiteral("-1"));
 }
 
@@ -148,16 +147,15 @@ TEST_F(ServicePanels, ErrorModeChooserOffersTheFugitiveEmissionModesAndShowsTheA
     sim.clearLog();
     scelta = -1;
     QTest::mouseDClick(fe->TxtFEMode, Qt::LeftButton);
-    Pump(100);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
     EXPECT_EQ(General::FEMode, 8);
 
     // Not offered over HART, which has no write for it.
     General::MCom = 1;
     scelta = 2;
     QTest::mouseDClick(fe->TxtFEMode, Qt::LeftButton);
-    Pump(100);
     General::MCom = 0;
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     EXPECT_EQ(utente.Aperte.size(), 2);
     EXPECT_EQ(General::FEMode, 8);
     fe->hide();

@@ -166,8 +166,7 @@ TEST_F(WaveGenerator, BadOrMissingFileIsRefusedWholeAndReported)
         ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
         EXPECT_TRUE(MsgBoxTest::Log()[0].text.contains(QStringLiteral("was not loaded")));
     }
-    Pump(100);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
     EXPECT_EQ(adv->TAmplitude[0]->text(), QStringLiteral("7"));
     EXPECT_EQ(adv->WaveType(0), 2);
 

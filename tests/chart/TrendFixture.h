@@ -1,4 +1,5 @@
 #pragma once
+#include "ClosingRead.h"
 #include "SimActuator.h"
 #include "SimTrendStream.h"
 #include "TestSupport.h"
@@ -91,28 +92,10 @@ protected:
 
     bool QueueIdle() const { return m->m_ComDSP->Attese() == 0 && m->m_ComDSP->VariabileInVolo() == 0; }
 
-    // Reads the system type through the queue and waits until the program
-    // has its reply. The queue sends in order and the device answers in
-    // order, so whatever was asked or sent before has reached its end by
-    // then: a check that nothing more was asked or drawn holds after this on
-    // any machine. A running graph that asks for its stream again empties
-    // the queue, so the read is queued again until it is answered (a text
-    // already waiting or in flight is not queued twice).
-    void AfterEarlierRequests()
-    {
-        sim.setReplyDelay(0);
-        bool letto = false;
-        m->OsservaRisposta = [&letto](int32_t var, const QString&) { letto = letto || var == 153; };
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                if (!letto)
-                    m->SendChar(QStringLiteral("00990"));
-                return letto;
-            },
-            30000))
-            << "no reply to the closing read";
-        m->OsservaRisposta = nullptr;
-    }
+    // Waits until whatever was asked or sent before has reached its end
+    // (see AfterEarlierLinkTraffic): a check that nothing more was asked or
+    // drawn holds after this on any machine.
+    void AfterEarlierRequests() { EXPECT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read"; }
 
     // A sample frame of variable 228 with the given data digits.
     static QString Frame(const QString& data)

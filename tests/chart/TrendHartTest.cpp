@@ -1,6 +1,7 @@
 // The trend window over HART: command 159 starts the device's recording,
 // then command 160 reads its points 1 to 200, and the acquisition stops by
 // itself at the next redraw tick; a Stop ends the read early.
+#include "HartSupport.h"
 #include "ScalaGrafico.h"
 #include "SimActuator.h"
 #include "SimHart.h"
@@ -116,7 +117,7 @@ TEST_F(TrendHart, StopEndsTheReadBeforeItsNextRequest)
     });
     g->StartGrafico();
     ASSERT_TRUE(WaitFor([&] { return !g->m_bGrafRunning && !g->TimerHARTGraf->isActive(); }, 30000));
-    Pump(600); // time for a request that should not come
+    ASSERT_TRUE(AfterEarlierHartTraffic(*hart)) << "no answer to the closing read";
     const std::vector<int> punti = Punti160();
     EXPECT_EQ(punti, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(g->Grafico->NumPunti(), kStopAt);

@@ -143,7 +143,8 @@ TEST_F(HartLink, LiveRefreshRunsItsChainEveryThreeSecondsWhileTheMainWindowIsAct
     bool active = false;
     m->FinestraPrincipaleAttiva = [&] { return active; };
     m->TmrRefHart->start();
-    Pump(3600); // ticks while another window is active change nothing
+    // Ticks while another window is active change nothing.
+    ASSERT_TRUE(WaitForTicks(m->TmrRefHart, 2)) << "the live refresh does not tick";
     EXPECT_TRUE(hart.requests().empty());
     EXPECT_TRUE(m->TmrRefHart->isActive());
 
@@ -175,8 +176,10 @@ TEST_F(HartLink, LiveRefreshSendsNothingForLoadedData)
 {
     General::OrigineDati = 2;
     m->CmdRefresh2->click();
-    Pump(200);
-    EXPECT_TRUE(hart.requests().empty());
+    ASSERT_TRUE(AfterEarlierHartTraffic(hart)) << "no answer to the closing read";
+    // The closing read only, after the identity read that goes first while
+    // no long address is known.
+    EXPECT_EQ(Commands(), (std::vector<int>{0, kClosingHartCommand}));
 }
 
 TEST_F(HartLink, SilentDeviceGetsFiveAttemptsWithPortResetsAndOneBox)

@@ -1,4 +1,5 @@
 #pragma once
+#include "ClosingRead.h"
 #include "SimActuator.h"
 #include "TestSupport.h"
 #include "common/General.h"
@@ -129,28 +130,22 @@ protected:
         return false;
     }
 
-    // Reads the system type once more and waits for its reply. The device
-    // answers in the order it was asked, so every reply it sent before, a
-    // late one included, has reached the program by then: a check that
-    // nothing more came holds after this on any machine, however slow.
-    // The device answers at once from here on; the read's own reply is not
-    // kept among the frames handed. The read goes once the device has sent
-    // every reply it held, so that it is answered at once and never sent
-    // twice, whose second reply would count as late.
+    // Waits until every reply the device sent before has reached the
+    // program (see AfterEarlierLinkTraffic): a check that nothing more came
+    // holds after this on any machine, however slow. The device answers at
+    // once from here on; the closing read's own reply is not kept among the
+    // frames handed.
     void AfterEarlierReplies()
     {
-        sim.setReplyDelay(0);
-        EXPECT_TRUE(WaitFor([&] { return sim.repliesWaiting() == 0; })) << "the device holds replies";
         const size_t before = handed.size();
-        Read(kClosingRead);
+        EXPECT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
         for (size_t i = handed.size(); i-- > before;)
-            if (handedVars[i] == kClosingRead) {
+            if (handedVars[i] == kClosingReadVar) {
                 handed.erase(handed.begin() + static_cast<std::ptrdiff_t>(i));
                 handedVars.erase(handedVars.begin() + static_cast<std::ptrdiff_t>(i));
                 break;
             }
     }
-    static constexpr int kClosingRead = 153; // the system type
 
     // Writes a word through the program's queue.
     void Write(int var, int value)

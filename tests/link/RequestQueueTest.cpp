@@ -147,7 +147,10 @@ TEST_F(Queue, ALateReplyCountsOnceAndNeverForTheNextRequestOfItsVariable)
         << w->m_ComDSP->RisposteTardive() << " of " << sim.requestCount("08380") << " set aside; shown: "
         << shown.join(QStringLiteral(", ")).toStdString();
     AfterEarlierReplies();
-    EXPECT_LE(w->m_ComDSP->RisposteTardive(), sim.requestCount("08380") - 2);
+    // The closing read waits behind the slow replies and may time out too:
+    // each time it goes again, its first answer may come late as well.
+    EXPECT_LE(w->m_ComDSP->RisposteTardive(),
+              sim.requestCount("08380") - 2 + sim.requestCount(kClosingRead) - 1);
     EXPECT_EQ(shown, QStringList{QStringLiteral("20.0")}) << "the late reply of the first read stood for the second";
     QObject::disconnect(watch);
 }

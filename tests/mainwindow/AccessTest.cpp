@@ -91,7 +91,7 @@ TEST_F(Access, AdvancedWindowOpensFromTheToolbarOnlyAtLevelTwo)
         EXPECT_FALSE(korbane->isVisible());
         EXPECT_FALSE(korbane->isEnabled());
         QTest::mouseClick(korbane, Qt::LeftButton);
-        Pump(100);
+        AfterEarlierReplies();
         EXPECT_FALSE(adv->isVisible());
         // The other toolbar buttons stay where they are.
         EXPECT_NE(InBarra(QStringLiteral("Graph")), nullptr);
@@ -266,8 +266,7 @@ TEST_F(Access, AtLevelZeroNoControlOfTheMainWindowWritesToTheDevice)
             percorri();
         }
     }
-    ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 10000));
-    Pump(300);
+    AfterEarlierReplies();
     EXPECT_FALSE(toccati.isEmpty());
     EXPECT_TRUE(Scritture().isEmpty()) << qPrintable(Scritture().join(' ')) << "\nwindows met: "
                                        << qPrintable(utente.Aperte.join(", "));

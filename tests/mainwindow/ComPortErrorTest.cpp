@@ -1,6 +1,7 @@
 // A port that cannot be opened: the box names the port and its device, and
 // the engineer may choose another port, none, or leave; the link the
 // program was started on stays, and only what the engineer chose is stored.
+#include "ClosingRead.h"
 #include "SimActuator.h"
 #include "SimDevice.h"
 #include "SimHart.h"
@@ -173,12 +174,12 @@ TEST_F(ComPortError, NoPortChosenRunsOnWithoutADevice)
     Sceglie(QStringLiteral("NOPORT"));
     w->SendChar(QStringLiteral("00E80"));
     ASSERT_TRUE(WaitFor([&] { return dialogs == 1; }));
-    Pump(300);
+    ASSERT_TRUE(WaitFor(LinkQueueIdle)) << "the request is still waiting for a port";
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(General::PortCom, -1);
     EXPECT_LT(General::StatoPorta, 0) << "requests are dropped from now on";
     w->SendChar(QStringLiteral("00E90"));
-    Pump(300);
+    ASSERT_TRUE(WaitFor(LinkQueueIdle)) << "the request is still waiting for a port";
     EXPECT_EQ(dialogs, 1) << "no second box for a link that has no port";
     EXPECT_EQ(MsgBoxTest::Log().size(), 1u);
 }
@@ -456,7 +457,8 @@ TEST_F(PortaAllAvvio, TheLinkStartedOnStaysAndOnlyTheChosenPortIsStored)
         // The high-speed link meets its port with the first request of the
         // start-up read.
         ASSERT_TRUE(WaitFor([&] { return !MsgBoxTest::Log().empty() && static_cast<qsizetype>(visti.size()) == c.collegamenti.size(); }));
-        Pump(300);
+        // The request that met the port is done with: none waits for a port.
+        ASSERT_TRUE(WaitFor(LinkQueueIdle));
         ASSERT_FALSE(MsgBoxTest::Log().empty());
         EXPECT_TRUE(MsgBoxTest::Log().front().text.startsWith(c.errore))
             << MsgBoxTest::Log().front().text.toStdString();

@@ -2,6 +2,8 @@
 // by the engineer to the port of a working actuator: whatever type the
 // command line or the last run left, the device's own type wins, the window
 // is laid out for it and the type is stored for the next start.
+#include "HartSupport.h"
+#include "ClosingRead.h"
 #include "ConnectedStartupFixture.h"
 #include "common/Conversions.h"
 #include "link/FrmWaitAutoID.h"
@@ -111,7 +113,11 @@ TEST_P(AvvioDaPortaMorta, TheDeviceTypeIsShownAndStored)
     // reads the device's type again) included.
     ASSERT_TRUE(m->PrimaAttivazione);
     ASSERT_TRUE(MostraFinoAFineAvvio());
-    Pump(300);
+    if (c.link == 0) {
+        ASSERT_TRUE(AfterEarlierLinkTraffic(*sim)) << "no reply to the closing read";
+    } else {
+        ASSERT_TRUE(AfterEarlierHartTraffic(*hart)) << "no answer to the closing read";
+    }
     for (const QString& t : Messages())
         EXPECT_FALSE(t.contains(QStringLiteral("Invalid System Version"))) << t.toStdString();
     EXPECT_EQ(ends, 0) << "the program runs on";
@@ -168,7 +174,7 @@ TEST_F(IdentificazioneTardiva, AReplyWhileTheTypeIsAskedSettlesIt)
     EXPECT_EQ(preselezionato.toStdString(), "PNEUMATIC");
     ASSERT_TRUE(m->PrimaAttivazione) << "the start-up went on";
     ASSERT_TRUE(MostraFinoAFineAvvio());
-    Pump(300);
+    ASSERT_TRUE(AfterEarlierLinkTraffic(*sim)) << "no reply to the closing read";
     for (const QString& t : Messages())
         EXPECT_FALSE(t.contains(QStringLiteral("Invalid System Version"))) << t.toStdString();
     EXPECT_EQ(ends, 0);

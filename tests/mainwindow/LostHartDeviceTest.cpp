@@ -65,9 +65,7 @@ protected:
         QObject::connect(m, &frmMain::LedCommCambiato, &osservatore,
                          [this](const QColor& c) { lampada.push_back(c); });
         m->show();
-        m->activateWindow();
-        QApplication::setActiveWindow(m);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+        ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
     }
 
     // Lets the program run until `n` more live refreshes have ended. A
@@ -117,6 +115,36 @@ protected:
     }
 
     QStringList offerte;
+
+    // A device on `porta`, and another that comes back on that port's number
+    // (a new line, as a modem plugged in again) at the port choice.
+    struct DispositivoCheTorna {
+        explicit DispositivoCheTorna(int p) : porta(p), sim(p, 1), hart(sim), tornato(p, 1), hartTornato(tornato) {}
+        int porta;
+        SimActuator sim;
+        SimHart hart;
+        SimActuator tornato;
+        SimHart hartTornato;
+    };
+
+    // Starts the program on the first device until one whole live refresh
+    // has been answered; at the port choice the other comes back and its
+    // port is chosen.
+    void AvviaConRitorno(DispositivoCheTorna& d)
+    {
+        ASSERT_NO_FATAL_FAILURE(AvviaCon(d.sim, d.hart, d.porta));
+        d.hartTornato.install();
+        TornaAllaScelta(d.tornato, d.porta);
+    }
+
+    // The engineer comes back to the main window, so that its live refresh
+    // runs.
+    void TornaAllaFinestra()
+    {
+        m->activateWindow();
+        QApplication::setActiveWindow(m);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    }
 
     // Processor seconds this process has used so far.
     static double TempoProcessore()
@@ -195,14 +223,9 @@ TEST_F(LostHartDevice, AGonePortIsSaidOnceWithThePortChoiceAndCostsNoProcessor)
 // then refreshed, without a restart.
 TEST_F(LostHartDevice, ADeviceBackOnTheChosenPortIsIdentifiedAndReadBackWhole)
 {
-    SimActuator sim(64, 1);
-    SimHart hart(sim);
-    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 64));
-    SimActuator tornato(64, 1);
-    SimHart hartTornato(tornato);
-    hartTornato.install();
-    TornaAllaScelta(tornato, 64);
-    sim.stop();
+    DispositivoCheTorna d(64);
+    ASSERT_NO_FATAL_FAILURE(AvviaConRitorno(d));
+    d.sim.stop();
 
     ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty(); }, 60000));
     // The engineer comes back to the main window.
@@ -215,7 +238,7 @@ TEST_F(LostHartDevice, ADeviceBackOnTheChosenPortIsIdentifiedAndReadBackWhole)
     EXPECT_EQ(offerte, QStringList{QStringLiteral("COM64")});
     // Identified, then every group of the read-back, to its last request.
     for (int command : {202, 12, 13, 236, 188, 152, 226, 197, 170, 33, 50})
-        EXPECT_GE(hartTornato.count(command), 1) << command;
+        EXPECT_GE(d.hartTornato.count(command), 1) << command;
     ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
     EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error"))) << Messages().front().toStdString();
     EXPECT_EQ(General::PortCom, 64);
@@ -224,8 +247,8 @@ TEST_F(LostHartDevice, ADeviceBackOnTheChosenPortIsIdentifiedAndReadBackWhole)
     ok->hide();
     m->activateWindow();
     QApplication::setActiveWindow(m);
-    const int refresh = hartTornato.count(48);
-    ASSERT_TRUE(WaitFor([&] { return hartTornato.count(48) > refresh; }, 60000));
+    const int refresh = d.hartTornato.count(48);
+    ASSERT_TRUE(WaitFor([&] { return d.hartTornato.count(48) > refresh; }, 60000));
     ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty(); }, 10000));
     EXPECT_EQ(Messages().size(), 1);
 }
@@ -311,10 +334,7 @@ TEST_P(DownloadSuPerdita, EachDownloadSaysWhyOnceWhileTheRefreshStaysQuiet)
     const int porta = p.lineaChiusa ? 66 : 65;
     SimActuator sim(porta, 1);
     SimHart hart(sim);
-    hart.install();
-    ASSERT_TRUE(sim.start());
-    Avvia(porta);
-    ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, porta));
     ASSERT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 
     if (p.lineaChiusa)
@@ -344,9 +364,7 @@ TEST_P(DownloadSuPerdita, EachDownloadSaysWhyOnceWhileTheRefreshStaysQuiet)
 
     // The refresh that goes on after the Downloads (the main window active
     // again) is quiet again.
-    m->activateWindow();
-    QApplication::setActiveWindow(m);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
     MsgBoxTest::Clear();
     ASSERT_TRUE(Refreshes(2));
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
@@ -363,22 +381,17 @@ INSTANTIATE_TEST_SUITE_P(
 // Download.
 TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
 {
-    SimActuator sim(67, 1);
-    SimHart hart(sim);
-    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 67));
-    SimActuator tornato(67, 1);
-    SimHart hartTornato(tornato);
-    hartTornato.install();
-    TornaAllaScelta(tornato, 67);
+    DispositivoCheTorna d(67);
+    ASSERT_NO_FATAL_FAILURE(AvviaConRitorno(d));
     // The line goes once the read-back is under way (the check runs where
     // the read-back lets window events run, before each request).
     bool tagliata = false;
     QTimer taglia;
     taglia.setInterval(0); // at every pass of events: a request takes well under a millisecond here
     QObject::connect(&taglia, &QTimer::timeout, &osservatore, [&] {
-        if (!tagliata && hart.count(188) >= 1) {
+        if (!tagliata && d.hart.count(188) >= 1) {
             tagliata = true;
-            sim.stop();
+            d.sim.stop();
         }
     });
     taglia.start();
@@ -399,7 +412,7 @@ TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
     // The lost port's box is the one word: no notice besides it.
     EXPECT_FALSE(ok->isVisible()) << ok->LblStato->text().toStdString();
     EXPECT_TRUE(notizia.boxPrima.empty());
-    EXPECT_EQ(hartTornato.count(12), 0) << "the device on the port is not read halfway";
+    EXPECT_EQ(d.hartTornato.count(12), 0) << "the device on the port is not read halfway";
 
     // Device > Download reads the device now on the port, whole.
     MsgBoxTest::Clear();
@@ -408,7 +421,7 @@ TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
     ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && ok->isVisible(); }, 120000));
     EXPECT_EQ(ok->LblStato->text(), QStringLiteral("Download ok")) << Messages().join('|').toStdString();
     for (int command : {12, 13, 202, 236, 188, 152, 226, 197, 170, 33, 50})
-        EXPECT_GE(hartTornato.count(command), 1) << command;
+        EXPECT_GE(d.hartTornato.count(command), 1) << command;
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
@@ -456,7 +469,10 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
     (diagno->*c.pulsante)->click();
     taglia.stop();
     ASSERT_TRUE(tagliata) << hart.count(c.comando) << " " << Messages().join('|').toStdString();
-    Pump(300);
+    // A live refresh after the loss (the engineer back in the main window)
+    // adds nothing: no second choice, no box.
+    ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
+    ASSERT_TRUE(Refreshes(1));
     EXPECT_FALSE(m->DownloadDiagno);
     EXPECT_FALSE(m->DownloadEventLog);
     EXPECT_EQ(scelte, 1);
@@ -469,7 +485,8 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
     // with none chosen nothing is asked, and no box per command.
     MsgBoxTest::Clear();
     (diagno->*c.pulsante)->click();
-    Pump(300);
+    ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
+    ASSERT_TRUE(Refreshes(1));
     EXPECT_EQ(scelte, 2);
     for (const QString& t : Messages())
         EXPECT_FALSE(t.contains(QStringLiteral("for Command"))) << t.toStdString();

@@ -1,6 +1,7 @@
 // Device > Download and the upload entries when the program has no open
 // port: the engineer is told why, with the port the program was started on,
 // on both links, and nothing is started.
+#include "ClosingRead.h"
 #include "LoginSupport.h"
 #include "StartupFixture.h"
 #include "TestSupport.h"
@@ -76,7 +77,8 @@ TEST_P(SenzaPorta, DownloadAndUploadSayWhyAndStartNothing)
     // first frame) and the engineer goes on without one.
     ASSERT_TRUE(WaitFor(
         [&] { return !utente->Aperte.isEmpty() && (General::MCom == 1 || General::PortCom == -1); }, 20000));
-    Pump(300);
+    // The request that met the port is done with: none waits for a port.
+    ASSERT_TRUE(WaitFor(LinkQueueIdle));
     ASSERT_FALSE(m->PortaAperta());
     ASSERT_EQ(ends, 0);
 

@@ -1,6 +1,7 @@
 // The main window's numeric parameter editors: the settings each box gives
 // the edit dialog, its checks, what goes to the simulated actuator on each
 // link, and that a box shows a new value only once the device has it.
+#include "ClosingRead.h"
 #include "HartSupport.h"
 #include "SimActuator.h"
 #include "SimConfig.h"
@@ -440,8 +441,7 @@ TEST_F(EditorsHighSpeed, DoubleClickOpensTheEditorEnterSendsEscapeCancels)
     }
     EXPECT_TRUE(nome.endsWith(QStringLiteral("configured as 'Spool'"))) << nome.toStdString();
     EXPECT_EQ(FrmSendPar::instance()->Ok, 0);
-    Pump(200);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
 }
 
 TEST_F(EditorsHighSpeed, LowLimitEditedHereMovesTheTrendWindowsLine)
@@ -489,7 +489,7 @@ TEST_F(EditorsHighSpeed, DroppedWriteLeavesTheBoxAsItWas)
     const Aperto a = Edita(w->TBandaMorta, {QStringLiteral("7.5")});
     EXPECT_EQ(a.ok, -1);
     ASSERT_TRUE(WaitFor([&] { return sim.requestCount("0045102EE") == 3 && Quieto(); }, 30000));
-    Pump(300);
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     EXPECT_EQ(w->TBandaMorta->text(), QStringLiteral("0.50"));
     EXPECT_EQ(sim.requestCount("00450"), 0) << "no read-back of a write the device did not take";
 }
@@ -501,7 +501,7 @@ TEST_F(EditorsHighSpeed, NumbersAreReadOneWayAndAGroupedNumberIsRefused)
     EXPECT_EQ(a.ok, 0);
     a = Edita(w->TSecCorsaP, {QStringLiteral("1.250,5")});
     EXPECT_EQ(a.errore, QStringLiteral("Value is not a Number"));
-    Pump(200);
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     EXPECT_TRUE(Scritture().isEmpty());
     // Either separator alone is a decimal point.
     Edita(w->TSecCorsaP, {QStringLiteral("1,25")});
@@ -520,8 +520,7 @@ TEST_F(EditorsHighSpeed, DataFromAFileGoIntoTheBoxAndNothingIsSent)
     a = Edita(w->TBandaMorta, {QStringLiteral("30")});
     EXPECT_EQ(a.ok, 0);
     EXPECT_EQ(w->TBandaMorta->text(), QStringLiteral("7.5"));
-    Pump(200);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
 }
 
 TEST_F(EditorsHighSpeed, AWriteThePortCannotCarryIsNotReportedAsDone)
@@ -531,8 +530,7 @@ TEST_F(EditorsHighSpeed, AWriteThePortCannotCarryIsNotReportedAsDone)
     const Aperto a = Edita(w->TBandaMorta, {QStringLiteral("7.5")});
     EXPECT_EQ(a.ok, 0);
     General::StatoPorta = 0;
-    Pump(200);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
     EXPECT_EQ(w->TBandaMorta->text(), QStringLiteral("0.50"));
 }
 
@@ -556,8 +554,7 @@ TEST_F(EditorsHighSpeed, VariableTypedByHandOnlyInDeveloperMode)
     d->Mostra();
     EXPECT_FALSE(numeroVisibile);
     EXPECT_EQ(FrmSendPar::instance()->Ok, 0);
-    Pump(200);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
 }
 
 // ---------------------------------------------------------------------------

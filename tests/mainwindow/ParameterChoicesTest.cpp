@@ -2,6 +2,7 @@
 // simulated actuator on both links: a choice reaches the device and shows
 // once the device has taken it; a write that is lost or refused leaves the
 // box as it was; a calibration runs from its confirmation to its end.
+#include "ClosingRead.h"
 #include "HartSupport.h"
 #include "LoginSupport.h"
 #include "SimActuator.h"
@@ -196,7 +197,7 @@ TEST_F(ChoicesHighSpeed, LostOrUnsendableWriteLeavesTheBoxAsItWas)
     sim.setSilent(102, true);
     Scegli(w->Cmb0CtrlSignal, 1);
     ASSERT_TRUE(WaitFor([&] { return sim.requestCount("006610001") >= 3 && QueueIdle(); }, 20000));
-    Pump(300);
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     EXPECT_EQ(w->Cmb0CtrlSignal->currentIndex(), 0);
     EXPECT_EQ(w->SceltaConfermata(w->Cmb0CtrlSignal), 0);
 
@@ -204,9 +205,10 @@ TEST_F(ChoicesHighSpeed, LostOrUnsendableWriteLeavesTheBoxAsItWas)
     sim.clearLog();
     General::StatoPorta = -1;
     Scegli(w->CmbLanguage, 2);
-    Pump(300);
+    // The port usable again: a write kept back would go now.
+    General::StatoPorta = 0;
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
     EXPECT_EQ(w->CmbLanguage->currentIndex(), 0);
-    EXPECT_TRUE(sim.requests().empty());
 }
 
 TEST_F(ChoicesHighSpeed, FilledOrFileDataChoicesSendNothing)
@@ -217,8 +219,7 @@ TEST_F(ChoicesHighSpeed, FilledOrFileDataChoicesSendNothing)
     // Data loaded from a file: the choice stays in the window only.
     General::OrigineDati = 2;
     Scegli(w->CmbLanguage, 4);
-    Pump(400);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
     EXPECT_EQ(w->CmbInput->currentIndex(), 1);
     EXPECT_EQ(w->CmbLanguage->currentIndex(), 4);
 }
@@ -243,8 +244,7 @@ TEST_F(ChoicesHighSpeed, ButtonsAndTargetPosition)
         if (c.richiesta) {
             ASSERT_TRUE(WaitFor([&] { return sim.requestCount(c.richiesta) == 1; }, 10000));
         } else {
-            Pump(200);
-            EXPECT_TRUE(sim.requests().empty());
+            EXPECT_TRUE(RequestsWhenSettled(sim).empty());
         }
     }
 }
@@ -264,8 +264,7 @@ TEST_F(ChoicesHighSpeed, MonoTuningWritesThePositiveDirectionForBoth)
     sim.clearLog();
     w->CckTuningMONO->click();
     EXPECT_FALSE(w->CckTuningMONO->isChecked());
-    Pump(300);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
 }
 
 // Ticking MONO writes the Stem Out tuning for Stem In too; the greyed Stem
@@ -379,8 +378,7 @@ TEST_F(ChoicesHighSpeed, OldFirmwareHidesTheTypesAndCancelSendsNothing)
     w->CmdCalibration_Click();
     MsgBoxTest::QueueAnswer(kAnswerNo);
     w->CmdCalib20mA_Click();
-    Pump(400);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
 }
 
 TEST_F(ChoicesHighSpeed, InputCalibrationIsTheReadOfItsVariable)

@@ -1,6 +1,7 @@
 // The service state, the error and trip modes and the SOV count reach the
 // simulated actuator on both links and read back; a box changes only once
 // the device has taken the write.
+#include "ClosingRead.h"
 #include "HartSupport.h"
 #include "LoginSupport.h"
 #include "SimActuator.h"
@@ -142,7 +143,7 @@ TEST_F(ServiceHighSpeed, ServiceStateChangeReachesTheDeviceAndComesBackWithThePo
 
     // The program setting the list writes nothing, like every other list.
     w->CmbStatoServ->setCurrentIndex(2);
-    Pump(300);
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     EXPECT_EQ(sim.requestCount("004210002"), 0);
     General::AggiornamentoInCorso = true;
     w->CmbStatoServ->setCurrentIndex(1);
@@ -160,7 +161,7 @@ TEST_F(ServiceHighSpeed, ServiceStateChangeReachesTheDeviceAndComesBackWithThePo
     sim.clearLog();
     w->SendChar(QStringLiteral("00420")); // the service state read back
     ASSERT_TRUE(WaitFor([this] { return w->CmbStatoServ->currentIndex() == 2; }, 30000));
-    Pump(300);
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     EXPECT_EQ(sim.requestCount("004210002"), 0);
 }
 
@@ -215,7 +216,7 @@ TEST_F(ServiceHighSpeed, AbortAndUnsentWritesChangeNothing)
     RispondiModo(2);
     w->TxtPowerErrMode_DblClick();
     General::StatoPorta = 0;
-    Pump(300);
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     EXPECT_EQ(w->TxtPowerErrMode->text(), QStringLiteral("Warning"));
     EXPECT_EQ(General::PowerErrMode, 8);
     EXPECT_EQ(FrmEVCfg::instance()->TxtEvNumber->text(), QStringLiteral("2"));

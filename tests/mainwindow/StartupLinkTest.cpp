@@ -1,4 +1,5 @@
 // Start-up against the simulated actuator on the high-speed link.
+#include "ClosingRead.h"
 #include "StartupFixture.h"
 #include "SimActuator.h"
 #include "SimHart.h"
@@ -18,16 +19,15 @@ protected:
     static QByteArray Read(int var) { return (HexWord(var) + QStringLiteral("0")).toLatin1(); }
 
     // Marks the start-up read's variables answered from the replies, as the
-    // reply decoder does, while `marking` is set.
+    // reply decoder does.
     void MarkStartUpRead()
     {
         m->OsservaRisposta = [this](int32_t var, const QString& frame) {
             const int named = var == 0 ? frame.mid(5, 4).toInt(nullptr, 16) : var;
-            if (marking && m->m_IniPar)
+            if (m->m_IniPar)
                 m->m_IniPar->SetReadOk(named);
         };
     }
-    bool marking = true;
     void TearDown() override
     {
         m->Form_Unload(); // closes the port before the device goes
@@ -65,14 +65,21 @@ TEST_F(StartupLink, StartUpReadAsksForTheTenKeyVariables)
 TEST_F(StartupLink, ReadBackAskedBeforeTheStartUpReadWaitsThenStarts)
 {
     SimActuator sim(43, 1);
+    // The device does not answer one variable of the start-up read yet: the
+    // read cannot complete.
+    sim.setSilent(800, true);
     ASSERT_TRUE(sim.start());
-    marking = false; // the start-up read cannot complete yet
-    MarkStartUpRead();
     Load(QStringLiteral("0 43 1"));
 
     m->Form_Activate();
     EXPECT_TRUE(m->DownloadInAttesa);
-    Pump(300);
+    // The waiting read-back begins at a tick of the slow refresh: after a
+    // few of them, and after whatever they asked for has reached the
+    // device, it has still asked nothing.
+    ASSERT_TRUE(WaitForTicks(m->TimerSlowRef, 3)) << "the slow refresh does not tick";
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
+    ASSERT_FALSE(m->m_IniPar->ReadComplete());
+    EXPECT_TRUE(m->DownloadInAttesa);
     EXPECT_EQ(sim.requestCount(Read(50)), 0) << "no read-back before the start-up read";
 
     // The wait window of the read-back is closed with Abort as soon as it
@@ -84,8 +91,8 @@ TEST_F(StartupLink, ReadBackAskedBeforeTheStartUpReadWaitsThenStarts)
             FrmWait::instance()->CmdAbort->click();
     });
     abort.start();
-    marking = true;
-    ASSERT_TRUE(WaitFor([&] { return sim.requestCount(Read(50)) >= 1; }, 15000));
+    sim.setSilent(800, false);
+    ASSERT_TRUE(WaitFor([&] { return sim.requestCount(Read(50)) >= 1; }, 30000));
     EXPECT_TRUE(m->m_IniPar->ReadComplete());
     ASSERT_TRUE(WaitFor([&] { return !m->DownloadInAttesa && !FrmWait::instance()->isVisible(); },
                         15000));

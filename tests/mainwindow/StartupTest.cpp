@@ -662,14 +662,16 @@ TEST_F(Startup, DeviceWarningShownOnlyForANumber)
     // A warning once shown is gone: the next call shows nothing.
     EXPECT_EQ(General::NumWarningDispositivo, 0);
     shownWith = -1;
-    QTimer::singleShot(50, w, [w, &shownWith] {
+    bool guardato = false;
+    QTimer::singleShot(50, w, [w, &shownWith, &guardato] {
+        guardato = true;
         if (w->isVisible()) {
             shownWith = w->NumWarning;
             w->reject();
         }
     });
     m->MostraWarning();
-    Pump(100);
+    ASSERT_TRUE(WaitFor([&] { return guardato; }));
     EXPECT_EQ(shownWith, -1);
 }
 

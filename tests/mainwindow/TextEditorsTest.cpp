@@ -1,6 +1,7 @@
 // The device clock and the HART identification texts edited from the main
 // window, against the simulated actuator on both links: the text is checked,
 // written, and the box shows what the device answered.
+#include "ClosingRead.h"
 #include "HartSupport.h"
 #include "SimActuator.h"
 #include "SimCalibration.h"
@@ -162,14 +163,14 @@ TEST_F(TextHighSpeed, RefusedTextsAndLostWritesChangeNothing)
     EXPECT_EQ(d->Ok, 0);
     EXPECT_EQ(Rispondi([&] { w->TxtDate_DblClick(); }, QString()), QStringLiteral("Parameter is not defined"));
     Rispondi([&] { w->TxtDate_DblClick(); }, QStringLiteral("12/13/2026 16:20:05"), false);
-    Pump(300);
-    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(RequestsWhenSettled(sim).empty());
+    sim.clearLog();
 
     // The device never answers the write: the box keeps its text.
     sim.setSilent(105, true);
     Rispondi([&] { w->TxtDate_DblClick(); }, QStringLiteral("12/13/2026 16:20:05"));
     ASSERT_TRUE(WaitFor([&] { return sim.requests().size() >= 3 && QueueIdle(); }, 20000));
-    Pump(300);
+    ASSERT_TRUE(AfterEarlierLinkTraffic(sim)) << "no reply to the closing read";
     EXPECT_EQ(w->txtDate->text(), QStringLiteral("01/01/2020"));
     EXPECT_EQ(sim.requestCount("00690"), 0);
 

@@ -462,8 +462,10 @@ TEST_P(RecordsHart, LateRepliesLeaveBothDownloadsWhole)
                     << k;
             }
         }
-        // Let the last late replies come and go before the next case.
-        Pump(3 * c.delayMs);
+        // The last late replies come and go before the next case: the
+        // device answers in order, so they have all left once it has
+        // answered one more request.
+        ASSERT_TRUE(AfterEarlierHartTraffic(hart)) << "no answer to the closing read";
     }
 }
 

@@ -55,3 +55,29 @@ inline void AttesiIndirizzoPoi(const SimHart& hart, int command, const QByteArra
     EXPECT_TRUE(r[1].longFrame);
     EXPECT_EQ(r[1].address.toHex(), address.toHex());
 }
+
+// The closing exchange over HART: command 12, the device's message, read
+// through the program's own path (command 0 goes first while no long
+// address is known).
+constexpr int kClosingHartCommand = 12;
+
+// Reads the device's message once more through the program's own HART path
+// and returns whether the device answered it. The program exchanges one
+// request at a time and lets pending window events run before it sends,
+// and the device answers in order: whatever was due, asked or answered
+// before has reached its end by then, so a check that nothing more was
+// asked or shown holds after this on any machine, however slow. A read
+// that had to go more than once (earlier replies still on their way made
+// it time out) may have been answered by its first reply while the later
+// one is still coming: it is read again until one request was enough.
+[[nodiscard]] inline bool AfterEarlierHartTraffic(const SimHart& hart)
+{
+    for (int volta = 0; volta < 5; ++volta) {
+        const int prima = hart.count(kClosingHartCommand);
+        if (!frmMain::instance()->HARTRunRequest(kClosingHartCommand))
+            return false;
+        if (hart.count(kClosingHartCommand) == prima + 1)
+            return true;
+    }
+    return false;
+}

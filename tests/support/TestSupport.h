@@ -1,6 +1,8 @@
 #pragma once
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
 #include <functional>
 
 // Lets window events run until `done` holds or `timeoutMs` passes; returns
@@ -15,6 +17,17 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// Lets window events run until `timer` has fired `n` more times or
+// `timeoutMs` passes; returns whether it had. Each firing is counted after
+// the handlers connected before (the program's own) have run.
+inline bool WaitForTicks(QTimer* timer, int n, int timeoutMs = 30000)
+{
+    int ticks = 0;
+    QObject contatore;
+    QObject::connect(timer, &QTimer::timeout, &contatore, [&ticks] { ++ticks; });
+    return WaitFor([&] { return ticks >= n; }, timeoutMs);
 }
 
 // Waits until `done`, for as long as `progress` keeps changing: a long
