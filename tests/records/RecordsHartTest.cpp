@@ -35,6 +35,7 @@ protected:
 
     void TearDown() override
     {
+        diagno->hide();
         m->TmrRefHart->stop();
         SerialWrapper::ChiudiPorta();
         delete m->m_Packet;
@@ -278,8 +279,8 @@ TEST_P(RecordsHart, CloseStopsTheCounterDownloadBeforeItsNextRequest)
     EXPECT_EQ(diagno->LbContatoriParziali->text(),
               QStringLiteral("Partial counters: the download stopped. Download reads them all."));
 
-    // A whole download takes the mark away.
-    diagno->FlagExit = false;
+    // The window opened again: a whole download takes the mark away.
+    diagno->show();
     diagno->CmdDownload->click();
     ExpectEnded();
     EXPECT_FALSE(diagno->txtAllCnt[42]->text().isEmpty());
@@ -435,7 +436,9 @@ TEST_P(RecordsHart, LateRepliesLeaveBothDownloadsWhole)
         size_t inizio = 0;
         bool fatto = false;
         QTimer guarda;
-        guarda.setInterval(5);
+        // At every pass of events, that is before each request: on a quick
+        // machine a request takes far less than a millisecond.
+        guarda.setInterval(0);
         QObject::connect(&guarda, &QTimer::timeout, [&] {
             const size_t n = hart.requests().size();
             if (inizio == 0 && n >= 4) {
