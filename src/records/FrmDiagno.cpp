@@ -149,8 +149,7 @@ void FrmDiagno::CreaControlli()
     };
     LbEventiParziali = segno(EventiParziali() + QStringLiteral(" Start Read reads the rest."));
     LbEventiParziali->setObjectName(QStringLiteral("LbEventiParziali"));
-    LbContatoriParziali = segno(QStringLiteral("Partial counters: the download stopped. "
-                                               "Download reads them all."));
+    LbContatoriParziali = segno(ContatoriParziali() + QStringLiteral(" Download reads them all."));
     LbContatoriParziali->setObjectName(QStringLiteral("LbContatoriParziali"));
 
     FrameDeltaPressure = new QGroupBox(this);
@@ -280,6 +279,11 @@ void FrmDiagno::CmdChiudi_Click()
 QString FrmDiagno::EventiParziali()
 {
     return QStringLiteral("Partial list: the download stopped before the oldest event.");
+}
+
+QString FrmDiagno::ContatoriParziali()
+{
+    return QStringLiteral("Partial counters: the download stopped.");
 }
 
 void FrmDiagno::SegnaEventiParziali(bool parziali)

@@ -85,6 +85,9 @@ public:
     // What the mark of a partial event list says, and a report of that
     // list with it.
     static QString EventiParziali();
+    // What the counters' mark and the report say of a counter download that
+    // stopped short.
+    static QString ContatoriParziali();
     // Shows or hides the marks of an event list or of counters that a
     // download left partial.
     void SegnaEventiParziali(bool parziali);

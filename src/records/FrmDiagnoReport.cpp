@@ -113,6 +113,9 @@ QByteArray FrmDiagno::TestoReport() const
     righe << QStringLiteral("YV: ") + e(info->txtYVVersion->text()) + QStringLiteral("   HC12: ") +
                  e(info->TSwHc12->text()) + QStringLiteral("   DSP: ") + e(info->TSwDsp->text()) +
                  QStringLiteral("   PLD: ") + e(info->TSwPld->text()) + QStringLiteral("\\par\\par");
+    // Counters the window marks partial are called so, as the event list is.
+    if (!LbContatoriParziali->isHidden())
+        righe << e(ContatoriParziali()) + QStringLiteral("\\par");
     righe << QStringLiteral("Alarm              Counter            Date\\par");
     for (size_t k = 1; k <= 33; ++k)
         righe << RigaContatore(this, k);

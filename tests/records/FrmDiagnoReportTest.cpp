@@ -194,6 +194,22 @@ TEST_P(FrmDiagnoReport, HoldsEveryCounterStatisticAndEventLineTheWindowShows)
     EXPECT_EQ(RigheEventi(Report()), attesi);
 }
 
+// A counter download the device stops answering leaves counters the window
+// marks partial: the report says so above the counters, in the mark's words.
+TEST_P(FrmDiagnoReport, ACounterDownloadStoppedShortIsCalledPartial)
+{
+    sim.setSilent(2010, true);
+    diagno->CmdDownload->click();
+    ASSERT_TRUE(WaitFor([this] { return !w->DownloadDiagno && diagno->LbContatoriParziali->isVisibleTo(diagno); },
+                        30000));
+    ASSERT_FALSE(diagno->txtAllCnt[1]->text().isEmpty()) << "the counters before the silence were read";
+    const QStringList righe = Report();
+    const qsizetype parziale = righe.indexOf(QStringLiteral("Partial counters: the download stopped."));
+    const qsizetype titolo = righe.indexOf(QStringLiteral("Alarm Counter Date"));
+    ASSERT_GE(parziale, 0);
+    EXPECT_LT(parziale, titolo);
+}
+
 TEST_P(FrmDiagnoReport, AnEmptyWindowGivesBlankCountsAndOnlyTheEventTitle)
 {
     const QStringList righe = Report();
