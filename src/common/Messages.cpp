@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 #include <deque>
 
 namespace {
@@ -72,9 +74,18 @@ QMessageBox::Icon IconaDiTipo(int type)
     }
 }
 
+int g_tempoDiLettura = 0;
+
 void Registra(const QString& text, int type, const QString& title, const QString& date, bool modal)
 {
     g_shown.push_back({text, type, title, date, modal});
+    // A box that waits for its OK lets the program's events run meanwhile,
+    // as a real one does while its user reads it.
+    if (modal && g_tempoDiLettura > 0) {
+        QEventLoop attesa;
+        QTimer::singleShot(g_tempoDiLettura, &attesa, &QEventLoop::quit);
+        attesa.exec();
+    }
 }
 
 // Answer of a recorded box that waits: the queued one, or `fallback`.
@@ -453,6 +464,11 @@ void Clear()
 {
     g_shown.clear();
     g_answers.clear();
+    g_tempoDiLettura = 0;
+}
+void SetReadingTime(int ms)
+{
+    g_tempoDiLettura = ms;
 }
 int TakeAnswer(int fallback)
 {

@@ -92,6 +92,10 @@ struct Shown {
 void Enable(bool enabled = true);
 bool Enabled();
 void QueueAnswer(int answer);
+// Every box that waits for an answer returns only after `ms` milliseconds,
+// the program's events running meanwhile, as behind a box a user reads
+// (0, the default, answers at once).
+void SetReadingTime(int ms);
 const std::vector<Shown>& Log();
 void Clear();
 // Takes the next queued answer, or `fallback` when none is queued (for

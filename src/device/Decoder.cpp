@@ -219,7 +219,7 @@ QString ParametriMancanti(const std::vector<int32_t>& vars)
 
 } // namespace
 
-void frmMain::ConcludiLettura(FineLettura come, int persa)
+QString frmMain::ConcludiLettura(FineLettura come, int persa)
 {
     // Nothing of the read-back outlives it, whatever ended it.
     const bool dopoUpload = std::exchange(LetturaDopoUpload, false);
@@ -228,7 +228,7 @@ void frmMain::ConcludiLettura(FineLettura come, int persa)
     m_risposta50Scartata = std::exchange(LetturaRichiesta, false);
     const std::vector<int32_t> saltate = std::exchange(Download::VariabiliSaltate, {});
     if (come == FineLettura::Sostituita)
-        return; // the operation that starts now clears the flags
+        return {}; // the operation that starts now clears the flags
     FineOperazione(1);
     const bool letta = come == FineLettura::Letta;
     const bool completo = letta && saltate.empty();
@@ -309,6 +309,12 @@ void frmMain::ConcludiLettura(FineLettura come, int persa)
         }
     }
 
+    // A lost port's word is said in the box of the loss, with whatever else
+    // the loss stopped.
+    if (come == FineLettura::PortaPersa) {
+        FrmWait::instance()->hide();
+        return avviso;
+    }
     // One word at a time, each in front and waiting for its OK, so that
     // none hides or replaces another; the warning comes last.
     frmOK* ok = frmOK::instance();
@@ -329,6 +335,7 @@ void frmMain::ConcludiLettura(FineLettura come, int persa)
     } catch (...) {
         // The words are a courtesy: their window steps never stop the end.
     }
+    return {};
 }
 
 void frmMain::RichiestaFallita(int32_t var)

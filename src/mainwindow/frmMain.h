@@ -230,8 +230,9 @@ public:
     // type is identified behind it): locked from the load's first step to
     // its last.
     void BloccaDuranteAvvio(bool bloccata);
-    // "Com Port Error" with the port number and its device path.
-    static QString TestoComPortError(int porta);
+    // "Com Port Error" with the port number and its device path, and the
+    // words of what the loss stopped.
+    static QString TestoComPortError(int porta, const QStringList& fermati = {});
     // Offers the selection dialog for another port (or none); false when it
     // was closed without a choice or the chosen port could not be set up.
     bool ScegliAltraPorta();
@@ -251,7 +252,15 @@ public:
     // when port `persa` was lost ends here with a word: its remaining
     // requests were meant for the device that went, and the one now on the
     // port is not read halfway. True when one was running.
-    bool InterrompiPerPortaPersa(int persa);
+    // Returns the word of the one that ran, empty when none did; it is said
+    // in the box of the loss.
+    QString InterrompiPerPortaPersa(int persa);
+    // Empties the request queue and forgets what was sent.
+    void SvuotaCoda();
+    // Nothing the windows show of the device that went is taken for the one
+    // on the port next: the live indicators show nothing known, and the
+    // locking is that of an unknown state until its service state is read.
+    void DispositivoIgnoto();
     // How many times another port has been chosen so far: a step that waits
     // for the device (the identification of the system type) starts again
     // when the port changed under it.
@@ -821,7 +830,8 @@ public:
     // says it), the TURN OFF/ON word after a complete upload that went
     // through, and the warning of what was not read. `persa` names the
     // lost port.
-    void ConcludiLettura(FineLettura come, int persa = -1);
+    // Returns the word of a lost port, which the box of the loss says.
+    QString ConcludiLettura(FineLettura come, int persa = -1);
     // The read of 50 that starts a read-back was sent and its answer has
     // not come.
     bool LetturaRichiesta = false;

@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 #include "common/General.h"
+#include "common/DispositivoPerso.h"
 #include "common/Messages.h"
 #include "device/Download.h"
 #include "device/UploadVars.h"
@@ -22,11 +23,15 @@
 
 #include <utility>
 
-QString frmMain::TestoComPortError(int porta)
+QString frmMain::TestoComPortError(int porta, const QStringList& fermati)
 {
-    return QStringLiteral("Com Port Error\n\n%1.\nChoose another port, or NOPORT to go on "
-                          "without a device.")
-        .arg(SerialWrapper::PortaNonAperta(porta));
+    QString testo = QStringLiteral("Com Port Error\n\n%1.\n").arg(SerialWrapper::PortaNonAperta(porta));
+    // What the loss stopped is said here, in the one box of the loss.
+    for (const QString& f : fermati)
+        testo += QLatin1Char('\n') + f + QLatin1Char('\n');
+    if (!fermati.isEmpty())
+        testo += QLatin1Char('\n');
+    return testo + QStringLiteral("Choose another port, or NOPORT to go on without a device.");
 }
 
 bool frmMain::ScegliAltraPorta()
@@ -44,15 +49,34 @@ bool frmMain::ScegliAltraPorta()
     return General::StatoPorta >= 0;
 }
 
+void frmMain::SvuotaCoda()
+{
+    // No reply of the port that went can come on the new one, and nothing
+    // asked of the device that went is sent to the next.
+    if (m_ComDSP) {
+        m_ComDSP->DimenticaTrasmissioni();
+        m_ComDSP->Reset();
+    }
+}
+
 bool frmMain::PortaPersa(int persa, bool maiAperta)
 {
     m_comPortError = true;
     TimerComDSP->stop();
-    // What the windows show of the device stops being live with its port.
-    SvuotaValoriVivi();
-    // The box names the port and its device; then the engineer may choose
-    // another port, none, or not now.
-    MsgBoxAPI(TestoComPortError(persa), kMsgCritical, General::TitoloApplicazione);
+    // Before any word: the queue is emptied, every operation that ran on the
+    // device ends where it stands with its word, and the wait window goes.
+    // While the box below is open nothing of them runs on.
+    SvuotaCoda();
+    const QStringList fermati = DispositivoPerso::Annuncia(persa);
+    // An ending may have queued its own closing request: the device is gone.
+    SvuotaCoda();
+    FrmWait::instance()->hide();
+    // What the windows show of the device stops being live with its port,
+    // and nothing of it is taken for the device chosen next.
+    DispositivoIgnoto();
+    // One box: the port, its device and what stopped; then the engineer
+    // may choose another port, none, or not now.
+    MsgBoxAPI(TestoComPortError(persa, fermati), kMsgCritical, General::TitoloApplicazione);
     const int scelte = m_scelteDiPorta;
     ScegliAltraPorta();
     if (m_scelteDiPorta == scelte) {
@@ -73,15 +97,8 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     // Upload needs one; a start on a dead port keeps its own word.
     m_portaPersa = aperta || maiAperta ? -1 : persa;
     m_comPortError = false;
-    // No reply of the port that went can come on the new one.
-    if (m_ComDSP)
-        m_ComDSP->DimenticaTrasmissioni();
-    // What the operation still asked was for the device that went, and what
-    // waits for a device that is not there goes nowhere: the queue starts
-    // empty.
-    const bool interrotta = InterrompiPerPortaPersa(persa);
-    if (m_ComDSP && (interrotta || !aperta))
-        m_ComDSP->Reset();
+    // Whatever queued while the box was open was for no device.
+    SvuotaCoda();
     if (!aperta)
         return false;
     if (General::MCom == 0) {
@@ -91,15 +108,15 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
         InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
         TimerComDSP->start();
     }
-    // The frame due was for the operation that ended.
-    return !interrotta;
+    // The frame due was for the device that went.
+    return false;
 }
 
 QString frmMain::DopoPortaPersa()
 {
-    if (General::PortCom == -1 || General::StatoPorta < 0)
-        return QStringLiteral("Choose Device > Download once the device is back: its port is offered again.");
-    return QStringLiteral("Choose Device > Download to read the device on COM%1.").arg(General::PortCom);
+    // Said before the port is chosen: the device to read is the one on the
+    // port chosen next, or the lost one when it is back.
+    return QStringLiteral("Once a device is on the port, choose Device > Download to read it.");
 }
 
 void frmMain::RiprendiSetDaCaricare()
@@ -113,33 +130,24 @@ void frmMain::RiprendiSetDaCaricare()
     BloccaControlliCorrenti();
 }
 
-bool frmMain::InterrompiPerPortaPersa(int persa)
+QString frmMain::InterrompiPerPortaPersa(int persa)
 {
-    const bool senzaPorta = General::PortCom == -1 || General::StatoPorta < 0;
-    const QString ora = senzaPorta ? QStringLiteral("no port") : QStringLiteral("COM%1").arg(General::PortCom);
-    // With no port chosen there is no device to name: the port is offered
-    // again when the list is asked for.
-    const QString deNuovo = senzaPorta ? QStringLiteral("once the device is back: its port is offered again.")
-                                       : QStringLiteral("from the device on %1.").arg(ora);
+    // Said before the port is chosen, so it names no port to come.
+    const QString deNuovo = QStringLiteral("once a device is on the port.");
     QString testo;
     if (UploadParameters) {
         // The device that went may hold part of the set; the one now on the
         // port never opened an upload, so nothing closes it there.
         UploadPortaPersa();
         RiprendiSetDaCaricare();
-        const QString ancora =
-            senzaPorta ? QStringLiteral("once the device is back (its port is offered again), with the device Out Of Service")
-                : QStringLiteral("with the device on %1 Out Of Service").arg(ora);
         testo = QStringLiteral("Upload aborted: the port was lost.\nCOM%1 was lost during the upload: the device did "
                                "not get the whole parameter set. The set is still shown: choose Device > Upload "
-                               "again %2.")
-                    .arg(persa)
-                    .arg(ancora);
-    } else if (RefreshAllParameters || LetturaRichiesta) {
+                               "again once a device is on the port, with the device Out Of Service.")
+                    .arg(persa);
+    } else if (RefreshAllParameters || LetturaRichiesta || LetturaDopoUpload) {
         // Also the read of 50 still waiting: it would start the read-back
         // on the device chosen next.
-        ConcludiLettura(FineLettura::PortaPersa, persa);
-        return true;
+        testo = ConcludiLettura(FineLettura::PortaPersa, persa);
     } else if (DownloadDiagno || ContatoriRichiesti) {
         // Also the request that starts it, still waiting: it would start
         // the download on the device chosen next.
@@ -158,16 +166,12 @@ bool frmMain::InterrompiPerPortaPersa(int persa)
         testo = QStringLiteral("The event log download stopped: the port was lost.\nRead the event log again %1")
                     .arg(deNuovo);
     } else {
-        return false;
+        return {};
     }
     // Nothing that waited on the device that went starts on the next one.
     ContatoriRichiesti = EventiRichiesti = false;
     General::AggiornamentoInCorso = false;
-    // The wait window stops waiting; the box is the one word of the lost
-    // port, in front, and holds the window until it has been read.
-    FrmWait::instance()->hide();
-    MsgBoxAPI(testo, kMsgExclamation, General::TitoloApplicazione);
-    return true;
+    return testo;
 }
 
 void frmMain::BloccaDuranteAvvio(bool bloccata)

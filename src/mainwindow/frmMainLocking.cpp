@@ -11,6 +11,7 @@
 #include "mainwindow/frmChPwd.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
+#include "common/DispositivoPerso.h"
 #include "platform/DoppioClic.h"
 
 #include <QApplication>
@@ -295,6 +296,12 @@ void frmMain::ShowStatus()
         Sfondo(this, faccia);
         Sfondo(adv, faccia);
     }
+}
+
+void frmMain::DispositivoIgnoto()
+{
+    SvuotaValoriVivi();
+    DispositivoPerso::SegnaStatoIgnoto();
 }
 
 void frmMain::SvuotaValoriVivi()

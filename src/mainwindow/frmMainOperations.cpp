@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 #include "common/General.h"
+#include "common/DispositivoPerso.h"
 #include "device/UploadVars.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
@@ -24,6 +25,10 @@ void Avvia(QTimer* t)
 
 void frmMain::CreaOperazioni()
 {
+    // The chained downloads of the main and diagnostic windows end first
+    // when the port goes: their remaining requests were for the device
+    // that went.
+    DispositivoPerso::Registra(this, [this](int persa) { return InterrompiPerPortaPersa(persa); });
 }
 
 void frmMain::IniziaOperazione(int kind)

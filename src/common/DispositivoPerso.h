@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QObject;
+
+// A lost port is one event: everything that runs on the device (a read-back,
+// a download, a test, an acquisition, a recording, a calibration) and
+// everything that shows it hears it here, in one place and in one order,
+// before the user reads any box. The lost-port routine of the main window
+// tells it; the rest only registers.
+namespace DispositivoPerso {
+
+// What an operation does when its port goes: it ends where it stands,
+// locally (its flags, timers and windows as after its own Stop), sends
+// nothing more, and returns the words the user reads of it; empty when it
+// was not running.
+using Fine = std::function<QString(int persa)>;
+
+// Registers `fine` for as long as `owner` lives. The order of registration
+// is the order of the ending.
+void Registra(QObject* owner, Fine fine);
+
+// Ends every registered operation that runs, in order; returns their words
+// (one entry for each that was running). A second loss while one is being
+// told only adds what is still running.
+QStringList Annuncia(int persa);
+
+// True while Annuncia runs: an operation that ends here must not start a
+// request of its own on the way out.
+bool InAnnuncio();
+
+// What the device's window shows of a device that went must not be taken
+// for the next one: true from a loss until the device now on the port has
+// told its own service state (NotaStatoServizio).
+bool StatoIgnoto();
+void SegnaStatoIgnoto();
+void NotaStatoServizio();
+
+// Test support: forgets registrations whose owner is gone and clears the
+// unknown state.
+void Reset();
+
+} // namespace DispositivoPerso
