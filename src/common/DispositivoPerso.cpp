@@ -21,6 +21,7 @@ std::vector<Voce>& Voci()
 
 int g_annunci = 0;
 bool g_ignoto = false;
+int g_statiNotati = 0;
 
 void Sfoltisci()
 {
@@ -79,6 +80,12 @@ void SegnaStatoIgnoto()
 void NotaStatoServizio()
 {
     g_ignoto = false;
+    ++g_statiNotati;
+}
+
+int StatiServizioNotati()
+{
+    return g_statiNotati;
 }
 
 void Reset()

@@ -38,6 +38,9 @@ bool InAnnuncio();
 bool StatoIgnoto();
 void SegnaStatoIgnoto();
 void NotaStatoServizio();
+// How many service states devices have told so far: a read asked for is
+// answered when the count has moved.
+int StatiServizioNotati();
 
 // Test support: forgets registrations whose owner is gone and clears the
 // unknown state.

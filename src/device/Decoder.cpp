@@ -219,6 +219,13 @@ QString ParametriMancanti(const std::vector<int32_t>& vars)
 
 } // namespace
 
+namespace {
+QString TestoSpegniRiaccendi()
+{
+    return QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. ");
+}
+} // namespace
+
 QString frmMain::ConcludiLettura(FineLettura come, int persa)
 {
     // Nothing of the read-back outlives it, whatever ended it.
@@ -313,6 +320,8 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
     // the loss stopped.
     if (come == FineLettura::PortaPersa) {
         FrmWait::instance()->hide();
+        if (dopoUpload && UploadVars::UploadCompleto)
+            avviso = TestoSpegniRiaccendi() + QLatin1Char('\n') + avviso;
         return avviso;
     }
     // One word at a time, each in front and waiting for its OK, so that
@@ -328,7 +337,7 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
             ok->Apri();
         }
         if (dopoUpload && UploadVars::UploadCompleto)
-            MsgBoxAPI(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. "), kMsgExclamation,
+            MsgBoxAPI(TestoSpegniRiaccendi(), kMsgExclamation,
                       General::TitoloApplicazione);
         if (!avviso.isEmpty())
             MsgBoxAPI(avviso, kMsgExclamation, General::TitoloApplicazione);

@@ -9,6 +9,7 @@
 #include "chart/FrmGraf.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "common/DispositivoPerso.h"
 #include "device/DecoderBranches.h"
 #include "link/SystemType.h"
 #include "chart/SlowTrend.h"
@@ -155,6 +156,8 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool&)
         Progresso(30);
         return true;
     case 66:
+        if (r.field(1) >= 0 && r.field(1) < m->CmbStatoServ->count())
+            DispositivoPerso::NotaStatoServizio();
         if (SetIndex(m->CmbStatoServ, r.field(1)) && m->GrafInCorso)
             FrmGraf::instance()->SistemaStatoControlli();
         BloccaControlli();

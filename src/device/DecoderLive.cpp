@@ -6,6 +6,7 @@
 #include "advanced/FrmDbgFE.h"
 #include "chart/FrmCfgRec.h"
 #include "common/General.h"
+#include "common/DispositivoPerso.h"
 #include "device/DisplayFormat.h"
 #include "link/ClsIniPar.h"
 #include "mainwindow/ErrModes.h"
@@ -28,6 +29,7 @@ void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
 
     const int32_t servizio = r.field(2);
     if (servizio >= 0 && servizio < m->CmbStatoServ->count()) {
+        DispositivoPerso::NotaStatoServizio();
         if (m->CmbStatoServ->itemText(servizio) != m->CmbStatoServ->currentText())
             m->CmbStatoServ->setCurrentIndex(servizio);
         m->BloccaAttivaControlli(static_cast<int16_t>(servizio), frmMain::PasswordLevel());

@@ -6,6 +6,7 @@
 #include "advanced/FrmCaliPress.h"
 #include "chart/FrmGraf.h"
 #include "common/General.h"
+#include "common/DispositivoPerso.h"
 #include "common/MainWindowDisplay.h"
 #include "common/Messages.h"
 #include "device/DisplayFormat.h"
@@ -82,6 +83,8 @@ bool clsPacket::DecodificaStato(int cmd)
         break;
     case 201: {
         const int state = d[4] == 1 ? 2 : d[2];
+        if (state >= 0 && state < m->CmbStatoServ->count())
+            DispositivoPerso::NotaStatoServizio();
         if (SetIndex(m->CmbStatoServ, state))
             m->BloccaAttivaControlli(static_cast<int16_t>(m->CmbStatoServ->currentIndex()), frmMain::PasswordLevel());
         // The service state is the device's, but a parameter file on screen

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 
 #include <QPointer>
+#include <QTimer>
 
 QString DidascaliaAvanzata()
 {
@@ -109,6 +110,14 @@ void VerificaVersioneSistema()
 {
     if (General::TipoAppli == 0 || General::TipoAppliDSP == 0)
         return;
+    if (General::TipoAppli != General::TipoAppliDSP && frmMain::instance()->Avviato()) {
+        // A device met once the program runs (a port chosen after a loss)
+        // is refused, not a reason to end: once the reply that told it has
+        // been handled.
+        const int tipo = General::TipoAppliDSP;
+        QTimer::singleShot(0, frmMain::instance(), [tipo] { frmMain::instance()->RifiutaTipoDiverso(tipo); });
+        return;
+    }
     if (General::TipoAppli != General::TipoAppliDSP) {
         // Modal, so that the user reads it before the program ends.
         MsgBoxAPI(QStringLiteral("Invalid System Version (YV - DSP)"), kMsgCritical,

@@ -257,6 +257,18 @@ public:
     QString InterrompiPerPortaPersa(int persa);
     // Empties the request queue and forgets what was sent.
     void SvuotaCoda();
+    // A port was chosen after a loss, or offered again: the device on it is
+    // taken as a new one (its event log, its type, its service state).
+    void NuovoDispositivoSullaPorta();
+    // The device on the port reported the other system type: nothing of it
+    // is taken, the program goes on with no port and says why.
+    void RifiutaTipoDiverso(int tipo);
+    // The program has started: a device of the other type met later is
+    // refused, not a reason to end the program.
+    bool Avviato() const { return m_avviato; }
+    // The device's service state read before an upload's first write; false,
+    // with a word, when it did not tell it or is not Out Of Service.
+    bool StatoServizioPerUpload();
     // Nothing the windows show of the device that went is taken for the one
     // on the port next: the live indicators show nothing known, and the
     // locking is that of an unknown state until its service state is read.
@@ -467,9 +479,11 @@ private:
     int m_scelteDiPorta = 0;     // ports chosen after a failure, for ScelteDiPorta
     bool m_collegamentoAvuto = false; // a port of the link opened since the link was set up
     int m_portaPersa = -1;       // the port lost last and not replaced yet; -1 none
+    bool m_avviato = false;      // the start-up has ended
     bool m_uploadDaFile = false; // the running upload's set was loaded from a file
     int m_perditeHart = 0;         // HART operations a lost port ended, for PerditeHart
-    bool m_rileggiDopoPerdita = false; // the device on a port chosen after a loss is still to be read
+    bool m_rileggiDopoPerdita = false; // the device on a port chosen after a loss is still to be identified
+    bool m_scaricaDopoPerdita = false; // ... and read back, the loss having cut nothing
 
 public:
 

@@ -13,6 +13,7 @@
 #include "link/clsDNetCom.h"
 #include "platform/PortRegistry.h"
 #include "link/SerialWrapper.h"
+#include "link/SystemType.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +23,11 @@
 #include <QWindow>
 
 #include <utility>
+
+namespace {
+// How long an upload waits for the device to tell its service state.
+constexpr int kAttesaStatoServizioMs = 5000;
+} // namespace
 
 QString frmMain::TestoComPortError(int porta, const QStringList& fermati)
 {
@@ -101,15 +107,111 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     SvuotaCoda();
     if (!aperta)
         return false;
-    if (General::MCom == 0) {
-        // The list shows the service state of the device now on the port,
-        // also while a file is shown: it decides whether the set may be
-        // uploaded.
-        InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
+    NuovoDispositivoSullaPorta();
+    if (General::MCom == 0)
         TimerComDSP->start();
-    }
     // The frame due was for the device that went.
     return false;
+}
+
+void frmMain::NuovoDispositivoSullaPorta()
+{
+    // The event list, its read marks and its partial mark were the device's
+    // that went: the device now on the port has its own log.
+    ArchivioEventi::AzzeraEventi();
+    ArchivioEventi::PulisciListaEventi();
+    FrmDiagno::instance()->SegnaEventiParziali(false);
+    if (General::MCom == 0) {
+        // Its type first (a device of the other type is refused), then its
+        // service state, which the list shows also while a file is shown:
+        // it decides whether anything may be changed or uploaded.
+        General::TipoAppliDSP = 0;
+        InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
+        InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
+    } else {
+        // Over HART the next refresh identifies it before anything else.
+        m_rileggiDopoPerdita = true;
+    }
+}
+
+void frmMain::RifiutaTipoDiverso(int tipo)
+{
+    const int porta = General::PortCom;
+    if (porta == -1 || !PortaAperta())
+        return; // already let go
+    const QString trovato = tipo == 2 ? QStringLiteral("hydraulic") : QStringLiteral("pneumatic");
+    const QString nostro = General::TipoAppli == 2 ? QStringLiteral("hydraulic") : QStringLiteral("pneumatic");
+    // Nothing of it is taken: whatever started on it ends, and the port is
+    // let go as after Cancel, to be offered again later.
+    m_comPortError = true;
+    TimerComDSP->stop();
+    SvuotaCoda();
+    QStringList fermati = DispositivoPerso::Annuncia(porta);
+    SvuotaCoda();
+    FrmWait::instance()->hide();
+    ChiudiAttesaMessaggio();
+    ChiudiSeriale();
+    CloseCOM();
+    General::PortCom = -1;
+    General::StatoPorta = -1;
+    General::TipoAppliDSP = 0;
+    m_portaPersa = porta;
+    m_rileggiDopoPerdita = false;
+    DispositivoIgnoto();
+    m_comPortError = false;
+    QString testo = QStringLiteral("The device on COM%1 is a %2 system, and this program works with a %3 system: "
+                                   "nothing was read from it or sent to it, and the program goes on with no port.")
+                        .arg(porta)
+                        .arg(trovato, nostro);
+    for (const QString& f : fermati)
+        testo += QStringLiteral("\n\n") + f;
+    testo += QStringLiteral("\n\nConnect the %1 system and choose Device > Download (the port is offered again), "
+                            "or start the program again for the %2 system.")
+                 .arg(nostro, trovato);
+    MsgBoxAPI(testo, kMsgCritical, General::TitoloApplicazione);
+}
+
+bool frmMain::StatoServizioPerUpload()
+{
+    // Read now, not taken from the list: the list may show a state read
+    // before the device on the port changed.
+    const int richiesta = DispositivoPerso::StatiServizioNotati();
+    bool letto = false;
+    if (General::MCom == 1) {
+        // A device met after a loss and not yet identified is identified
+        // first: one of the other type is refused there.
+        if (std::exchange(m_rileggiDopoPerdita, false) && !IdentificaSistemaHart())
+            return false;
+        letto = HARTRunRequest(201) && DispositivoPerso::StatiServizioNotati() != richiesta;
+    } else {
+        InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
+        QElapsedTimer t;
+        t.start();
+        while (DispositivoPerso::StatiServizioNotati() == richiesta && t.elapsed() < kAttesaStatoServizioMs &&
+               PortaAperta())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        letto = DispositivoPerso::StatiServizioNotati() != richiesta;
+    }
+    if (!letto) {
+        if (PortaAperta())
+            MsgBoxAPI(QStringLiteral("Upload aborted: the device on COM%1 did not tell its service state, and "
+                                     "nothing was sent to it.\nCheck the device and its port, then choose Device > "
+                                     "Upload again.")
+                          .arg(General::PortCom),
+                      kMsgExclamation, General::TitoloApplicazione);
+        return false;
+    }
+    if (CmbStatoServ->currentIndex() != 0) {
+        MsgBoxAPI(QStringLiteral("Upload aborted: the device on COM%1 is %2, and nothing was sent to it.\nPut the "
+                                 "device Out Of Service, then choose Device > Upload again.")
+                      .arg(General::PortCom)
+                      .arg(CmbStatoServ->currentIndex() == 1 ? QStringLiteral("In Service")
+                                                             : QStringLiteral("in Manual")),
+                  kMsgExclamation, General::TitoloApplicazione);
+        BloccaControlliCorrenti();
+        return false;
+    }
+    return true;
 }
 
 QString frmMain::DopoPortaPersa()

@@ -326,7 +326,7 @@ void frmMain::PortaHartPersa()
             m_Packet->ResetRequestLongAddress();
         SerialWrapper::PerditaDispositivoSegnalata = false;
         // An operation cut off has told the user what to read again.
-        m_rileggiDopoPerdita = !operazione;
+        m_scaricaDopoPerdita = !operazione;
     }
     // A refresh that runs now goes on when it ends (its own handler starts
     // the timer again).
@@ -336,7 +336,10 @@ void frmMain::PortaHartPersa()
 
 void frmMain::RileggiDopoPerdita()
 {
-    if (IdentificaSistemaHart())
+    // Identified whatever the loss cut; read back only when it cut nothing
+    // (an operation cut off has said what to read again).
+    const bool scarica = std::exchange(m_scaricaDopoPerdita, false);
+    if (IdentificaSistemaHart() && scarica)
         AvviaDownloadParametri();
 }
 
@@ -357,6 +360,10 @@ bool frmMain::IdentificaSistemaHart()
     const int t = ok ? General::TipoAppliDSP : 0;
     ChiudiAttesaMessaggio();
     if (t != 1 && t != 2)
+        return false;
+    // Once running, the program stays the type it is: a device of the other
+    // type is refused (VerificaVersioneSistema), never taken on.
+    if (m_avviato && t != General::TipoAppli)
         return false;
     ImpostaTipoSistema(t);
     return true;

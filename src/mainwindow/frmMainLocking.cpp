@@ -6,22 +6,29 @@
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmTable.h"
 #include "common/Didascalie.h"
+#include "common/DispositivoPerso.h"
 #include "common/General.h"
+#include "common/MainWindowDisplay.h"
 #include "diagnostics/Test.h"
 #include "mainwindow/frmChPwd.h"
 #include "mainwindow/frmLogin.h"
+#include "platform/ShapeLamp.h"
 #include "mainwindow/frmMain.h"
-#include "common/DispositivoPerso.h"
 #include "platform/DoppioClic.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QStatusBar>
+#include <QProgressBar>
+#include <utility>
 #include <QLayout>
 #include <QMenuBar>
 #include <QToolBar>
 
 namespace {
+
+// A lamp whose state is not known: neither on nor off.
+constexpr uint32_t kColoreIgnoto = 0xA0A0A0;
 
 const QString kNonDisponibile = QStringLiteral("n.d.");
 
@@ -153,8 +160,11 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
 {
     StatoControlli = stato;
     LivelloControlli = livello;
-    const bool edit = stato != 1 && livello > 0;
-    const bool manuale = stato == 2 && livello > 0;
+    // After a lost port the state shown is nobody's until the device on the
+    // port has told its own: nothing is edited or moved meanwhile.
+    const bool ignoto = DispositivoPerso::StatoIgnoto();
+    const bool edit = stato != 1 && livello > 0 && !ignoto;
+    const bool manuale = stato == 2 && livello > 0 && !ignoto;
     const bool file = General::OrigineDati == 2;
     const int32_t dsp = General::VersioneDSP;
     FrmAdvanced* adv = FrmAdvanced::instance();
@@ -164,6 +174,8 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     // 1. Warning line.
     if (stato == 1)
         LbWarning->setText(QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE"));
+    else if (ignoto)
+        LbWarning->setText(QStringLiteral("Service State Unknown: Parameters Locked"));
     else if (stato == 0 || stato == 2)
         LbWarning->setText(QStringLiteral("Changing Parameters The System Can MOVE!"));
 
@@ -300,8 +312,41 @@ void frmMain::ShowStatus()
 
 void frmMain::DispositivoIgnoto()
 {
+    const bool riempiendo = std::exchange(General::AggiornamentoInCorso, true);
     SvuotaValoriVivi();
+    // The status word, the lamps, the bars, the errors and the service
+    // state were the device's that went: none of them is known now.
+    Stato = 0;
+    VisualizzaStato();
+    const QColor ignoto = ColoreLampada(kColoreIgnoto);
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    for (auto* lampade : {&ShEvState, &ShDigOut, &adv->ShEvState})
+        for (ShapeLamp* l : *lampade)
+            if (l)
+                l->setFillColor(ignoto);
+    for (auto* lampade : {&ShTripSt, &ShTripHwSt})
+        for (ShapeLamp* l : *lampade)
+            if (l)
+                l->setFillColor(ignoto);
+    ProgBarActPos->reset();
+    ProgBarReqPos->reset();
+    for (QLineEdit* box : {TActErr, TLastErr, TGasPerc})
+        box->clear();
+    for (QLabel* l : {adv->TPosPerc, adv->TmA, adv->TEncoder, adv->TStepMotor, adv->TPwmPVa, adv->TPercPVa, adv->TCurrEVP1, adv->TCurrEVP2})
+        if (l)
+            l->clear();
+    FrmGraf* graf = FrmGraf::instance();
+    for (QLabel* l : {graf->LbActPosition, graf->LbReqPosition, graf->LbPI, graf->LbPA, graf->LbPB, graf->LbDP,
+                      graf->LbErr})
+        if (l)
+            l->clear();
+    CmbStatoServ->setCurrentIndex(-1);
+    General::AggiornamentoInCorso = riempiendo;
+    // Nothing may be changed, uploaded or tested on a device whose state
+    // was not read: the next one on the port tells its own.
+    General::StatoDispositivoNoto = false;
     DispositivoPerso::SegnaStatoIgnoto();
+    BloccaControlliCorrenti();
 }
 
 void frmMain::SvuotaValoriVivi()

@@ -8,6 +8,7 @@
 #include "common/ChangePriority.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "common/DispositivoPerso.h"
 #include "common/MainWindowDisplay.h"
 #include "common/Messages.h"
 #include "common/frmAbout.h"
@@ -307,6 +308,7 @@ void frmMain::Form_Load(const QString& commandLine)
 
     TitoloForm();
     PrimaAttivazione = true;
+    m_avviato = true;
     // Start-up done: from here the locking of the controls decides.
     BloccaDuranteAvvio(false);
 }
@@ -597,8 +599,10 @@ bool frmMain::PortaPerOperazione(const QString& operazione)
             General::PortCom = -1;
             General::StatoPorta = -1;
             m_portaPersa = persa;
-        } else if (m_ComDSP) {
-            m_ComDSP->Reset(); // what waited was for no device
+        } else {
+            if (m_ComDSP)
+                m_ComDSP->Reset(); // what waited was for no device
+            NuovoDispositivoSullaPorta();
         }
         return aperta;
     }
@@ -724,7 +728,8 @@ void frmMain::ResetAvvio()
     UploadParameters = GrafInCorso = SendingParameters = DownloadEventLog = false;
     AdvancedRefresh = RecordingData = CommandAborted = false;
     PuntoGrafSlowDisponibile = false;
-    m_rileggiDopoPerdita = false;
+    m_rileggiDopoPerdita = m_scaricaDopoPerdita = m_avviato = false;
+    DispositivoPerso::Reset();
     // The trips the former device reported are not the next one's.
     StatoTripHw = StatoTripErr = 0;
     ActUsrPosition = PressI = PressA = PressB = PressLim = General::kNonRicevuto;

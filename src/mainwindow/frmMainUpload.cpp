@@ -74,7 +74,7 @@ void frmMain::ValutaUpload(bool bCompleto)
         return;
 
     conferma->Mostra();
-    if (conferma->bUpload == -1)
+    if (conferma->bUpload == -1 && StatoServizioPerUpload())
         UploadParametri(bCompleto);
 }
 

@@ -17,8 +17,14 @@
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmOK.h"
+#include "platform/ShapeLamp.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QLineEdit>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -103,6 +109,8 @@ protected:
             nuovi.push_back(std::make_unique<SimActuator>(kPort, 1));
             Imposta(*nuovi.back(), ValoriDel(static_cast<int>(nuovi.size())));
             nuovi.back()->setWord(66, servizioNuovo);
+            if (preparaNuovo)
+                preparaNuovo(*nuovi.back());
             if (nuovi.back()->start())
                 scelta->CmdConferma->click();
             else
@@ -156,10 +164,12 @@ protected:
             const int var = r.left(4).toInt(nullptr, 16);
             const bool scrittura = r.size() > 4 && r.at(4) == '1';
             const bool catena = (var >= 2000 && var <= 2120) || (var >= 5000 && var <= 5005);
-            // The service state (66) is asked of any device that comes on
-            // the port: it decides whether a set may be uploaded to it.
+            // The system type (153) and the service state (66) are asked of
+            // any device that comes on the port: they decide whether it is
+            // taken, and whether a set may be uploaded to it.
             const bool lettura = var == 50 || var == 118 ||
-                                 (var != 105 && var != 66 && std::find(lista.begin(), lista.end(), var) != lista.end());
+                                 (var != 105 && var != 66 && var != 153 &&
+                                  std::find(lista.begin(), lista.end(), var) != lista.end());
             if (scrittura || catena || lettura)
                 trovate.push_back(r);
         }
@@ -214,6 +224,7 @@ protected:
     std::vector<std::unique_ptr<SimActuator>> nuovi; // the devices that came on the port, in turn
     bool annulla = false;  // Cancel on the choice of a port
     int servizioNuovo = 0; // the service state of a device that comes on the port
+    std::function<void(SimActuator&)> preparaNuovo; // and what else it does
     int fini = 0;          // the program's ends
     QStringList offerte;
     QTemporaryDir dir;
@@ -292,16 +303,42 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
             }
         });
         perdita.start();
+        // The box is read for a while, as a user reads it: by the time it
+        // shows, the download has ended and its wait window is gone.
+        MsgBoxTest::SetReadingTime(2000);
+        int vistiConBox = 0;
+        QStringList dietroAlBox;
+        QTimer guarda;
+        guarda.setInterval(20);
+        QObject::connect(&guarda, &QTimer::timeout, [&] {
+            if (Testi().isEmpty() || !offerte.isEmpty())
+                return;
+            ++vistiConBox;
+            if (c.inCorso())
+                dietroAlBox << QStringLiteral("the download runs on");
+            if (FrmWait::instance()->isVisible())
+                dietroAlBox << QStringLiteral("the wait window is open");
+        });
+        guarda.start();
         c.avvia();
         ASSERT_TRUE(WaitFor([&] { return nuovi.size() > dispositivi && !c.inCorso() && QueueIdle(); }, 60000));
+        MsgBoxTest::SetReadingTime(0);
+        guarda.stop();
+        EXPECT_GT(vistiConBox, 0);
+        EXPECT_TRUE(dietroAlBox.isEmpty()) << dietroAlBox.join(", ").toStdString();
         perdita.stop();
         Pump(300);
         EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(kPort)});
+        // One box: the lost port and what it stopped.
         const QStringList testi = Testi();
-        ASSERT_EQ(testi.size(), 2) << testi.join(" | ").toStdString();
+        ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
         EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
-        EXPECT_TRUE(testi[1].startsWith(c.parola)) << testi[1].toStdString();
-        if (c.segno) {
+        EXPECT_TRUE(testi[0].contains(QStringLiteral("\n\n") + c.parola)) << testi[0].toStdString();
+        if (c.segno == diagno->LbEventiParziali) {
+            // The list was the device's that went: the new one's starts empty.
+            EXPECT_EQ(diagno->ListEvents->count(), 0);
+            EXPECT_FALSE(c.segno->isVisibleTo(diagno)) << "an empty list marked partial";
+        } else if (c.segno) {
             EXPECT_TRUE(c.segno->isVisibleTo(diagno)) << "what the window shows is not marked partial";
         }
         // One box for the lost port, holding the window until it is read;
@@ -533,7 +570,7 @@ TEST_F(DownloadOutcome, CancelAfterALostPortKeepsTheProgramAndItsDataAndDownload
     struct Caso {
         const char* nome;
         bool daFile;          // a set loaded from a file is shown, and uploaded
-        QString parola;       // how the box after the choice starts; empty: none
+        QString parola;       // what the box of the loss says stopped; empty: nothing
     };
     const Caso casi[] = {
         {"idle", false, QString()},
@@ -559,17 +596,18 @@ TEST_F(DownloadOutcome, CancelAfterALostPortKeepsTheProgramAndItsDataAndDownload
         });
         if (c.daFile)
             Carica();
-        ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty() && !w->UploadParameters && !Testi().isEmpty() &&
-                                         (c.parola.isEmpty() || Testi().size() == 2); },
-                            60000));
+        ASSERT_TRUE(
+            WaitFor([&] { return !offerte.isEmpty() && !w->UploadParameters && !Testi().isEmpty(); }, 60000));
         Pump(500);
         EXPECT_EQ(fini, 0) << "Cancel ended the program";
         EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(kPort)});
         const QStringList testi = Testi();
-        ASSERT_EQ(testi.size(), c.parola.isEmpty() ? 1 : 2) << testi.join(" | ").toStdString();
+        ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
         EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
+        EXPECT_EQ(testi[0].contains(QStringLiteral("the port was lost.")), !c.parola.isEmpty())
+            << testi[0].toStdString();
         if (!c.parola.isEmpty()) {
-            EXPECT_TRUE(testi[1].startsWith(c.parola)) << testi[1].toStdString();
+            EXPECT_TRUE(testi[0].contains(c.parola)) << testi[0].toStdString();
         }
         // What was shown stays: the device's values, or the file's set.
         EXPECT_EQ(w->TKp2P->text(), Kp(prima));
@@ -602,11 +640,10 @@ TEST_F(DownloadOutcome, AnUploadCutByALostPortCanBeChosenAgainAsTheBoxSays)
     const size_t inviate = sim.requests().size();
     auto perdita = PerdiQuando(sim, [&] { return w->UploadParameters && sim.requests().size() >= inviate + 10; });
     Carica();
-    ASSERT_TRUE(WaitFor([&] { return !nuovi.empty() && !w->UploadParameters && Testi().size() == 2; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !nuovi.empty() && !w->UploadParameters && Testi().size() == 1; }, 60000));
     const QString box = Testi().back();
-    EXPECT_TRUE(box.contains(QStringLiteral("The set is still shown: choose Device > Upload again with the device on "
-                                            "COM%1 Out Of Service.")
-                                 .arg(kPort)))
+    EXPECT_TRUE(box.contains(QStringLiteral("The set is still shown: choose Device > Upload again once a device is on "
+                                            "the port, with the device Out Of Service.")))
         << box.toStdString();
     EXPECT_EQ(General::OrigineDati, 2) << "the set to upload is still the file's";
     EXPECT_EQ(w->TKp2P->text(), Kp(delFile));
@@ -638,7 +675,7 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
     const QString inviati = QStringLiteral("the boxes show the values sent, which the device may hold rounded.");
     FrmWait* wait = FrmWait::instance();
     const QString persa = QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was "
-                                         "lost, and %2\nChoose Device > Download to read the device on COM%1.")
+                                         "lost, and %2\nOnce a device is on the port, choose Device > Download to read it.")
                               .arg(kPort)
                               .arg(inviati);
     auto rilettura = [&] { return wait->lblAttivita->text() == QStringLiteral("Reading back"); };
@@ -714,22 +751,26 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
         std::unique_ptr<QTimer> durante = c.durante ? c.durante(dispositivo) : nullptr;
         Carica(true);
         ASSERT_TRUE(WaitFor([&] {
-            return !w->UploadParameters && !w->RefreshAllParameters && !w->LetturaRichiesta &&
-                   Testi().contains(spegni) && (c.avviso.isEmpty() || Testi().last() == c.avviso) && QueueIdle();
+            const bool detti = c.nuovo ? !Testi().isEmpty() && Testi().last().contains(c.avviso)
+                                       : Testi().contains(spegni) && (c.avviso.isEmpty() || Testi().last() == c.avviso);
+            return !w->UploadParameters && !w->RefreshAllParameters && !w->LetturaRichiesta && detti && QueueIdle();
         }, 90000)) << Testi().join(" | ").toStdString();
         Pump(300);
-        QStringList attesi;
-        if (c.nuovo)
-            attesi << Testi().first(); // "Com Port Error"
-        attesi << spegni;
-        if (!c.avviso.isEmpty())
-            attesi << c.avviso;
-        EXPECT_EQ(Testi(), attesi);
         if (c.nuovo) {
-            EXPECT_TRUE(Testi().first().startsWith(QStringLiteral("Com Port Error")));
+            // One box: the lost port, and what the upload and its read-back
+            // did, in that order.
+            ASSERT_EQ(Testi().size(), 1) << Testi().join(" | ").toStdString();
+            const QString box = Testi().first();
+            EXPECT_TRUE(box.startsWith(QStringLiteral("Com Port Error")));
+            EXPECT_TRUE(box.contains(spegni + QLatin1Char('\n') + c.avviso)) << box.toStdString();
             ASSERT_GT(nuovi.size(), dispositivi);
             const std::vector<QByteArray> finite = DelDownload(*nuovi.back());
             EXPECT_TRUE(finite.empty()) << "finished on the new device: " << finite.front().constData();
+        } else {
+            QStringList attesi{spegni};
+            if (!c.avviso.isEmpty())
+                attesi << c.avviso;
+            EXPECT_EQ(Testi(), attesi);
         }
         if (c.notizia.isEmpty()) {
             EXPECT_TRUE(viste.empty()) << viste.front().first.toStdString();
@@ -747,6 +788,108 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
         Scarica();
         EXPECT_EQ(Notizia(), QStringLiteral("Download ok"));
         EXPECT_TRUE(Testi().isEmpty()) << Testi().join(" | ").toStdString();
+    }
+}
+
+// After a lost port nothing the window shows is the device's that went: the
+// live indicators and the service state are unknown, and nothing can be
+// edited or uploaded until the device now on the port has told its service
+// state (with Cancel, none does). The Upload itself asks the device for its
+// state before its first write and refuses one that is not Out Of Service.
+TEST_F(DownloadOutcome, AfterALostPortNothingOfTheGoneDeviceIsShownOrTakenForTheNextOne)
+{
+    const QColor ignoto(0xA0, 0xA0, 0xA0);
+    auto ignoti = [&]() {
+        QStringList noti;
+        if (w->CmbStatoServ->currentIndex() != -1)
+            noti << QStringLiteral("service state ") + w->CmbStatoServ->currentText();
+        for (QLineEdit* box : {w->TActErr, w->TLastErr, w->TPosPerc, w->TPosReq, w->TmA, w->TPA})
+            if (!box->text().isEmpty())
+                noti << box->objectName() + QLatin1Char(' ') + box->text();
+        for (QProgressBar* b : {w->ProgBarActPos, w->ProgBarReqPos})
+            if (b->value() >= b->minimum())
+                noti << QStringLiteral("bar at %1").arg(b->value());
+        for (QCheckBox* c : w->ChkStato)
+            if (c && c->isChecked())
+                noti << c->text() + QStringLiteral(" ticked");
+        for (auto* l : {w->ShDigOut[0], w->ShEvState[0]})
+            if (l->fillColor() != ignoto)
+                noti << QStringLiteral("lamp ") + l->fillColor().name();
+        return noti;
+    };
+    struct Caso {
+        const char* nome;
+        bool annulla;
+        int servizio; // of the device chosen next
+    };
+    const Caso casi[] = {{"Cancel", true, 0}, {"a device In Service chosen", false, 1}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // A set saved to upload later; then the device's own values shown,
+        // Out Of Service, with a whole status. (After Cancel the port is
+        // offered again, and the device is back on it.)
+        ASSERT_NO_FATAL_FAILURE(CaricaSetDaFile());
+        Scarica();
+        SimActuator& perso = nuovi.empty() ? sim : *nuovi.back();
+        ASSERT_TRUE(WaitFor([&] { return w->CmbStatoServ->currentIndex() == 0 && w->TKp2P->isEnabled() &&
+                                         w->ProgBarActPos->value() >= w->ProgBarActPos->minimum(); },
+                            20000));
+        MsgBoxTest::Clear();
+        offerte.clear();
+        annulla = c.annulla;
+        servizioNuovo = c.servizio;
+        // The next device keeps its service state to itself at first.
+        auto tace = std::make_shared<bool>(true);
+        preparaNuovo = [tace](SimActuator& s) {
+            s.setRequestHandler([tace](SimActuator&, int var, char, const QByteArray&, QByteArray&) {
+                return *tace && (var == 66 || var == 700);
+            });
+        };
+        perso.stop();
+        ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty() && !Testi().isEmpty(); }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return ignoti().isEmpty(); }, 5000)) << ignoti().join(", ").toStdString();
+        EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
+        EXPECT_FALSE(w->TKp2P->isEnabled()) << "parameter edit with the service state unknown";
+        w->MnuLoad->trigger(); // the set saved before
+        ASSERT_EQ(General::OrigineDati, 2);
+        EXPECT_FALSE(w->mnuUpload->isEnabled()) << "upload with the service state unknown";
+        if (c.annulla) {
+            annulla = false;
+            preparaNuovo = {}; // the device comes back as it was
+            continue;
+        }
+        // Once it tells, the list shows it and the locking follows it.
+        *tace = false;
+        ASSERT_TRUE(WaitFor([&] { return w->CmbStatoServ->currentIndex() == 1; }, 20000));
+        EXPECT_EQ(w->LbWarning->text(), QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE"));
+        EXPECT_FALSE(w->mnuUpload->isEnabled());
+
+        // Out Of Service again, from the list: the set may go up. The device
+        // is put In Service at its own panel just as the upload starts; the
+        // upload asks it and refuses it.
+        SimActuator& nuovo = *nuovi.back();
+        w->CmbStatoServ->setCurrentIndex(0);
+        emit w->CmbStatoServ->activated(0);
+        ASSERT_TRUE(WaitFor([&] { return nuovo.word(66) == 0 && w->mnuUpload->isEnabled(); }, 20000));
+        const size_t prima = nuovo.requests().size();
+        nuovo.setRequestHandler([](SimActuator& s, int var, char op, const QByteArray&, QByteArray&) {
+            if (var == 66 && op == '0')
+                s.rawData(66) = QByteArray("0001");
+            return false;
+        });
+        MsgBoxTest::Clear();
+        Carica();
+        ASSERT_TRUE(WaitFor([&] { return !Testi().isEmpty(); }, 30000));
+        EXPECT_EQ(Testi(), QStringList{QStringLiteral("Upload aborted: the device on COM%1 is In Service, and nothing "
+                                                      "was sent to it.\nPut the device Out Of Service, then choose "
+                                                      "Device > Upload again.")
+                                           .arg(kPort)});
+        int scritture = 0;
+        const std::vector<QByteArray> richieste = nuovo.requests();
+        for (size_t i = prima; i < richieste.size(); ++i)
+            scritture += richieste[i].size() > 4 && richieste[i].at(4) == '1';
+        EXPECT_EQ(scritture, 0) << "written to a device In Service";
+        EXPECT_FALSE(w->UploadParameters);
     }
 }
 
