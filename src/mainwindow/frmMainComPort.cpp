@@ -71,15 +71,25 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     TimerComDSP->stop();
     // Before any word: the queue is emptied, every operation that ran on the
     // device ends where it stands with its word, and the wait window goes.
-    // While the box below is open nothing of them runs on.
-    SvuotaCoda();
+    // While the box below is open nothing of them runs on. A port that never
+    // opened had no device: what waits for it (the start-up's reads) goes
+    // to the port chosen instead, unless an operation ended here.
+    if (!maiAperta)
+        SvuotaCoda();
     const QStringList fermati = DispositivoPerso::Annuncia(persa);
-    // An ending may have queued its own closing request: the device is gone.
-    SvuotaCoda();
-    FrmWait::instance()->hide();
-    // What the windows show of the device stops being live with its port,
-    // and nothing of it is taken for the device chosen next.
-    DispositivoIgnoto();
+    if (!maiAperta || !fermati.isEmpty()) {
+        // An ending may have queued its own closing request: the device is
+        // gone.
+        SvuotaCoda();
+        FrmWait::instance()->hide();
+    }
+    if (!maiAperta) {
+        // What the windows show of the device stops being live with its
+        // port, and nothing of it is taken for the device chosen next.
+        DispositivoIgnoto();
+    } else {
+        SvuotaValoriVivi();
+    }
     // One box: the port, its device and what stopped; then the engineer
     // may choose another port, none, or not now.
     MsgBoxAPI(TestoComPortError(persa, fermati), kMsgCritical, General::TitoloApplicazione);
@@ -103,6 +113,8 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     // Upload needs one; a start on a dead port keeps its own word.
     m_portaPersa = aperta || maiAperta ? -1 : persa;
     m_comPortError = false;
+    if (maiAperta && fermati.isEmpty() && aperta)
+        return true; // the frame due goes to the port chosen
     // Whatever queued while the box was open was for no device.
     SvuotaCoda();
     if (!aperta)

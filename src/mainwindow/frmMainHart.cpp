@@ -339,8 +339,12 @@ void frmMain::RileggiDopoPerdita()
     // Identified whatever the loss cut; read back only when it cut nothing
     // (an operation cut off has said what to read again).
     const bool scarica = std::exchange(m_scaricaDopoPerdita, false);
-    if (IdentificaSistemaHart() && scarica)
+    if (!IdentificaSistemaHart())
+        return;
+    if (scarica)
         AvviaDownloadParametri();
+    else
+        HARTRunRequest(201); // its service state, which the list shows
 }
 
 bool frmMain::IdentificaSistemaHart()

@@ -312,7 +312,7 @@ void frmMain::ShowStatus()
 
 void frmMain::DispositivoIgnoto()
 {
-    const bool riempiendo = std::exchange(General::AggiornamentoInCorso, true);
+    General::AggiornamentoInCorso = true;
     SvuotaValoriVivi();
     // The status word, the lamps, the bars, the errors and the service
     // state were the device's that went: none of them is known now.
@@ -341,7 +341,9 @@ void frmMain::DispositivoIgnoto()
         if (l)
             l->clear();
     CmbStatoServ->setCurrentIndex(-1);
-    General::AggiornamentoInCorso = riempiendo;
+    // No reply of the device that went will come to end an update it
+    // started: the lists take the user's choices again.
+    General::AggiornamentoInCorso = false;
     // Nothing may be changed, uploaded or tested on a device whose state
     // was not read: the next one on the port tells its own.
     General::StatoDispositivoNoto = false;

@@ -46,6 +46,7 @@ protected:
         MsgBoxTest::Clear();
         hart.install();
         up.installHart(hart);
+        sim.setWord(66, 0); // Out Of Service: the upload asks it first
         ASSERT_TRUE(sim.start());
         m = frmMain::instance();
         UploadSet::Valido();
@@ -111,6 +112,8 @@ TEST_F(UploadHart, WriteAllSendsItsSequenceAfterTheSameDialogs)
     m->ValutaUpload(false);
     std::vector<int> expected = SequenzaBase();
     expected.push_back(142);
+    // The device tells its service state before the first write.
+    expected.insert(expected.begin(), 201);
     EXPECT_EQ(Commands(), expected);
     EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
     // Then the whole read-all, so that the windows show what the device holds.
@@ -351,13 +354,13 @@ TEST_F(UploadHart, APortLostUnderTheWriteAllEndsItWithItsWordOnce)
     Pump(300);
     EXPECT_EQ(scelte, 1);
     EXPECT_EQ(offerta, QStringLiteral("COM43"));
+    // One box: the lost port and what it stopped.
     EXPECT_EQ(Shown(),
-              (QStringList{QStringLiteral("Com Port Error\n\nCOM43 maps to no device.\nChoose another port, or NOPORT "
-                                          "to go on without a device."),
-                           QStringLiteral("Upload aborted: the port was lost.\nCOM43 was lost during the upload: the "
-                                          "device did not get the whole parameter set. The set is still shown: choose "
-                                          "Device > Upload again once the device is back (its port is offered "
-                                          "again), with the device Out Of Service.")}));
+              (QStringList{QStringLiteral("Com Port Error\n\nCOM43 maps to no device.\n\nUpload aborted: the port was "
+                                          "lost.\nCOM43 was lost during the upload: the device did not get the whole "
+                                          "parameter set. The set is still shown: choose Device > Upload again once "
+                                          "a device is on the port, with the device Out Of Service.\n\nChoose "
+                                          "another port, or NOPORT to go on without a device.")}));
     EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
     EXPECT_EQ(up.hartCommits(), 0);
     EXPECT_FALSE(m->UploadParameters);

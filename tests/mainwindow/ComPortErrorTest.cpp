@@ -136,7 +136,8 @@ TEST_F(ComPortError, AnotherPortChosenCarriesTheWaitingRequestToTheDevice)
 
 // The device on the port in use vanishes. The choice that follows offers
 // that port, listed while its device is away, not the one stored long ago:
-// once the device is back, Enter carries on with it.
+// once the device is back, Enter carries on with it. What waited for the
+// device that went is not sent to the one now on the port.
 TEST_F(ComPortError, TheChoiceAfterALostPortOffersThatPort)
 {
     SaveSetting(QStringLiteral("Config"), QStringLiteral("PortCom"), QStringLiteral("1"));
@@ -159,8 +160,11 @@ TEST_F(ComPortError, TheChoiceAfterALostPortOffersThatPort)
     }));
     perso.reset(); // the device goes, and its port with it
     w->SendChar(QStringLiteral("00E80"));
-    ASSERT_TRUE(WaitFor([&] { return dialogs > 0 && tornato.requestCount("00E80") >= 1; }, 15000))
+    ASSERT_TRUE(WaitFor([&] { return dialogs > 0 && General::PortCom == 207 && w->MSComDSP->PortOpen(); }, 15000))
         << offerta.toStdString();
+    w->SendChar(QStringLiteral("00E90"));
+    ASSERT_TRUE(WaitFor([&] { return tornato.requestCount("00E90") >= 1; }, 15000));
+    EXPECT_EQ(tornato.requestCount("00E80"), 0) << "the lost device's request went to the one now on the port";
     EXPECT_EQ(offerta, QStringLiteral("COM207"));
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(ends, 0);

@@ -397,22 +397,35 @@ TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
     taglia.start();
     frmOK* ok = frmOK::instance();
     Notizia notizia(ok);
+    // The device that comes back is In Service.
+    d.tornato.setWord(66, 1);
     m->MnuDownload->trigger();
     taglia.stop();
     ASSERT_TRUE(tagliata);
-    ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && Messages().size() >= 2; }, 90000));
+    ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && Messages().size() >= 1; }, 90000));
     Pump(300);
     EXPECT_EQ(offerte, QStringList{QStringLiteral("COM67")});
+    // One box: the lost port and what it stopped.
     EXPECT_EQ(Messages(),
-              (QStringList{QStringLiteral("Com Port Error\n\nCOM67 maps to no device.\nChoose another port, or "
-                                          "NOPORT to go on without a device."),
-                           QStringLiteral("Download aborted: the port was lost.\nCOM67 was lost during the read-back: "
-                                          "the values shown are not all from one device. Choose Device > Download "
-                                          "to read the device on COM67.")}));
+              (QStringList{QStringLiteral("Com Port Error\n\nCOM67 maps to no device.\n\nDownload aborted: the port "
+                                          "was lost.\nCOM67 was lost during the read-back: the values shown are not "
+                                          "all from one device. Once a device is on the port, choose Device > "
+                                          "Download to read it.\n\nChoose another port, or NOPORT to go on without "
+                                          "a device.")}));
     // The lost port's box is the one word: no notice besides it.
     EXPECT_FALSE(ok->isVisible()) << ok->LblStato->text().toStdString();
     EXPECT_TRUE(notizia.boxPrima.empty());
     EXPECT_EQ(d.hartTornato.count(12), 0) << "the device on the port is not read halfway";
+    // Nothing is taken from the device that went: its Out Of Service least
+    // of all. Once the device on the port is identified and has told its
+    // state, the list shows it, and In Service locks the parameters.
+    ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
+    ASSERT_TRUE(WaitFor([&] { return d.hartTornato.count(201) >= 1 && m->CmbStatoServ->currentIndex() == 1; },
+                        60000))
+        << m->CmbStatoServ->currentText().toStdString();
+    EXPECT_GE(d.hartTornato.count(202), 1) << "identified";
+    EXPECT_FALSE(m->TKp2P->isEnabled());
+    EXPECT_EQ(m->LbWarning->text(), QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE"));
 
     // Device > Download reads the device now on the port, whole.
     MsgBoxTest::Clear();
@@ -425,9 +438,49 @@ TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
+// A device of the other system type on the port chosen after a loss is
+// refused with a word: nothing is read from it or written to it, the
+// program goes on with no port and stays the type it is.
+TEST_F(LostHartDevice, ADeviceOfTheOtherTypeOnTheChosenPortIsRefusedAndTheProgramGoesOn)
+{
+    SimActuator sim(69, 1);
+    SimHart hart(sim);
+    SimActuator idraulico(69, 2);
+    SimHart hartIdraulico(idraulico);
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 69));
+    hartIdraulico.install();
+    TornaAllaScelta(idraulico, 69);
+    sim.stop();
+    ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty(); }, 60000));
+    ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
+    ASSERT_TRUE(WaitFor([&] { return Messages().size() >= 2; }, 90000)) << Messages().join('|').toStdString();
+    Pump(300);
+    EXPECT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error")));
+    EXPECT_EQ(Messages().back(),
+              QStringLiteral("The device on COM69 is a hydraulic system, and this program works with a pneumatic "
+                             "system: nothing was read from it or sent to it, and the program goes on with no "
+                             "port.\n\nConnect the pneumatic system and choose Device > Download (the port is offered "
+                             "again), or start the program again for the hydraulic system."));
+    EXPECT_EQ(ends, 0) << "the program ended";
+    EXPECT_EQ(General::TipoAppli, 1);
+    EXPECT_EQ(General::PortCom, -1);
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), -1);
+    EXPECT_TRUE(m->TPosPerc->text().isEmpty());
+    for (int command : {12, 13, 201, 188})
+        EXPECT_EQ(hartIdraulico.count(command), 0) << command;
+    // Device > Download offers the port again.
+    offerte.clear();
+    choice.port = QStringLiteral("NOPORT");
+    m->MnuDownload->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty(); }, 30000));
+    EXPECT_EQ(offerte, QStringList{QStringLiteral("COM69")});
+}
+
 // The line goes under a download of the diagnostic window: it stops with
 // its word, once, after the lost port's; no box per command, and with no
 // port chosen the device is asked nothing more.
+
 struct DiagnoCaso {
     const char* nome;
     int porta;
@@ -476,10 +529,12 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
     EXPECT_FALSE(m->DownloadDiagno);
     EXPECT_FALSE(m->DownloadEventLog);
     EXPECT_EQ(scelte, 1);
-    ASSERT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
-    EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error\n\nCOM%1 maps to no device").arg(c.porta)))
-        << Messages().front().toStdString();
-    EXPECT_EQ(Messages().back(), QString::fromLatin1(c.parola));
+    // One box: the lost port and what it stopped.
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_EQ(Messages().front(), QStringLiteral("Com Port Error\n\nCOM%1 maps to no device.\n\n%2\n\nChoose another "
+                                                 "port, or NOPORT to go on without a device.")
+                                      .arg(c.porta)
+                                      .arg(QString::fromLatin1(c.parola)));
 
     // Pressed again with no port: the lost port is offered again, once;
     // with none chosen nothing is asked, and no box per command.
@@ -496,17 +551,17 @@ INSTANTIATE_TEST_SUITE_P(
     Scarichi, DiagnoSuPerdita,
     ::testing::Values(
         DiagnoCaso{"Contatori", 68, &FrmDiagno::CmdDownload, 214, 2,
-                   "The counter download stopped: the port was lost.\nDownload the counters again once the device "
-                   "is back: its port is offered again."},
+                   "The counter download stopped: the port was lost.\nDownload the counters again once a device is "
+                   "on the port."},
         DiagnoCaso{"ContatoriAllaPrimaRichiesta", 72, &FrmDiagno::CmdDownload, 214, 0,
-                   "The counter download stopped: the port was lost.\nDownload the counters again once the device "
-                   "is back: its port is offered again."},
+                   "The counter download stopped: the port was lost.\nDownload the counters again once a device is "
+                   "on the port."},
         DiagnoCaso{"Eventi", 69, &FrmDiagno::CmdStartReReadEvents, 148, 2,
-                   "The event log download stopped: the port was lost.\nRead the event log again once the device "
-                   "is back: its port is offered again."},
+                   "The event log download stopped: the port was lost.\nRead the event log again once a device is "
+                   "on the port."},
         DiagnoCaso{"EventiAllaPrimaRichiesta", 73, &FrmDiagno::CmdStartReReadEvents, 148, 0,
-                   "The event log download stopped: the port was lost.\nRead the event log again once the device "
-                   "is back: its port is offered again."}),
+                   "The event log download stopped: the port was lost.\nRead the event log again once a device is "
+                   "on the port."}),
     [](const ::testing::TestParamInfo<DiagnoCaso>& i) { return std::string(i.param.nome); });
 
 } // namespace
