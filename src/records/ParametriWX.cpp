@@ -472,10 +472,6 @@ QString Citata(const QString& riga)
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
-// The keys of the parameter file the windows were last filled from (each
-// with its " = "); none after a snapshot.
-std::optional<QSet<QString>> g_chiaviFile;
-
 // Whether a key carries a parameter of the device: the versions and the link
 // only say what wrote the file.
 bool Parametro(const Chiave& c)
@@ -543,9 +539,9 @@ QStringList Righe(const QByteArray& dati)
 QSet<QString> ChiaviMancanti()
 {
     QSet<QString> chiavi;
-    if (General::OrigineDati != 2 || !g_chiaviFile)
+    if (General::OrigineDati != 2 || !General::ChiaviFileParametri)
         return chiavi;
-    for (const QString& k : Mancanti(Tabella(), *g_chiaviFile))
+    for (const QString& k : Mancanti(Tabella(), *General::ChiaviFileParametri))
         chiavi.insert(k.chopped(3));
     return chiavi;
 }
@@ -553,10 +549,10 @@ QSet<QString> ChiaviMancanti()
 QSet<const QObject*> ControlliMancanti()
 {
     QSet<const QObject*> controlli;
-    if (General::OrigineDati != 2 || !g_chiaviFile)
+    if (General::OrigineDati != 2 || !General::ChiaviFileParametri)
         return controlli;
     const std::vector<Chiave> tabella = Tabella();
-    const QStringList mancanti = Mancanti(tabella, *g_chiaviFile);
+    const QStringList mancanti = Mancanti(tabella, *General::ChiaviFileParametri);
     for (const Chiave& c : tabella)
         if (c.controllo && mancanti.contains(c.key))
             controlli.insert(c.controllo);
@@ -592,7 +588,7 @@ bool CaricaParametriWX(const QString& path)
     if (ParametriWX::NomeSnapshot(path)) {
         const bool caricato = CaricaCfgDaSnapShotSD(path);
         if (caricato)
-            g_chiaviFile.reset(); // a snapshot holds the device's whole set
+            General::ChiaviFileParametri.reset(); // a snapshot holds the device's whole set
         return caricato;
     }
 
@@ -605,11 +601,12 @@ bool CaricaParametriWX(const QString& path)
     file.close();
     QStringList righe = ParametriWX::Righe(dati);
     // The writer ends every line: a last line without its end is what a
-    // copy cut short leaves, its value perhaps cut too ("2" of "2.5"). It
-    // is not taken, and the user is told.
+    // copy cut short leaves, its value perhaps cut too ("2" of "2.5"). It is
+    // checked like any other line, but its value is not taken, and the user
+    // is told.
     QString tagliata;
     if (!dati.isEmpty() && !dati.endsWith('\r') && !dati.endsWith('\n') && !righe.isEmpty())
-        tagliata = righe.takeLast();
+        tagliata = righe.constLast();
 
     // First the whole file is checked; nothing is shown or cleared before.
     const std::vector<Chiave> tabella = Tabella();
@@ -621,7 +618,7 @@ bool CaricaParametriWX(const QString& path)
     bool versioneTrovata = false;
     std::vector<std::pair<const Chiave*, QString>> daLeggere;
     QSet<QString> presenti;
-    bool righePiene = !tagliata.isEmpty();
+    bool righePiene = false;
     for (qsizetype i = 0; i < righe.size(); ++i) {
         const QString& riga = righe.at(i);
         if (riga.isEmpty())
@@ -651,7 +648,7 @@ bool CaricaParametriWX(const QString& path)
             if (!versioneTrovata)
                 LeggiChiaveStringa(riga, chiaveVersione, versione);
             versioneTrovata = true;
-        } else if (c->leggi) {
+        } else if (c->leggi && !(i == righe.size() - 1 && !tagliata.isEmpty())) {
             daLeggere.emplace_back(c, riga);
             if (RigaPresa(*c, riga))
                 presenti.insert(c->key);
@@ -683,7 +680,7 @@ bool CaricaParametriWX(const QString& path)
         for (const auto& [c, riga] : daLeggere)
             c->leggi(riga, c->key);
         frmMain::instance()->AggiornaVariabiliConUM();
-        g_chiaviFile = presenti;
+        General::ChiaviFileParametri = presenti;
     } catch (const std::exception& e) {
         General::AggiornamentoInCorso = false;
         General::OrigineDati = 1;
