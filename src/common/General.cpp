@@ -7,6 +7,7 @@ namespace General {
 
 void Reset()
 {
+    ChiaviFileParametri.reset();
     MCom = -1;
     ModCom = 0;
     PortCom = -1;

@@ -1,7 +1,9 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The program state that every window and class reads and writes.
 namespace General {
@@ -21,6 +23,10 @@ inline QString NomeTipoAppli;
 inline int32_t VersioneDSP = 0;  // times 100
 inline int32_t VersioneHC12 = 0; // times 100
 inline int16_t OrigineDati = 1;  // 1 device, 2 loaded file
+// The keys (each with its " = ") of the parameter file the windows were last
+// filled from; none for a snapshot or before any load. An upload of the
+// shown file's set leaves out what it lacks.
+inline std::optional<QSet<QString>> ChiaviFileParametri;
 inline bool AggiornamentoInCorso = false;
 inline int16_t ComunicazioneOK = 0; // -1 link alive, 0 lost
 inline QString TitoloApplicazione;

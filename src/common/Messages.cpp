@@ -4,6 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -17,6 +25,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <deque>
+#include <memory>
 
 namespace {
 bool g_testMode = false;
@@ -28,6 +37,82 @@ bool g_logFailureShowing = false;
 
 // The one window of the program's own non-modal boxes.
 QPointer<QMessageBox> g_frmMsgBox;
+// The non-modal box of a long text (below), while it shows.
+QPointer<QDialog> g_boxLungo;
+// The height of the last box as it was laid out (the test hook reads it).
+int g_ultimaAltezza = 0;
+
+// A text of more lines than this (a long line counts as the lines it wraps
+// to) is shown in a box whose text scrolls: a list of parameters would
+// otherwise make the box taller than a small screen, its OK off the screen.
+constexpr int kRigheBox = 20;
+constexpr int kCaratteriRiga = 90;
+
+bool TestoLungo(const QString& text)
+{
+    int righe = 0;
+    for (const QString& r : text.split(QLatin1Char('\n')))
+        righe += 1 + static_cast<int>(r.size()) / kCaratteriRiga;
+    return righe > kRigheBox;
+}
+
+QStyle::StandardPixmap PixmapDi(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Warning: return QStyle::SP_MessageBoxWarning;
+    case QMessageBox::Critical: return QStyle::SP_MessageBoxCritical;
+    case QMessageBox::Question: return QStyle::SP_MessageBoxQuestion;
+    default: return QStyle::SP_MessageBoxInformation;
+    }
+}
+
+// A box with an OK button for a long text: the icon, the head line (the
+// date, where the box has one) and the text in a read-only field that
+// scrolls, the whole no taller than half the screen it opens on.
+QDialog* CreaBoxLungo(const QString& text, QMessageBox::Icon icon, const QString& title, const QString& head,
+                      QWidget* parent)
+{
+    auto* box = new QDialog(parent);
+    box->setObjectName(QStringLiteral("BoxTestoLungo"));
+    box->setWindowTitle(title);
+    auto* grid = new QGridLayout(box);
+    auto* simbolo = new QLabel(box);
+    const int lato = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    simbolo->setPixmap(box->style()->standardIcon(PixmapDi(icon), nullptr, box).pixmap(lato, lato));
+    simbolo->setAlignment(Qt::AlignTop);
+    grid->addWidget(simbolo, 0, 0, 2, 1);
+    int riga = 0;
+    if (!head.isEmpty())
+        grid->addWidget(new QLabel(head, box), riga++, 1);
+    auto* campo = new QPlainTextEdit(box);
+    campo->setObjectName(QStringLiteral("TestoBox"));
+    campo->setReadOnly(true);
+    campo->setPlainText(text);
+    campo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    const QFontMetrics fm(campo->font());
+    QScreen* schermo = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int altezzaSchermo = schermo ? schermo->availableGeometry().height() : 720;
+    const int righe = static_cast<int>(text.count(QLatin1Char('\n'))) + 2;
+    const int margini = 2 * campo->frameWidth() + 8;
+    campo->setFixedWidth(fm.averageCharWidth() * kCaratteriRiga + margini + 20);
+    campo->setFixedHeight(qMin(fm.lineSpacing() * righe + margini, altezzaSchermo / 2));
+    grid->addWidget(campo, riga, 1);
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok, box);
+    pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    QObject::connect(pulsanti, &QDialogButtonBox::accepted, box, &QDialog::accept);
+    grid->addWidget(pulsanti, riga + 1, 0, 1, 2);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    box->adjustSize();
+    return box;
+}
+
+// The height a box takes as laid out, without showing it.
+int AltezzaBox(QWidget* box)
+{
+    if (box->layout())
+        box->layout()->activate();
+    return box->sizeHint().height();
+}
 
 QString DefaultLogPath()
 {
@@ -75,6 +160,17 @@ QMessageBox::Icon IconaDiTipo(int type)
 }
 
 int g_tempoDiLettura = 0;
+
+QMessageBox::Icon IconaApi(int type)
+{
+    switch (type & 0x70) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
 
 void Registra(const QString& text, int type, const QString& title, const QString& date, bool modal)
 {
@@ -277,13 +373,41 @@ int MsgBoxMessage(const QString& text, int type, const QString& title)
     // A box that cannot be non-modal because a modal window is open waits.
     const bool modal = question || QApplication::activeModalWidget() != nullptr;
 
+    const bool lungo = !question && TestoLungo(text);
     if (g_testMode) {
+        if (lungo) {
+            std::unique_ptr<QDialog> box(
+                CreaBoxLungo(QLatin1Char(' ') + text, IconaDiTipo(type), title, date, QApplication::activeWindow()));
+            g_ultimaAltezza = AltezzaBox(box.get());
+        } else {
+            QMessageBox box;
+            PreparaBox(box, text, type, title, date);
+            box.setStandardButtons(question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+            g_ultimaAltezza = AltezzaBox(&box);
+        }
         Registra(text, type, title, date, modal);
         return question ? RispostaInCoda(kAnswerNo) : 0;
     }
 
     if (g_frmMsgBox && g_frmMsgBox->isVisible())
         g_frmMsgBox->hide();
+    if (g_boxLungo)
+        g_boxLungo->close();
+
+    if (lungo) {
+        QDialog* box = CreaBoxLungo(QLatin1Char(' ') + text, IconaDiTipo(type), title, date,
+                                    QApplication::activeWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        if (modal) {
+            box->exec();
+            return 0;
+        }
+        g_boxLungo = box;
+        box->show();
+        box->raise();
+        box->activateWindow();
+        return 0;
+    }
 
     if (modal) {
         QMessageBox box(QApplication::activeWindow());
@@ -334,7 +458,17 @@ int MsgBoxAPI(const QString& text, int type, const QString& title)
 {
     const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
     const int buttons = type & 0x07;
+    // A long text with only OK goes in the box whose text scrolls.
+    const bool lungo = buttons == 0 && TestoLungo(text);
     if (g_testMode) {
+        if (lungo) {
+            std::unique_ptr<QDialog> box(CreaBoxLungo(text, IconaApi(type), caption, QString(),
+                                                      QApplication::activeWindow()));
+            g_ultimaAltezza = AltezzaBox(box.get());
+        } else {
+            QMessageBox box(IconaApi(type), caption, text, QMessageBox::Ok);
+            g_ultimaAltezza = AltezzaBox(&box);
+        }
         Registra(text, type, caption, QString(), true);
         switch (buttons) {
         case 0:
@@ -350,22 +484,11 @@ int MsgBoxAPI(const QString& text, int type, const QString& title)
             return RispostaInCoda(kAnswerNo);
         }
     }
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (type & 0x70) {
-    case 16:
-        icon = QMessageBox::Critical;
-        break;
-    case 32:
-        icon = QMessageBox::Question;
-        break;
-    case 48:
-        icon = QMessageBox::Warning;
-        break;
-    case 64:
-        icon = QMessageBox::Information;
-        break;
-    default:
-        break;
+    const QMessageBox::Icon icon = IconaApi(type);
+    if (lungo) {
+        std::unique_ptr<QDialog> box(CreaBoxLungo(text, icon, caption, QString(), QApplication::activeWindow()));
+        box->exec();
+        return kAnswerOK;
     }
     QMessageBox::StandardButtons set = QMessageBox::Ok;
     switch (buttons) {
@@ -477,5 +600,9 @@ int TakeAnswer(int fallback)
 void Record(const Shown& shown)
 {
     g_shown.push_back(shown);
+}
+int LastHeight()
+{
+    return g_ultimaAltezza;
 }
 } // namespace MsgBoxTest

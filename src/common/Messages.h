@@ -103,4 +103,7 @@ void Clear();
 int TakeAnswer(int fallback);
 // Records a box shown by a dialog of its own.
 void Record(const Shown& shown);
+// The height, in pixels, of the last box of MsgBoxMessage or MsgBoxAPI as it
+// is laid out on the screen it would open on.
+int LastHeight();
 } // namespace MsgBoxTest

@@ -202,9 +202,11 @@ void frmMain::DecodificaRisposta(int32_t numPar)
 
 namespace {
 
-// Requests of a read-back that may go unanswered, one after another from
-// its start, before the device counts as silent.
-constexpr size_t kSenzaRispostaAllInizio = 3;
+// Requests of a read-back that may go unanswered one after another before
+// the device counts as silent: each costs a whole time-out with its
+// retries, and a read-back that met a silent device half-way would
+// otherwise crawl through the rest of its list.
+constexpr int kSenzaRispostaDiFila = 3;
 
 // Each parameter as the windows name it, with its number.
 QString ParametriMancanti(const std::vector<int32_t>& vars)
@@ -230,6 +232,9 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
 {
     // Nothing of the read-back outlives it, whatever ended it.
     const bool dopoUpload = std::exchange(LetturaDopoUpload, false);
+    // Whether the list had begun, and what of it the device left unread.
+    const bool listaIniziata = !LetturaRichiesta && Download::Risposte > 0;
+    const std::vector<int32_t> nonLette = Download::NonLette();
     // Only the answer to the read of 50 may still be on its way: it is
     // set aside when it comes.
     m_risposta50Scartata = std::exchange(LetturaRichiesta, false);
@@ -300,10 +305,17 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
             break;
         case FineLettura::SenzaRisposta:
             notizia = QStringLiteral("Download failed");
-            avviso = QStringLiteral("The device on %1 does not answer: the read-back stopped, and no value shown "
-                                    "was read from it.\nCheck the device and its port, then choose Device > "
-                                    "Download again.")
-                         .arg(porta);
+            if (listaIniziata)
+                avviso = QStringLiteral("The device on %1 stopped answering: the read-back stopped.\nCheck the "
+                                        "device and its port, then choose Device > Download again. These parameters "
+                                        "were not read; their boxes do not show what it holds:\n")
+                             .arg(porta) +
+                         ParametriMancanti(nonLette);
+            else
+                avviso = QStringLiteral("The device on %1 does not answer: the read-back stopped, and no value shown "
+                                        "was read from it.\nCheck the device and its port, then choose Device > "
+                                        "Download again.")
+                             .arg(porta);
             break;
         case FineLettura::PortaPersa:
             avviso = QStringLiteral("Download aborted: the port was lost.\nCOM%1 was lost during the read-back: the "
@@ -366,6 +378,7 @@ void frmMain::SaltaRichiestaFallita(int32_t var)
     // The read of 50 starts the read-back: without its answer the wait
     // window would wait for ever.
     if (var == 50 && LetturaRichiesta) {
+        SvuotaValoriVivi();
         ConcludiLettura(FineLettura::SenzaRisposta);
         return;
     }
@@ -374,7 +387,11 @@ void frmMain::SaltaRichiestaFallita(int32_t var)
     int16_t percent = -1;
     if (!Download::SaltaVariabile(var, percent))
         return;
-    if (Download::Risposte == 0 && Download::VariabiliSaltate.size() >= kSenzaRispostaAllInizio) {
+    // The live values are not polled while the read-back runs: with the
+    // device silent, the last ones would pass for live. The slow refresh
+    // fills them again once it answers.
+    SvuotaValoriVivi();
+    if (Download::SenzaRispostaDiFila >= kSenzaRispostaDiFila) {
         ConcludiLettura(FineLettura::SenzaRisposta);
         return;
     }

@@ -5,6 +5,7 @@
 #include "common/General.h"
 #include "mainwindow/frmMain.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Download {
@@ -106,8 +107,21 @@ void StartDownload()
         NumDownload = 1;
     VariabiliSaltate.clear();
     Risposte = 0;
+    SenzaRispostaDiFila = 0;
     Richiedi(118);
     General::StatoDispositivoNoto = false;
+}
+
+std::vector<int32_t> NonLette()
+{
+    std::vector<int32_t> vars;
+    for (int i = 0; i < NumDownload; ++i) {
+        const int32_t v = ListaDownload[i].NumPar;
+        const bool saltata = std::find(VariabiliSaltate.begin(), VariabiliSaltate.end(), v) != VariabiliSaltate.end();
+        if (v != 0 && (!ListaDownload[i].Letto || saltata))
+            vars.push_back(v);
+    }
+    return vars;
 }
 
 bool RichiediProssima()
@@ -130,6 +144,7 @@ bool DownloadNextVar(int32_t& numPar, int16_t& percent)
             if (ListaDownload[i].NumPar == numPar) {
                 if (!ListaDownload[i].Letto)
                     ++Risposte;
+                SenzaRispostaDiFila = 0;
                 ListaDownload[i].Letto = true;
                 if (i == 0) {
                     percent = 0;
@@ -155,6 +170,7 @@ bool SaltaVariabile(int32_t var, int16_t& percent)
             ListaDownload[i].Letto = true;
             percent = i == 0 ? 0 : Percento(i);
             VariabiliSaltate.push_back(var);
+            ++SenzaRispostaDiFila;
             return true;
         }
     }
@@ -181,6 +197,7 @@ void Reset()
     NumDownload = 0;
     VariabiliSaltate.clear();
     Risposte = 0;
+    SenzaRispostaDiFila = 0;
     InviaRichiesta = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <array>
 #include <cstdint>
@@ -83,6 +84,17 @@ QStringList ErroriDatiCalibrazione();
 // How the windows name a parameter of the upload list (the label of the
 // verification dialog), or an empty text for a variable it does not hold.
 QString NomeParametro(int32_t var);
+
+// The keys of the parameter file (without " = ") whose values a write of the
+// HART write-all carries; `parameter` picks the trip, the curve point or the
+// pressure sensor.
+QStringList ChiaviScritturaHart(int command, int parameter);
+// Whether none of them is among `mancanti` (ParametriWX::ChiaviMancanti):
+// a write carries all its values, so one the file lacks keeps it back whole.
+bool ScritturaHartNelFile(int command, int parameter, const QSet<QString>& mancanti);
+// Whether the file fills every calibration write of the write-all: it erases
+// the device's calibration first, so it goes whole or not at all.
+bool CalibrazioneHartNelFile(const QSet<QString>& mancanti);
 
 // The write request of an entry ("" for an unknown Tipo).
 QString RichiestaDi(const ElementoUpload& e);

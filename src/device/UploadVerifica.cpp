@@ -14,6 +14,7 @@
 #include "mainwindow/ErrModes.h"
 #include "mainwindow/FrmVfyUpload.h"
 #include "mainwindow/frmMain.h"
+#include "records/ParametriWX.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,19 +32,72 @@ namespace {
 QStringList* g_prova = nullptr;
 // While set (with g_prova), every check names its variable here.
 std::map<int32_t, QString>* g_nomi = nullptr;
+// What the shown set lacks: the keys, and the boxes and lists they fill,
+// of the values a parameter file did not hold (empty for the device's set).
+QSet<QString> g_chiaviMancanti;
+QSet<const QObject*> g_controlliMancanti;
+
+// A parameter's name: the label of its line without the verdict.
+QString NomeDa(const QString& label)
+{
+    static const QRegularExpression verdetto(QStringLiteral("\\s*:?\\s*(not valid)?\\s*:?\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString nome = label;
+    nome.remove(verdetto);
+    return nome;
+}
 
 void Nomina(int32_t var, const QString& label)
 {
     if (!g_nomi)
         return;
-    // The line of a failing value is the label with its verdict.
-    static const QRegularExpression verdetto(QStringLiteral("\\s*:?\\s*(not valid)?\\s*:?\\s*$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    QString nome = label;
-    nome.remove(verdetto);
+    const QString nome = NomeDa(label);
     if (!nome.isEmpty())
         g_nomi->emplace(var, nome);
 }
+
+void Avviso(const QString& line);
+
+// A value the shown parameter file did not hold goes nowhere, whatever its
+// box shows (empty, "Not Def.", or the curve of before): the device keeps
+// its own. Listed once as a notice, which blocks nothing.
+void NonNelFile(const QString& label)
+{
+    Avviso(NomeDa(label) + QStringLiteral(" not in the file: the device keeps its own value"));
+}
+
+bool MancaControllo(const QObject* controllo, const QString& label)
+{
+    if (!g_controlliMancanti.contains(controllo))
+        return false;
+    NonNelFile(label);
+    return true;
+}
+
+// Whether the file held every one of the keys; if not, the notice.
+bool NelFile(std::initializer_list<const char*> chiavi, const QString& label)
+{
+    for (const char* k : chiavi)
+        if (g_chiaviMancanti.contains(QLatin1String(k))) {
+            NonNelFile(label);
+            return false;
+        }
+    return true;
+}
+
+// What the shown set lacks, taken afresh by every pass of the checks.
+struct Mancanze {
+    Mancanze()
+    {
+        g_chiaviMancanti = ParametriWX::ChiaviMancanti();
+        g_controlliMancanti = ParametriWX::ControlliMancanti();
+    }
+    ~Mancanze()
+    {
+        g_chiaviMancanti.clear();
+        g_controlliMancanti.clear();
+    }
+};
 
 void Elenca(const QString& line)
 {
@@ -113,6 +167,8 @@ bool ComboValido(QComboBox* combo, int16_t min, int16_t max, int16_t def, bool f
 void VerificaModo(int32_t& mode, int32_t min, int32_t max, int32_t forzato, QLineEdit* box, int kind,
                   int32_t var, bool force, const QString& line)
 {
+    if (MancaControllo(box, line))
+        return;
     if ((mode < min || mode > max) && force) {
         mode = forzato;
         box->setText(TestoErrMode(mode, kind, true));
@@ -121,15 +177,6 @@ void VerificaModo(int32_t& mode, int32_t min, int32_t max, int32_t forzato, QLin
         Elenca(line);
     else
         AggiungiVarUpload(var, 1, mode, line);
-}
-
-// A parameter file without the calibrated spool range (hydraulic files were
-// once saved without it) leaves its box empty after the load. That value is
-// the device's own calibration: it is neither uploaded nor replaced by a
-// default, and the device keeps what it has.
-bool SpoolRangeAssenteDalFile()
-{
-    return General::OrigineDati == 2 && FrmAdvanced::instance()->TSpoolRangeCali->text().trimmed().isEmpty();
 }
 
 QString Trip(int i, const char* coda)
@@ -163,16 +210,25 @@ void TabellaB(bool f)
 {
     frmMain* m = frmMain::instance();
     bool onStatusElencato = false;
+    bool onStatusMancante = false;
     for (int i = 1; i <= 4; ++i) {
         VerificaModo(General::TripsMode[static_cast<size_t>(i)], 0, 11, 2, m->TxtTripErrMode[static_cast<size_t>(i)], 5,
                      71 + i, f, Trip(i, " Mode"));
         VerificaTestoUpload(m->TPosTrip[static_cast<size_t>(i)], 0, 100, 0, f, 75 + i, 1, 100, Trip(i, " Pos."));
         VerificaComboUpload(m->CmbTripEndMode[static_cast<size_t>(i)], 0, 2, 0, f, 112 + i, 1, Trip(i, " Ack "));
-        if (!ComboValido(m->CmbTripOnStatus[static_cast<size_t>(i)], 0, 1, 0, f, Trip(i, " On Status :  Not Valid")))
+        QComboBox* onStatus = m->CmbTripOnStatus[static_cast<size_t>(i)];
+        if (g_controlliMancanti.contains(onStatus))
+            onStatusMancante = true;
+        else if (!ComboValido(onStatus, 0, 1, 0, f, Trip(i, " On Status :  Not Valid")))
             onStatusElencato = true;
     }
     if (onStatusElencato)
         return;
+    // One word holds the four: it goes only whole.
+    if (onStatusMancante) {
+        NonNelFile(QStringLiteral("Trips On Status"));
+        return;
+    }
     int32_t mask = 0;
     for (int i = 1; i <= 4; ++i)
         if (m->CmbTripOnStatus[static_cast<size_t>(i)]->currentIndex() == 1)
@@ -185,6 +241,8 @@ void TabellaB(bool f)
 void LimitePressione(bool f)
 {
     frmMain* m = frmMain::instance();
+    if (!NelFile({"PressLimInf"}, QStringLiteral("Pressure Fail - Limit")))
+        return;
     const float massimo = Pneumatico() ? 10.0f : 400.0f;
     auto valido = [&] { return m->PressLim >= 0.0f && m->PressLim <= massimo; };
     if (!valido() && f) {
@@ -275,8 +333,17 @@ void InputRange(bool f)
 void CurvaCaratterizzazione()
 {
     FrmTable* t = FrmTable::instance();
+    // The curve editor keeps its points through a load: the points of a
+    // curve line the file lacks are the ones of before, not the file's.
+    const bool prima = NelFile({"CrvPoints1"}, QStringLiteral("Char Curve Points 0 to 10"));
+    const bool seconda = NelFile({"CrvPoints2"}, QStringLiteral("Char Curve Points 11 to 20"));
+    auto nelFile = [&](int k) { return k <= 10 ? prima : seconda; };
+    if (!prima && !seconda)
+        return;
     std::array<float, 21> punti{};
     for (int k = 0; k <= 20; ++k) {
+        if (!nelFile(k))
+            continue;
         punti[static_cast<size_t>(k)] = t->GetValPunto(k);
         if (!(punti[static_cast<size_t>(k)] >= 0.0f && punti[static_cast<size_t>(k)] <= 100.0f)) {
             Elenca(QStringLiteral("Char Curve not OK"));
@@ -284,14 +351,16 @@ void CurvaCaratterizzazione()
         }
     }
     for (int k = 0; k <= 20; ++k)
-        AggiungiVarUpload(121 + k, 1, static_cast<double>(punti[static_cast<size_t>(k)] * 100.0f),
-                          QStringLiteral("Char Curve Point %1").arg(k));
+        if (nelFile(k))
+            AggiungiVarUpload(121 + k, 1, static_cast<double>(punti[static_cast<size_t>(k)] * 100.0f),
+                              QStringLiteral("Char Curve Point %1").arg(k));
 }
 
 void NumeroEV(bool f)
 {
     FrmEVCfg* ev = FrmEVCfg::instance();
-    if (f) {
+    // Without the file's count the forced pass has nothing to correct.
+    if (f && !g_controlliMancanti.contains(ev->TxtEvNumber)) {
         const QString t = ev->TxtEvNumber->text();
         const bool numero = IsNumericText(t);
         const float n = ValSingle(t);
@@ -326,9 +395,11 @@ void TabellaE(bool f)
     }
     CurvaCaratterizzazione();
     VerificaComboUpload(m->CmbInput, 0, 1, 0, f, 104, 1, QStringLiteral("Input Char: NOT VALID"));
+    static const char* const kUscite[3] = {"OpzDigitalOut1", "OpzDigitalOut2", "OpzDigitalOut3"};
     for (int k = 0; k < 3; ++k)
-        AggiungiVarUpload(108 + k, 2, General::OpzDigitalOut[static_cast<size_t>(k)],
-                          QStringLiteral("Digital Output %1").arg(k + 1));
+        if (NelFile({kUscite[k]}, QStringLiteral("Digital Output %1").arg(k + 1)))
+            AggiungiVarUpload(108 + k, 2, General::OpzDigitalOut[static_cast<size_t>(k)],
+                              QStringLiteral("Digital Output %1").arg(k + 1));
     NumeroEV(f);
 }
 
@@ -355,10 +426,12 @@ void TabellaF(bool f)
         VerificaTestoUpload(a->TUsrOffset, -300, 300, 0, f, 193, 1, 100, QStringLiteral("User Position Offset"));
     }
     VerificaTestoUpload(a->TDSPSParam[0], 0, 12000, 9000, f, 253, 1, 1, QStringLiteral("Probe FB Lev."));
-    if (v <= 420)
+    if (v <= 420 && NelFile({"FeedBackEV"}, QStringLiteral("SOV Feedback Control")))
         AggiungiVarUpload(260, 1, ValoreSpunta(a->CkFeedBackEV), QStringLiteral("SOV Feedback Control"));
-    AggiungiVarUpload(191, 1, General::OpzSSDSpool, QStringLiteral("Spool SSD Cfg"));
-    AggiungiVarUpload(251, 1, General::OpzSafetySd, QStringLiteral("Safety Shut Down Cfg"));
+    if (NelFile({"OpzSSDSpool"}, QStringLiteral("Spool SSD Cfg")))
+        AggiungiVarUpload(191, 1, General::OpzSSDSpool, QStringLiteral("Spool SSD Cfg"));
+    if (NelFile({"OpzSafetySd"}, QStringLiteral("Safety Shut Down Cfg")))
+        AggiungiVarUpload(251, 1, General::OpzSafetySd, QStringLiteral("Safety Shut Down Cfg"));
     if (v >= 420 && Pneumatico()) {
         if (Hart())
             SegnalaNonUploadHart(QStringLiteral("Friction Fail Mode:"));
@@ -381,13 +454,13 @@ void TabellaF(bool f)
             SegnalaNonUploadHart(QStringLiteral("On Mode:"));
         else
             VerificaComboUpload(a->CmbOnMode, 0, 2, 2, f, 51, 1, QStringLiteral("'On' Status: NOT VALID"));
-        if (SpoolRangeAssenteDalFile())
-            Avviso(QStringLiteral("Calib. Spool Range not in the file: the device keeps its own value"));
-        else
-            VerificaTestoUpload(a->TSpoolRangeCali, 0, 10000, 7000, f, 52, 1, 1,
-                                QStringLiteral("Calib. Spool Range"));
-        AggiungiVarUpload(55, 1, a->GetValFullSpeed(), QStringLiteral("Full Speed"));
-        AggiungiVarUpload(90, 1, a->GetValCutOffMode(), QStringLiteral("CutOff Mode"));
+        // A hydraulic file of an older version has no calibrated spool
+        // range: the device keeps its own calibration.
+        VerificaTestoUpload(a->TSpoolRangeCali, 0, 10000, 7000, f, 52, 1, 1, QStringLiteral("Calib. Spool Range"));
+        if (NelFile({"FullSpeed"}, QStringLiteral("Full Speed")))
+            AggiungiVarUpload(55, 1, a->GetValFullSpeed(), QStringLiteral("Full Speed"));
+        if (NelFile({"CutOffSPCtrl"}, QStringLiteral("CutOff Mode")))
+            AggiungiVarUpload(90, 1, a->GetValCutOffMode(), QStringLiteral("CutOff Mode"));
     }
     if (v >= 306 && v <= 399)
         AggiungiVarUpload(55, 1, 0, QStringLiteral("Full Speed"));
@@ -398,7 +471,8 @@ void TabellaF(bool f)
         } else {
             VerificaTestoUpload(m->TTargetFECTInf, 0, 100, 5, f, 269, 1, 100, QStringLiteral("Low Target Fast Exit"));
             VerificaTestoUpload(m->TTargetFECTSup, 0, 100, 95, f, 270, 1, 100, QStringLiteral("High Target Fast Exit"));
-            AggiungiVarUpload(271, 1, General::EvCfg2, QStringLiteral("Zero Bleed Cfg"));
+            if (NelFile({"EvCfg2"}, QStringLiteral("Zero Bleed Cfg")))
+                AggiungiVarUpload(271, 1, General::EvCfg2, QStringLiteral("Zero Bleed Cfg"));
             VerificaTestoUpload(FrmEVCfg::instance()->txtZBLTime, 0, 100, 30, f, 272, 1, 100,
                                 QStringLiteral("Zero Bleed Time"));
             VerificaTestoUpload(a->TSftCutoffFactor, 0, 100, 50, f, 268, 1, 300, QStringLiteral("Soft CutOff Factor"));
@@ -424,6 +498,8 @@ void PosizioneSensore()
     const bool valido = IsNumericText(caption) && ValSingle(caption) >= 0.0f && ValSingle(caption) <= 2.0f;
     if (g_prova)
         return; // a notice at most: never blocks the calibration
+    if (!NelFile({"PSensPos"}, QStringLiteral("Pressure Sensor Position")))
+        return;
     int32_t valore = 0;
     if (valido)
         valore = IntDaTesto(caption);
@@ -448,6 +524,8 @@ void TabellaG(bool f)
         VerificaTestoUpload(a->TStep0, 1000, 5000, 3800, f, 59, 1, 1, QStringLiteral("Motor Step0"));
         // Measured by the calibration: written when sound, else left alone.
         for (auto [box, var] : {std::pair{a->TStep0N, 60}, std::pair{a->TStep0P, 61}}) {
+            if (MancaControllo(box, var == 60 ? QStringLiteral("Motor Step0N") : QStringLiteral("Motor Step0P")))
+                continue;
             const QString t = box->text();
             if (IsNumericText(t)) {
                 const float x = ValSingle(t);
@@ -458,14 +536,20 @@ void TabellaG(bool f)
         }
         VerificaTestoUpload(a->TPosIndex, -5000, 5000, 1700, f, 67, 1, 1, QStringLiteral("Motor PosIndex0"));
     } else {
-        AggiungiVarUpload(59, 1, static_cast<double>(ValSingle(a->TPVM1min->text())), QStringLiteral("PVM1 min"));
-        AggiungiVarUpload(60, 1, static_cast<double>(ValSingle(a->TPVM1max->text())), QStringLiteral("PVM1 max"));
-        AggiungiVarUpload(61, 1, static_cast<double>(ValSingle(a->TPVM2min->text())), QStringLiteral("PVM2 min"));
-        AggiungiVarUpload(67, 1, static_cast<double>(ValSingle(a->TPVM2max->text())), QStringLiteral("PVM2 max"));
-        AggiungiVarUpload(101, 1, a->CmbPropValveType->currentIndex(), QStringLiteral("Prop. Valve Type"));
-        AggiungiVarUpload(261, 1, a->CmbCalibType->currentIndex(), QStringLiteral("Calibration Type"));
+        const std::pair<QLineEdit*, int32_t> pvm[] = {{a->TPVM1min, 59}, {a->TPVM1max, 60}, {a->TPVM2min, 61},
+                                                       {a->TPVM2max, 67}};
+        static const char* const kPvm[] = {"PVM1 min", "PVM1 max", "PVM2 min", "PVM2 max"};
+        for (size_t i = 0; i < 4; ++i)
+            if (!MancaControllo(pvm[i].first, QLatin1String(kPvm[i])))
+                AggiungiVarUpload(pvm[i].second, 1, static_cast<double>(ValSingle(pvm[i].first->text())),
+                                  QLatin1String(kPvm[i]));
+        if (!MancaControllo(a->CmbPropValveType, QStringLiteral("Prop. Valve Type")))
+            AggiungiVarUpload(101, 1, a->CmbPropValveType->currentIndex(), QStringLiteral("Prop. Valve Type"));
+        if (!MancaControllo(a->CmbCalibType, QStringLiteral("Calibration Type")))
+            AggiungiVarUpload(261, 1, a->CmbCalibType->currentIndex(), QStringLiteral("Calibration Type"));
     }
-    AggiungiVarUpload(80, 1, 512 + ((m->Stato & 1) ? 1 : 0), QStringLiteral("Status Word"));
+    if (NelFile({"Stato"}, QStringLiteral("Status Word")))
+        AggiungiVarUpload(80, 1, 512 + ((m->Stato & 1) ? 1 : 0), QStringLiteral("Status Word"));
 
     static const float kDefault[6] = {180, 2050, 4095, 0, 500, 1000};
     static const char* const kCoda[6] = {" Calibration P1 AD Conv", " Calibration P2 AD Conv",
@@ -497,12 +581,192 @@ void TabellaG(bool f)
     }
 }
 
+// ---- What the HART write-all carries ----------------------------------------------
+
+// The writes of the HART write-all that carry parameter values, in its order
+// (the calibration data apart); each carries all its values or none.
+const std::vector<std::pair<int, int>>& ScrittureHart()
+{
+    static const std::vector<std::pair<int, int>> scritture = [] {
+        std::vector<std::pair<int, int>> w = {{171, 0}, {173, 0}, {176, 0}, {189, 0}, {149, 0}, {242, 0}};
+        for (int n = 1; n <= 4; ++n)
+            w.emplace_back(243, n);
+        for (int c : {247, 223, 203, 227, 245, 166, 220})
+            w.emplace_back(c, 0);
+        for (int k = 0; k <= 20; ++k)
+            w.emplace_back(225, k);
+        for (int c : {240, 241, 248, 239, 181, 182, 246, 233, 231, 250, 251, 252, 199})
+            w.emplace_back(c, 0);
+        return w;
+    }();
+    return scritture;
+}
+
+const std::vector<std::pair<int, int>>& ScrittureCalibrazioneHart()
+{
+    static const std::vector<std::pair<int, int>> scritture = {{131, 0}, {153, 0}, {144, 0}, {163, 0}, {186, 0},
+                                                               {137, 1}, {137, 2}, {137, 3}, {175, 0}};
+    return scritture;
+}
+
+// How the check names a write that does not go up whole.
+QString NomeScritturaHart(int command, int parameter)
+{
+    switch (command) {
+    case 171: return QStringLiteral("Meas. Units");
+    case 173: return QStringLiteral("Language");
+    case 176: return QStringLiteral("EV Number");
+    case 189: return QStringLiteral("SOV Configuration");
+    case 149: return QStringLiteral("Part Number");
+    case 242: return QStringLiteral("Pressure Fail (mode, ack, limit, time)");
+    case 243: return QStringLiteral("Trip %1 (mode, ack, position)").arg(parameter);
+    case 247: return QStringLiteral("TRAVEL CONTROL - 0 Ctrl Signal and 0-Position");
+    case 223: return QStringLiteral("Input Char");
+    case 203: return QStringLiteral("Motor Speed Ini, Max and Acc. Time");
+    case 227: return QStringLiteral("Trips On Status");
+    case 245: return QStringLiteral("ANALOG OUTPUTS");
+    case 166: return QStringLiteral("Digital Outputs");
+    case 220: return QStringLiteral("Probe FB Lev. and Param 1 to 3");
+    case 225: return QStringLiteral("Char Curve Point %1").arg(parameter);
+    case 240: return QStringLiteral("Power Fail (mode, ack, limits)");
+    case 241: return QStringLiteral("Signal Fail (mode, ack, limits, position, time)");
+    case 248: return QStringLiteral("Input Range L and H");
+    case 239: return QStringLiteral("Position Excess Fail (mode, tolerances, times)");
+    case 181: return QStringLiteral("Kp Stem In");
+    case 182: return QStringLiteral("Kp Stem Out");
+    case 246: return QStringLiteral("Travel Control (options, values)");
+    case 233: return QStringLiteral("Dead Band");
+    case 231: return QStringLiteral("Th. 0 Spool");
+    case 250: return QStringLiteral("Stroke Time");
+    case 251: return QStringLiteral("Approach Factor");
+    case 252: return QStringLiteral("Spool Min and Max Limit");
+    case 199: return QStringLiteral("Cham. Mode");
+    default: return QStringLiteral("Calibration Data");
+    }
+}
+
+// The write-all's requests that go out on this system type.
+bool ScritturaHartInviata(int command)
+{
+    switch (command) {
+    case 203: case 231: case 252: return Pneumatico();
+    case 153: return General::TipoAppli == 2;
+    case 175: return (frmMain::instance()->Stato & 1) != 0;
+    default: return true;
+    }
+}
+
+// HART notices for the writes the file does not fill whole.
+void ScrittureHartIncomplete(bool completo)
+{
+    for (const auto& [c, p] : ScrittureHart())
+        if (ScritturaHartInviata(c) && !ScritturaHartNelFile(c, p, g_chiaviMancanti))
+            SegnalaNonUploadHart(NomeScritturaHart(c, p) + QStringLiteral(", not all in the file:"));
+    if (completo && !CalibrazioneHartNelFile(g_chiaviMancanti))
+        SegnalaNonUploadHart(QStringLiteral("Calibration Data, not all in the file (the device keeps its own):"));
+}
+
 } // namespace
+
+QStringList ChiaviScritturaHart(int command, int parameter)
+{
+    const bool pneumatico = General::TipoAppli == 1;
+    switch (command) {
+    case 171: return {QStringLiteral("SistemaMisura")};
+    case 173: return {QStringLiteral("Linguaggio")};
+    case 176: return {QStringLiteral("NumEV")};
+    case 189: return {QStringLiteral("OpzSafetySd"), QStringLiteral("FeedBackEV")};
+    case 149: return {QStringLiteral("PartNumber")};
+    case 242:
+        return {QStringLiteral("PressLimMode"), QStringLiteral("PressEndMode"), QStringLiteral("PressLimInf"),
+                QStringLiteral("PressErrTime")};
+    case 243:
+        return {QStringLiteral("TripsMode%1").arg(parameter), QStringLiteral("Trip%1EndMode").arg(parameter),
+                QStringLiteral("TripsPos%1").arg(parameter)};
+    case 247: return {QStringLiteral("Mode4mA"), QStringLiteral("ModePos")};
+    case 223: return {QStringLiteral("InputMode")};
+    case 203:
+        if (pneumatico)
+            return {QStringLiteral("SpeedIni"), QStringLiteral("SpeedMax"), QStringLiteral("AccTime")};
+        return {QStringLiteral("TPV1_1A"), QStringLiteral("TPV2_1A")};
+    case 227:
+        return {QStringLiteral("TripOnStatus1"), QStringLiteral("TripOnStatus2"), QStringLiteral("TripOnStatus3"),
+                QStringLiteral("TripOnStatus4")};
+    case 245: return {QStringLiteral("OpzAnalogOut1"), QStringLiteral("OpzAnalogOut2")};
+    case 166: return {QStringLiteral("OpzDigitalOut1"), QStringLiteral("OpzDigitalOut2"), QStringLiteral("OpzDigitalOut3")};
+    case 220:
+        return {QStringLiteral("ProbeFBLev"), QStringLiteral("Param1"), QStringLiteral("Param2"), QStringLiteral("Param3")};
+    case 225: return {parameter <= 10 ? QStringLiteral("CrvPoints1") : QStringLiteral("CrvPoints2")};
+    case 240:
+        return {QStringLiteral("PowerErrMode"), QStringLiteral("PowerEndMode"), QStringLiteral("PowerLimInf"),
+                QStringLiteral("PowerLimSup")};
+    case 241:
+        return {QStringLiteral("SignErrMode"), QStringLiteral("SignEndMode"), QStringLiteral("SignLimInf"),
+                QStringLiteral("SignLimSup"), QStringLiteral("SignErrPos"), QStringLiteral("SignErrTime")};
+    case 248: return {QStringLiteral("mA2Perc.SrcP1"), QStringLiteral("mA2Perc.SrcP2")};
+    case 239:
+        return {QStringLiteral("PosErrMode"), QStringLiteral("PosPercErrToll"), QStringLiteral("PosTimeErrMax"),
+                QStringLiteral("PosPercWarnToll"), QStringLiteral("PosTimeWarnMax")};
+    case 181: return {QStringLiteral("Kp2N")};
+    case 182: return {QStringLiteral("Kp2P")};
+    case 246:
+        return {QStringLiteral("OpzLimInf"), QStringLiteral("OpzLimSup"), QStringLiteral("SoftLimInf"),
+                QStringLiteral("SoftLimSup")};
+    case 233: return {QStringLiteral("BandaMorta")};
+    case 231: return {QStringLiteral("0Geom")};
+    case 250: return {QStringLiteral("SecCorsaP"), QStringLiteral("SecCorsaN")};
+    case 251: return {QStringLiteral("FattVP"), QStringLiteral("FattVN")};
+    case 252: return {QStringLiteral("MinSpool"), QStringLiteral("MaxSpool")};
+    case 199: return {QStringLiteral("ChamMode")};
+    case 131: {
+        QStringList k = {QStringLiteral("ProbeType"), QStringLiteral("Probe2mm.TrgP2")};
+        if (!pneumatico)
+            k << QStringLiteral("CalibType");
+        return k;
+    }
+    case 153: return {QStringLiteral("PropValveType")};
+    case 144: return {QStringLiteral("ActLimInf"), QStringLiteral("ActLimSup")};
+    case 163: return {QStringLiteral("Conv2mA.SrcP1"), QStringLiteral("Conv2mA.SrcP2")};
+    case 186:
+        if (pneumatico)
+            return {QStringLiteral("Step0"), QStringLiteral("Step0N"), QStringLiteral("Step0P"),
+                    QStringLiteral("PosIndex0")};
+        return {QStringLiteral("TPVM1min"), QStringLiteral("TPVM1max"), QStringLiteral("TPVM2min"),
+                QStringLiteral("TPVM2max")};
+    case 137: {
+        static const char* const sensori[] = {"Conv2BarPI.", "Conv2BarPA.", "Conv2BarPB."};
+        if (parameter < 1 || parameter > 3)
+            return {};
+        QStringList k;
+        for (const char* punto : {"SrcP1", "SrcP2", "SrcP3", "TrgP1", "TrgP2", "TrgP3"})
+            k << QLatin1String(sensori[parameter - 1]) + QLatin1String(punto);
+        return k;
+    }
+    case 175: return {QStringLiteral("Stato")};
+    default: return {};
+    }
+}
+
+bool ScritturaHartNelFile(int command, int parameter, const QSet<QString>& mancanti)
+{
+    const QStringList chiavi = ChiaviScritturaHart(command, parameter);
+    return std::none_of(chiavi.cbegin(), chiavi.cend(), [&](const QString& k) { return mancanti.contains(k); });
+}
+
+bool CalibrazioneHartNelFile(const QSet<QString>& mancanti)
+{
+    const auto& w = ScrittureCalibrazioneHart();
+    return std::all_of(w.cbegin(), w.cend(), [&](const std::pair<int, int>& s) {
+        return !ScritturaHartInviata(s.first) || ScritturaHartNelFile(s.first, s.second, mancanti);
+    });
+}
 
 bool VerificaComboUpload(QComboBox* combo, int16_t min, int16_t max, int16_t def, bool force, int32_t NumPar,
                          int16_t Tipo, const QString& label)
 {
     Nomina(NumPar, label);
+    if (MancaControllo(combo, label))
+        return false;
     if (!ComboValido(combo, min, max, def, force, label))
         return false;
     AggiungiVarUpload(NumPar, Tipo, combo->currentIndex(), label);
@@ -513,6 +777,8 @@ bool VerificaTestoUpload(QLineEdit* box, float min, float max, float def, bool f
                          float scale, const QString& label)
 {
     Nomina(NumPar, label);
+    if (MancaControllo(box, label))
+        return false;
     const QString text = box->text();
     float x = 0;
     QString suffisso;
@@ -543,6 +809,7 @@ void SegnalaNonUploadHart(const QString& label)
 void VerificaParametriUpload(bool bCompleto, bool bForza)
 {
     FrmVfyUpload* dlg = FrmVfyUpload::instance();
+    const Mancanze mancanze;
     NumUpload = 0;
     UploadCompleto = bCompleto;
     NumParNonCaricati = 0;
@@ -571,12 +838,15 @@ void VerificaParametriUpload(bool bCompleto, bool bForza)
     TabellaF(bForza);
     if (bCompleto)
         TabellaG(bForza);
+    if (Hart())
+        ScrittureHartIncomplete(bCompleto);
     AggiungiVarUpload(kMarcatoreChiusura, 1, kMarcatoreChiusura, QStringLiteral("Upload end"));
 }
 
 QStringList ErroriDatiCalibrazione()
 {
     QStringList errori;
+    const Mancanze mancanze;
     g_prova = &errori;
     try {
         TabellaG(false);

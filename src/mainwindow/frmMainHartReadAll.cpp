@@ -51,6 +51,7 @@ bool frmMain::DownloadParametriHART()
 bool frmMain::LeggiTuttoHART()
 {
     bool passed = false;
+    const int perdite = PerditeHart();
     {
         IniziaOperazione(1);
         // Until the whole set has come back, what the windows hold is not
@@ -111,6 +112,13 @@ bool frmMain::LeggiTuttoHART()
                  gruppo(98, {{50, 0}});
     }
 
+    // A request the device left unanswered ends the read-all at once; the
+    // live values, not polled meanwhile, would pass for live.
+    if (!passed && RefreshAllParameters && PerditeHart() == perdite && m_Packet) {
+        const int errore = m_Packet->GetError();
+        if (errore != 0 && errore != 1 && errore != 9)
+            SvuotaValoriVivi();
+    }
     if (passed) {
         Avanzamento(100);
         General::OrigineDati = 1;

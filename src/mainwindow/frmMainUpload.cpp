@@ -14,6 +14,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "advanced/ValoreSpunta.h"
 #include "common/Conversions.h"
+#include "records/ParametriWX.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -133,8 +134,16 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     bool cancellata = false; // 195 passed: the device's calibration is erased
     const int perdite = PerditeHart();
 
+    // Each write carries all its values: one whose values a parameter file
+    // did not all give stays back, and the device keeps its own (the check
+    // listed it).
+    const QSet<QString> mancanti = ParametriWX::ChiaviMancanti();
+    const bool calibrazione = bCompleto && UploadVars::CalibrazioneHartNelFile(mancanti);
+
     // One request of the sequence; false ends it.
-    auto invia = [this](int command, int parameter = 0) {
+    auto invia = [this, &mancanti](int command, int parameter = 0) {
+        if (!UploadVars::ScritturaHartNelFile(command, parameter, mancanti))
+            return RefreshAllParameters;
         const bool passed = HARTRunRequest(command, parameter);
         return passed && RefreshAllParameters;
     };
@@ -147,7 +156,7 @@ bool frmMain::UploadParametriHART(bool bCompleto)
         }
         if (General::MCom != 1)
             return false;
-        if (bCompleto) {
+        if (calibrazione) {
             // The calibration is erased before it is rewritten: never with
             // values that the device would not take.
             const QStringList errori = UploadVars::ErroriDatiCalibrazione();
@@ -198,7 +207,8 @@ bool frmMain::UploadParametriHART(bool bCompleto)
         Avanzamento(23);
         bool passed = true;
         for (int k = 0; k <= 20 && passed && RefreshAllParameters; ++k) {
-            passed = HARTRunRequest(225, k);
+            if (UploadVars::ScritturaHartNelFile(225, k, mancanti))
+                passed = HARTRunRequest(225, k);
             Avanzamento(27 + k);
         }
         if (!passed || !RefreshAllParameters)
@@ -243,7 +253,7 @@ bool frmMain::UploadParametriHART(bool bCompleto)
             return false;
         if (!invia(199, FrmAdvanced::instance()->CmbCamMode->currentIndex()))
             return false;
-        if (bCompleto) {
+        if (calibrazione) {
             Avanzamento(92);
             cancellata = HARTRunRequest(195);
             if (!cancellata || !RefreshAllParameters)

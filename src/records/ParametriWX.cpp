@@ -49,6 +49,8 @@ struct Chiave {
     std::function<void(const QString&, const QString&)> leggi; // line, key; none: not read back
     Intero intero = Intero::Nessuno;
     Numero numero = Numero::Testo;
+    int punti = 0; // a curve line: how many values its reader needs
+    const QObject* controllo = nullptr; // the box or list the value is read into
 };
 
 const QString kSep = QStringLiteral("  - ");
@@ -141,20 +143,25 @@ std::vector<Chiave> Tabella()
     const auto numerico = std::optional<Numero>(Numero::Intero);
     auto rigaT = [&](const char* key, std::function<bool()> cond, QLineEdit* box) {
         riga(key, std::move(cond), [box] { return FormaT(box); }, Testo(box), Intero::Nessuno, numerico);
+        t.back().controllo = box;
     };
     auto rigaF = [&](const char* key, std::function<bool()> cond, QLineEdit* box, const char* pattern) {
         riga(key, std::move(cond), [box, pattern] { return FormaF(box, pattern); }, Testo(box), Intero::Nessuno,
              numerico);
+        t.back().controllo = box;
     };
     auto rigaG = [&](const char* key, std::function<bool()> cond, QLineEdit* box) {
         riga(key, std::move(cond), [box] { return FormaG(box->text()); }, Testo(box), Intero::Nessuno, numerico);
+        t.back().controllo = box;
     };
     auto rigaL = [&](const char* key, std::function<bool()> cond, QComboBox* c) {
         riga(key, std::move(cond), [c] { return FormaL(c); }, Indice(c), Intero::Nessuno, Numero::Inizio);
+        t.back().controllo = c;
     };
     auto rigaM = [&](const char* key, int32_t& mode, QLineEdit* box, int kind) {
         riga(key, sempre, [&mode, box] { return FormaM(mode, box); }, Modo(mode, box, kind), Intero::Single32,
              Numero::Inizio);
+        t.back().controllo = box;
     };
     // A firmware version: "file:" and the version the file was written
     // with; without a port it also becomes the version the windows follow.
@@ -201,6 +208,7 @@ std::vector<Chiave> Tabella()
     rigaF("Kp2N", sempre, m->TKp2N, "0.0");
     riga("OnMode", sempre, [a] { return FormaP(static_cast<int16_t>(a->CmbOnMode->currentIndex())); },
          Indice(a->CmbOnMode), Intero::Nessuno, numerico);
+    t.back().controllo = a->CmbOnMode;
     riga("FullSpeed", sempre, [a] { return FormaP(a->GetValFullSpeed()); },
          [a](const QString& l, const QString& k) {
              int32_t v = 0;
@@ -298,6 +306,7 @@ std::vector<Chiave> Tabella()
              return s;
          },
          Curva(0, 11), Intero::Nessuno, Numero::Punti);
+    t.back().punti = 11;
     riga("CrvPoints2", sempre,
          [] {
              QString s;
@@ -306,6 +315,7 @@ std::vector<Chiave> Tabella()
              return s;
          },
          Curva(11, 10), Intero::Nessuno, Numero::Punti);
+    t.back().punti = 10;
     riga("OpzSafetySd", sempre, [] { return FormaN16(General::OpzSafetySd); },
          [](const QString& l, const QString& k) { LeggiChiaveSingle(l, k, General::OpzSafetySd); }, Intero::Single32);
     rigaT("ProbeFBLev", sempre, a->TDSPSParam[0]);
@@ -372,6 +382,7 @@ std::vector<Chiave> Tabella()
          Intero::Long32);
     riga("FrictionErrMode", link0(420), [m] { return FormaM(General::FrictionErrMode, m->TxtFrictionErrMode); },
          Modo(General::FrictionErrMode, m->TxtFrictionErrMode, 7), Intero::Single32, Numero::Inizio);
+    t.back().controllo = m->TxtFrictionErrMode;
     rigaF("FECTInf", link0(510), m->TTargetFECTInf, "0.0");
     rigaF("FECTSup", link0(510), m->TTargetFECTSup, "0.0");
     riga("EvCfg2", link0(510), [] { return FormaN16(General::EvCfg2); },
@@ -461,6 +472,36 @@ QString Citata(const QString& riga)
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
+// Whether a key carries a parameter of the device: the versions and the link
+// only say what wrote the file.
+bool Parametro(const Chiave& c)
+{
+    static const QStringList versioni = {QStringLiteral("SwDSP = "), QStringLiteral("SwHC = "),
+                                         QStringLiteral("SwPLD = ")};
+    return c.leggi && !versioni.contains(c.key);
+}
+
+// Whether the line gives its key's reader what it takes: a curve line needs
+// all its values, as the reader would otherwise keep the points shown.
+bool RigaPresa(const Chiave& c, const QString& riga)
+{
+    if (c.punti == 0)
+        return true;
+    QStringList pezzi;
+    return LeggiChiaveValori(riga, c.key, pezzi, c.punti);
+}
+
+// The parameters the program writes for this device that the file did not
+// give, in file order (each with its " = ").
+QStringList Mancanti(const std::vector<Chiave>& tabella, const QSet<QString>& presenti)
+{
+    QStringList mancanti;
+    for (const Chiave& c : tabella)
+        if (Parametro(c) && c.scritta() && !presenti.contains(c.key))
+            mancanti << c.key;
+    return mancanti;
+}
+
 void SvuotaFinestre()
 {
     frmMain::instance()->ClearFormData();
@@ -495,6 +536,29 @@ QStringList Righe(const QByteArray& dati)
     return righe;
 }
 
+QSet<QString> ChiaviMancanti()
+{
+    QSet<QString> chiavi;
+    if (General::OrigineDati != 2 || !General::ChiaviFileParametri)
+        return chiavi;
+    for (const QString& k : Mancanti(Tabella(), *General::ChiaviFileParametri))
+        chiavi.insert(k.chopped(3));
+    return chiavi;
+}
+
+QSet<const QObject*> ControlliMancanti()
+{
+    QSet<const QObject*> controlli;
+    if (General::OrigineDati != 2 || !General::ChiaviFileParametri)
+        return controlli;
+    const std::vector<Chiave> tabella = Tabella();
+    const QStringList mancanti = Mancanti(tabella, *General::ChiaviFileParametri);
+    for (const Chiave& c : tabella)
+        if (c.controllo && mancanti.contains(c.key))
+            controlli.insert(c.controllo);
+    return controlli;
+}
+
 } // namespace ParametriWX
 
 bool SalvaParametriWX(const QString& path)
@@ -521,16 +585,28 @@ bool SalvaParametriWX(const QString& path)
 
 bool CaricaParametriWX(const QString& path)
 {
-    if (ParametriWX::NomeSnapshot(path))
-        return CaricaCfgDaSnapShotSD(path);
+    if (ParametriWX::NomeSnapshot(path)) {
+        const bool caricato = CaricaCfgDaSnapShotSD(path);
+        if (caricato)
+            General::ChiaviFileParametri.reset(); // a snapshot holds the device's whole set
+        return caricato;
+    }
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ErroreLettura(path, file.errorString() + QLatin1Char('.'));
         return false;
     }
-    const QStringList righe = ParametriWX::Righe(file.readAll());
+    const QByteArray dati = file.readAll();
     file.close();
+    QStringList righe = ParametriWX::Righe(dati);
+    // The writer ends every line: a last line without its end is what a
+    // copy cut short leaves, its value perhaps cut too ("2" of "2.5"). It is
+    // checked like any other line, but its value is not taken, and the user
+    // is told.
+    QString tagliata;
+    if (!dati.isEmpty() && !dati.endsWith('\r') && !dati.endsWith('\n') && !righe.isEmpty())
+        tagliata = righe.constLast();
 
     // First the whole file is checked; nothing is shown or cleared before.
     const std::vector<Chiave> tabella = Tabella();
@@ -541,6 +617,7 @@ bool CaricaParametriWX(const QString& path)
     QString versione;
     bool versioneTrovata = false;
     std::vector<std::pair<const Chiave*, QString>> daLeggere;
+    QSet<QString> presenti;
     bool righePiene = false;
     for (qsizetype i = 0; i < righe.size(); ++i) {
         const QString& riga = righe.at(i);
@@ -571,8 +648,10 @@ bool CaricaParametriWX(const QString& path)
             if (!versioneTrovata)
                 LeggiChiaveStringa(riga, chiaveVersione, versione);
             versioneTrovata = true;
-        } else if (c->leggi) {
+        } else if (c->leggi && !(i == righe.size() - 1 && !tagliata.isEmpty())) {
             daLeggere.emplace_back(c, riga);
+            if (RigaPresa(*c, riga))
+                presenti.insert(c->key);
         }
     }
     if (!righePiene) {
@@ -601,6 +680,7 @@ bool CaricaParametriWX(const QString& path)
         for (const auto& [c, riga] : daLeggere)
             c->leggi(riga, c->key);
         frmMain::instance()->AggiornaVariabiliConUM();
+        General::ChiaviFileParametri = presenti;
     } catch (const std::exception& e) {
         General::AggiornamentoInCorso = false;
         General::OrigineDati = 1;
@@ -608,5 +688,26 @@ bool CaricaParametriWX(const QString& path)
         return false;
     }
     General::AggiornamentoInCorso = false;
+
+    // A file that lacks values loads all the same (files of older versions
+    // hold fewer keys); the user learns once what an upload will leave alone.
+    QStringList avvisi;
+    int parametri = 0;
+    for (const Chiave& c : tabella)
+        if (Parametro(c) && c.scritta())
+            ++parametri;
+    const qsizetype mancanti = Mancanti(tabella, presenti).size();
+    if (mancanti > 0)
+        avvisi << QStringLiteral("The file holds no value for %1 of the %2 parameters of this device (a file of an "
+                                 "older version, or one cut off): an upload leaves them out, and the device keeps its "
+                                 "own values for them.")
+                      .arg(mancanti)
+                      .arg(parametri);
+    if (!tagliata.isEmpty())
+        avvisi << QStringLiteral("The file's last line has no line end, so the file may be cut off; that line was "
+                                 "not taken: %1")
+                      .arg(Citata(tagliata));
+    if (!avvisi.isEmpty())
+        MsgBoxMessage(avvisi.join(QLatin1Char('\n')), kMsgExclamation, General::TitoloApplicazione);
     return true;
 }

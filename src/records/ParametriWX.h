@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <QSet>
+
+class QObject;
 #include <QStringList>
 
 // The parameter text file ".wxp": one "Key = value" line per value of the
@@ -29,4 +32,13 @@ QStringList Chiavi();
 bool NomeSnapshot(const QString& path);
 // The lines of a file's text: CR LF, CR or LF alone end a line.
 QStringList Righe(const QByteArray& dati);
+// The keys (without " = ") of the values that the shown set lacks: while
+// the windows show a parameter file, the parameters the program writes for
+// this device (its system type, link and firmware) that the file did not
+// hold, so that the windows show nothing of the file for them; empty for a
+// set read from the device or from a snapshot. An upload leaves them out:
+// the device keeps its own values.
+QSet<QString> ChiaviMancanti();
+// The boxes and lists of those keys.
+QSet<const QObject*> ControlliMancanti();
 } // namespace ParametriWX

@@ -5,6 +5,7 @@
 #include "link/clsComDSP.h"
 #include "link/clsDNetCom.h"
 
+#include <QElapsedTimer>
 #include <vector>
 
 namespace {
@@ -106,6 +107,53 @@ TEST_F(ReadBackSim, AVariableTheDeviceNeverAnswersIsGivenUpReportedAndTheReadBac
     for (const auto& box : MsgBoxTest::Log())
         named = named || box.text.contains(QString::number(silent));
     EXPECT_TRUE(named);
+}
+
+// A device that stops answering half-way through the list: the read-back
+// stops after a few requests in a row go unanswered, instead of giving each
+// of the rest up one time-out after another, and the live values of before
+// no longer pass for live.
+TEST_F(ReadBackSim, ADeviceThatFallsSilentHalfWayStopsTheReadBackWithinAFewRequests)
+{
+    sim.setData(700, SimActuator::Hex(0x0101, 4) + SimActuator::Hex(1, 4) +
+                         SimActuator::Hex(2500, 4) + SimActuator::Hex(2500, 4) +
+                         SimActuator::Hex(8000, 4) + QByteArray(20, '0'));
+    w->SendChar(QStringLiteral("02BC0"));
+    ASSERT_TRUE(WaitFor([this] { return w->TPosPerc->text() == QStringLiteral("25.00"); }, 10000));
+
+    w->SendChar(QStringLiteral("00320"));
+    // Silent from the middle of the list on.
+    const size_t meta = Download::ListaPerVersione(527).size() / 2;
+    ASSERT_TRUE(WaitFor([&] { return Letti().size() >= meta; }, 60000));
+    sim.dropReplies(1000000);
+    const size_t lettiAlSilenzio = Letti().size();
+    QElapsedTimer orologio;
+    orologio.start();
+    ASSERT_TRUE(WaitFor([] { return frmOK::instance()->LblStato->text() == QStringLiteral("Download failed"); },
+                        120000));
+    const qint64 durata = orologio.elapsed();
+
+    // The request in flight when the device fell silent, and at most three
+    // more: not the hundred or so left in the list.
+    EXPECT_LE(Letti().size(), lettiAlSilenzio + 4);
+    // Each unanswered request costs its time-out and resends (about 2.6 s);
+    // a read-back through the rest of the list took minutes.
+    EXPECT_LT(durata, 40000);
+    EXPECT_FALSE(w->RefreshAllParameters);
+    EXPECT_FALSE(General::StatoDispositivoNoto);
+    EXPECT_TRUE(w->TPosPerc->text().isEmpty());
+    EXPECT_TRUE(w->TmA->text().isEmpty());
+
+    // Its word names what was not read, in a box that fits the screen.
+    ASSERT_FALSE(MsgBoxTest::Log().empty());
+    const QString parola = MsgBoxTest::Log().back().text;
+    EXPECT_TRUE(parola.startsWith(QStringLiteral("The device on COM23 stopped answering: the read-back stopped.")))
+        << parola.toStdString();
+    const std::vector<int32_t> lista = Download::ListaPerVersione(527);
+    EXPECT_TRUE(parola.contains(QStringLiteral("(%1)").arg(lista.back()))) << parola.toStdString();
+    EXPECT_GT(parola.count(QLatin1Char('\n')), 40);
+    EXPECT_GT(MsgBoxTest::LastHeight(), 0);
+    EXPECT_LE(MsgBoxTest::LastHeight(), 720);
 }
 
 TEST_F(ReadBackSim, AWriteIsFinishedByItsAcknowledgement)

@@ -16,8 +16,13 @@
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmOK.h"
+#include "mainwindow/FrmVfyUpload.h"
+#include "records/ParametriWX.h"
 
+#include <QFile>
+#include <QListWidget>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -365,6 +370,118 @@ TEST_F(UploadHart, APortLostUnderTheWriteAllEndsItWithItsWordOnce)
     EXPECT_EQ(up.hartCommits(), 0);
     EXPECT_FALSE(m->UploadParameters);
     EXPECT_FALSE(m->RefreshAllParameters);
+}
+
+// A parameter file that lacks values, loaded through File > Load and sent
+// by both upload entries: each write of the write-all carries all its
+// values, so one the file does not fill whole stays back and the device
+// keeps what it has; the check lists it, and no write carries a value that
+// came from an empty box or a list with nothing chosen.
+TEST_F(UploadHart, AFileThatLacksValuesSendsOnlyTheWritesItFillsWhole)
+{
+    // The device's firmware is the set's: the read-back after each upload
+    // keeps the version the file's keys are judged by.
+    sim.setWord(118, General::VersioneDSP);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString percorso = dir.filePath(QStringLiteral("set.wxp"));
+    ASSERT_TRUE(SalvaParametriWX(percorso));
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray intero = f.readAll();
+    f.close();
+
+    // The first 16 lines, the last cut inside its value as a copy cut short
+    // leaves it.
+    QByteArray tagliato;
+    {
+        const QList<QByteArray> righe = intero.split('\n');
+        for (int i = 0; i < 15; ++i)
+            tagliato += righe.at(i) + '\n';
+        ASSERT_TRUE(righe.at(15).startsWith("Kp2P = ")) << righe.at(15).constData();
+        tagliato += "Kp2P = 2";
+    }
+    // A file of a firmware before the pressure-error and signal-fail times.
+    QByteArray vecchio = intero;
+    for (const char* chiave : {"SignErrTime = ", "PressErrTime = "}) {
+        const qsizetype da = vecchio.indexOf(QByteArray("\r\n") + chiave);
+        ASSERT_GE(da, 0) << chiave;
+        vecchio.remove(da, vecchio.indexOf("\r\n", da + 2) - da);
+    }
+
+    std::vector<int> senzaTempi;
+    for (int c : SequenzaBase())
+        if (c != 241 && c != 242)
+            senzaTempi.push_back(c);
+    const std::vector<int> calibrazione = {195, 131, 144, 163, 186, 137, 137, 137};
+    auto con = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        a.push_back(142);
+        return a;
+    };
+    const std::vector<int> soloTenuti = {140, 171, 173, 176, 223, 227, 142};
+
+    struct Caso {
+        const char* nome;
+        QByteArray file;
+        bool completo;
+        std::vector<int> inviati;
+        QStringList allaCarica;  // the words of the load, in part
+        QStringList nelControllo; // lines of the check
+    };
+    const QString tronco = QStringLiteral("The file's last line has no line end, so the file may be cut off; that "
+                                          "line was not taken: \"Kp2P = 2\"");
+    const Caso casi[] = {
+        {"cut", tagliato, false, soloTenuti, {QStringLiteral("The file holds no value for "), tronco},
+         {QStringLiteral("Kp Stem Out not in the file: the device keeps its own value"),
+          QStringLiteral("Digital Output 1 not in the file: the device keeps its own value"),
+          QStringLiteral("Signal Fail (mode, ack, limits, position, time), not all in the file: Not Uploaded Using "
+                         "Hart")}},
+        {"cut, with calibration", tagliato, true, soloTenuti, {tronco},
+         {QStringLiteral("Calibration Data, not all in the file (the device keeps its own): Not Uploaded Using Hart")}},
+        {"older", vecchio, false, con(senzaTempi, {}),
+         {QStringLiteral("The file holds no value for 2 of the ")},
+         {QStringLiteral("Pressure Error Time not in the file: the device keeps its own value"),
+          QStringLiteral("Pressure Fail (mode, ack, limit, time), not all in the file: Not Uploaded Using Hart")}},
+        {"older, with calibration", vecchio, true, con(senzaTempi, calibrazione), {}, {}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(caso.file);
+        f.close();
+        MsgBoxTest::Clear();
+        {
+            UtenteModale utente([&](QWidget* d) {
+                if (auto* dialogo = qobject_cast<QFileDialog*>(d))
+                    ScriviNomeFile(*dialogo, percorso);
+                else
+                    ChiudiFinestra(d);
+            });
+            m->MnuLoad->trigger();
+        }
+        ASSERT_EQ(General::OrigineDati, 2);
+        const QString parole = Shown().join(QLatin1Char('|'));
+        for (const QString& a : caso.allaCarica)
+            EXPECT_TRUE(parole.contains(a)) << parole.toStdString();
+
+        hart.clearLog();
+        MsgBoxTest::Clear();
+        MsgBoxTest::QueueAnswer(1); // the check: upload what it may
+        MsgBoxTest::QueueAnswer(1); // "Start Upload"
+        m->ValutaUpload(caso.completo);
+        EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
+        EXPECT_EQ(Commands(), caso.inviati);
+        QStringList controllo;
+        for (int i = 0; i < FrmVfyUpload::instance()->ListPar->count(); ++i)
+            controllo << FrmVfyUpload::instance()->ListPar->item(i)->text();
+        for (const QString& r : caso.nelControllo)
+            EXPECT_TRUE(controllo.contains(r)) << r.toStdString() << "\n" << controllo.join('\n').toStdString();
+        // Nothing the check lists is an error: every missing value is a
+        // notice, which lets the upload go on.
+        EXPECT_EQ(controllo.size(), UploadVars::NumParNonCaricati) << controllo.join('\n').toStdString();
+        FrmVfyUpload::instance()->ListPar->clear();
+    }
 }
 
 } // namespace

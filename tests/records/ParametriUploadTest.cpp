@@ -17,6 +17,7 @@
 #include "link/ClsIniPar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <set>
 
 namespace {
 
@@ -104,6 +106,10 @@ protected:
                 } else if (auto* ok = qobject_cast<frmOK*>(d)) {
                     avvisi << ok->LblStato->text();
                     ok->CmdOK->click();
+                } else if (auto* avviso = qobject_cast<QMessageBox*>(d);
+                           avviso && avviso->text().contains(QStringLiteral("TURN OFF/ON"))) {
+                    avvisi << avviso->text(); // the word after a complete upload
+                    avviso->accept();
                 } else if (!qobject_cast<FrmWait*>(d)) {
                     auto* box = qobject_cast<QMessageBox*>(d);
                     ADD_FAILURE() << "unexpected window: " << qPrintable(d->windowTitle()) << " "
@@ -242,6 +248,73 @@ TEST_F(FileIdraulico, AFileWithoutTheSpoolRangeLeavesTheDevicesOwn)
     EXPECT_FALSE(SpoolRangeScritto());
     EXPECT_EQ(sim.word(52), kSpoolRange);
     EXPECT_EQ(sim.word(53), 20); // the default Kp of 2, times 10
+}
+
+// A saved file cut after its first 16 lines, the last cut inside its value:
+// the load says so, and both upload entries write only what the file held.
+// Before, the empty boxes and lists went up as 0 (digital outputs, SOV and
+// spool configuration, full speed, cut-off mode, zero bleed).
+TEST_F(FileIdraulico, ACutFileUploadsOnlyWhatItHeld)
+{
+    ScaricaSalvaCarica([](QByteArray& dati) {
+        const QList<QByteArray> righe = dati.split('\n');
+        QByteArray tagliato;
+        for (int i = 0; i < 15; ++i)
+            tagliato += righe.at(i) + '\n';
+        ASSERT_TRUE(righe.at(15).startsWith("Kp2P = ")) << righe.at(15).constData();
+        tagliato += "Kp2P = 2";
+        dati = tagliato;
+    });
+    if (HasFatalFailure())
+        return;
+    // The load's word, once.
+    QStringList parole;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible())
+            parole << box->informativeText();
+    ASSERT_EQ(parole.size(), 1);
+    EXPECT_TRUE(parole[0].contains(QStringLiteral("The file holds no value for "))) << parole[0].toStdString();
+    EXPECT_TRUE(parole[0].contains(QStringLiteral("may be cut off; that line was not taken: \"Kp2P = 2\"")))
+        << parole[0].toStdString();
+    EXPECT_TRUE(w->TKp2P->text().isEmpty());
+
+    // What the file held: the unit system, language, input characteristic,
+    // trip on-status word and SOV count, between the two markers.
+    const std::set<int> tenuti = {6000, 6001, 97, 96, 104, 142, 111};
+    for (bool completo : {false, true}) {
+        SCOPED_TRACE(completo ? "Upload Param+CalibData" : "Upload Param");
+        verifiche.clear();
+        auto utente = Utente();
+        sim.clearLog();
+        avvisi.clear();
+        if (completo)
+            w->ValutaUpload(true);
+        else
+            w->mnuUpload->trigger();
+        ASSERT_TRUE(WaitFor([&] { return !w->UploadParameters && !avvisi.isEmpty(); }, 120000));
+        EXPECT_EQ(avvisi.value(0), QStringLiteral("Upload ok"));
+        std::set<int> scritti;
+        for (const QByteArray& r : sim.requests())
+            if (r.size() > 5 && r.at(4) == '1')
+                scritti.insert(r.left(4).toInt(nullptr, 16));
+        EXPECT_EQ(scritti, tenuti);
+        // The check lists every value left out as a notice: nothing to
+        // correct, so its first button is "Upload".
+        ASSERT_EQ(verifiche.size(), 1u);
+        EXPECT_EQ(verifiche[0].primoPulsante, QStringLiteral("Upload"));
+        EXPECT_TRUE(verifiche[0].righe.contains(
+            QStringLiteral("Digital Output 1 not in the file: the device keeps its own value")));
+        EXPECT_TRUE(verifiche[0].righe.contains(
+            QStringLiteral("Kp Stem Out not in the file: the device keeps its own value")));
+        // The read-back after it brought the device's set in.
+        ASSERT_TRUE(WaitFor([&] { return General::OrigineDati == 1; }, 60000));
+        // Load the cut file again for the other entry.
+        if (!completo) {
+            auto carica = Utente();
+            w->MnuLoad->trigger();
+            ASSERT_EQ(General::OrigineDati, 2);
+        }
+    }
 }
 
 } // namespace

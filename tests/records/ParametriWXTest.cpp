@@ -270,7 +270,10 @@ TEST_F(ParametriTest, AHandWrittenFileWithLineFeedsRoundTrips)
     EXPECT_EQ(General::VersioneDSP, versione);
     EXPECT_EQ(frmAbout::instance()->TSwDspFile->text(), QStringLiteral("file:4.10"));
     EXPECT_EQ(frmAbout::instance()->txtYVVersionFile->text(), QStringLiteral("file:3.1"));
-    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    // A file of a few keys says once what it lacks.
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(QStringLiteral("The file holds no value for ")))
+        << MsgBoxTest::Log()[0].text.toStdString();
 
     const QString copia = Percorso(QStringLiteral("copy.wxp"));
     ASSERT_TRUE(SalvaParametriWX(copia));
@@ -383,7 +386,11 @@ TEST_F(ParametriTest, HostileFilesAreRefusedAndTheShownDataStay)
     ASSERT_TRUE(ScriviFile(vuoto, "TipoAppli = 1\r\nSwYv = 1\r\nKp2P = \r\nStato = \r\n"));
     EXPECT_TRUE(CaricaParametriWX(vuoto));
     EXPECT_EQ(m->TKp2P->text(), QStringLiteral("0"));
-    EXPECT_TRUE(TestiMostrati().isEmpty()) << TestiMostrati().join(" | ").toStdString();
+    // Only the word of what the file lacks: its two values are held.
+    ASSERT_EQ(TestiMostrati().size(), 1) << TestiMostrati().join(" | ").toStdString();
+    EXPECT_TRUE(TestiMostrati()[0].startsWith(QStringLiteral("The file holds no value for ")));
+    EXPECT_FALSE(ParametriWX::ChiaviMancanti().contains(QStringLiteral("Kp2P")));
+    EXPECT_TRUE(ParametriWX::ChiaviMancanti().contains(QStringLiteral("Kp2N")));
 }
 
 TEST_F(ParametriTest, AFileWithoutProgramVersionIsLoadedAfterANotice)
@@ -392,7 +399,9 @@ TEST_F(ParametriTest, AFileWithoutProgramVersionIsLoadedAfterANotice)
     ASSERT_TRUE(ScriviFile(path, "TipoAppli = 1\r\nKp2P = \r\nFeedBackEV = 2\r\nOpzDigitalOut1 = \r\n"));
     General::OpzDigitalOut[0] = 5;
     ASSERT_TRUE(CaricaParametriWX(path));
-    EXPECT_EQ(TestiMostrati(), QStringList{QStringLiteral("YV File Version Unknown")});
+    ASSERT_EQ(TestiMostrati().size(), 2) << TestiMostrati().join(" | ").toStdString();
+    EXPECT_EQ(TestiMostrati()[0], QStringLiteral("YV File Version Unknown"));
+    EXPECT_TRUE(TestiMostrati()[1].startsWith(QStringLiteral("The file holds no value for ")));
     EXPECT_EQ(m->TKp2P->text(), QStringLiteral("0"));
     EXPECT_EQ(FrmAdvanced::instance()->CkFeedBackEV->checkState(), Qt::Unchecked);
     EXPECT_EQ(General::OpzDigitalOut[0], 0); // empty: left as the clearing left it
