@@ -17,6 +17,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ChartPicture.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -172,10 +173,17 @@ TEST_F(TrendHart, ALostPortEndsTheReadWithItsWordAndTheNextDeviceIsNotRead)
                 scelta->CmdAnnulla->click();
             },
             120000);
+        // The device goes as it takes the request for point 5, while the
+        // read runs.
+        const SimHart::CommandHandler previous = hart->commandHandler();
+        SimActuator* perso = sim.get();
+        hart->setCommandHandler([previous, perso](int command, const QByteArray& data, QByteArray& payload, int& rc) {
+            if (command == 160 && !data.isEmpty() && static_cast<uint8_t>(data[0]) == 5)
+                QMetaObject::invokeMethod(qApp, [perso] { perso->stop(); }, Qt::QueuedConnection);
+            return previous && previous(command, data, payload, rc);
+        });
         g->show();
         g->CmdStartGraf->click();
-        ASSERT_TRUE(WaitFor([&] { return hart->count(160) >= 5; }, 30000));
-        sim->stop();
         ASSERT_TRUE(WaitFor([&] { return scelte == 1 && !m->GrafInCorso; }, 60000));
 
         ASSERT_EQ(MsgBoxTest::Log().size(), 1u);

@@ -11,6 +11,8 @@
 #include "diagnostics/FrmValveSignature.h"
 #include "link/FrmSelezione.h"
 
+#include <QRegularExpression>
+
 #include <memory>
 #include <tuple>
 
@@ -192,9 +194,10 @@ TEST_P(LostPortRun, EndsWithItsWordAndNothingOfItReachesTheNextDevice)
     EXPECT_FALSE(g->m_bGrafRunning);
     EXPECT_FALSE(w->GrafInCorso);
     EXPECT_FALSE(g->TimerGraf->isActive());
+    EXPECT_EQ(::Test::TipoTestAttivo, 0);
+    g->show(); // as the user opens it (a test's run leaves it hidden)
     EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
     EXPECT_TRUE(g->CmdStartGraf->isEnabled());
-    EXPECT_EQ(::Test::TipoTestAttivo, 0);
 
     if (finestra) {
         const QStringList righe = Righe(finestra->ListEvents);
@@ -214,8 +217,12 @@ TEST_P(LostPortRun, EndsWithItsWordAndNothingOfItReachesTheNextDevice)
     if (c.op == Operazione::Ciclico) {
         FrmTest* t = FrmTest::instance();
         EXPECT_FALSE(t->TimerCicle->isActive());
-        EXPECT_EQ(t->TCount->text().toInt(), contoPrima) << "it counted cycles with no device";
-        EXPECT_TRUE(testi[0].contains(QStringLiteral("after %1 moves").arg(contoPrima))) << testi[0].toStdString();
+        // The count the box gave is the one shown after three seconds of
+        // reading it, at a move a second.
+        const QRegularExpressionMatch detto = QRegularExpression(QStringLiteral("after (\\d+) moves")).match(testi[0]);
+        ASSERT_TRUE(detto.hasMatch()) << testi[0].toStdString();
+        EXPECT_GE(detto.captured(1).toInt(), contoPrima);
+        EXPECT_EQ(t->TCount->text(), detto.captured(1)) << "it counted cycles with no device";
     }
 
     if (annulla) {
