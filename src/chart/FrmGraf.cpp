@@ -1,4 +1,5 @@
 #include "chart/FrmGraf.h"
+#include "common/DispositivoPerso.h"
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
 #include "platform/PictureBox.h"
@@ -68,6 +69,9 @@ FrmGraf::FrmGraf(QWidget* parent) : QWidget(parent)
     CollegaEventi();
     CreaVociGrafico();
     CreaVociFile();
+    // The recording hears a lost port from the window's birth: nothing can
+    // start it before.
+    DispositivoPerso::Registra(this, [this](int) { return FinePerPortaPersa(); });
     // Load: the plot's fill colour, the interface enabled, the gas-emission
     // curve count not applied yet.
     PicCrv->SetFillColor(QColor(255, 0, 0));

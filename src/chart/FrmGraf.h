@@ -163,6 +163,9 @@ public:
     void StartGrafico();
     void ContinuaGrafico();
     void StopGrafico();
+    // Ends a running acquisition where it stands when its port is lost;
+    // the words the user reads of it, empty when none ran.
+    QString FinePerPortaPersa();
     void StartStopGrafico();
     void EsciGrafico();
     void TimerGraf_Timer();

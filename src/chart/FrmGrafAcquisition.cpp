@@ -5,6 +5,7 @@
 #include "chart/clsDataGraph.h"
 #include "chart/clsGraph.h"
 #include "common/Conversions.h"
+#include "common/DispositivoPerso.h"
 #include "common/Collocazione.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -199,13 +200,17 @@ void FrmGraf::ContinuaGrafico()
 
 void FrmGraf::StopGrafico()
 {
-    if (General::PortCom == -1)
-        return;
     frmMain* m = frmMain::instance();
+    // The recording ends here whatever became of the port: its flag, its
+    // long operation and its timers must not outlive a device that went,
+    // or the silence rule would ask the next device for its stream. Only
+    // the device's part (its backlog and the stop request) needs a port,
+    // and a port being given up as lost is told nothing more.
+    const bool alDispositivo = General::PortCom != -1 && !DispositivoPerso::InAnnuncio();
     // The samples that had arrived before the stop belong to the recording:
     // on a busy machine the receiver can be a second or more behind the
     // stream, and throwing its backlog away cut the end off the recording.
-    if (General::MCom == 0 && m_bGrafRunning)
+    if (alDispositivo && General::MCom == 0 && m_bGrafRunning)
         m->RiceviArrivati();
     if (m_bGrafRunning) {
         // The redraw timer stops here: the points added since its last tick
@@ -215,7 +220,7 @@ void FrmGraf::StopGrafico()
         m_bGrafRunning = false;
         m_EndDateTime = QDateTime::currentDateTime();
     }
-    if (General::MCom == 0) {
+    if (alDispositivo && General::MCom == 0) {
         m->SendChar(HexWord(229) + QStringLiteral("0"));
         if (m->MSComDSP)
             m->MSComDSP->GetInput();
@@ -227,7 +232,25 @@ void FrmGraf::StopGrafico()
         m->TimerComDSP->setInterval(m_IntervalloComDSP);
     PulisciNumeriGrafico();
     m_StopLetturaHart = true;
+    // A HART read still to begin would clear the recording just stopped
+    // and read the device for points of a recording it no longer makes.
+    TimerHARTGraf->stop();
     TimerGraf->stop();
+}
+
+QString FrmGraf::FinePerPortaPersa()
+{
+    frmMain* m = frmMain::instance();
+    if (!m_bGrafRunning && !m->GrafInCorso && !TimerHARTGraf->isActive())
+        return {};
+    // A diagnostic test or the cyclic test that drives the recording says
+    // the word of both.
+    const bool diUnTest = (TestInCorso && TestInCorso()) || (TestCiclicoInCorso && TestCiclicoInCorso());
+    StopGrafico();
+    m_LetturaHartFinita = false;
+    if (diUnTest)
+        return {};
+    return QStringLiteral("The graph stopped: the port was lost.\nStart it again once a device is on the port.");
 }
 
 void FrmGraf::ChiudiGrafico()

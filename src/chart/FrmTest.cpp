@@ -1,6 +1,7 @@
 #include "chart/FrmTest.h"
 #include "chart/FrmGraf.h"
 #include "common/Conversions.h"
+#include "common/DispositivoPerso.h"
 #include "mainwindow/frmMain.h"
 
 #include <QEvent>
@@ -66,6 +67,22 @@ FrmTest::FrmTest(QWidget* parent) : QDialog(parent)
     connect(CmdStartTest, &QPushButton::clicked, this, &FrmTest::CmdStartTest_Click);
     connect(CmdStopTest, &QPushButton::clicked, this, &FrmTest::CmdStopTest_Click);
     connect(CmdHide, &QPushButton::clicked, this, &FrmTest::CmdHide_Click);
+    DispositivoPerso::Registra(this, [this](int) { return FinePerPortaPersa(); });
+}
+
+QString FrmTest::FinePerPortaPersa()
+{
+    if (!TimerCicle->isActive())
+        return {};
+    // No further move: the cycles stop where they stand, with the
+    // recording that watched them; the counter keeps the cycles made.
+    StopTest();
+    FrmGraf* g = FrmGraf::instance();
+    g->SistemaStatoControlli();
+    g->StopGrafico();
+    return QStringLiteral("Cyclic Move Test aborted: the port was lost.\nIt stopped after %1 moves; start it again "
+                          "once a device is on the port.")
+        .arg(TCount->text());
 }
 
 bool FrmTest::eventFilter(QObject* watched, QEvent* event)

@@ -26,6 +26,9 @@ public:
     QTimer* TimerCicle = nullptr;     // 9500 ms until the first step sets the period
 
     void StopTest();
+    // Ends a running test when its port is lost; its words, empty when it
+    // was not running.
+    QString FinePerPortaPersa();
     void CmdStartTest_Click();
     void CmdStopTest_Click();
     void CmdHide_Click() { hide(); }

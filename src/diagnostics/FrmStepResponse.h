@@ -101,6 +101,7 @@ protected:
     QString TestoInterrotto() const override { return QStringLiteral("Step Response Aborted"); }
     QString TestoOK() const override { return QStringLiteral("Step Response Test OK"); }
     QString DomandaStop() const override { return QStringLiteral("Stop Step Response Test ?"); }
+    QString NomeTest() const override { return QStringLiteral("Step Response"); }
     QString TitoloReport() const override { return QStringLiteral("Step Response Test"); }
     QString PrefissoReport() const override { return QStringLiteral("Step Response "); }
     void AbilitaModificaParametri(bool abilita, bool mostraModifica) override;

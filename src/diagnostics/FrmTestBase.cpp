@@ -2,6 +2,7 @@
 #include "chart/FrmGraf.h"
 #include "chart/clsGraph.h"
 #include "platform/ChartPicture.h"
+#include "common/DispositivoPerso.h"
 #include "common/Messages.h"
 #include "diagnostics/FrmRtf.h"
 #include "diagnostics/Test.h"
@@ -24,6 +25,35 @@ FrmTestBase::FrmTestBase(const QString& caption, QWidget* parent) : QWidget(pare
     // The trend window reaches the tests (and their blocks of a graph file)
     // from the moment the first test window exists.
     Test::CollegaGraficoAiTest();
+    // Registered with the window: no run can start before it exists.
+    DispositivoPerso::Registra(this, [this](int) { return FinePerPortaPersa(); });
+}
+
+void FrmTestBase::FermaSenzaDispositivo()
+{
+    // The test lock goes first, so that the trend window finds its Start
+    // free when the recording stops.
+    TipoTestAttivo = 0;
+    FaseTest = 0;
+    FrmGraf::instance()->StopGrafico();
+    AggiornaIntestazioneTest(this);
+}
+
+QString FrmTestBase::FinePerPortaPersa()
+{
+    if (StatoTest != kInCorso)
+        return {};
+    // What was measured stays in the chart, but a run cut short is no
+    // result: no analysis, no "OK", and the actuator is asked for nothing
+    // (not even Out Of Service: it is gone). The window is as after an
+    // abort, ready for a new start.
+    FermaSenzaDispositivo();
+    AbilitaModificaParametri(true, false);
+    StatoTest = kNonAvviato;
+    AggiornaInterfaccia();
+    const QString riga = NomeTest() + QStringLiteral(" Test aborted: the port was lost.");
+    AggiungiEventoTest(riga);
+    return riga + QStringLiteral("\nStart the test again once a device is on the port.");
 }
 
 void FrmTestBase::CreaScheletro(const QString& testoEsci)

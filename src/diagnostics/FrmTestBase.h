@@ -109,6 +109,14 @@ protected:
     virtual QString TestoOK() const = 0;         // the "OK" log line
     virtual QString DomandaStop() const = 0;     // the exit question while running
     virtual QString TitoloReport() const = 0;
+    virtual QString NomeTest() const = 0;        // "Step Response": the test's name in its words
+    // The run's local end when its port is lost: the flags, the phase and
+    // the recording as after an abort, with nothing sent to the device.
+    virtual void FermaSenzaDispositivo();
+    // Ends a running test when its port is lost: its log and its window
+    // say so, nothing is analysed; the words for the box of the loss,
+    // empty when no test ran here.
+    QString FinePerPortaPersa();
     virtual QString PrefissoReport() const = 0;
     virtual void ImpostaVistaReport();           // trend view before a report
     virtual void CancellaRisultati();

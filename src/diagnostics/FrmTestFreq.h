@@ -46,6 +46,7 @@ protected:
     QString TestoInterrotto() const override { return QStringLiteral("Freq. Test Aborted"); }
     QString TestoOK() const override { return QStringLiteral("Freq Test OK"); }
     QString DomandaStop() const override { return QStringLiteral("Stop Frequency Test ?"); }
+    QString NomeTest() const override { return QStringLiteral("Frequency"); }
     QString TitoloReport() const override { return QStringLiteral("Wave Test"); }
     QString PrefissoReport() const override { return QStringLiteral("Wave Test "); }
     void SalvaTest() override;

@@ -48,6 +48,7 @@ protected:
     QString TestoInterrotto() const override { return QStringLiteral("Valve Signature Aborted"); }
     QString TestoOK() const override { return QStringLiteral("Valve Signature Test OK"); }
     QString DomandaStop() const override { return QStringLiteral("Stop Valve Signature ?"); }
+    QString NomeTest() const override { return QStringLiteral("Valve Signature"); }
     QString TitoloReport() const override { return QStringLiteral("Valve Signature"); }
     QString PrefissoReport() const override { return QStringLiteral("Valve Signature "); }
     void ImpostaVistaReport() override;

@@ -2,6 +2,7 @@
 // then command 160 reads its points 1 to 200, and the acquisition stops by
 // itself at the next redraw tick; a Stop ends the read early.
 #include "HartSupport.h"
+#include "ModalSupport.h"
 #include "ScalaGrafico.h"
 #include "SimActuator.h"
 #include "SimHart.h"
@@ -10,11 +11,13 @@
 #include "chart/clsGraph.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "link/FrmSelezione.h"
 #include "link/SerialWrapper.h"
 #include "link/clsPacket.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ChartPicture.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -123,6 +126,88 @@ TEST_F(TrendHart, StopEndsTheReadBeforeItsNextRequest)
     EXPECT_EQ(g->Grafico->NumPunti(), kStopAt);
     EXPECT_EQ(g->CmdStartGraf->text(), "Start");
     EXPECT_FALSE(g->GraficoTerminato) << "a Stop is not the automatic end";
+}
+
+// The port lost while the HART read runs: the recording ends where it
+// stands, with its word in the one box of the loss and the window's Start
+// back; the device chosen next is asked for none of the cut recording's
+// points, and Cancel leaves the program with no port and nothing running.
+TEST_F(TrendHart, ALostPortEndsTheReadWithItsWordAndTheNextDeviceIsNotRead)
+{
+    for (const bool annulla : {true, false}) {
+        SCOPED_TRACE(annulla ? "Cancel" : "a new device");
+        if (!annulla) {
+            // The device lost in the first round is back on the port.
+            sim = std::make_unique<SimActuator>(kPort, 1);
+            hart = std::make_unique<SimHart>(*sim);
+            hart->install();
+            ASSERT_TRUE(sim->start());
+        }
+        // Opened as the program opens its port, so that the loss is one of
+        // a link that worked.
+        General::PortCom = kPort;
+        m->InizializzaSeriale();
+        ASSERT_EQ(General::StatoPorta, 0);
+        MsgBoxTest::Clear();
+        std::unique_ptr<SimActuator> nuovoSim;
+        std::unique_ptr<SimHart> nuovoHart;
+        int scelte = 0;
+        UtenteModale utente(
+            [&](QWidget* d) {
+                auto* scelta = qobject_cast<FrmSelezione*>(d);
+                if (!scelta) {
+                    ADD_FAILURE() << "unexpected window: " << qPrintable(d->windowTitle());
+                    d->close();
+                    return;
+                }
+                ++scelte;
+                if (!annulla) {
+                    nuovoSim = std::make_unique<SimActuator>(kPort, 1);
+                    nuovoHart = std::make_unique<SimHart>(*nuovoSim);
+                    nuovoHart->install();
+                    if (nuovoSim->start()) {
+                        scelta->CmdConferma->click();
+                        return;
+                    }
+                }
+                scelta->CmdAnnulla->click();
+            },
+            120000);
+        // The device goes as it takes the request for point 5, while the
+        // read runs.
+        const SimHart::CommandHandler previous = hart->commandHandler();
+        SimActuator* perso = sim.get();
+        hart->setCommandHandler([previous, perso](int command, const QByteArray& data, QByteArray& payload, int& rc) {
+            if (command == 160 && !data.isEmpty() && static_cast<uint8_t>(data[0]) == 5)
+                QMetaObject::invokeMethod(qApp, [perso] { perso->stop(); }, Qt::QueuedConnection);
+            return previous && previous(command, data, payload, rc);
+        });
+        g->show();
+        g->CmdStartGraf->click();
+        ASSERT_TRUE(WaitFor([&] { return scelte == 1 && !m->GrafInCorso; }, 60000));
+
+        ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+        const QString box = MsgBoxTest::Log().front().text;
+        EXPECT_TRUE(box.startsWith(QStringLiteral("Com Port Error"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("The graph stopped: the port was lost."))) << box.toStdString();
+        EXPECT_FALSE(g->m_bGrafRunning);
+        EXPECT_FALSE(g->TimerHARTGraf->isActive());
+        EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
+        EXPECT_TRUE(g->CmdStartGraf->isEnabled());
+        if (annulla) {
+            EXPECT_EQ(General::PortCom, -1);
+            continue;
+        }
+        ASSERT_TRUE(nuovoHart);
+        // A closing read answered: any request the cut recording would have
+        // made of the new device has been made by then.
+        ASSERT_TRUE(AfterEarlierHartTraffic(*nuovoHart)) << "no answer to the closing read";
+        EXPECT_EQ(nuovoHart->count(159), 0);
+        EXPECT_EQ(nuovoHart->count(160), 0);
+        EXPECT_FALSE(g->m_bGrafRunning);
+        sim = std::move(nuovoSim);
+        hart = std::move(nuovoHart);
+    }
 }
 
 TEST_F(TrendHart, MovesUseCommands146And159)

@@ -311,6 +311,30 @@ TEST_F(TrendTest, StopWithoutAcquisitionStillSendsStopAndNoPortChangesNothing)
     EXPECT_EQ(sim.requestCount("00E42"), 0);
 }
 
+// A recording whose port has gone (no port chosen) still stops at Stop:
+// its flag, its long operation and its timer end, the button reads Start
+// again, and nothing is sent.
+TEST_F(TrendTest, StopWithNoPortEndsTheRecordingLocally)
+{
+    g->show();
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    ASSERT_TRUE(m->GrafInCorso);
+    AfterEarlierRequests();
+    const int stop = sim.requestCount("00E50");
+    General::PortCom = -1;
+    g->CmdStartGraf->click();
+    EXPECT_FALSE(g->m_bGrafRunning);
+    EXPECT_FALSE(m->GrafInCorso);
+    EXPECT_FALSE(g->TimerGraf->isActive());
+    EXPECT_EQ(g->CmdStartGraf->text(), "Start");
+    EXPECT_TRUE(g->CmdStartGraf->isEnabled());
+    // Nothing was queued for a port to come either.
+    General::PortCom = kPort;
+    AfterEarlierRequests();
+    EXPECT_EQ(sim.requestCount("00E50"), stop);
+}
+
 TEST_F(TrendTest, LeavingTheWindowKeepsTheEndTime)
 {
     g->show();

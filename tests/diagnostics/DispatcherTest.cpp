@@ -38,6 +38,7 @@ public:
     QString TestoOK() const override { return QStringLiteral("Fake OK"); }
     QString DomandaStop() const override { return QStringLiteral("Stop Fake ?"); }
     QString TitoloReport() const override { return QStringLiteral("Fake"); }
+    QString NomeTest() const override { return QStringLiteral("Fake"); }
     QString PrefissoReport() const override { return QStringLiteral("Fake "); }
     void CancellaRisultati() override { calls << "clear"; }
     bool CaricaTest() override
