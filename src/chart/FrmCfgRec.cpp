@@ -2,6 +2,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "chart/HistoryFile.h"
 #include "common/Conversions.h"
+#include "common/DispositivoPerso.h"
 #include "common/FileMng.h"
 #include "common/FileSicuro.h"
 #include "common/General.h"
@@ -9,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/diruv400.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -48,6 +50,9 @@ FrmCfgRec::FrmCfgRec(QWidget* parent) : QDialog(parent)
     StatoRec = 1;
     TFreqRec->setText(QStringLiteral("10"));
     InizioRec = QDateTime::currentDateTime();
+    // The window lives for the run, and a recording runs only once it
+    // exists: its ending is known before any recording can start.
+    DispositivoPerso::Registra(this, [this](int) { return FermaPerPortaPersa(); });
 }
 
 void FrmCfgRec::CreaControlli()
@@ -124,7 +129,10 @@ void FrmCfgRec::AggiornaStato()
         LbTimeRec->setText(FormatDurata(static_cast<double>(InizioRec.secsTo(QDateTime::currentDateTime()))));
     switch (StatoRec) {
     case 2: LbDescStatusRec->setText(QStringLiteral("Recording in progress")); break;
-    case 3: LbDescStatusRec->setText(QStringLiteral("Recording stopped")); break;
+    case 3:
+        LbDescStatusRec->setText(m_motivoStop.isEmpty() ? QStringLiteral("Recording stopped")
+                                                        : QStringLiteral("Recording stopped: ") + m_motivoStop);
+        break;
     default: LbDescStatusRec->clear(); break;
     }
 }
@@ -204,6 +212,7 @@ void FrmCfgRec::StartRec()
     InizioRec = QDateTime::currentDateTime();
     m_NumRecord = 0;
     LbNumRec->setText(QStringLiteral("0"));
+    m_motivoStop.clear();
     StatoRec = 2;
 }
 
@@ -211,7 +220,25 @@ void FrmCfgRec::StopRec()
 {
     TimerRec->stop();
     StatoRec = 3;
+    m_motivoStop.clear();
     frmMain::instance()->FineOperazione(kActivityRecording);
+}
+
+QString FrmCfgRec::FermaPerPortaPersa()
+{
+    if (StatoRec != 2)
+        return {};
+    // Counting time on would hide the loss, and a device chosen next would
+    // be written into this file as if it were the same actuator. Every
+    // record was closed as it was written: the file is whole as it stands.
+    StopRec();
+    m_motivoStop = QStringLiteral("the port was lost.");
+    PuntoRecDisponibile = false;
+    AggiornaFinestra();
+    const QString record = m_NumRecord == 1 ? QStringLiteral("the 1 record") : QStringLiteral("the %1 records").arg(m_NumRecord);
+    return QStringLiteral("Data Recording stopped: the port was lost.\n%1 keeps %2 written until then. "
+                          "Start a new recording (Data Recording > Status) once a device is on the port.")
+        .arg(QDir::toNativeSeparators(NomeFileRec), record);
 }
 
 void FrmCfgRec::TimerRec_Timer()
@@ -282,6 +309,7 @@ void FrmCfgRec::ScriviRecord()
         // says why, rather than counting records it no longer writes.
         const QString motivo = f.errorString();
         StopRec();
+        m_motivoStop = QStringLiteral("the file could not be written.");
         AggiornaFinestra();
         MsgBoxMessage(QStringLiteral("Error writing ") + NomeFileRec + QStringLiteral(": ") + motivo
                           + QStringLiteral("\r\nThe recording is stopped."),

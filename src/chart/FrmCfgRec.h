@@ -62,9 +62,16 @@ private:
     void CreaControlli();
     void StartRec();
     void StopRec();
+    // Ends a running recording when its device's port goes: the file keeps
+    // the records written until then, and the next device is not recorded
+    // into it. Returns the word of the one box of the loss.
+    QString FermaPerPortaPersa();
     void ScriviRecord();
     void AggiornaStato();
     void AggiornaFinestra();
     QString ScegliFile(const QString& proposto);
     int32_t m_NumRecord = 0;
+    // Why the recording stopped when the user did not stop it; shown after
+    // "Recording stopped" until the next start.
+    QString m_motivoStop;
 };

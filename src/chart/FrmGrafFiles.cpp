@@ -356,7 +356,9 @@ bool FrmGraf::CaricaStoricoGiorno(const QString& path, int giorno, int mese, int
     g.CurveSet(0).SetTimeType(2);
     HistoryFile::CaricaGiorno(dati, giorno, mese, anno, g.CurveSet(0), &inizio);
     g.SetStartTime(inizio);
-    g.CurveSet(nSet).SetBreakTime(36000);
+    // A hole of more than a few record periods is drawn as one, not as a
+    // straight line across it.
+    g.CurveSet(nSet).SetBreakTime(HistoryFile::TempoInterruzione(dati, giorno, mese, anno));
     g.SetMaxQuality(1);
     g.ZoomAll(LarghezzaTempo(30));
     // Until the pointer names a moment, the date line names the records'.

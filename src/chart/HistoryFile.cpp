@@ -6,7 +6,10 @@
 #include "platform/diruv400.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace HistoryFile {
 
@@ -233,6 +236,28 @@ int64_t CaricaGiorno(const QByteArray& dati, int giorno, int mese, int anno, cls
         ++aggiunti;
     });
     return aggiunti;
+}
+
+int32_t TempoInterruzione(const QByteArray& dati, int giorno, int mese, int anno)
+{
+    std::vector<int64_t> passi;
+    int64_t prima = 0;
+    bool primo = true;
+    PerGiorno(dati, giorno, mese, anno, [&](const Record& r) {
+        const int64_t t = static_cast<int64_t>(r.seriale);
+        if (!primo && t > prima)
+            passi.push_back(t - prima);
+        primo = false;
+        prima = t;
+    });
+    if (passi.empty())
+        return kInterruzioneMinima;
+    // The median: a file with holes or a few quick records still shows the
+    // period it was written at.
+    const auto meta = passi.begin() + static_cast<std::ptrdiff_t>(passi.size() / 2);
+    std::nth_element(passi.begin(), meta, passi.end());
+    const int64_t tempo = std::max<int64_t>(kInterruzioneMinima, *meta * kPeriodiPerBuco);
+    return static_cast<int32_t>(std::min<int64_t>(tempo, std::numeric_limits<int32_t>::max()));
 }
 
 bool LeggiFile(const QString& path, QByteArray& dati, QString& errore)

@@ -108,6 +108,14 @@ QString RigaGiorno(const GiornoStorico& g);
 // for the float steps of its grid to place seconds.
 int64_t CaricaGiorno(const QByteArray& dati, int giorno, int mese, int anno, clsDataGraph& set,
                      int32_t* inizio = nullptr);
+// The longest time, in seconds, between two records of one date (or every
+// date) that the chart still joins with a line: three times their usual
+// spacing (the median of the gaps), at least 3 s. A longer gap is a hole
+// (the recording stopped, the device went) and the curves break there
+// rather than draw it as a valve that sat still.
+int32_t TempoInterruzione(const QByteArray& dati, int giorno, int mese, int anno);
+inline constexpr int kPeriodiPerBuco = 3;
+inline constexpr int32_t kInterruzioneMinima = 3;
 // How many data records one date (or every date) holds.
 int64_t ContaGiorno(const QByteArray& dati, int giorno, int mese, int anno);
 

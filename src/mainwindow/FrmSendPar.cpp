@@ -180,7 +180,11 @@ void FrmSendPar::CmdInvia_Click()
     // file, that it was accepted): a HART request the device did not take
     // and a write the port cannot carry leave it at 0.
     bool inviato = true;
-    if (General::MCom == 1) {
+    // A value for the device, with none: the user is told once, and the
+    // box keeps what it showed. (A file's value is taken without a port.)
+    if ((General::MCom != 0 || General::OrigineDati != 2) && m->SenzaDispositivo()) {
+        inviato = false;
+    } else if (General::MCom == 1) {
         if (HARTsetcmd >= 0)
             inviato = m->HARTRunRequest(HARTsetcmd, HARTparcmd);
     } else if (General::MCom == 0) {

@@ -163,7 +163,11 @@ void FrmSendStr::CmdInvia_Click()
     LbErr->setVisible(false);
 
     frmMain* m = frmMain::instance();
-    if (General::MCom == 1) {
+    const bool alDispositivo =
+        General::MCom == 1 || (General::MCom == 0 && lNumPar > 0 && StrType != 0 && General::OrigineDati != 2);
+    if (alDispositivo && m->SenzaDispositivo()) {
+        // Said once; nothing was sent and the box keeps what it showed.
+    } else if (General::MCom == 1) {
         // A refused request is reported by the HART link; the dialog closes
         // all the same, and the box shows only what the device answered.
         if (m->HARTRunRequest(HARTsetcmd, HARTparcmd))

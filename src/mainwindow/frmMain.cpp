@@ -16,6 +16,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     CreaControlli();
     CreaSlowTrend();
     CreaOperazioni();
+    CreaCalibrazioni();
     CreaLink();
     CreaHart();
     CreaStartup();

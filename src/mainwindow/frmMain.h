@@ -392,6 +392,14 @@ public:
     // Queues one request; `unaVolta`: a command sent as a read, never sent
     // again by the queue.
     void SendChar(const QString& text, bool unaVolta = false);
+    // True when there is no device to send to (no port open on the link in
+    // use), and then says so, with how to get a device: a command the user
+    // gives asks it once, before its first request, instead of its requests
+    // being dropped silently one by one.
+    bool SenzaDispositivo();
+    QString TestoSenzaDispositivo() const;
+    // Why no port is open: how the program was started.
+    QString PercheSenzaPorta() const;
     // Queues one request for the device whatever the window shows: for what
     // belongs to the device and never to a parameter file (its service
     // state, and the commands the user gives: Ack, Set, the calibrations),
@@ -940,6 +948,9 @@ public:
     // Stroke calibration (0 to 2 start it, 0 also stops a running one) and
     // the three calibration buttons.
     void ComandoCalibrazione(int32_t tipo);
+    // Ends locally a calibration the lost device was running: its status
+    // boxes and the button as after Stop. Returns the word of the loss.
+    QString CalibrazionePersa();
     void CmdCalibration_Click();
     void CmdCalib4mA_Click();
     void CmdCalib20mA_Click();
@@ -982,6 +993,7 @@ private:
 
     // Each concern creates its own members; the constructor calls them in turn.
     void CreaOperazioni();
+    void CreaCalibrazioni();
     void CreaLink();
     void CreaHart();
     void CreaStartup();

@@ -6,6 +6,7 @@
 // while a file is shown.
 #include "advanced/FrmWarMsg.h"
 #include "common/Conversions.h"
+#include "common/DispositivoPerso.h"
 #include "common/General.h"
 #include "mainwindow/FrmAlertCal.h"
 #include "mainwindow/frmMain.h"
@@ -36,6 +37,8 @@ void CalibraSegnale(frmMain* m, bool venti)
     // records: the status it sets is not polled meanwhile.
     if (m->RegistrazioneBloccaModifiche())
         return;
+    if (m->SenzaDispositivo())
+        return;
     const QString fine = venti ? QStringLiteral("20mA") : QStringLiteral("4mA");
     if (!Conferma(QStringLiteral("a calibration %1?").arg(fine), QStringLiteral("Start Calibration %1").arg(fine),
                   false, true))
@@ -64,6 +67,29 @@ void CalibraSegnale(frmMain* m, bool venti)
 
 } // namespace
 
+void frmMain::CreaCalibrazioni()
+{
+    // A calibration may run without a click of this window (a device that
+    // was calibrating when the program started): its ending is known from
+    // the start.
+    DispositivoPerso::Registra(this, [this](int) { return CalibrazionePersa(); });
+}
+
+QString frmMain::CalibrazionePersa()
+{
+    // A file's status word says nothing of a calibration in a device.
+    if (General::OrigineDati == 2 || !CalibrazioneInCorso())
+        return {};
+    // Nothing reports the end of this calibration any more: "Cal. in prog."
+    // ticked and "Stop Calibration" would stay so until another device
+    // reports its own state, and the Stop would go to that device.
+    Stato = static_cast<int16_t>(Stato & ~0x6);
+    VisualizzaStato();
+    CmdCalibration->setText(QStringLiteral("Start Calibration"));
+    return QStringLiteral("Calibration stopped: the port was lost.\nThe device may not have finished it: once a "
+                          "device is on the port, check Cal. OK and calibrate again if it is not ticked.");
+}
+
 void frmMain::ComandoCalibrazione(int32_t tipo)
 {
     if (General::MCom == 1) {
@@ -79,6 +105,9 @@ void frmMain::ComandoCalibrazione(int32_t tipo)
 
 void frmMain::CmdCalibration_Click()
 {
+    // Start or stop, it is a command to the device.
+    if (SenzaDispositivo())
+        return;
     // With a parameter file shown the status word is the file's, not the
     // device's: the one command that stops a calibration would start one
     // on a device that runs none, so it is always confirmed then.

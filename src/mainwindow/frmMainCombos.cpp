@@ -97,6 +97,10 @@ void ScriviScelta(frmMain* m, QComboBox* box, const Scrittura& w, int prima)
     };
     if (General::OrigineDati == 2)
         return; // the choice stays in the window and goes with the upload
+    if (m->SenzaDispositivo()) {
+        Imposta(box, prima);
+        return;
+    }
 
     if (General::MCom == 1) {
         if (w.hartScrittura < 0) {
@@ -388,6 +392,12 @@ void frmMain::CkCutoffMode_Click(int index)
         box->setChecked(!box->isChecked());
         return;
     }
+    if (General::OrigineDati != 2 && SenzaDispositivo()) {
+        QCheckBox* box = CkCutoffMode[static_cast<size_t>(index)];
+        Riempimento r;
+        box->setChecked(!box->isChecked());
+        return;
+    }
     SendChar(HexWord(90) + QLatin1Char('1') + HexWord(FrmAdvanced::instance()->GetValCutOffMode()));
 }
 
@@ -403,6 +413,10 @@ void frmMain::CckTuningMONO_Click()
     BloccaAttivaControlli(static_cast<int16_t>(CmbStatoServ->currentIndex()), PasswordLevel());
     if (!CckTuningMONO->isChecked() || General::AggiornamentoInCorso)
         return;
+    if (General::OrigineDati != 2 && SenzaDispositivo()) {
+        CckTuningMONO->setChecked(false);
+        return;
+    }
     // One tuning for both directions: the positive direction's values go to
     // the device for both. A box without a number sends nothing (a missing
     // value must not be written as 0). The greyed Stem In boxes then show
@@ -441,6 +455,8 @@ void frmMain::ChkStato_Click()
 // they go to the device also while a file is shown, as over HART.
 void frmMain::CmdAck_Click()
 {
+    if (SenzaDispositivo())
+        return;
     if (General::MCom == 1)
         HARTRunRequest(200, 0);
     else // acknowledging an alarm seen on the trend is not held back by the recording
@@ -466,6 +482,8 @@ void frmMain::CmdPos_Click()
         TPos->setText(QStringLiteral("100"));
         return;
     }
+    if (SenzaDispositivo())
+        return;
     if (General::MCom == 1)
         HARTRunRequest(146, 0);
     else

@@ -244,6 +244,37 @@ void frmMain::SendChar(const QString& text, bool unaVolta)
     InviaAlDispositivo(text, unaVolta);
 }
 
+bool frmMain::SenzaDispositivo()
+{
+    const bool senza = General::MCom == 0   ? General::StatoPorta < 0 || !m_ComDSP
+                       : General::MCom == 1 ? General::StatoPorta != 0 || SerialWrapper::PortaHartFallita
+                                                  || (m_Packet && m_Packet->PortHandle() < 0)
+                                            : true;
+    if (!senza)
+        return false;
+    // Asked once by each command the user gives, before its first request:
+    // one command is one word, however many requests it would have sent.
+    MsgBoxMessage(TestoSenzaDispositivo(), kMsgExclamation, General::TitoloApplicazione);
+    return true;
+}
+
+QString frmMain::TestoSenzaDispositivo() const
+{
+    const QString come = m_portaPersa != -1
+                             ? QStringLiteral("COM%1 was lost. Choose Device > Download to choose a port with a "
+                                              "device on it.")
+                                   .arg(m_portaPersa)
+                             : PercheSenzaPorta() + QStringLiteral(" Start it again on the port of the device.");
+    return QStringLiteral("Nothing was sent: there is no device (no port is open).\n") + come;
+}
+
+QString frmMain::PercheSenzaPorta() const
+{
+    const int avvio = General::PortComAvvio != -1 ? General::PortComAvvio : General::PortCom;
+    return avvio == -1 ? QStringLiteral("The program was started without a port (NOPORT).")
+                       : QStringLiteral("The program was started on COM%1, which could not be opened.").arg(avvio);
+}
+
 void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool anchePerGrafico)
 {
     if (General::StatoPorta < 0)

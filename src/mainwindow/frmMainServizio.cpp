@@ -75,6 +75,11 @@ void frmMain::CmbStatoServ_Click()
     if (stato < 0)
         return;
     const int prima = SceltaPrecedente(CmbStatoServ);
+    // The state is the device's: with none there is nothing to set.
+    if (SenzaDispositivo()) {
+        MostraScelta(CmbStatoServ, prima);
+        return;
+    }
     // While the trend window records, the list shows the state the device
     // holds until the device reports the new one.
     if (RegistrazioneBloccaModifiche(false) && prima != stato)

@@ -606,10 +606,7 @@ bool frmMain::PortaPerOperazione(const QString& operazione)
         }
         return aperta;
     }
-    const int avvio = General::PortComAvvio != -1 ? General::PortComAvvio : General::PortCom;
-    const QString perche = avvio == -1
-                               ? QStringLiteral("The program was started without a port (NOPORT).")
-                               : QStringLiteral("The program was started on COM%1, which could not be opened.").arg(avvio);
+    const QString perche = PercheSenzaPorta();
     MsgBoxMessage(operazione + QStringLiteral(" aborted: no port is open.\n") + perche +
                       QStringLiteral(" Start it again on the port of the device."),
                   kMsgExclamation, General::TitoloApplicazione);

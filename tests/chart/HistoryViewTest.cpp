@@ -685,3 +685,53 @@ TEST_F(HistoryView, ASnapshotKeepsARecordingsGapOrRefusesIt)
 }
 
 } // namespace
+
+namespace {
+
+// A history with holes, loaded through the menu: the chart joins the
+// records of its usual spacing and breaks its curves at a gap of three
+// record periods or more, whatever the period, instead of drawing a
+// device that went away as a valve that sat still.
+TEST_F(HistoryView, AHoleOfAFewRecordPeriodsBreaksTheCurves)
+{
+    const uint32_t inizio = Seriale(5, 6, 2024, 10, 0, 0);
+    struct Caso {
+        const char* nome;
+        std::vector<uint32_t> passi; // seconds from each record to the next
+        int32_t interruzione;                  // the longest step still joined, plus one
+        std::vector<uint32_t> buchi;           // the steps drawn as holes
+    };
+    const Caso casi[] = {
+        {"1 s, a device lost for 81 s", {1, 1, 1, 2, 1, 1, 81, 1, 1, 1}, 3, {81}},
+        {"10 s, a late tick and a 45 s hole", {10, 10, 11, 10, 45, 10, 10}, 30, {45}},
+        {"1 s, a hole of exactly three periods", {1, 1, 1, 3, 1, 1}, 3, {3}},
+        {"60 s, no hole", {60, 61, 60, 60}, 180, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        MsgBoxTest::Clear();
+        std::vector<Registrazione> record = RegistrazioniAPassi(inizio, {0});
+        for (uint32_t passo : c.passi)
+            record.push_back(Registrazione{record.back().data + passo, record.back().parole});
+        CaricaStorico(Scrivi(QStringLiteral("buchi.bin"), FileStorico(record)));
+        ASSERT_TRUE(MsgBoxTest::Log().empty());
+        const clsDataGraph& set = w->Grafico->CurveSet(0);
+        EXPECT_EQ(set.BreakTime(), c.interruzione);
+        // The steps of the point store that the chart does not join.
+        std::vector<uint32_t> buchi;
+        std::array<int32_t, 11> v{};
+        uint8_t colore = 0;
+        int32_t prima = 0;
+        int punti = 0;
+        for (bool primo = true; w->Grafico->GetNextPoint(primo, v, colore, 0); primo = false) {
+            if (!primo && v[0] - prima >= set.BreakTime())
+                buchi.push_back(static_cast<uint32_t>(v[0] - prima));
+            prima = v[0];
+            ++punti;
+        }
+        EXPECT_EQ(punti, static_cast<int>(c.passi.size()) + 1);
+        EXPECT_EQ(buchi, c.buchi);
+    }
+}
+
+} // namespace

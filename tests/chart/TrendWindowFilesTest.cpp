@@ -125,7 +125,8 @@ TEST_F(TrendWindowFiles, LargeHistoryFileOffersItsDaysAndLoadsOne)
     w->CmbDate->setCurrentIndex(0);
     w->CmdLoadHis_Click();
     EXPECT_EQ(g->NumPunti(), 3);
-    EXPECT_EQ(g->CurveSet(0).BreakTime(), 36000);
+    // Records a second apart: a gap of three seconds is a hole.
+    EXPECT_EQ(g->CurveSet(0).BreakTime(), 3);
 
     // Without its last three records it holds 5000: loaded whole, no day list.
     h.b.chop(3 * 44);

@@ -1,0 +1,321 @@
+// A data recording or a stroke calibration running on the simulated
+// actuator over the high-speed link, and the device goes: the operation
+// ends with its word in the one box of the loss, its window shows that it
+// stopped, and nothing of it reaches the device on the port afterwards,
+// whether the engineer goes on without a port or chooses a new device.
+#include "../link/LinkFixture.h"
+#include "ModalSupport.h"
+#include "SimCalibration.h"
+#include "chart/FrmCfgRec.h"
+#include "chart/HistoryFile.h"
+#include "link/ClsIniPar.h"
+#include "link/FrmSelezione.h"
+#include "mainwindow/FrmSendPar.h"
+#include "mainwindow/FrmWait.h"
+#include "mainwindow/frmLogin.h"
+#include "mainwindow/frmOK.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+int RecordNelFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray d = f.readAll();
+    HistoryFile::Lettore l(reinterpret_cast<const uchar*>(d.constData()), d.size());
+    HistoryFile::Record r;
+    int n = 0;
+    for (HistoryFile::TipoRecord t; (t = l.Prossimo(r)) != HistoryFile::kFine;)
+        if (t == HistoryFile::kDati)
+            ++n;
+    return n;
+}
+
+class OperazionePersa : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        sim.setWord(66, 0); // Out Of Service: the calibration may be started
+        Calibrazioni(sim);
+        frmOK::instance()->hide();
+        frmLogin::instance()->Reset();
+        SetTerminaProgrammaHandler([this](int) { ++fini; });
+        utente = std::make_unique<UtenteModale>([this](QWidget* d) { Risponde(d); }, 120000);
+        w->AvviaLetturaIniziale();
+        ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 10000));
+        // Connected as the engineer works: the device read whole, logged in.
+        Scarica();
+        ASSERT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
+        ASSERT_TRUE(WaitFor([&] { return General::PasswordDispositivoLetta; }, 10000));
+        w->MnuLogin->trigger();
+        ASSERT_GT(frmMain::PasswordLevel(), 0);
+    }
+
+    void TearDown() override
+    {
+        MsgBoxTest::SetReadingTime(0);
+        if (rec->StatoRec == 2)
+            rec->CmdSS->click();
+        rec->hide();
+        utente.reset();
+        FrmWait::instance()->hide();
+        frmOK::instance()->hide();
+        frmLogin::instance()->Reset();
+        w->TimerSlowRef->stop();
+        LinkTest::TearDown();
+        calibrazioni.clear();
+        nuovi.clear();
+    }
+
+    // The engineer at each dialog: the port choice (Cancel, or a new device
+    // on the same port, chosen), the recording's file, the login.
+    void Risponde(QWidget* d)
+    {
+        if (auto* scelta = qobject_cast<FrmSelezione*>(d)) {
+            // What the windows show while the engineer chooses.
+            allaScelta = Mostrato();
+            if (annulla) {
+                scelta->CmdAnnulla->click();
+                return;
+            }
+            nuovi.push_back(std::make_unique<SimActuator>(kPort, 1));
+            nuovi.back()->setWord(66, 0);
+            Calibrazioni(*nuovi.back());
+            if (nuovi.back()->start())
+                scelta->CmdConferma->click();
+            else
+                scelta->CmdAnnulla->click();
+        } else if (auto* file = qobject_cast<QFileDialog*>(d)) {
+            ScriviNomeFile(*file, percorso);
+        } else if (auto* editor = qobject_cast<FrmSendPar*>(d)) {
+            editor->TParGen->setText(valoreEditore);
+            editor->CmdInvia->click();
+        } else if (auto* login = qobject_cast<frmLogin*>(d)) {
+            QTest::keyClicks(login->txtPassword, QStringLiteral("KORBANE1"));
+            login->CmdOK->click();
+        } else if (!qobject_cast<FrmWait*>(d)) {
+            ADD_FAILURE() << "unexpected window: " << qPrintable(d->windowTitle());
+            d->close();
+        }
+    }
+
+    // The device runs its calibrations long enough for one to be lost
+    // while it runs.
+    void Calibrazioni(SimActuator& dispositivo)
+    {
+        calibrazioni.push_back(std::make_unique<SimCalibration>(dispositivo));
+        calibrazioni.back()->install();
+        calibrazioni.back()->setDurations(300, 600000);
+    }
+
+    // What the user reads of the two operations.
+    struct Vista {
+        QString statoRec;
+        QString pulsanteRec;
+        bool calInCorso = false;
+        QString pulsanteCal;
+    };
+    Vista Mostrato() const
+    {
+        return {rec->LbDescStatusRec->text(), rec->CmdSS->text(), w->ChkStato[2]->isChecked(),
+                w->CmdCalibration->text()};
+    }
+
+    void Scarica()
+    {
+        frmOK::instance()->LblStato->clear();
+        w->MnuDownload->trigger();
+        ASSERT_TRUE(WaitFor([] { return !frmOK::instance()->LblStato->text().isEmpty(); }, 120000));
+    }
+
+    static QStringList Testi()
+    {
+        QStringList t;
+        for (const auto& box : MsgBoxTest::Log())
+            t << box.text;
+        return t;
+    }
+
+    FrmCfgRec* rec = FrmCfgRec::instance();
+    std::vector<std::unique_ptr<SimCalibration>> calibrazioni; // one for each device, in turn
+    std::unique_ptr<UtenteModale> utente;
+    std::vector<std::unique_ptr<SimActuator>> nuovi;
+    bool annulla = false;
+    QString valoreEditore;
+    Vista allaScelta;
+    int fini = 0;
+    QTemporaryDir dir;
+    QString percorso = dir.filePath(QStringLiteral("Diag.bin"));
+};
+
+TEST_F(OperazionePersa, EachOperationStopsWithItsWordAndNothingOfItReachesTheNextDevice)
+{
+    const QString parolaRec = QStringLiteral("Data Recording stopped: the port was lost.\n%1 keeps the %2 records "
+                                             "written until then. Start a new recording (Data Recording > Status) "
+                                             "once a device is on the port.");
+    const QString parolaCal =
+        QStringLiteral("Calibration stopped: the port was lost.\nThe device may not have finished it: once a "
+                       "device is on the port, check Cal. OK and calibrate again if it is not ticked.");
+    const QByteArray comandoCal = "00DF1"; // the stroke calibration's command, start or stop
+    int recordAllaPerdita = 0;
+    struct Caso {
+        const char* nome;
+        std::function<void()> avvia;
+        std::function<bool()> inCorso; // running, far enough to be lost
+        std::function<QString()> parola;
+        std::function<void(const Vista&)> dopo; // what the windows show afterwards
+    };
+    const Caso casi[] = {
+        {"data recording",
+         [&] {
+             rec->TFreqRec->setText(QStringLiteral("1"));
+             if (QFile::exists(percorso))
+                 MsgBoxTest::QueueAnswer(kAnswerYes); // "File Already Exist, OverWrite?"
+             rec->show();
+             rec->CmdSS->click();
+         },
+         [&] { return rec->StatoRec == 2 && rec->LbNumRec->text().toInt() >= 2; },
+         [&] { return parolaRec.arg(QDir::toNativeSeparators(percorso)).arg(recordAllaPerdita); },
+         [&](const Vista& v) {
+             EXPECT_EQ(v.statoRec, QStringLiteral("Recording stopped: the port was lost."));
+             EXPECT_EQ(v.pulsanteRec, QStringLiteral("Start"));
+             EXPECT_EQ(rec->StatoRec, 3);
+             EXPECT_FALSE(rec->TimerRec->isActive());
+             EXPECT_FALSE(w->RecordingData);
+             EXPECT_EQ(rec->LbNumRec->text().toInt(), recordAllaPerdita);
+             EXPECT_EQ(RecordNelFile(percorso), recordAllaPerdita) << "the file holds what the window counted";
+         }},
+        {"stroke calibration",
+         [&] {
+             MsgBoxTest::QueueAnswer(kAnswerYes);
+             w->CmdCalibration->click();
+         },
+         [&] {
+             return calibrazioni.back()->running() && w->ChkStato[2]->isChecked()
+                    && w->CmdCalibration->text() == QStringLiteral("Stop Calibration");
+         },
+         [&] { return parolaCal; },
+         [&](const Vista& v) {
+             EXPECT_FALSE(v.calInCorso);
+             EXPECT_EQ(v.pulsanteCal, QStringLiteral("Start Calibration"));
+             EXPECT_FALSE(w->ChkStato[1]->isChecked());
+         }},
+    };
+    for (const bool conAnnulla : {true, false}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + (conAnnulla ? ", Cancel" : ", a new device"));
+            // The device on the port now, which goes.
+            SimActuator& perso = nuovi.empty() ? sim : *nuovi.back();
+            annulla = conAnnulla;
+            MsgBoxTest::Clear();
+            // The engineer reads the box of the loss for three seconds: what
+            // runs behind it is seen.
+            MsgBoxTest::SetReadingTime(3000);
+            c.avvia();
+            ASSERT_TRUE(WaitFor(c.inCorso, 30000))
+                << Testi().join(" | ").toStdString();
+            MsgBoxTest::Clear();
+            const size_t dispositivi = nuovi.size();
+            recordAllaPerdita = rec->LbNumRec->text().toInt();
+            allaScelta = {};
+            perso.stop();
+            ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1 || nuovi.size() > dispositivi; }, 60000));
+            recordAllaPerdita = RecordNelFile(percorso);
+            MsgBoxTest::SetReadingTime(0);
+            const QStringList testi = Testi();
+            ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
+            EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
+            EXPECT_TRUE(testi[0].contains(QStringLiteral("\n\n") + c.parola() + QStringLiteral("\n\n")))
+                << testi[0].toStdString();
+            EXPECT_TRUE(MsgBoxTest::Log().front().modal);
+            // Already so while the engineer chose a port, and so after.
+            c.dopo(allaScelta);
+            if (conAnnulla) {
+                EXPECT_FALSE(w->PortaAperta());
+                c.dopo(Mostrato());
+                // A device back on the port, chosen through Device > Download.
+                annulla = false;
+                Scarica();
+                ASSERT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
+            }
+            ASSERT_FALSE(nuovi.empty());
+            SimActuator& nuovo = *nuovi.back();
+            // The new device is polled for its live record a few times: a
+            // recording that went on would write them.
+            const int lette = nuovo.requestCount("02BC0");
+            ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("02BC0") >= lette + 3; }, 30000));
+            c.dopo(Mostrato());
+            for (const QByteArray& r : nuovo.requests())
+                EXPECT_FALSE(r.startsWith(comandoCal)) << "sent to the new device: " << r.constData();
+            EXPECT_EQ(fini, 0);
+        }
+    }
+}
+
+// The port lost and no other chosen: each command the user gives that
+// needs the device says, in one box, that there is none and how to get one,
+// and changes nothing on screen.
+TEST_F(OperazionePersa, CommandsWithNoPortSayThereIsNoDevice)
+{
+    annulla = true;
+    sim.stop();
+    ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1; }, 60000));
+    ASSERT_FALSE(w->PortaAperta());
+    const QString parola = QStringLiteral("Nothing was sent: there is no device (no port is open).\nCOM%1 was lost. "
+                                          "Choose Device > Download to choose a port with a device on it.")
+                               .arg(kPort);
+    w->show();
+    const QString kp = w->TKp2P->text();
+    ASSERT_FALSE(kp.isEmpty());
+    valoreEditore = QString::number(kp.toDouble() + 1);
+    struct Comando {
+        const char* nome;
+        std::function<void()> dai;
+        std::function<bool()> invariato; // what the window shows is as before
+    };
+    const Comando comandi[] = {
+        {"Ack", [&] { w->CmdAck->click(); }, [] { return true; }},
+        {"Start Calibration",
+         [&] { w->CmdCalibration->click(); },
+         [&] { return w->CmdCalibration->text() == QStringLiteral("Start Calibration"); }},
+        {"Calibrate 4mA", [&] { w->CmdCalib4mA->click(); }, [] { return true; }},
+        {"Calibrate 20mA", [&] { w->CmdCalib20mA->click(); }, [] { return true; }},
+        {"a parameter's editor, Send", [&] { QTest::mouseDClick(w->TKp2P, Qt::LeftButton); },
+         [&] { return w->TKp2P->text() == kp; }},
+    };
+    for (const Comando& c : comandi) {
+        SCOPED_TRACE(c.nome);
+        MsgBoxTest::Clear();
+        c.dai();
+        // No question comes before it: nothing would be done.
+        ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000))
+            << "no word";
+        QCoreApplication::processEvents();
+        const QStringList testi = Testi();
+        EXPECT_EQ(testi, QStringList{parola});
+        EXPECT_TRUE(c.invariato());
+    }
+    // A second command is a second word.
+    MsgBoxTest::Clear();
+    w->CmdAck->click();
+    ASSERT_TRUE(WaitFor([] { return MsgBoxTest::Log().size() == 1; }, 10000));
+    w->CmdAck->click();
+    EXPECT_TRUE(WaitFor([] { return MsgBoxTest::Log().size() == 2; }, 10000));
+    w->hide();
+}
+
+} // namespace
