@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace SerialWrapper {
@@ -22,6 +23,11 @@ int32_t ChiudiPorta()
 {
     EClosePort();
     return 0;
+}
+
+void AvvisaLineaCaduta(std::function<void()> avviso)
+{
+    EOnHartPortGone(std::move(avviso));
 }
 
 int32_t SendReceiveHart(const unsigned char* request, uint8_t requestLength, unsigned char* reply,

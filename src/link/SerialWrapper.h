@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include "platform/yvlibNet.h"
 
 class QComboBox;
@@ -14,6 +15,9 @@ namespace SerialWrapper {
 int32_t ApriPortaHart(int32_t port);
 // Closes the open port; returns 0.
 int32_t ChiudiPorta();
+// `avviso` runs from the event loop when the open HART port's line goes
+// while no exchange uses it; the port is closed by then.
+void AvvisaLineaCaduta(std::function<void()> avviso);
 // One HART exchange (the USB modem for ModCom 1, the RS232 modem otherwise);
 // the library's result. Fewer than 3 reply bytes mark the link as lost.
 // `risponde` tells a frame that answers this request from a late reply of an

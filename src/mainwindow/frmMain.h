@@ -524,6 +524,10 @@ public:
     // ends with its word, and a device on the port chosen is identified and
     // read back by the next refresh.
     void PortaHartPersa();
+    // The HART port's line went while no request used it (the port layer
+    // found it and closed the port): the same lost port, from whichever
+    // window is in front.
+    void LineaHartCaduta();
     void RileggiDopoPerdita(); // identification and read-back of the device on the port chosen
     // How many HART operations a lost port has ended with its word: a
     // sequence that sees this change says nothing more.

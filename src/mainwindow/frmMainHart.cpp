@@ -46,6 +46,9 @@ void frmMain::CreaHart()
     RigaPulsantiHart->insertWidget(1, CmdPoll);
     connect(CmdPoll, &QPushButton::clicked, this, &frmMain::CmdPoll_Click);
     connect(CmdRefresh2, &QPushButton::clicked, this, &frmMain::CmdRefresh2_Click);
+    // A line that hangs up between requests is found at once, whichever
+    // window is in front, and not only by the main window's next refresh.
+    SerialWrapper::AvvisaLineaCaduta([this] { LineaHartCaduta(); });
 
     for (QLineEdit* box : {txtComando, txtErrorCode, txtResponseCode, txtDeviceStatus, txtLongAddress, txtPollingAddress})
         box->setReadOnly(true);
@@ -98,8 +101,9 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         if ((linkError == 1 && pk.GetResponseCode() != 136) || linkError == 0 || attempt >= 5 || CommandAborted)
             break;
         // The time-out recovery reopens the port; one that no longer opens
-        // has been reported and the attempts end.
-        if (SerialWrapper::PortaHartFallita)
+        // has been reported and the attempts end. So has a port whose line
+        // went while window events ran.
+        if (SerialWrapper::PortaHartFallita || pk.PortHandle() < 0)
             break;
         ++attempt;
         txtErrorCode->clear();
@@ -332,6 +336,16 @@ void frmMain::PortaHartPersa()
     // the timer again).
     if (refresh)
         TmrRefHart->start();
+}
+
+void frmMain::LineaHartCaduta()
+{
+    // Only the port the program holds: a loss already told has closed it,
+    // and a port chosen since is open.
+    if (General::MCom != 1 || General::StatoPorta != 0 || EPortIsOpen())
+        return;
+    AggiornaLog(QStringLiteral("Port lost between requests"), false);
+    PortaHartPersa();
 }
 
 void frmMain::RileggiDopoPerdita()

@@ -1,6 +1,7 @@
 #include "platform/yvlibNet.h"
 #include "platform/PortRegistry.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QElapsedTimer>
@@ -24,6 +25,13 @@ static_assert(kPortOpened == kOk && kPortNotOpened == kNotOpened && kPortNoDevic
 
 int g_openFailure = kOk;
 
+// The HART port is watched between exchanges: a line that hangs up wakes the
+// event loop at every pass with nothing to read.
+bool g_inExchange = false;
+bool g_closeQueued = false;
+unsigned g_opening = 0; // counts the openings: a queued close is for one
+std::function<void()> g_onHartPortGone;
+
 // True when the device file itself refuses this user. A permission error of
 // the serial port may also come from its lock file; only the device's own
 // answer tells them apart. The port is not in use by us here, so the probe
@@ -38,6 +46,8 @@ bool DeviceRefusesUser(const QString& path)
     }
     return errno == EACCES || errno == EPERM;
 }
+
+void SorvegliaLinea(QSerialPort::SerialPortError e);
 
 int OpenPortOnce(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
 {
@@ -70,12 +80,15 @@ int OpenPortOnce(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
     port->clear();
     g_port = std::move(port);
     g_pending.clear();
+    ++g_opening;
     return kOk;
 }
 
-int OpenPort(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
+int OpenPort(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity, bool hart)
 {
     g_openFailure = OpenPortOnce(n, baud, parity);
+    if (hart && g_openFailure == kOk)
+        QObject::connect(g_port.get(), &QSerialPort::errorOccurred, g_port.get(), &SorvegliaLinea);
     return g_openFailure;
 }
 
@@ -105,6 +118,45 @@ int PortaPersa()
     return kNotOpened;
 }
 
+bool ErroreDiLinea(QSerialPort::SerialPortError e)
+{
+    return e != QSerialPort::NoError && e != QSerialPort::TimeoutError &&
+           e != QSerialPort::UnsupportedOperationError;
+}
+
+// The port reports an error of its line outside an exchange. A terminal
+// whose other end hung up stays readable with nothing to read: every pass
+// of the event loop would read it again, a whole core's worth, until the
+// next exchange. The port is closed from the event loop (not inside the
+// port's own notification) and the program told once.
+void SorvegliaLinea(QSerialPort::SerialPortError e)
+{
+    if (g_inExchange || g_closeQueued || !ErroreDiLinea(e) || !QCoreApplication::instance())
+        return;
+    g_closeQueued = true;
+    const unsigned opening = g_opening;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [opening] {
+            if (opening != g_opening || !g_port)
+                return; // closed or opened anew meanwhile
+            g_closeQueued = false;
+            if (!PortaSparita())
+                return; // an exchange since found the line alive
+            EClosePort();
+            if (g_onHartPortGone) {
+                const std::function<void()> handler = g_onHartPortGone;
+                handler();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+struct InExchange {
+    InExchange() { g_inExchange = true; }
+    ~InExchange() { g_inExchange = false; }
+};
+
 // Number of bytes of a HART frame that starts at `delim` (the delimiter
 // index in buf), or 0 when not enough has arrived to tell.
 int HartFrameLength(const QByteArray& buf, int delim)
@@ -125,6 +177,8 @@ int Exchange(const unsigned char* request, uint8_t requestLength, unsigned char*
     replyLength = 0;
     if (!g_port || !g_port->isOpen())
         return kNotOpened;
+    // What the line says meanwhile is this exchange's to judge.
+    InExchange inExchange;
     g_port->clear(QSerialPort::Input);
     g_port->clearError();
     g_pending.clear();
@@ -159,10 +213,9 @@ int Exchange(const unsigned char* request, uint8_t requestLength, unsigned char*
         }
         const QByteArray arrivati = g_port->readAll();
         if (arrivati.isEmpty()) {
-            // Woken with nothing to read: a line that has hung up.
-            if (PortaSparita())
-                return PortaPersa();
-            continue;
+            // Woken with nothing to read: a line that has hung up. Read
+            // again, it would wake at once with nothing again.
+            return PortaPersa();
         }
         in += arrivati;
         // Once characters flow, a frame at 1200 baud needs about 9 ms each:
@@ -206,7 +259,7 @@ int Exchange(const unsigned char* request, uint8_t requestLength, unsigned char*
 
 int ESetupPortWX3(int port)
 {
-    return OpenPort(port, QSerialPort::Baud38400, QSerialPort::NoParity);
+    return OpenPort(port, QSerialPort::Baud38400, QSerialPort::NoParity, false);
 }
 
 int EWritePort(const QByteArray& text)
@@ -240,6 +293,8 @@ void InjectReceivedForTest(const QByteArray& bytes)
 
 int EClosePort()
 {
+    g_closeQueued = false;
+    ++g_opening;
     if (g_port) {
         g_port->close();
         g_port.reset();
@@ -250,7 +305,7 @@ int EClosePort()
 
 int ESetupPortHart(int port)
 {
-    return OpenPort(port, QSerialPort::Baud1200, QSerialPort::OddParity);
+    return OpenPort(port, QSerialPort::Baud1200, QSerialPort::OddParity, true);
 }
 
 int ESendReceiveCom(const unsigned char* request, uint8_t requestLength, unsigned char* reply,
@@ -284,4 +339,9 @@ int EPortOpenFailure()
 bool EPortIsOpen()
 {
     return g_port && g_port->isOpen();
+}
+
+void EOnHartPortGone(std::function<void()> handler)
+{
+    g_onHartPortGone = std::move(handler);
 }

@@ -81,3 +81,10 @@ void InjectReceivedForTest(const QByteArray& bytes);
 
 // True while a port is open (for the port object and tests).
 bool EPortIsOpen();
+
+// Called from the event loop when the open HART port's line goes while no
+// exchange uses it (its other end hangs up, its device is removed): the port
+// has been closed by then, so that the dead line is not read over and over.
+// An exchange that meets the loss itself reports it by its result instead.
+// An empty function stops the calls.
+void EOnHartPortGone(std::function<void()> handler);

@@ -16,6 +16,7 @@
 #include "platform/ShapeLamp.h"
 #include "link/FrmSelezione.h"
 #include "records/FrmDiagno.h"
+#include "chart/FrmGraf.h"
 
 #include <QApplication>
 #include <QColor>
@@ -26,6 +27,7 @@
 #include <QEvent>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <sys/resource.h>
@@ -563,5 +565,145 @@ INSTANTIATE_TEST_SUITE_P(
                    "The event log download stopped: the port was lost.\nRead the event log again once a device is "
                    "on the port."}),
     [](const ::testing::TestParamInfo<DiagnoCaso>& i) { return std::string(i.param.nome); });
+
+// The line hangs up while the trend window is in front, where the main
+// window's live refresh does not run, after the window's read. The loss is found at once all the
+// same: said once with the port choice, the window's read ended, and the
+// program sleeps while nothing is due instead of reading the dead line over
+// and over.
+struct Davanti {
+    const char* nome;
+    int porta;
+    QWidget* (*apri)(frmMain* m);      // the user's click that brings the window in front
+    void (*avvia)();                   // the user's click that starts its read
+    bool (*lettura)();                 // its read runs
+    int comando;                       // the line goes once this command has been asked
+    int volte;                         // that many times (0: once the read has ended)
+    bool (*comeDopoStop)(QString* perche); // its buttons as after a stop
+};
+
+void PrintTo(const Davanti& d, std::ostream* os)
+{
+    *os << d.nome;
+}
+
+QWidget* ApriGrafico(frmMain* m)
+{
+    m->CmdGraph->click();
+    return FrmGraf::instance()->window();
+}
+
+bool GraficoComeDopoStop(QString* perche)
+{
+    FrmGraf* g = FrmGraf::instance();
+    *perche = QStringLiteral("running %1 button \"%2\" reading %3")
+                  .arg(g->m_bGrafRunning)
+                  .arg(g->CmdStartGraf->text())
+                  .arg(g->TimerHARTGraf->isActive());
+    return !g->m_bGrafRunning && !g->TimerHARTGraf->isActive() && !frmMain::instance()->GrafInCorso &&
+           g->CmdStartGraf->text() == QStringLiteral("Start") && g->CmdStartGraf->isEnabled();
+}
+
+class HangUpDavanti : public LostHartDevice, public ::testing::WithParamInterface<Davanti> {
+protected:
+    void TearDown() override
+    {
+        FrmGraf* g = FrmGraf::instance();
+        g->TimerGraf->stop();
+        g->TimerHARTGraf->stop();
+        g->m_bGrafRunning = false;
+        g->hide();
+        FrmDiagno::instance()->hide();
+        LostHartDevice::TearDown();
+    }
+};
+
+TEST_P(HangUpDavanti, IsALostPortAtOnceAndCostsNoProcessor)
+{
+    const Davanti& c = GetParam();
+    SimActuator sim(c.porta, 1);
+    SimHart hart(sim);
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, c.porta));
+    ASSERT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+
+    osserva = [&](FrmSelezione& d) { offerte << d.CmbPorta->currentText(); };
+    choice.port = QStringLiteral("NOPORT");
+    int ticks = 0;
+    QObject::connect(m->TmrRefHart, &QTimer::timeout, &osservatore, [&] { ++ticks; });
+
+    // The engineer opens the window and works in it.
+    QWidget* finestra = c.apri(m);
+    finestra->activateWindow();
+    QApplication::setActiveWindow(finestra);
+    ASSERT_TRUE(CicloEventi([&] { return QApplication::activeWindow() == finestra; }, 10000))
+        << "active: " << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle()) : "none");
+
+    bool tagliata = false;
+    double cpuAlTaglio = 0;
+    QElapsedTimer dalTaglio;
+    auto taglia = [&] {
+        tagliata = true;
+        cpuAlTaglio = TempoProcessore();
+        dalTaglio.start();
+        sim.stop(); // the other end of the line hangs up
+    };
+    QTimer guardia;
+    guardia.setInterval(0); // at every pass of events: a request takes well under a millisecond here
+    if (c.volte > 0) {
+        QObject::connect(&guardia, &QTimer::timeout, &osservatore, [&] {
+            if (!tagliata && hart.count(c.comando) >= c.volte)
+                taglia();
+        });
+        guardia.start();
+    }
+    const int primaDellaLettura = hart.count(c.comando);
+    c.avvia();
+    if (c.volte == 0) {
+        // The read runs through to its end: then the line goes.
+        ASSERT_TRUE(CicloEventi([&] { return hart.count(c.comando) > primaDellaLettura && !c.lettura(); }, 120000))
+            << hart.count(c.comando);
+        ASSERT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        ASSERT_EQ(QApplication::activeWindow(), finestra);
+        taglia();
+    }
+    ASSERT_TRUE(CicloEventi([&] { return tagliata; }, 120000));
+    guardia.stop();
+
+    // Found at once, from the window in front.
+    ASSERT_TRUE(CicloEventi([&] { return !offerte.isEmpty() && !Messages().isEmpty(); }, 30000))
+        << "no word of the loss " << hart.count(c.comando);
+    const double finoAllaScelta = TempoProcessore() - cpuAlTaglio;
+    const qint64 msAllaScelta = dalTaglio.elapsed();
+
+    // Then two refresh periods in the program's own event loop, which
+    // sleeps while nothing is due.
+    const double primaDelRiposo = TempoProcessore();
+    QElapsedTimer riposo;
+    riposo.start();
+    const int tickPrima = ticks;
+    ASSERT_TRUE(CicloEventi([&] { return ticks >= tickPrima + 2; }, 60000));
+    const double quota = (TempoProcessore() - primaDelRiposo) / (static_cast<double>(riposo.elapsed()) / 1000.0);
+    std::printf("[ measure  ] %s: loss told after %lld ms, %.3f processor s; then %.1f%% of a core over %lld ms\n",
+                c.nome, static_cast<long long>(msAllaScelta), finoAllaScelta, quota * 100.0,
+                static_cast<long long>(riposo.elapsed()));
+    EXPECT_LT(finoAllaScelta, 1.5) << "processor seconds from the hang-up to the port choice";
+    EXPECT_LT(quota, 0.05) << "share of a core while nothing is due";
+
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error\n\nCOM%1 maps to no device").arg(c.porta)))
+        << Messages().front().toStdString();
+    EXPECT_EQ(MsgBoxTest::Log().front().type, kMsgCritical);
+    EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(c.porta)}) << "the lost port offered once";
+    QString perche;
+    EXPECT_TRUE(c.comeDopoStop(&perche)) << perche.toStdString();
+    EXPECT_EQ(General::ComunicazioneOK, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Finestre, HangUpDavanti,
+    ::testing::Values(
+        Davanti{"GraficoDopoLaLettura", 76, &ApriGrafico, [] { FrmGraf::instance()->CmdStartGraf->click(); },
+                [] { return FrmGraf::instance()->m_bGrafRunning; }, 160, 0, &GraficoComeDopoStop}),
+    [](const ::testing::TestParamInfo<Davanti>& i) { return std::string(i.param.nome); });
 
 } // namespace
