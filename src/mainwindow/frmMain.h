@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -694,13 +695,19 @@ public:
     void TxtFrictionErrMode_DblClick();
 
     // A high-speed write whose effect on the window waits for the device's
-    // acknowledgement: `fatto` runs when the write of `var` is acknowledged,
-    // and is forgotten when the queue gives the write up.
+    // acknowledgement: `fatto` runs when the write of `var` is acknowledged.
+    // When the queue gives the write up, the window stays as it was; but an
+    // acknowledgement that comes late, while the queue still knows it for
+    // the answer to a send of that write, shows that the device took it,
+    // and `fatto` runs then: the window shows what the device holds.
     void AttendiConferma(int32_t var, std::function<void()> fatto);
     // Whether a high-speed write asked for now goes to the request queue
     // (port set up, high-speed mode, data from the device, no graph).
     bool ScritturaInviabile() const;
     void ConfermaScrittura(int32_t numPar, const QString& frame);
+    // A reply the queue set aside as the late answer to a finished or
+    // given-up request.
+    void ConfermaTardiva(int32_t numPar, const QString& frame);
     void AnnullaConferma(int32_t var);
 
     // Empties the parameter fields before a file is loaded.
@@ -709,6 +716,9 @@ public:
 private:
     void CreaBloccoControlli();
     std::map<int32_t, std::function<void()>> m_conferme;
+    // The writes given up, each with the moment it was, for as long as the
+    // queue may still take a reply as the late answer to one of its sends.
+    std::map<int32_t, std::pair<std::function<void()>, QElapsedTimer>> m_confermeAbbandonate;
 
 public:
     // ---- end of login, control locking and service state ----

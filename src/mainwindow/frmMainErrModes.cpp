@@ -3,6 +3,7 @@
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "device/HSReply.h"
+#include "link/clsComDSP.h"
 #include "mainwindow/ErrModes.h"
 #include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/frmMain.h"
@@ -173,6 +174,9 @@ bool frmMain::ScritturaInviabile() const
 
 void frmMain::AttendiConferma(int32_t var, std::function<void()> fatto)
 {
+    // A newer write of the variable: what an earlier one would have shown
+    // is no longer the choice.
+    m_confermeAbbandonate.erase(var);
     m_conferme[var] = std::move(fatto);
 }
 
@@ -192,5 +196,30 @@ void frmMain::ConfermaScrittura(int32_t numPar, const QString& frame)
 
 void frmMain::AnnullaConferma(int32_t var)
 {
-    m_conferme.erase(var);
+    auto it = m_conferme.find(var);
+    if (it == m_conferme.end())
+        return;
+    // Given up is not refused: on a line that delivers late the device may
+    // have taken every send and its acknowledgements still be on their way.
+    QElapsedTimer quando;
+    quando.start();
+    m_confermeAbbandonate[var] = {std::move(it->second), quando};
+    m_conferme.erase(it);
+}
+
+void frmMain::ConfermaTardiva(int32_t numPar, const QString& frame)
+{
+    if (numPar != 0 || m_confermeAbbandonate.empty())
+        return;
+    std::erase_if(m_confermeAbbandonate, [](const auto& voce) {
+        return voce.second.second.elapsed() > clsComDSP::kRispostaTardivaMs;
+    });
+    const int32_t var = HSReply(frame).field(1);
+    auto it = m_confermeAbbandonate.find(var);
+    if (it == m_confermeAbbandonate.end())
+        return;
+    std::function<void()> fatto = std::move(it->second.first);
+    m_confermeAbbandonate.erase(it);
+    if (fatto)
+        fatto();
 }

@@ -508,6 +508,8 @@ bool frmMain::ConsegnaRispostaAllaCoda(int32_t numPar)
     if (!tardiva) {
         FrmAdvanced::AvvisoDopoConferma(numPar, General::BufferRx);
         ConfermaScrittura(numPar, General::BufferRx);
+    } else {
+        ConfermaTardiva(numPar, General::BufferRx);
     }
     if (OsservaRisposta)
         OsservaRisposta(numPar, General::BufferRx);
