@@ -697,9 +697,10 @@ public:
     // A high-speed write whose effect on the window waits for the device's
     // acknowledgement: `fatto` runs when the write of `var` is acknowledged.
     // When the queue gives the write up, the window stays as it was; but an
-    // acknowledgement that comes late, while the queue still knows it for
-    // the answer to a send of that write, shows that the device took it,
-    // and `fatto` runs then: the window shows what the device holds.
+    // acknowledgement of `var` that comes late, before any other write of
+    // `var` is asked for (and within half a minute), is the device's answer
+    // to a send of that write: it took it, and `fatto` runs then, so that
+    // the window shows what the device holds.
     void AttendiConferma(int32_t var, std::function<void()> fatto);
     // Whether a high-speed write asked for now goes to the request queue
     // (port set up, high-speed mode, data from the device, no graph).
@@ -716,8 +717,8 @@ public:
 private:
     void CreaBloccoControlli();
     std::map<int32_t, std::function<void()>> m_conferme;
-    // The writes given up, each with the moment it was, for as long as the
-    // queue may still take a reply as the late answer to one of its sends.
+    // The writes given up, each with the moment it was, until another write
+    // of the variable is asked for.
     std::map<int32_t, std::pair<std::function<void()>, QElapsedTimer>> m_confermeAbbandonate;
 
 public:

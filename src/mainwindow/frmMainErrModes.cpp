@@ -3,7 +3,6 @@
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "device/HSReply.h"
-#include "link/clsComDSP.h"
 #include "mainwindow/ErrModes.h"
 #include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/frmMain.h"
@@ -186,8 +185,13 @@ void frmMain::ConfermaScrittura(int32_t numPar, const QString& frame)
         return;
     const int32_t var = HSReply(frame).field(1);
     auto it = m_conferme.find(var);
-    if (it == m_conferme.end())
+    if (it == m_conferme.end()) {
+        // Later than the queue remembers its sends: still the device's
+        // answer to the write given up, as no other write of the variable
+        // has been asked for since.
+        ConfermaTardiva(numPar, frame);
         return;
+    }
     std::function<void()> fatto = std::move(it->second);
     m_conferme.erase(it);
     if (fatto)
@@ -211,9 +215,8 @@ void frmMain::ConfermaTardiva(int32_t numPar, const QString& frame)
 {
     if (numPar != 0 || m_confermeAbbandonate.empty())
         return;
-    std::erase_if(m_confermeAbbandonate, [](const auto& voce) {
-        return voce.second.second.elapsed() > clsComDSP::kRispostaTardivaMs;
-    });
+    // A device held up longer is taken for lost.
+    std::erase_if(m_confermeAbbandonate, [](const auto& voce) { return voce.second.second.elapsed() > 30000; });
     const int32_t var = HSReply(frame).field(1);
     auto it = m_confermeAbbandonate.find(var);
     if (it == m_confermeAbbandonate.end())
