@@ -181,7 +181,7 @@ void frmMain::AttendiConferma(int32_t var, std::function<void()> fatto)
 
 void frmMain::ConfermaScrittura(int32_t numPar, const QString& frame)
 {
-    if (numPar != 0 || m_conferme.empty())
+    if (numPar != 0 || (m_conferme.empty() && m_confermeAbbandonate.empty()))
         return;
     const int32_t var = HSReply(frame).field(1);
     auto it = m_conferme.find(var);
