@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -729,13 +730,20 @@ public:
     void TxtFrictionErrMode_DblClick();
 
     // A high-speed write whose effect on the window waits for the device's
-    // acknowledgement: `fatto` runs when the write of `var` is acknowledged,
-    // and is forgotten when the queue gives the write up.
+    // acknowledgement: `fatto` runs when the write of `var` is acknowledged.
+    // When the queue gives the write up, the window stays as it was; but an
+    // acknowledgement of `var` that comes late, before any other write of
+    // `var` is asked for (and within half a minute), is the device's answer
+    // to a send of that write: it took it, and `fatto` runs then, so that
+    // the window shows what the device holds.
     void AttendiConferma(int32_t var, std::function<void()> fatto);
     // Whether a high-speed write asked for now goes to the request queue
     // (port set up, high-speed mode, data from the device, no graph).
     bool ScritturaInviabile() const;
     void ConfermaScrittura(int32_t numPar, const QString& frame);
+    // A reply the queue set aside as the late answer to a finished or
+    // given-up request.
+    void ConfermaTardiva(int32_t numPar, const QString& frame);
     void AnnullaConferma(int32_t var);
 
     // Empties the parameter fields before a file is loaded.
@@ -744,6 +752,9 @@ public:
 private:
     void CreaBloccoControlli();
     std::map<int32_t, std::function<void()>> m_conferme;
+    // The writes given up, each with the moment it was, until another write
+    // of the variable is asked for.
+    std::map<int32_t, std::pair<std::function<void()>, QElapsedTimer>> m_confermeAbbandonate;
 
 public:
     // ---- end of login, control locking and service state ----

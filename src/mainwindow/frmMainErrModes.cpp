@@ -173,17 +173,25 @@ bool frmMain::ScritturaInviabile() const
 
 void frmMain::AttendiConferma(int32_t var, std::function<void()> fatto)
 {
+    // A newer write of the variable: what an earlier one would have shown
+    // is no longer the choice.
+    m_confermeAbbandonate.erase(var);
     m_conferme[var] = std::move(fatto);
 }
 
 void frmMain::ConfermaScrittura(int32_t numPar, const QString& frame)
 {
-    if (numPar != 0 || m_conferme.empty())
+    if (numPar != 0 || (m_conferme.empty() && m_confermeAbbandonate.empty()))
         return;
     const int32_t var = HSReply(frame).field(1);
     auto it = m_conferme.find(var);
-    if (it == m_conferme.end())
+    if (it == m_conferme.end()) {
+        // Later than the queue remembers its sends: still the device's
+        // answer to the write given up, as no other write of the variable
+        // has been asked for since.
+        ConfermaTardiva(numPar, frame);
         return;
+    }
     std::function<void()> fatto = std::move(it->second);
     m_conferme.erase(it);
     if (fatto)
@@ -192,5 +200,29 @@ void frmMain::ConfermaScrittura(int32_t numPar, const QString& frame)
 
 void frmMain::AnnullaConferma(int32_t var)
 {
-    m_conferme.erase(var);
+    auto it = m_conferme.find(var);
+    if (it == m_conferme.end())
+        return;
+    // Given up is not refused: on a line that delivers late the device may
+    // have taken every send and its acknowledgements still be on their way.
+    QElapsedTimer quando;
+    quando.start();
+    m_confermeAbbandonate[var] = {std::move(it->second), quando};
+    m_conferme.erase(it);
+}
+
+void frmMain::ConfermaTardiva(int32_t numPar, const QString& frame)
+{
+    if (numPar != 0 || m_confermeAbbandonate.empty())
+        return;
+    // A device held up longer is taken for lost.
+    std::erase_if(m_confermeAbbandonate, [](const auto& voce) { return voce.second.second.elapsed() > 30000; });
+    const int32_t var = HSReply(frame).field(1);
+    auto it = m_confermeAbbandonate.find(var);
+    if (it == m_confermeAbbandonate.end())
+        return;
+    std::function<void()> fatto = std::move(it->second.first);
+    m_confermeAbbandonate.erase(it);
+    if (fatto)
+        fatto();
 }

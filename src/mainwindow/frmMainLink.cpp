@@ -289,6 +289,10 @@ void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool ancheP
     }
     if (General::MCom != 0 || !m_ComDSP)
         return;
+    // Another write of a variable whose write was given up: an
+    // acknowledgement of the variable that comes now may be its own.
+    if (text.size() > 4 && text.at(4) == QLatin1Char('1'))
+        m_confermeAbbandonate.erase(static_cast<int32_t>(text.left(4).toUInt(nullptr, 16)));
     m_ComDSP->Nuovo_CmdOUT(text, unaVolta);
     // The read of 50 asks the device for a read-back (its answer starts it).
     if (text == HexWord(50) + QLatin1Char('0')) {
@@ -539,6 +543,8 @@ bool frmMain::ConsegnaRispostaAllaCoda(int32_t numPar)
     if (!tardiva) {
         FrmAdvanced::AvvisoDopoConferma(numPar, General::BufferRx);
         ConfermaScrittura(numPar, General::BufferRx);
+    } else {
+        ConfermaTardiva(numPar, General::BufferRx);
     }
     if (OsservaRisposta)
         OsservaRisposta(numPar, General::BufferRx);

@@ -32,16 +32,15 @@ struct AsseLetto {
     QString errore; // empty when the axis reads as a scale
 };
 
-AsseLetto LeggiAsseDestro(const ChartPicture* pic)
+AsseLetto LeggiAsseDestro(const QImage& img, const QFont& font)
 {
     AsseLetto a;
-    const QImage img = pic->image();
-    const QFontMetrics fm(pic->font());
+    const QFontMetrics fm(font);
     // The right labels end a blank before the right edge; the widest of
     // them is narrower than this.
     const int x0 = img.width() - fm.horizontalAdvance(QStringLiteral("-00000.00bar  "));
     const QRegularExpression numero(QStringLiteral("^(-?[0-9]+(?:[.,][0-9]+)?)([^0-9]*)$"));
-    for (const ChartLabels::EtichettaLetta& e : ChartLabels::LeggiEtichette(img, x0, img.width() - 2, pic->font())) {
+    for (const ChartLabels::EtichettaLetta& e : ChartLabels::LeggiEtichette(img, x0, img.width() - 2, font)) {
         // A label that another text or a curve covers is passed over; the
         // others give the scale.
         const auto m = numero.match(e.letto.testo);
@@ -91,7 +90,8 @@ std::vector<QRgb> ColoriCurva(const FrmGraf* g, int k)
 
 // Waits until the curve of box k, read against the right axis's labels,
 // reads `valore` within one grid step, in the unit written under the box;
-// `errore` says what was read when it did not.
+// `errore` says what was read when it did not. The picture is read once per
+// drawing, and a sanitized build on a busy machine takes seconds for one.
 bool CurvaLeggeIlValore(FrmGraf* g, int k, double valore, QString& errore)
 {
     const auto* um = g->FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(%1)").arg(k));
@@ -99,9 +99,9 @@ bool CurvaLeggeIlValore(FrmGraf* g, int k, double valore, QString& errore)
         errore = QStringLiteral("no unit under box %1").arg(k);
         return false;
     }
-    return WaitFor(
-        [&] {
-            const QImage img = g->PicCrv->image();
+    return ChartLabels::AttendiDisegno(
+        g->PicCrv, [g] { return g->PicCrv->image(); },
+        [&](const QImage& img) {
             std::optional<double> riga;
             for (QRgb colore : ColoriCurva(g, k))
                 if (!riga)
@@ -110,7 +110,7 @@ bool CurvaLeggeIlValore(FrmGraf* g, int k, double valore, QString& errore)
                 errore = QStringLiteral("the curve is not drawn");
                 return false;
             }
-            const AsseLetto asse = LeggiAsseDestro(g->PicCrv);
+            const AsseLetto asse = LeggiAsseDestro(img, g->PicCrv->font());
             const auto letto = Leggi(asse, *riga, errore);
             if (!letto)
                 return false;
@@ -119,7 +119,7 @@ bool CurvaLeggeIlValore(FrmGraf* g, int k, double valore, QString& errore)
                          .arg(v).arg(asse.unita).arg(passo).arg(valore).arg(um->text());
             return asse.unita == um->text() && std::abs(v - valore) <= passo;
         },
-        10000);
+        60000);
 }
 
 // Shows only the curve of box k and picks the right-axis choice `asse`.
@@ -168,12 +168,12 @@ TEST_F(TrendHydraulicAxes, EachRightAxisReadsTheValueOfItsCurvesBox)
             }
             ASSERT_TRUE(WaitFor(
                 [&] { return m->CmbSistemaMisura->currentIndex() == c.sistema && sim.word(97) == c.sistema; },
-                20000));
+                30000));
             g->CmdStartGraf->click();
             ASSERT_TRUE(g->m_bGrafRunning);
             // The valve rests: the curves run flat at the values of their
             // boxes.
-            ASSERT_TRUE(WaitFor([&] { return Punti().size() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
+            ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
         }
         MostraSoloSu(g, c.casella, c.asse);
         if (HasFatalFailure())

@@ -22,6 +22,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -122,45 +124,117 @@ protected:
         return out;
     }
 
+    // The chart time of the oldest and of the newest point of set 0; nothing
+    // while it holds none. Read without walking the points, so that a wait
+    // that asks again and again costs no more with many points than with
+    // few.
+    std::optional<std::pair<int32_t, int32_t>> Estremi()
+    {
+        clsDataGraph& set = g->Grafico->CurveSet(0);
+        if (set.NumPunti() <= 0)
+            return std::nullopt;
+        std::vector<int32_t> v(static_cast<size_t>(std::max<int>(set.NumCurve(), 0)) + 1);
+        set.GetPoint(set.NumPunti() < set.MaxPunti() ? 0 : set.IndiceScrittura(), v);
+        const int32_t primo = v[0];
+        set.GetPoint((set.IndiceScrittura() + set.MaxPunti() - 1) % set.MaxPunti(), v);
+        return std::make_pair(primo, v[0]);
+    }
+
     // Presses Start and waits, with a deadline, until the recording's
     // points span more than `ms` of chart time; false when they did not.
     bool RegistraPer(int ms)
     {
         g->CmdStartGraf->click();
         const auto lunga = [&] {
-            const auto p = Punti();
-            return !p.empty() && p.back()[0] - p.front()[0] > ms;
+            const auto e = Estremi();
+            return e && e->second - e->first > ms;
         };
         return g->m_bGrafRunning && WaitFor(lunga, 60000);
     }
 
-    // How far the chart's clock falls behind the wall clock over `durataMs`
-    // of a recording already started: the chart time between the first
-    // sample and the newest one, against the wall time between their
-    // arrivals. Each time a newer sample is seen, its arrival less its chart
-    // time since the first sample is noted; a busy machine can only make a
-    // sample seen later than it came, so the smallest of these at the start
-    // and at the end stand for the true arrivals. Positive: the chart is
-    // behind. `ogniGiro` runs between the looks.
+    // How far the chart's clock falls behind the time as the program could
+    // know it, over `durataMs` of a recording already started. The program
+    // learns of a sample when the receiver hands its frame over; on a busy
+    // machine that comes late, by a different delay for each sample, and
+    // nothing in the program can tell. So each sample is noted as it is
+    // handed over (before the window adds it), and the chart is held to
+    // this: the first sample of each stream of the device (its clock starts
+    // again) stands at the time since the recording's first sample at which
+    // it was handed over, and the samples of a stream stand apart by the
+    // device's own time. A chart that joins each stream to the end of the
+    // one before loses the silences between them. Returns the newest
+    // point's chart time since the first point, less the time so known.
+    // Positive: the chart is behind. `ogniGiro` runs between the looks.
     // `basta`, when given, holds the measure on past `durataMs` until it is
     // true (within 120 s): on a busy machine the stream's renewals come late.
     double RitardoOrologio(int durataMs, const std::function<void()>& ogniGiro = {},
                            const std::function<bool()>& basta = {})
     {
-        if (!WaitFor([&] { return g->Grafico->NumPunti() > 0; }, 20000)) {
-            ADD_FAILURE() << "no sample came";
-            return 0;
-        }
         QElapsedTimer muro;
         muro.start();
         clsDataGraph& set = g->Grafico->CurveSet(0);
-        std::vector<int32_t> v(static_cast<size_t>(std::max<int>(set.NumCurve(), 0)) + 1);
-        set.GetPoint(0, v);
-        const int64_t primo = v[0];
-        int32_t visto = -1;
-        constexpr int64_t kFinestraMs = 3000;
-        int64_t minInizio = INT64_MAX;
-        std::vector<std::pair<int64_t, int64_t>> scarti; // arrival, its offset
+        // The sample frame handed over last, while its point is not yet seen.
+        struct Consegna {
+            int64_t quando = 0;  // ms since the measure began
+            int32_t tempo = 0;   // the device's time in the frame
+        };
+        std::optional<Consegna> inArrivo;
+        int32_t contati = set.NumPunti();
+        // The measure runs from a point whose place the program chose by the
+        // time it was handed over alone: the chart's first point, or the
+        // first of a stream.
+        bool ancorato = false;
+        int64_t primoConsegna = 0, primoGrafico = 0;
+        int64_t inizioFlusso = 0;      // hand-over of the newest stream's first sample
+        int32_t tempoInizioFlusso = 0; // and its device time
+        std::optional<int32_t> tempoPrecedente;
+        int64_t ritardo = 0;
+        int misurati = 0, ignoti = 0;
+        std::vector<int32_t> v;
+        // The point added since the last look belongs to the frame handed
+        // over last: the window adds one point per frame, right after it is
+        // handed over.
+        const auto conta = [&] {
+            const int32_t n = set.NumPunti();
+            if (n == contati)
+                return;
+            if (n == contati + 1 && inArrivo && n < set.MaxPunti()) {
+                v.resize(static_cast<size_t>(std::max<int>(set.NumCurve(), 0)) + 1);
+                set.GetPoint(set.IndiceScrittura() - 1, v);
+                const Consegna c = *inArrivo;
+                const bool nuovoFlusso = n == 1 || (tempoPrecedente && c.tempo < *tempoPrecedente);
+                if (nuovoFlusso) {
+                    inizioFlusso = c.quando;
+                    tempoInizioFlusso = c.tempo;
+                    if (!ancorato) {
+                        ancorato = true;
+                        primoConsegna = c.quando;
+                        primoGrafico = v[0];
+                    }
+                }
+                tempoPrecedente = c.tempo;
+                if (ancorato) {
+                    const int64_t noto = inizioFlusso - primoConsegna + (c.tempo - tempoInizioFlusso);
+                    ritardo = noto - (v[0] - primoGrafico);
+                    ++misurati;
+                }
+            } else {
+                ++ignoti; // points whose hand-over was not seen, or the chart cleared
+                tempoPrecedente.reset();
+            }
+            contati = n;
+            inArrivo.reset();
+        };
+        const auto osservatore = m->OsservaRisposta;
+        m->OsservaRisposta = [&, osservatore](int32_t var, const QString& frame) {
+            if (osservatore)
+                osservatore(var, frame);
+            conta();
+            bool ok = false;
+            const int32_t tempo = static_cast<int16_t>(frame.mid(5, 4).toUInt(&ok, 16) & 0xFFFF);
+            if (var == 228 && (frame.size() == 48 || frame.size() == 40) && ok)
+                inArrivo = Consegna{muro.elapsed(), tempo};
+        };
         auto finito = [&] {
             const int64_t t = muro.elapsed();
             return t >= durataMs && (!basta || basta() || t >= 120000);
@@ -169,29 +243,16 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (ogniGiro)
                 ogniGiro();
-            const int32_t ultimo = set.IndiceScrittura() - 1;
-            if (ultimo < 0 || ultimo == visto || set.NumPunti() >= set.MaxPunti()) {
-                EXPECT_LT(set.NumPunti(), set.MaxPunti()) << "the ring went round";
-                continue;
-            }
-            visto = ultimo;
-            set.GetPoint(ultimo, v);
-            const int64_t ora = muro.elapsed();
-            const int64_t scarto = ora - (v[0] - primo);
-            if (ora < kFinestraMs)
-                minInizio = std::min(minInizio, scarto);
-            scarti.emplace_back(ora, scarto);
+            conta();
         }
-        const int64_t fine = muro.elapsed();
-        int64_t minFine = INT64_MAX;
-        for (const auto& [ora, scarto] : scarti)
-            if (ora > fine - kFinestraMs)
-                minFine = std::min(minFine, scarto);
-        if (minInizio == INT64_MAX || minFine == INT64_MAX) {
-            ADD_FAILURE() << "no sample in the first or the last seconds";
+        m->OsservaRisposta = osservatore;
+        EXPECT_LT(set.NumPunti(), set.MaxPunti()) << "the ring went round";
+        EXPECT_EQ(ignoti, 0) << "points whose hand-over was not seen";
+        if (misurati < 100) {
+            ADD_FAILURE() << "only " << misurati << " samples measured";
             return 0;
         }
-        return static_cast<double>(minFine - minInizio);
+        return static_cast<double>(ritardo);
     }
 
     frmMain* m = frmMain::instance();

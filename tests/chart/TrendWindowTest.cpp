@@ -154,6 +154,30 @@ TEST_F(TrendTest, ChartClockKeepsTheWallClockAcrossStreamRenewals)
     EXPECT_NEAR(ritardo, 0, 400) << "the chart's clock is " << ritardo << " ms behind the wall clock";
 }
 
+// The user changes the unit system right after Stop, on a line that
+// delivers late: the device's stream still ends, and every reply comes
+// after the request queue has given up waiting for it. The device takes the
+// choice, and the box shows what the device holds once its acknowledgement
+// comes.
+TEST_F(TrendTest, AUnitChoiceAfterStopShowsOnceTheDeviceTookIt)
+{
+    g->show();
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 50; }, 20000));
+    g->CmdStartGraf->click();
+    ASSERT_EQ(g->CmdStartGraf->text(), "Start");
+    sim.setReplyDelay(3500);
+    const int prima = m->CmbSistemaMisura->currentIndex();
+    const int scelta = prima == 1 ? 0 : 1;
+    m->CmbSistemaMisura->setCurrentIndex(scelta);
+    emit m->CmbSistemaMisura->activated(scelta);
+    EXPECT_EQ(m->CmbSistemaMisura->currentIndex(), prima) << "shown before the device took it";
+    EXPECT_TRUE(WaitFor([&] { return sim.word(97) == scelta; }, 30000)) << "the device never got the choice";
+    EXPECT_TRUE(WaitFor([&] { return m->CmbSistemaMisura->currentIndex() == scelta; }, 30000))
+        << "the device holds " << sim.word(97) << ", the box shows " << m->CmbSistemaMisura->currentIndex();
+    sim.setReplyDelay(0);
+}
+
 // Curve ink: a saturated colour (the grid's grey, the labels' black and the
 // reference lines' dark grey are not).
 bool InchiostroCurva(QRgb c)

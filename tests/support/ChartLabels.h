@@ -2,6 +2,11 @@
 // The labels of a drawn chart (the Y-axis labels, a reference line's label)
 // as a reader finds them: read from the picture's pixels, not from the
 // chart's own variables.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,6 +17,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -349,40 +356,67 @@ inline TestoLetto LeggiTesto(const QImage& img, const QRect& zona, const QFont& 
 {
     const QRect z = zona & img.rect();
     TestoLetto out;
+    if (z.isEmpty())
+        return out;
+    // The zone's ink, taken once: every candidate reading is compared with
+    // it, and a sanitized build pays dearly for each pixel read.
+    const int w = z.width(), h = z.height();
+    std::vector<unsigned char> nero(static_cast<size_t>(w) * static_cast<size_t>(h));
     QRect ink;
-    for (int y = z.top(); y <= z.bottom(); ++y)
-        for (int x = z.left(); x <= z.right(); ++x)
-            if (Inchiostro(img.pixel(x, y))) {
-                ink |= QRect(x, y, 1, 1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (Inchiostro(img.pixel(z.left() + x, z.top() + y))) {
+                nero[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 1;
+                ink |= QRect(z.left() + x, z.top() + y, 1, 1);
                 ++out.inchiostro;
             }
     if (ink.isEmpty())
         return out;
+    // A zone read before with the same ink in the same font reads the same:
+    // a chart redrawn while a test waits mostly keeps its labels.
+    static std::map<std::pair<QString, QByteArray>, TestoLetto> letti;
+    QByteArray chiave(reinterpret_cast<const char*>(nero.data()), static_cast<qsizetype>(nero.size()));
+    chiave.append(QByteArray::number(w)).append('x').append(QByteArray::number(h));
+    const auto memoria = std::make_pair(font.key(), chiave);
+    if (const auto it = letti.find(memoria); it != letti.end())
+        return it->second;
+    if (letti.size() > 4096)
+        letti.clear();
     static const QString alfabeto =
         QStringLiteral("0123456789.,-+%()abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     const QFontMetrics fm(font);
-    // The ink of `testo` printed at column x on baseline `base`, as the
-    // picture would hold it (a light background, dark text).
-    auto rendi = [&](const QString& testo, int x, int base) {
-        QImage r(z.size(), QImage::Format_RGB32);
-        r.fill(Qt::white);
-        QPainter p(&r);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.drawText(x - z.left(), base - z.top(), testo);
-        return r;
-    };
-    // Disagreement minus agreement over columns x0..x1: a reading that
-    // explains more of the ink with no more wrong pixels scores lower.
-    auto confronta = [&](const QImage& r, int x0, int x1, int* diversi = nullptr) {
+    // Disagreement minus agreement over columns x0..x1 between the zone and
+    // `testo` printed at column x on baseline `base`, as the picture would
+    // hold it (a light background, dark text): a reading that explains more
+    // of the ink with no more wrong pixels scores lower. One canvas the size
+    // of the zone serves every reading tried (a painter's set-up costs more
+    // than the few glyphs it draws): only the columns compared are cleared
+    // and drawn.
+    QImage tela(w, h, QImage::Format_RGB32);
+    tela.fill(Qt::white);
+    QPainter pittore(&tela);
+    pittore.setFont(font);
+    pittore.setPen(Qt::black);
+    auto confronta = [&](const QString& testo, int x, int base, int x0, int x1, int* diversi = nullptr) {
+        x0 = std::max(x0, z.left());
+        x1 = std::min(x1, z.right());
         int no = 0, si = 0;
-        for (int y = z.top(); y <= z.bottom(); ++y)
-            for (int x = std::max(x0, z.left()); x <= std::min(x1, z.right()); ++x) {
-                const bool a = Inchiostro(img.pixel(x, y));
-                const bool b = Inchiostro(r.pixel(x - z.left(), y - z.top()));
-                no += a != b;
-                si += a && b;
+        if (x1 >= x0) {
+            const QRect colonne(x0 - z.left(), 0, x1 - x0 + 1, h);
+            pittore.setClipRect(colonne);
+            pittore.fillRect(colonne, Qt::white);
+            pittore.drawText(x - z.left(), base - z.top(), testo);
+            for (int y = 0; y < h; ++y) {
+                const auto* riga = reinterpret_cast<const QRgb*>(tela.constScanLine(y));
+                const unsigned char* zona = nero.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+                for (int xx = x0 - z.left(); xx <= x1 - z.left(); ++xx) {
+                    const bool a = zona[xx] != 0;
+                    const bool b = Inchiostro(riga[xx]);
+                    no += a != b;
+                    si += a && b;
+                }
             }
+        }
         if (diversi)
             *diversi = no;
         return no - si;
@@ -394,7 +428,7 @@ inline TestoLetto LeggiTesto(const QImage& img, const QRect& zona, const QFont& 
         for (QChar c : alfabeto) {
             const QString t = letto + c;
             const int fine = x + fm.horizontalAdvance(t) - 1;
-            const int v = confronta(rendi(t, x, base), inizio - 1, fine);
+            const int v = confronta(t, x, base, inizio - 1, fine);
             if (v < best)
                 best = v, meglio = c;
         }
@@ -418,7 +452,8 @@ inline TestoLetto LeggiTesto(const QImage& img, const QRect& zona, const QFont& 
         letto += glifo(letto, xMeglio, baseMeglio, &v);
     }
     out.testo = letto;
-    confronta(rendi(letto, xMeglio, baseMeglio), z.left(), z.right(), &out.diversi);
+    confronta(letto, xMeglio, baseMeglio, z.left(), z.right(), &out.diversi);
+    letti.emplace(memoria, out);
     return out;
 }
 
@@ -442,6 +477,57 @@ inline std::vector<EtichettaLetta> LeggiEtichette(const QImage& img, int x0, int
             }
     }
     return out;
+}
+
+// Waits, letting window events run, until `vale` holds for the picture
+// that `immagine` takes from the widget `quadro`; false when it did not
+// within `timeoutMs`. Reading a picture's labels costs far more than
+// drawing it, and so does taking the picture (a copy of the whole image),
+// so it is taken and read once per drawing: when the widget has been
+// painted since the last reading (every drawing asks for a paint), or,
+// should a paint go unseen, when it differs from the picture read last,
+// looked at twice a second; and once more at the deadline, for what else
+// `vale` looks at.
+inline bool AttendiDisegno(QObject* quadro, const std::function<QImage()>& immagine,
+                           const std::function<bool(const QImage&)>& vale, int timeoutMs)
+{
+    class Dipinto : public QObject {
+    public:
+        bool nuovo = true;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                nuovo = true;
+            return QObject::eventFilter(o, e);
+        }
+    } dipinto;
+    quadro->installEventFilter(&dipinto);
+    QElapsedTimer t, confronto;
+    t.start();
+    confronto.start();
+    QImage letta;
+    bool esito = false;
+    for (;;) {
+        const bool guarda = confronto.elapsed() >= 500;
+        if (dipinto.nuovo || guarda) {
+            QImage img = immagine();
+            if (guarda)
+                confronto.restart();
+            if (dipinto.nuovo || img != letta) {
+                dipinto.nuovo = false;
+                if ((esito = vale(img)))
+                    break;
+                letta = std::move(img);
+            }
+        }
+        if (t.elapsed() > timeoutMs) {
+            esito = vale(immagine());
+            break;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    quadro->removeEventFilter(&dipinto);
+    return esito;
 }
 
 } // namespace ChartLabels
