@@ -332,6 +332,10 @@ void frmMain::DispositivoIgnoto()
     ProgBarReqPos->reset();
     for (QLineEdit* box : {TActErr, TLastErr, TGasPerc})
         box->clear();
+    // The error box's colour tells an error from none: neither is known.
+    QPalette errore = TActErr->palette();
+    errore.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    TActErr->setPalette(errore);
     for (QLabel* l : {adv->TPosPerc, adv->TmA, adv->TEncoder, adv->TStepMotor, adv->TPwmPVa, adv->TPercPVa, adv->TCurrEVP1, adv->TCurrEVP2})
         if (l)
             l->clear();

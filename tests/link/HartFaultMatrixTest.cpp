@@ -244,7 +244,12 @@ TEST_F(HartLineClose, TheReadAllEndsWithItsNotice)
     // The program would have ended there: the next test starts with no
     // port error pending.
     m->RilasciaLinkAltaVelocita();
-    EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download aborted");
+    // Its word is in the one box of the loss.
+    QString box;
+    for (const auto& b : MsgBoxTest::Log())
+        if (b.text.startsWith(QStringLiteral("Com Port Error")))
+            box = b.text;
+    EXPECT_TRUE(box.contains(QStringLiteral("\n\nDownload aborted: the port was lost.\n"))) << box.toStdString();
     EXPECT_FALSE(m->RefreshAllParameters);
 }
 

@@ -471,7 +471,10 @@ TEST_F(UploadHart, AFileThatLacksValuesSendsOnlyTheWritesItFillsWhole)
         MsgBoxTest::QueueAnswer(1); // "Start Upload"
         m->ValutaUpload(caso.completo);
         EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
-        EXPECT_EQ(Commands(), caso.inviati);
+        // The device tells its service state before the first write.
+        std::vector<int> atteso{201};
+        atteso.insert(atteso.end(), caso.inviati.begin(), caso.inviati.end());
+        EXPECT_EQ(Commands(), atteso);
         QStringList controllo;
         for (int i = 0; i < FrmVfyUpload::instance()->ListPar->count(); ++i)
             controllo << FrmVfyUpload::instance()->ListPar->item(i)->text();

@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
+        sim.setWord(66, 0); // Out Of Service: the upload asks the device first
         up.install();
         AcceleraUpload();
         frmOK::instance()->hide();

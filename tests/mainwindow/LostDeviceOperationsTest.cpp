@@ -268,7 +268,8 @@ TEST_F(OperazionePersa, EachOperationStopsWithItsWordAndNothingOfItReachesTheNex
 
 // The port lost and no other chosen: each command the user gives that
 // needs the device says, in one box, that there is none and how to get one,
-// and changes nothing on screen.
+// and changes nothing on screen. Those that change the device's parameters
+// or calibration are locked outright: no device has told its service state.
 TEST_F(OperazionePersa, CommandsWithNoPortSayThereIsNoDevice)
 {
     annulla = true;
@@ -289,14 +290,11 @@ TEST_F(OperazionePersa, CommandsWithNoPortSayThereIsNoDevice)
     };
     const Comando comandi[] = {
         {"Ack", [&] { w->CmdAck->click(); }, [] { return true; }},
-        {"Start Calibration",
-         [&] { w->CmdCalibration->click(); },
-         [&] { return w->CmdCalibration->text() == QStringLiteral("Start Calibration"); }},
-        {"Calibrate 4mA", [&] { w->CmdCalib4mA->click(); }, [] { return true; }},
-        {"Calibrate 20mA", [&] { w->CmdCalib20mA->click(); }, [] { return true; }},
-        {"a parameter's editor, Send", [&] { QTest::mouseDClick(w->TKp2P, Qt::LeftButton); },
-         [&] { return w->TKp2P->text() == kp; }},
     };
+    for (QWidget* bloccato : std::initializer_list<QWidget*>{w->CmdCalibration, w->CmdCalib4mA, w->CmdCalib20mA,
+                                                               w->TKp2P})
+        EXPECT_FALSE(bloccato->isEnabled()) << bloccato->objectName().toStdString();
+    EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
     for (const Comando& c : comandi) {
         SCOPED_TRACE(c.nome);
         MsgBoxTest::Clear();
