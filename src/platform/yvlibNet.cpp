@@ -138,9 +138,9 @@ void SorvegliaLinea(QSerialPort::SerialPortError e)
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [opening] {
+            g_closeQueued = false;
             if (opening != g_opening || !g_port)
                 return; // closed or opened anew meanwhile
-            g_closeQueued = false;
             if (!PortaSparita())
                 return; // an exchange since found the line alive
             EClosePort();

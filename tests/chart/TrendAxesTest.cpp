@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <string>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -137,54 +139,55 @@ void MostraSoloSu(FrmGraf* g, int k, const char* asse)
 // is for, alone: the newest point of the curve, read against the axis's
 // labels, is the number in the curve's box, within one grid step, and the
 // labels carry the unit written under the box.
-TEST_F(TrendHydraulicAxes, EachRightAxisReadsTheValueOfItsCurvesBox)
+// One case a test: each records and reads the picture on its own, so that a
+// machine busy with sanitized copies runs them side by side, not in a row.
+struct AsseCaso {
+    const char* nome;
+    int sistema;      // the main window's "Units": 0 Metric, 1 Imperial
+    const char* asse; // the right-axis choice
+    int casella;      // the curve's check box and readout column
+    QLabel* FrmGraf::*lettura;
+};
+
+class TrendHydraulicAxis : public TrendHydraulicAxes, public ::testing::WithParamInterface<AsseCaso> {};
+
+TEST_P(TrendHydraulicAxis, ReadsTheValueOfItsCurvesBox)
 {
+    const AsseCaso& c = GetParam();
     sim.setWord(507, 2048); // the first proportional valve's current: 1500 mA
     g->show();
     g->resize(1280, 690);
-
-    const struct {
-        int sistema;      // the main window's "Units": 0 Metric, 1 Imperial
-        const char* asse; // the right-axis choice
-        int casella;      // the curve's check box and readout column
-        QLabel* lettura;
-    } casi[] = {
-        {0, "Press", 3, g->LbPA},   {0, "Delta Press", 8, g->LbDP}, {0, "Error", 9, g->LbErr},
-        {0, "Step Motor", 6, g->LbSMotor}, {1, "Press", 4, g->LbPB},   {1, "Delta Press", 8, g->LbDP},
-    };
-
-    for (const auto& c : casi) {
-        SCOPED_TRACE(QStringLiteral("%1, units %2").arg(QLatin1String(c.asse)).arg(c.sistema).toStdString());
-        if (!g->m_bGrafRunning || m->CmbSistemaMisura->currentIndex() != c.sistema) {
-            // The user picks the unit system (nothing but the samples goes
-            // to the device while a recording runs) and the device takes
-            // it; then records.
-            if (g->m_bGrafRunning)
-                g->CmdStartGraf->click();
-            ASSERT_FALSE(g->m_bGrafRunning);
-            if (m->CmbSistemaMisura->currentIndex() != c.sistema) {
-                m->CmbSistemaMisura->setCurrentIndex(c.sistema);
-                emit m->CmbSistemaMisura->activated(c.sistema);
-            }
-            ASSERT_TRUE(WaitFor(
-                [&] { return m->CmbSistemaMisura->currentIndex() == c.sistema && sim.word(97) == c.sistema; },
-                30000));
-            g->CmdStartGraf->click();
-            ASSERT_TRUE(g->m_bGrafRunning);
-            // The valve rests: the curves run flat at the values of their
-            // boxes.
-            ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
-        }
-        MostraSoloSu(g, c.casella, c.asse);
-        if (HasFatalFailure())
-            return;
-        QString errore;
-        EXPECT_TRUE(CurvaLeggeIlValore(g, c.casella, DisplayFormat::Valore(c.lettura->text()), errore))
-            << errore.toStdString();
+    // The user picks the unit system (nothing but the samples goes to the
+    // device while a recording runs) and the device takes it; then records.
+    if (m->CmbSistemaMisura->currentIndex() != c.sistema) {
+        m->CmbSistemaMisura->setCurrentIndex(c.sistema);
+        emit m->CmbSistemaMisura->activated(c.sistema);
     }
+    ASSERT_TRUE(
+        WaitFor([&] { return m->CmbSistemaMisura->currentIndex() == c.sistema && sim.word(97) == c.sistema; }, 30000));
+    g->CmdStartGraf->click();
+    ASSERT_TRUE(g->m_bGrafRunning);
+    // The valve rests: the curves run flat at the values of their boxes.
+    ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
+    MostraSoloSu(g, c.casella, c.asse);
+    if (HasFatalFailure())
+        return;
+    QString errore;
+    EXPECT_TRUE(CurvaLeggeIlValore(g, c.casella, DisplayFormat::Valore((g->*c.lettura)->text()), errore))
+        << errore.toStdString();
     g->CmdStartGraf->click();
     EXPECT_FALSE(g->m_bGrafRunning);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachRightAxis, TrendHydraulicAxis,
+    ::testing::Values(AsseCaso{"PressMetric", 0, "Press", 3, &FrmGraf::LbPA},
+                      AsseCaso{"DeltaPressMetric", 0, "Delta Press", 8, &FrmGraf::LbDP},
+                      AsseCaso{"ErrorMetric", 0, "Error", 9, &FrmGraf::LbErr},
+                      AsseCaso{"StepMotorMetric", 0, "Step Motor", 6, &FrmGraf::LbSMotor},
+                      AsseCaso{"PressImperial", 1, "Press", 4, &FrmGraf::LbPB},
+                      AsseCaso{"DeltaPressImperial", 1, "Delta Press", 8, &FrmGraf::LbDP}),
+    [](const ::testing::TestParamInfo<AsseCaso>& i) { return std::string(i.param.nome); });
 
 // A graph recorded on each system type is saved, the chart cleared and the
 // graph taken back with "Graph Compare": for each pressure choice of the
