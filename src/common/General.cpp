@@ -1,4 +1,5 @@
 #include "common/General.h"
+#include "common/DispositivoPerso.h"
 #include "link/SerialWrapper.h"
 
 #include <chrono>
@@ -7,6 +8,8 @@ namespace General {
 
 void Reset()
 {
+    // The unknown state of a device lost is the run's, like the rest here.
+    DispositivoPerso::Reset();
     ChiaviFileParametri.reset();
     MCom = -1;
     ModCom = 0;
