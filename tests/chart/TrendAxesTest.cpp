@@ -169,14 +169,17 @@ TEST_P(TrendHydraulicAxis, ReadsTheValueOfItsCurvesBox)
     ASSERT_TRUE(g->m_bGrafRunning);
     // The valve rests: the curves run flat at the values of their boxes.
     ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
+    // The box's value as the recording stops: the picture is then read
+    // still, not redrawn every 200 ms under the reader (slow on a busy
+    // machine with sanitizers).
+    const QString valore = (g->*c.lettura)->text();
+    g->CmdStartGraf->click();
+    ASSERT_FALSE(g->m_bGrafRunning);
     MostraSoloSu(g, c.casella, c.asse);
     if (HasFatalFailure())
         return;
     QString errore;
-    EXPECT_TRUE(CurvaLeggeIlValore(g, c.casella, DisplayFormat::Valore((g->*c.lettura)->text()), errore))
-        << errore.toStdString();
-    g->CmdStartGraf->click();
-    EXPECT_FALSE(g->m_bGrafRunning);
+    EXPECT_TRUE(CurvaLeggeIlValore(g, c.casella, DisplayFormat::Valore(valore), errore)) << errore.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
