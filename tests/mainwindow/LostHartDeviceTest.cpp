@@ -48,6 +48,9 @@ protected:
         SerialWrapper::ChiudiPorta();
         General::StatoPorta = -1;
         m->txtLongAddress->clear();
+        // A port lost and not replaced is offered again by the next
+        // Download: the next test starts with none pending.
+        m->RilasciaLinkAltaVelocita();
         StartupFixture::TearDown();
     }
 
