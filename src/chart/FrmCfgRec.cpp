@@ -232,13 +232,14 @@ QString FrmCfgRec::FermaPerPortaPersa()
     // be written into this file as if it were the same actuator. Every
     // record was closed as it was written: the file is whole as it stands.
     StopRec();
-    m_motivoStop = QStringLiteral("the port was lost.");
+    m_motivoStop = DispositivoPerso::Motivo() + QLatin1Char('.');
     PuntoRecDisponibile = false;
     AggiornaFinestra();
     const QString record = m_NumRecord == 1 ? QStringLiteral("the 1 record") : QStringLiteral("the %1 records").arg(m_NumRecord);
-    return QStringLiteral("Data Recording stopped: the port was lost.\n%1 keeps %2 written until then. "
-                          "Start a new recording (Data Recording > Status) once a device is on the port.")
-        .arg(QDir::toNativeSeparators(NomeFileRec), record);
+    return QStringLiteral("Data Recording stopped: %1.\n%2 keeps %3 written until then. "
+                          "Start a new recording (Data Recording > Status) %4.")
+        .arg(DispositivoPerso::Motivo(), QDir::toNativeSeparators(NomeFileRec), record,
+             DispositivoPerso::QuandoDiNuovo());
 }
 
 void FrmCfgRec::TimerRec_Timer()

@@ -250,7 +250,8 @@ QString FrmGraf::FinePerPortaPersa()
     m_LetturaHartFinita = false;
     if (diUnTest)
         return {};
-    return QStringLiteral("The graph stopped: the port was lost.\nStart it again once a device is on the port.");
+    return QStringLiteral("The graph stopped: %1.\nStart it again %2.")
+        .arg(DispositivoPerso::Motivo(), DispositivoPerso::QuandoDiNuovo());
 }
 
 void FrmGraf::ChiudiGrafico()

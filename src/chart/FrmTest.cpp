@@ -80,9 +80,8 @@ QString FrmTest::FinePerPortaPersa()
     FrmGraf* g = FrmGraf::instance();
     g->SistemaStatoControlli();
     g->StopGrafico();
-    return QStringLiteral("Cyclic Move Test aborted: the port was lost.\nIt stopped after %1 moves; start it again "
-                          "once a device is on the port.")
-        .arg(TCount->text());
+    return QStringLiteral("Cyclic Move Test aborted: %1.\nIt stopped after %2 moves; start it again %3.")
+        .arg(DispositivoPerso::Motivo(), TCount->text(), DispositivoPerso::QuandoDiNuovo());
 }
 
 bool FrmTest::eventFilter(QObject* watched, QEvent* event)

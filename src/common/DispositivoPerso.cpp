@@ -22,6 +22,7 @@ std::vector<Voce>& Voci()
 int g_annunci = 0;
 bool g_ignoto = false;
 int g_statiNotati = 0;
+Causa g_causa = Causa::PortaPersa;
 
 void Sfoltisci()
 {
@@ -39,9 +40,12 @@ void Registra(QObject* owner, Fine fine)
     Voci().push_back({owner, std::move(fine)});
 }
 
-QStringList Annuncia(int persa)
+QStringList Annuncia(int persa, Causa causa)
 {
     Sfoltisci();
+    // A loss told inside another keeps the first one's words.
+    if (g_annunci == 0)
+        g_causa = causa;
     ++g_annunci;
     QStringList parole;
     // A copy: an ending may create a window that registers itself.
@@ -60,6 +64,23 @@ QStringList Annuncia(int persa)
     }
     --g_annunci;
     return parole;
+}
+
+Causa CausaAnnuncio()
+{
+    return g_causa;
+}
+
+QString Motivo()
+{
+    return g_causa == Causa::Silenzio ? QStringLiteral("the device stopped answering")
+                                      : QStringLiteral("the port was lost");
+}
+
+QString QuandoDiNuovo()
+{
+    return g_causa == Causa::Silenzio ? QStringLiteral("once the device answers again")
+                                      : QStringLiteral("once a device is on the port");
 }
 
 bool InAnnuncio()
@@ -93,6 +114,7 @@ void Reset()
     Sfoltisci();
     g_ignoto = false;
     g_annunci = 0;
+    g_causa = Causa::PortaPersa;
 }
 
 } // namespace DispositivoPerso

@@ -23,10 +23,23 @@ using Fine = std::function<QString(int persa)>;
 // is the order of the ending.
 void Registra(QObject* owner, Fine fine);
 
+// Why the device went: its port was lost, or it stopped answering on a
+// port that stays open. The endings say it in their words.
+enum class Causa { PortaPersa, Silenzio };
+
 // Ends every registered operation that runs, in order; returns their words
 // (one entry for each that was running). A second loss while one is being
 // told only adds what is still running.
-QStringList Annuncia(int persa);
+QStringList Annuncia(int persa, Causa causa = Causa::PortaPersa);
+
+// The cause of the loss being told (of the last one told, after it).
+Causa CausaAnnuncio();
+// The cause as the endings say it: "the port was lost" or "the device
+// stopped answering".
+QString Motivo();
+// When to start again, as the endings say it: "once a device is on the
+// port" or "once the device answers again".
+QString QuandoDiNuovo();
 
 // True while Annuncia runs: an operation that ends here must not start a
 // request of its own on the way out.

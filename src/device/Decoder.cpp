@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 
+#include "common/DispositivoPerso.h"
 #include "common/General.h"
 #include "common/Messages.h"
 #include "device/DecoderBranches.h"
@@ -260,6 +261,7 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
     }
 
     const QString porta = QStringLiteral("COM%1").arg(General::PortCom);
+    const bool muto = DispositivoPerso::CausaAnnuncio() == DispositivoPerso::Causa::Silenzio;
     QString notizia;
     QString avviso;
     if (dopoUpload) {
@@ -288,10 +290,14 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
             break;
         default: // the port lost: its box is the one word, no notice
             notizia.clear();
-            avviso = QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was lost, "
-                                    "and %2\n%3")
-                         .arg(persa)
-                         .arg(inviati, DopoPortaPersa());
+            avviso = muto ? QStringLiteral("The upload went through, but the read-back after it did not: the "
+                                           "device on COM%1 stopped answering, and %2\n%3")
+                                .arg(persa)
+                                .arg(inviati, DopoSilenzio())
+                          : QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was "
+                                           "lost, and %2\n%3")
+                                .arg(persa)
+                                .arg(inviati, DopoPortaPersa());
             break;
         }
     } else {
@@ -318,10 +324,15 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
                              .arg(porta);
             break;
         case FineLettura::PortaPersa:
-            avviso = QStringLiteral("Download aborted: the port was lost.\nCOM%1 was lost during the read-back: the "
-                                    "values shown are not all from one device. %2")
-                         .arg(persa)
-                         .arg(DopoPortaPersa());
+            avviso = muto ? QStringLiteral("Download aborted: the device stopped answering.\nThe device on COM%1 "
+                                           "stopped answering during the read-back: the values shown are not all "
+                                           "read from it. %2")
+                                .arg(persa)
+                                .arg(DopoSilenzio())
+                          : QStringLiteral("Download aborted: the port was lost.\nCOM%1 was lost during the "
+                                           "read-back: the values shown are not all from one device. %2")
+                                .arg(persa)
+                                .arg(DopoPortaPersa());
             break;
         default: // "Abort": the user stopped it and needs no word
             break;

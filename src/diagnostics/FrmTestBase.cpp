@@ -51,9 +51,9 @@ QString FrmTestBase::FinePerPortaPersa()
     AbilitaModificaParametri(true, false);
     StatoTest = kNonAvviato;
     AggiornaInterfaccia();
-    const QString riga = NomeTest() + QStringLiteral(" Test aborted: the port was lost.");
+    const QString riga = NomeTest() + QStringLiteral(" Test aborted: %1.").arg(DispositivoPerso::Motivo());
     AggiungiEventoTest(riga);
-    return riga + QStringLiteral("\nStart the test again once a device is on the port.");
+    return riga + QStringLiteral("\nStart the test again %1.").arg(DispositivoPerso::QuandoDiNuovo());
 }
 
 void FrmTestBase::CreaScheletro(const QString& testoEsci)

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -249,6 +250,8 @@ public:
     bool PortaPersa(int persa, bool maiAperta = false);
     // What to do for a Download after a lost port, as the boxes say it.
     static QString DopoPortaPersa();
+    // The same after a device that stopped answering on its open port.
+    static QString DopoSilenzio();
     // A chained download (read-back, upload, counters, event log) that ran
     // when port `persa` was lost ends here with a word: its remaining
     // requests were meant for the device that went, and the one now on the
@@ -493,6 +496,43 @@ private:
     int m_perditeHart = 0;         // HART operations a lost port ended, for PerditeHart
     bool m_rileggiDopoPerdita = false; // the device on a port chosen after a loss is still to be identified
     bool m_scaricaDopoPerdita = false; // ... and read back, the loss having cut nothing
+
+    // ---- a device that stops answering on its open port (frmMainSilenzio.cpp) ----
+public:
+    void CreaSilenzio();
+    // A request (or a HART attempt) went out: the time without an answer
+    // counts from the first one after the last sign of life.
+    void RichiestaAlDispositivo();
+    // Characters came from the device (good or damaged): it is alive; a
+    // silent device is met again as a new one.
+    void VitaDalDispositivo();
+    // The device has not answered for the silence time while asked: the one
+    // event of a lost device, with its own cause and the port kept open.
+    void DispositivoSilenzioso();
+    // True while the device on the open port is silent.
+    bool DispositivoMuto() const { return m_muto; }
+    // "The device on COMn does not answer since hh:mm:ss".
+    QString TestoSilenzio(bool maiuscola = true) const;
+    // One quiet poll of a silent device (no box, no retries).
+    void SondaSilenzio();
+    // A Download or Upload on a silent device: one word, nothing started.
+    bool SilenzioBlocca(const QString& operazione);
+
+private:
+    int SogliaSilenzioMs() const;
+    bool SilenzioScaduto() const;
+    bool SilenzioAmmesso() const;
+    void VerificaSilenzio();
+    void RitornoDalSilenzio();
+    QTimer* m_timerSilenzio = nullptr;
+    QElapsedTimer m_senzaRisposta; // since the first request unanswered
+    QElapsedTimer m_sonda;         // since the last quiet poll
+    QDateTime m_ultimaVita;        // the last sign of life
+    bool m_vitaVista = false;      // the device was heard since the link was set up
+    bool m_muto = false;
+    bool m_boxSilenzio = false;    // the box of the silence is open
+    bool m_vitaDuranteBox = false; // ... and the device answered meanwhile
+    bool m_sondaInCorso = false;
 
 public:
 

@@ -86,8 +86,9 @@ QString frmMain::CalibrazionePersa()
     Stato = static_cast<int16_t>(Stato & ~0x6);
     VisualizzaStato();
     CmdCalibration->setText(QStringLiteral("Start Calibration"));
-    return QStringLiteral("Calibration stopped: the port was lost.\nThe device may not have finished it: once a "
-                          "device is on the port, check Cal. OK and calibrate again if it is not ticked.");
+    return QStringLiteral("Calibration stopped: %1.\nThe device may not have finished it: %2, check Cal. OK "
+                          "and calibrate again if it is not ticked.")
+        .arg(DispositivoPerso::Motivo(), DispositivoPerso::QuandoDiNuovo());
 }
 
 void frmMain::ComandoCalibrazione(int32_t tipo)

@@ -67,6 +67,10 @@ void frmMain::SvuotaCoda()
 
 bool frmMain::PortaPersa(int persa, bool maiAperta)
 {
+    // A port that goes supersedes a silence: its device is met afresh on
+    // the port chosen.
+    m_muto = false;
+    m_senzaRisposta.invalidate();
     m_comPortError = true;
     TimerComDSP->stop();
     // Before any word: the queue is emptied, every operation that ran on the
@@ -226,6 +230,12 @@ bool frmMain::StatoServizioPerUpload()
     return true;
 }
 
+QString frmMain::DopoSilenzio()
+{
+    // The port stays open: the device that answers again is read as new.
+    return QStringLiteral("Once the device answers again, choose Device > Download to read it.");
+}
+
 QString frmMain::DopoPortaPersa()
 {
     // Said before the port is chosen: the device to read is the one on the
@@ -247,17 +257,22 @@ void frmMain::RiprendiSetDaCaricare()
 QString frmMain::InterrompiPerPortaPersa(int persa)
 {
     // Said before the port is chosen, so it names no port to come.
-    const QString deNuovo = QStringLiteral("once a device is on the port.");
+    const bool muto = DispositivoPerso::CausaAnnuncio() == DispositivoPerso::Causa::Silenzio;
+    const QString deNuovo = DispositivoPerso::QuandoDiNuovo() + QLatin1Char('.');
+    const QString motivo = DispositivoPerso::Motivo();
     QString testo;
     if (UploadParameters) {
         // The device that went may hold part of the set; the one now on the
         // port never opened an upload, so nothing closes it there.
         UploadPortaPersa();
         RiprendiSetDaCaricare();
-        testo = QStringLiteral("Upload aborted: the port was lost.\nCOM%1 was lost during the upload: the device did "
-                               "not get the whole parameter set. The set is still shown: choose Device > Upload "
-                               "again once a device is on the port, with the device Out Of Service.")
-                    .arg(persa);
+        testo = QStringLiteral("Upload aborted: %1.\n%2 during the upload: the device did not get the whole "
+                               "parameter set. The set is still shown: choose Device > Upload again %3, with the "
+                               "device Out Of Service.")
+                    .arg(motivo,
+                         muto ? QStringLiteral("The device on COM%1 stopped answering").arg(persa)
+                              : QStringLiteral("COM%1 was lost").arg(persa),
+                         DispositivoPerso::QuandoDiNuovo());
     } else if (RefreshAllParameters || LetturaRichiesta || LetturaDopoUpload) {
         // Also the read of 50 still waiting: it would start the read-back
         // on the device chosen next.
@@ -267,8 +282,8 @@ QString frmMain::InterrompiPerPortaPersa(int persa)
         // the download on the device chosen next.
         FineOperazione(3);
         ProssimaVar = 0;
-        testo = QStringLiteral("The counter download stopped: the port was lost.\nDownload the counters again %1")
-                    .arg(deNuovo);
+        testo = QStringLiteral("The counter download stopped: %1.\nDownload the counters again %2")
+                    .arg(motivo, deNuovo);
     } else if (DownloadEventLog || EventiRichiesti) {
         if (DownloadEventLog) {
             ArchivioEventi::ChiudiLetturaEventi();
@@ -277,8 +292,8 @@ QString frmMain::InterrompiPerPortaPersa(int persa)
             FrmDiagno::instance()->DownloadEventiMancato();
         }
         ProssimaVar = 0;
-        testo = QStringLiteral("The event log download stopped: the port was lost.\nRead the event log again %1")
-                    .arg(deNuovo);
+        testo = QStringLiteral("The event log download stopped: %1.\nRead the event log again %2")
+                    .arg(motivo, deNuovo);
     } else {
         return {};
     }

@@ -68,6 +68,10 @@ bool frmMain::HARTRunRequest(int command, int parameter, int16_t* parametroResti
     // device is asked nothing until a port is open again.
     if (m_Packet && m_Packet->PortHandle() < 0)
         return false;
+    // A silent device is asked nothing but whether it is back (quietly,
+    // by the refresh's timer).
+    if (m_muto)
+        return false;
     CursoreAttesa cursore(Qt::BusyCursor);
     bool result = false;
     if (txtLongAddress->text().trimmed().isEmpty())
@@ -112,6 +116,7 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         int16_t p = static_cast<int16_t>(parameter);
         if (pk.Prepare(static_cast<int16_t>(command), p)) {
             const bool longFrame = !txtLongAddress->text().trimmed().isEmpty();
+            RichiestaAlDispositivo();
             pk.Complete(static_cast<int16_t>(command), txtPollingAddress->text(), longFrame);
             pk.SendRec(static_cast<int16_t>(command), txtPollingAddress->text(), longFrame, PosizioneModoHart());
         }
@@ -127,6 +132,10 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
             PortaHartPersa();
             break;
         }
+        // Any reply, also a damaged one, is a sign of the device; a time-out
+        // that has lasted the silence time makes it silent (below).
+        if (linkError != 2 && linkError != 9 && !(linkError == 10 && errorCode == kPortGone))
+            VitaDalDispositivo();
         const QString n = QString::number(attempt);
         // A refusal is an answer, and request data that could not be built
         // say nothing of the device; every other failure means that no
@@ -185,6 +194,12 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
                         success = true;
                     }
                 }
+            }
+            // Nothing came for the silence time: the one event of a lost
+            // device, instead of more attempts and a box of their own.
+            if (!success && SilenzioScaduto()) {
+                DispositivoSilenzioso();
+                return false;
             }
             break;
         }
@@ -293,6 +308,13 @@ void frmMain::TmrRefHart_Timer()
     // A read-all or write-all owns the packet object until it ends: a
     // refresh started from inside one of its requests would overwrite the
     // request in progress.
+    if (General::MCom == 1 && m_muto) {
+        // Whichever window is in front: only the poll, quietly.
+        TmrRefHart->stop();
+        SondaSilenzio();
+        TmrRefHart->start();
+        return;
+    }
     if (!active || RefreshAllParameters)
         return;
     TmrRefHart->stop();

@@ -55,6 +55,8 @@ void frmMain::CreaLink()
     TimerUpload = NuovoTimer(this, kUploadMs, &frmMain::TimerUpload_Timer);
     TimerSlowRef = NuovoTimer(this, kSlowRefMs, &frmMain::TimerSlowRef_Timer);
 
+    CreaSilenzio();
+
     Shape1 = new ShapeLamp(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFillColor(kLampBlack);
@@ -107,6 +109,9 @@ void frmMain::RilasciaLinkAltaVelocita()
     m_comPortError = false;
     m_collegamentoAvuto = false;
     m_portaPersa = -1;
+    m_muto = m_vitaVista = m_boxSilenzio = m_vitaDuranteBox = false;
+    m_senzaRisposta.invalidate();
+    m_timerSilenzio->stop();
     LetturaRichiesta = m_risposta50Scartata = false;
     ContatoriRichiesti = EventiRichiesti = false;
     DownloadInAttesa = false;
@@ -250,8 +255,15 @@ bool frmMain::SenzaDispositivo()
                        : General::MCom == 1 ? General::StatoPorta != 0 || SerialWrapper::PortaHartFallita
                                                   || (m_Packet && m_Packet->PortHandle() < 0)
                                             : true;
-    if (!senza)
-        return false;
+    if (!senza) {
+        if (!m_muto)
+            return false;
+        MsgBoxMessage(QStringLiteral("Nothing was sent: %1.\nCheck the device, its power and its cable: once it "
+                                     "answers again it is read as a new device.")
+                          .arg(TestoSilenzio(false)),
+                      kMsgExclamation, General::TitoloApplicazione);
+        return true;
+    }
     // Asked once by each command the user gives, before its first request:
     // one command is one word, however many requests it would have sent.
     MsgBoxMessage(TestoSenzaDispositivo(), kMsgExclamation, General::TitoloApplicazione);
@@ -278,6 +290,9 @@ QString frmMain::PercheSenzaPorta() const
 void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool anchePerGrafico)
 {
     if (General::StatoPorta < 0)
+        return;
+    // Nothing is asked of a silent device but whether it is back.
+    if (m_muto && !m_sondaInCorso)
         return;
     if (GrafInCorso && !anchePerGrafico) {
         bool ok = false;
@@ -560,12 +575,16 @@ void frmMain::SetComOK()
     TimeTMOutComm->stop();
     TimeTMOutComm->start();
     General::ComunicazioneOK = -1;
+    VitaDalDispositivo();
 }
 
 void frmMain::TimeTMOutComm_Timer()
 {
     General::ComunicazioneOK = 0;
     TimeTMOutComm->stop();
+    // The lamp goes red at once; the device is called silent only when the
+    // silence lasts (a late reply on a live line is no silence).
+    VerificaSilenzio();
 }
 
 void frmMain::TmrLampeggio_Timer()
@@ -596,6 +615,11 @@ void frmMain::TimerSlowRef_Timer()
 {
     if (!m_IniPar || !m_SlowRef || !m_IniPar->ReadComplete())
         return;
+    // A silent device is only asked, quietly, whether it is back.
+    if (m_muto) {
+        SondaSilenzio();
+        return;
+    }
     if (DownloadInAttesa) {
         AvviaDownloadParametri();
         return;

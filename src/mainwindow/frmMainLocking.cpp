@@ -172,7 +172,9 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     FrmTable* table = FrmTable::instance();
 
     // 1. Warning line.
-    if (stato == 1)
+    if (m_muto)
+        LbWarning->setText(TestoSilenzio() + QStringLiteral(": Parameters Locked"));
+    else if (stato == 1)
         LbWarning->setText(QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE"));
     else if (ignoto)
         LbWarning->setText(QStringLiteral("Service State Unknown: Parameters Locked"));

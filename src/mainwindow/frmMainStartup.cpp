@@ -584,7 +584,7 @@ bool frmMain::PortaPerOperazione(const QString& operazione)
     // first frame ("Com Port Error", with the choice of another port).
     const bool porta = General::MCom == 1 ? General::StatoPorta == 0 : General::PortCom != -1;
     if (porta)
-        return true;
+        return !SilenzioBlocca(operazione);
     if (m_portaPersa != -1) {
         // The port was lost and not replaced ("not now"): it is offered
         // again, first in the list; Cancel leaves things as they are.
@@ -726,6 +726,10 @@ void frmMain::ResetAvvio()
     AdvancedRefresh = RecordingData = CommandAborted = false;
     PuntoGrafSlowDisponibile = false;
     m_rileggiDopoPerdita = m_scaricaDopoPerdita = m_avviato = false;
+    m_muto = m_vitaVista = m_boxSilenzio = m_vitaDuranteBox = false;
+    m_senzaRisposta.invalidate();
+    if (m_timerSilenzio)
+        m_timerSilenzio->stop();
     DispositivoPerso::Reset();
     // The trips the former device reported are not the next one's.
     StatoTripHw = StatoTripErr = 0;

@@ -112,7 +112,12 @@ bool frmMain::LeggiDopoUploadHART()
 {
     FrmWait::instance()->lblAttivita->setText(QStringLiteral("Reading back"));
     Avanzamento(0);
-    return LeggiTuttoHART();
+    // A device lost under it is told in the words of an upload that went
+    // through.
+    LetturaDopoUpload = true;
+    const bool letta = LeggiTuttoHART();
+    LetturaDopoUpload = false;
+    return letta;
 }
 
 void frmMain::LeggiDopoUpload()
@@ -324,7 +329,8 @@ bool frmMain::UploadParametriHART(bool bCompleto)
         MsgBoxAPI(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller."), kMsgExclamation,
                   General::TitoloApplicazione);
     }
-    if (!rilettura)
+    // A device lost under the read-back has said it in the box of the loss.
+    if (!rilettura && PerditeHart() == perdite)
         MsgBoxAPI(QStringLiteral("The upload went through, but the read-back after it did not: the boxes show the "
                                  "values sent, which the device may hold rounded."),
                   kMsgExclamation, General::TitoloApplicazione);

@@ -300,15 +300,14 @@ TEST_F(LostHartDevice, ADeadPortIsShownOnceAndAgainOnlyAfterTheDeviceAnswered)
         EXPECT_EQ(c, kRosso) << c.name().toStdString();
 }
 
-// A Download the user starts on a lost device says why it fails, with the
-// text of its failed request, then "Download aborted"; once per Download
-// and at every Download, while the live refresh keeps to its one box per
-// loss. The device either stops answering (time-out) or its line closes.
+// A Download the user starts on a device that stopped answering says why
+// it is not started, once per Download and at every Download, while the
+// device stays silent behind the one box of its silence.
 struct Perdita {
     const char* nome;
     bool lineaChiusa;
-    const char* refresh;  // the live refresh's box, once
-    const char* download; // each Download's box, once
+    const char* refresh;  // the start of the silence's box, once
+    const char* download; // the start of each Download's box, once
 };
 
 void PrintTo(const Perdita& p, std::ostream* os)
@@ -348,7 +347,8 @@ TEST_P(DownloadSuPerdita, EachDownloadSaysWhyOnceWhileTheRefreshStaysQuiet)
         hart.setSilent(true);
     ASSERT_TRUE(AttendiBox(1));
     ASSERT_TRUE(Refreshes(2));
-    ASSERT_EQ(Messages(), QStringList{QString::fromLatin1(p.refresh)}) << "the refresh said it once";
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().front().startsWith(QString::fromLatin1(p.refresh))) << "the silence said once";
 
     frmOK* ok = frmOK::instance();
     Notizia notizia(ok);
@@ -359,10 +359,11 @@ TEST_P(DownloadSuPerdita, EachDownloadSaysWhyOnceWhileTheRefreshStaysQuiet)
         ok->LblStato->clear();
         notizia.boxPrima.clear();
         m->MnuDownload->trigger();
-        ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && ok->isVisible(); }, 90000));
-        EXPECT_EQ(Messages(), QStringList{QString::fromLatin1(p.download)});
-        EXPECT_EQ(ok->LblStato->text(), QStringLiteral("Download aborted"));
-        EXPECT_EQ(notizia.boxPrima, std::vector<size_t>{1}) << "the reason comes before the notice";
+        ASSERT_TRUE(AttendiBox(1));
+        ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+        EXPECT_TRUE(Messages().front().startsWith(QString::fromLatin1(p.download))) << Messages().front().toStdString();
+        EXPECT_FALSE(m->RefreshAllParameters) << "nothing started";
+        EXPECT_TRUE(notizia.boxPrima.empty()) << "no notice of a read-back that did not start";
     }
     ok->hide();
     FrmWait::instance()->hide();
@@ -377,7 +378,8 @@ TEST_P(DownloadSuPerdita, EachDownloadSaysWhyOnceWhileTheRefreshStaysQuiet)
 
 INSTANTIATE_TEST_SUITE_P(
     SilenzioELineaChiusa, DownloadSuPerdita,
-    ::testing::Values(Perdita{"Silenzio", false, "5) TIMEOUT for Command 200", "5) TIMEOUT for Command 12"}),
+    ::testing::Values(Perdita{"Silenzio", false, "The device on COM65 does not answer since ",
+                              "Download not started: the device on COM65 does not answer since "}),
     [](const ::testing::TestParamInfo<Perdita>& i) { return std::string(i.param.nome); });
 
 // The line goes while Device > Download reads the device back: the

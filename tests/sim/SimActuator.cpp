@@ -567,6 +567,8 @@ void SimActuator::handleRequest(const QByteArray& text)
 
 void SimActuator::queueReply(const QByteArray& frame)
 {
+    if (m_mute)
+        return;
     if (m_drop > 0) {
         --m_drop;
         return;
@@ -678,6 +680,14 @@ void SimActuator::dropReplies(int count)
 {
     std::lock_guard lock(m_mutex);
     m_drop = count;
+}
+
+void SimActuator::setMute(bool mute)
+{
+    std::lock_guard lock(m_mutex);
+    m_mute = mute;
+    if (mute)
+        m_out.clear();
 }
 
 void SimActuator::setReplyDelay(int ms)

@@ -57,6 +57,11 @@ public:
 
     // ---- Fault injection ----
     void dropReplies(int count);          // the next `count` replies are not sent
+    // A device that stops answering while its line stays open (powered off
+    // behind its adapter, its cable pulled at its own end): every reply and
+    // stream frame, and those still waiting, are lost until it is switched
+    // back; it keeps reading what it is sent.
+    void setMute(bool mute);
     void setReplyDelay(int ms);           // every reply leaves this much later, in order
     // The next `count` requests received make every reply still waiting leave
     // at once, in order, before their own: a busy device catching up when
@@ -253,6 +258,7 @@ private:
     QByteArray m_suffix;
     QByteArray m_replacement;
     bool m_replace = false;
+    bool m_mute = false;
     bool m_lowerCase = false;
     bool m_fePresent = true;
     bool m_liveMotion = true;

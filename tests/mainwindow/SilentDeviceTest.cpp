@@ -1,0 +1,318 @@
+// The simulated actuator stops answering while its line stays open (a
+// device powered off behind its adapter, a cable pulled at its own end) and,
+// some seconds later, answers again; on both links, from the program's own
+// start-up and on its own timers. The silence is the one event of a lost
+// device: one box, read by the user for some seconds, with the state
+// already changed behind it; nothing shown as live; what ran ends with its
+// word; quiet polling meanwhile; and the device that answers again is read
+// as a new one. A device that answers slowly is not silent.
+#include "ConnectedStartupFixture.h"
+#include "HartSupport.h"
+#include "ModalSupport.h"
+#include "SimUpload.h"
+#include "UploadSet.h"
+#include "chart/FrmCfgRec.h"
+#include "chart/HistoryFile.h"
+#include "mainwindow/frmOK.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QTimer>
+
+#include <atomic>
+
+namespace {
+
+struct Collegamento {
+    const char* nome;
+    int link; // 0 high-speed, 1 HART
+    int porta;
+};
+
+void PrintTo(const Collegamento& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+int RecordNelFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray d = f.readAll();
+    HistoryFile::Lettore l(reinterpret_cast<const uchar*>(d.constData()), d.size());
+    HistoryFile::Record r;
+    int n = 0;
+    for (HistoryFile::TipoRecord t; (t = l.Prossimo(r)) != HistoryFile::kFine;)
+        if (t == HistoryFile::kDati)
+            ++n;
+    return n;
+}
+
+class SilentDevice : public ConnectedStartupFixture {
+protected:
+    void SetUp() override
+    {
+        ConnectedStartupFixture::SetUp();
+        // The engineer also names the recording's file.
+        utente = std::make_unique<UtenteModale>(
+            [this](QWidget* w) {
+                if (auto* d = qobject_cast<FrmSelezione*>(w))
+                    Scegli(*d);
+                else if (auto* f = qobject_cast<QFileDialog*>(w))
+                    ScriviNomeFile(*f, percorso);
+            },
+            limiteModaleMs);
+    }
+
+    void TearDown() override
+    {
+        MsgBoxTest::SetReadingTime(0);
+        if (sim)
+            sim->setMute(false);
+        FrmCfgRec* rec = FrmCfgRec::instance();
+        if (rec->StatoRec == 2)
+            rec->CmdSS->click();
+        rec->hide();
+        frmOK::instance()->hide();
+        m->FinestraPrincipaleAttiva = nullptr;
+        ConnectedStartupFixture::TearDown();
+    }
+
+    // The program started on the device, its live values shown.
+    void Avvia(int link, int porta)
+    {
+        m_link = link;
+        ASSERT_TRUE(AvviaCollegato(link, 1, porta));
+        if (link == 1)
+            m->FinestraPrincipaleAttiva = [] { return true; };
+        ASSERT_TRUE(MostraFinoAFineAvvio());
+        ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 60000));
+        MsgBoxTest::Clear();
+    }
+
+    // What the device was asked: its type, its service state, and the
+    // quiet poll of a silent device.
+    int LettureTipo() const { return m_link == 0 ? sim->requestCount("00990") : hart->count(202); }
+    int LettureStato() const { return m_link == 0 ? sim->requestCount("00420") : hart->count(201); }
+    int Sonde() const { return m_link == 0 ? sim->requestCount("00990") : hart->count(0); }
+
+    static bool AttendiBox(size_t n) { return WaitFor([&] { return MsgBoxTest::Log().size() >= n; }, 90000); }
+
+    QString Porta() const { return QStringLiteral("COM%1").arg(sim->portNumber()); }
+
+    int m_link = 0;
+    std::atomic<int> lettureDopo50{-1};
+    // Declared before the fixture's device goes: it outlives its hooks.
+    std::unique_ptr<SimUpload> upload;
+    QTemporaryDir dir;
+    QString percorso = dir.filePath(QStringLiteral("Diag.bin"));
+};
+
+class SilentDeviceOnBothLinks : public SilentDevice, public ::testing::WithParamInterface<Collegamento> {};
+
+TEST_P(SilentDeviceOnBothLinks, IsOneBoxWithNothingShownAsLiveAndTheDeviceThatAnswersAgainIsReadAsNew)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(GetParam().link, GetParam().porta));
+    MsgBoxTest::SetReadingTime(3000);
+    const QTime zitto = QTime::currentTime();
+    sim->setMute(true);
+    ASSERT_TRUE(AttendiBox(1));
+    // Read while the user still reads the box: the state changed before it.
+    const QString posizione = m->TPosPerc->text();
+    const QString pressione = m->TPI->text();
+    const QString errore = m->TActErr->text();
+    const int stato = m->CmbStatoServ->currentIndex();
+    const int barra = m->ProgBarActPos->value();
+    const QString avviso = m->LbWarning->text();
+    const bool aperta = m->PortaAperta();
+
+    const MsgBoxTest::Shown box = MsgBoxTest::Log().front();
+    const QRegularExpression inizio(QStringLiteral("^The device on %1 does not answer since (\\d\\d:\\d\\d:\\d\\d)\\.")
+                                        .arg(Porta()));
+    const QRegularExpressionMatch da = inizio.match(box.text);
+    ASSERT_TRUE(da.hasMatch()) << box.text.toStdString();
+    const QTime dalle = QTime::fromString(da.captured(1), QStringLiteral("HH:mm:ss"));
+    // Since the last sign of life: at most a refresh before the device fell
+    // silent, never after.
+    EXPECT_LE(dalle.secsTo(zitto), 10) << da.captured(1).toStdString();
+    EXPECT_GE(dalle.secsTo(zitto), 0) << da.captured(1).toStdString();
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral(
+        "The port stays open and the device is asked again now and then: when it answers, it is read as a new "
+        "device (its type, its service state). Check the device, its power and its cable.")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.modal);
+    EXPECT_TRUE(posizione.isEmpty()) << posizione.toStdString();
+    EXPECT_TRUE(pressione.isEmpty()) << pressione.toStdString();
+    EXPECT_TRUE(errore.isEmpty()) << errore.toStdString();
+    EXPECT_EQ(stato, -1) << "the service state is not known";
+    EXPECT_EQ(barra, m->ProgBarActPos->minimum() - 1) << "the position bar shows nothing";
+    EXPECT_EQ(avviso, QStringLiteral("The device on %1 does not answer since %2: Parameters Locked")
+                          .arg(Porta(), da.captured(1)));
+    EXPECT_TRUE(aperta) << "the port stays open";
+    EXPECT_FALSE(m->CmbStatoServ->isEnabled()) << "an unknown state locks";
+
+    // Quiet polling: no box per poll, nothing shown as live.
+    const int sonde = Sonde();
+    ASSERT_TRUE(WaitFor([&] { return Sonde() >= sonde + 3; }, 60000));
+    EXPECT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(m->TPosPerc->text().isEmpty());
+    EXPECT_TRUE(m->DispositivoMuto());
+
+    // It answers again: read as a device met on the port.
+    const int tipi = LettureTipo();
+    const int stati = LettureStato();
+    sim->setMute(false);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return !m->TPosPerc->text().isEmpty() && !m->TPI->text().isEmpty() && m->CmbStatoServ->currentIndex() >= 0;
+        },
+        60000));
+    EXPECT_GT(LettureTipo(), tipi) << "its type was read";
+    EXPECT_GT(LettureStato(), stati) << "its service state was read";
+    EXPECT_FALSE(m->DispositivoMuto());
+    EXPECT_FALSE(m->LbWarning->text().contains(QStringLiteral("does not answer"))) << m->LbWarning->text().toStdString();
+    EXPECT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+}
+
+TEST_P(SilentDeviceOnBothLinks, ASlowDeviceThatAnswersIsNotSilent)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(GetParam().link, GetParam().porta));
+    // Slower than the high-speed link's time-out, within HART's.
+    sim->setReplyDelay(GetParam().link == 0 ? 1500 : 700);
+    const auto answered = [&] { return GetParam().link == 0 ? static_cast<int>(sim->requests().size()) : hart->count(48); };
+    const int prima = answered();
+    // Several times the silence time.
+    ASSERT_TRUE(WaitFor([&] { return answered() >= prima + (GetParam().link == 0 ? 12 : 3); }, 120000));
+    EXPECT_FALSE(m->DispositivoMuto());
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_FALSE(m->TPosPerc->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, SilentDeviceOnBothLinks,
+                         ::testing::Values(Collegamento{"AltaVelocita", 0, 71}, Collegamento{"Hart", 1, 72}),
+                         [](const ::testing::TestParamInfo<Collegamento>& i) { return std::string(i.param.nome); });
+
+TEST_F(SilentDevice, DataRecordingStopsWithItsWordAndTakesNothingOfTheDeviceThatAnswersAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(0, 73));
+    FrmCfgRec* rec = FrmCfgRec::instance();
+    rec->TFreqRec->setText(QStringLiteral("1"));
+    rec->show();
+    rec->CmdSS->click();
+    ASSERT_EQ(rec->StatoRec, 2);
+    ASSERT_TRUE(WaitFor([&] { return rec->LbNumRec->text().toInt() >= 2; }, 30000));
+    MsgBoxTest::SetReadingTime(2000);
+    sim->setMute(true);
+    ASSERT_TRUE(AttendiBox(1));
+    const QString statoAlBox = rec->LbDescStatusRec->text();
+    const int scritti = rec->LbNumRec->text().toInt();
+    EXPECT_TRUE(Messages().front().contains(
+        QStringLiteral("\n\nData Recording stopped: the device stopped answering.\n%1 keeps the %2 records written "
+                       "until then. Start a new recording (Data Recording > Status) once the device answers "
+                       "again.\n\n")
+            .arg(QDir::toNativeSeparators(percorso))
+            .arg(scritti)))
+        << Messages().front().toStdString();
+    EXPECT_EQ(statoAlBox, QStringLiteral("Recording stopped: the device stopped answering."));
+    EXPECT_EQ(rec->CmdSS->text(), QStringLiteral("Start"));
+    EXPECT_EQ(RecordNelFile(percorso), scritti);
+
+    sim->setMute(false);
+    ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && m->CmbStatoServ->currentIndex() >= 0; },
+                        60000));
+    // Some seconds of live values from the device that answers again.
+    const int letture = static_cast<int>(sim->requests().size());
+    ASSERT_TRUE(WaitFor([&] { return static_cast<int>(sim->requests().size()) >= letture + 30; }, 30000));
+    EXPECT_EQ(rec->StatoRec, 3);
+    EXPECT_EQ(rec->LbNumRec->text().toInt(), scritti);
+    EXPECT_EQ(RecordNelFile(percorso), scritti) << "nothing of the device met again without the user's choice";
+    EXPECT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+}
+
+TEST_F(SilentDevice, ADownloadCutBySilenceSaysWhyInTheOneBoxAndOneOnTheSilentDeviceIsNotStarted)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(0, 74));
+    frmOK* ok = frmOK::instance();
+    ok->hide();
+    ok->LblStato->clear();
+    MsgBoxTest::SetReadingTime(2000);
+    // The device falls silent ten reads into the read-back.
+    lettureDopo50 = -1;
+    sim->setReadHandler([this](SimActuator& d, int var) {
+        if (var == 50)
+            lettureDopo50 = 0;
+        else if (lettureDopo50 >= 0 && ++lettureDopo50 == 10)
+            d.setMute(true);
+    });
+    // The read-back's wait window is modal: the menu entry returns when it
+    // has ended.
+    QTimer::singleShot(0, m->MnuDownload, &QAction::trigger);
+    ASSERT_TRUE(AttendiBox(1));
+    ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && !FrmWait::instance()->isVisible(); }, 30000));
+    const QString box = Messages().front();
+    EXPECT_TRUE(box.startsWith(QStringLiteral("The device on %1 does not answer since ").arg(Porta())))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("\n\nDownload aborted: the device stopped answering.\nThe device on %1 "
+                                            "stopped answering during the read-back: the values shown are not all "
+                                            "read from it. Once the device answers again, choose Device > Download "
+                                            "to read it.\n\n")
+                                 .arg(Porta())))
+        << box.toStdString();
+    EXPECT_TRUE(ok->LblStato->text().isEmpty() || !ok->isVisible()) << ok->LblStato->text().toStdString();
+    EXPECT_NE(ok->LblStato->text(), QStringLiteral("Download failed"));
+
+    // Device > Download while it is silent: one word, nothing started.
+    const int sonde = Sonde();
+    ASSERT_TRUE(WaitFor([&] { return Sonde() > sonde; }, 30000)) << "the box has been read";
+    m->MnuDownload->trigger();
+    ASSERT_TRUE(AttendiBox(2));
+    EXPECT_TRUE(Messages().at(1).startsWith(
+        QStringLiteral("Download not started: the device on %1 does not answer since ").arg(Porta())))
+        << Messages().at(1).toStdString();
+    EXPECT_FALSE(m->RefreshAllParameters);
+    EXPECT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
+}
+
+TEST_F(SilentDevice, AnUploadsReadBackOnADeviceGoneSilentSaysSoInTheOneBox)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(1, 75));
+    sim->setWord(66, 0); // Out Of Service: the device takes the set
+    upload = std::make_unique<SimUpload>(*sim);
+    SimUpload& up = *upload;
+    up.installHart(*hart);
+    // The device falls silent early in the read-back after the upload: at
+    // the first request after the closing 142 that reaches the hook.
+    const SimHart::CommandHandler scritture = hart->commandHandler();
+    hart->setCommandHandler([this, scritture](int command, const QByteArray& data, QByteArray& payload, int& rc) {
+        if (command != 142 && upload->hartCommits() > 0)
+            sim->setMute(true);
+        return scritture(command, data, payload, rc);
+    });
+    UploadSet::Valido();
+    RiempiListeAssegnazioneHart();
+    frmOK::instance()->LblStato->clear();
+    MsgBoxTest::SetReadingTime(2000);
+    EXPECT_TRUE(m->UploadParametriHART(false));
+    EXPECT_EQ(up.hartCommits(), 1) << frmOK::instance()->LblStato->text().toStdString();
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    const QString box = Messages().front();
+    EXPECT_TRUE(box.startsWith(QStringLiteral("The device on %1 does not answer since ").arg(Porta())))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral(
+        "\n\nThe upload went through, but the read-back after it did not: the device on %1 stopped answering, and "
+        "the boxes show the values sent, which the device may hold rounded.\nOnce the device answers again, choose "
+        "Device > Download to read it.\n\n").arg(Porta())))
+        << box.toStdString();
+    EXPECT_FALSE(frmOK::instance()->isVisible()) << frmOK::instance()->LblStato->text().toStdString();
+    EXPECT_FALSE(m->RefreshAllParameters);
+    EXPECT_TRUE(m->TPosPerc->text().isEmpty());
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), -1);
+}
+
+} // namespace
