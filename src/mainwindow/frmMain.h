@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSet>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -502,7 +503,7 @@ public:
     void CreaSilenzio();
     // A request (or a HART attempt) went out: the time without an answer
     // counts from the first one after the last sign of life.
-    void RichiestaAlDispositivo();
+    void RichiestaAlDispositivo(int32_t var = -1);
     // Characters came from the device (good or damaged): it is alive; a
     // silent device is met again as a new one.
     void VitaDalDispositivo();
@@ -526,6 +527,7 @@ private:
     void RitornoDalSilenzio();
     QTimer* m_timerSilenzio = nullptr;
     QElapsedTimer m_senzaRisposta; // since the first request unanswered
+    QSet<int32_t> m_variabiliSenzaRisposta; // which ones (two are enough)
     QElapsedTimer m_sonda;         // since the last quiet poll
     QDateTime m_ultimaVita;        // the last sign of life
     bool m_vitaVista = false;      // the device was heard since the link was set up

@@ -71,6 +71,7 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     // the port chosen.
     m_muto = false;
     m_senzaRisposta.invalidate();
+    m_variabiliSenzaRisposta.clear();
     m_comPortError = true;
     TimerComDSP->stop();
     // Before any word: the queue is emptied, every operation that ran on the

@@ -111,6 +111,7 @@ void frmMain::RilasciaLinkAltaVelocita()
     m_portaPersa = -1;
     m_muto = m_vitaVista = m_boxSilenzio = m_vitaDuranteBox = false;
     m_senzaRisposta.invalidate();
+    m_variabiliSenzaRisposta.clear();
     m_timerSilenzio->stop();
     LetturaRichiesta = m_risposta50Scartata = false;
     ContatoriRichiesti = EventiRichiesti = false;

@@ -46,10 +46,12 @@ int frmMain::SogliaSilenzioMs() const
     return General::MCom == 1 ? kSilenzioHartMs : kSilenzioAltaVelocitaMs;
 }
 
-void frmMain::RichiestaAlDispositivo()
+void frmMain::RichiestaAlDispositivo(int32_t var)
 {
     if (!m_senzaRisposta.isValid())
         m_senzaRisposta.start();
+    if (m_variabiliSenzaRisposta.size() < 2)
+        m_variabiliSenzaRisposta.insert(var);
     // Over HART the exchange blocks: its own attempts look at the time.
     if (General::MCom == 0 && m_timerSilenzio && !m_muto && !m_timerSilenzio->isActive())
         m_timerSilenzio->start(static_cast<int>(
@@ -59,6 +61,7 @@ void frmMain::RichiestaAlDispositivo()
 void frmMain::VitaDalDispositivo()
 {
     m_senzaRisposta.invalidate();
+    m_variabiliSenzaRisposta.clear();
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
     m_ultimaVita = QDateTime::currentDateTime();
@@ -76,7 +79,13 @@ void frmMain::VitaDalDispositivo()
 
 bool frmMain::SilenzioScaduto() const
 {
-    return m_senzaRisposta.isValid() && m_senzaRisposta.elapsed() >= SogliaSilenzioMs() && SilenzioAmmesso();
+    // On the high-speed link a device that leaves one variable unanswered
+    // (a setting its firmware lacks) still answers the others: it is silent
+    // only when two different requests, or the trend's sample stream, went
+    // unanswered.
+    const bool diverse = General::MCom == 1 || m_variabiliSenzaRisposta.size() >= 2 || GrafInCorso;
+    return m_senzaRisposta.isValid() && m_senzaRisposta.elapsed() >= SogliaSilenzioMs() && diverse &&
+           SilenzioAmmesso();
 }
 
 bool frmMain::SilenzioAmmesso() const
@@ -101,7 +110,8 @@ void frmMain::VerificaSilenzio()
         m_timerSilenzio->start(static_cast<int>(resto));
         return;
     }
-    if (SilenzioAmmesso())
+    // Otherwise the next request looks again.
+    if (SilenzioScaduto())
         DispositivoSilenzioso();
 }
 

@@ -728,6 +728,7 @@ void frmMain::ResetAvvio()
     m_rileggiDopoPerdita = m_scaricaDopoPerdita = m_avviato = false;
     m_muto = m_vitaVista = m_boxSilenzio = m_vitaDuranteBox = false;
     m_senzaRisposta.invalidate();
+    m_variabiliSenzaRisposta.clear();
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
     DispositivoPerso::Reset();
