@@ -500,13 +500,23 @@ bool RigaPresa(const Chiave& c, const QString& riga)
     return LeggiChiaveValori(riga, c.key, pezzi, c.punti);
 }
 
+// Whether a parameter counts for the link in use: the ones HART neither
+// reads nor uploads are written empty over HART, and lack nothing there.
+bool Contato(const Chiave& c)
+{
+    static const QStringList soloAltaVelocita = {QStringLiteral("UsrPosGain = "), QStringLiteral("UsrPosOfs = "),
+                                                 QStringLiteral("SDPreTrTime = "), QStringLiteral("SDLTime = "),
+                                                 QStringLiteral("TripDelay = ")};
+    return Parametro(c) && c.scritta() && !(General::MCom == 1 && soloAltaVelocita.contains(c.key));
+}
+
 // The parameters the program writes for this device that the file did not
 // give, in file order (each with its " = ").
 QStringList Mancanti(const std::vector<Chiave>& tabella, const QSet<QString>& presenti)
 {
     QStringList mancanti;
     for (const Chiave& c : tabella)
-        if (Parametro(c) && c.scritta() && !presenti.contains(c.key))
+        if (Contato(c) && !presenti.contains(c.key))
             mancanti << c.key;
     return mancanti;
 }
@@ -713,7 +723,7 @@ bool CaricaParametriWX(const QString& path)
     QStringList avvisi;
     int parametri = 0;
     for (const Chiave& c : tabella)
-        if (Parametro(c) && c.scritta())
+        if (Contato(c))
             ++parametri;
     const qsizetype mancanti = Mancanti(tabella, presenti).size();
     if (mancanti > 0)

@@ -8,6 +8,7 @@
 #include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "SimHart.h"
+#include "SimUpload.h"
 #include "StartupFixture.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
@@ -166,7 +167,9 @@ TEST_P(AvvioHart, LocksWhatTheDevicesServiceStateForbidsBeforeAnyDownload)
         EXPECT_EQ(m->CmbStatoServ->currentIndex(), -1);
         EXPECT_EQ(m->LbWarning->text(), kIgnoto);
         AttesiModifiche(false);
-        // The live refresh asks again until the device answers.
+        // The live refresh (the main window in front) asks again until the
+        // device answers.
+        ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
         ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == c.indice; }, 60000))
             << m->CmbStatoServ->currentText().toStdString();
         EXPECT_EQ(hart.count(201), 3);
@@ -219,6 +222,7 @@ TEST_P(IdentificazioneRifiutata, IsAskedAgainUntilTheDeviceAnswersAndReadBackOnc
     SimActuator tornato(c.porta, 1);
     SimHart hartTornato(tornato);
     hart.install();
+    sim.setWord(66, 0);
     ASSERT_TRUE(sim.start());
     ASSERT_NO_FATAL_FAILURE(Avvia(c.porta));
     ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
@@ -289,7 +293,12 @@ TEST_F(HartServiceState, AnUploadWhoseReadBackIsCutLeavesTheFilesSetToUploadAgai
     SimHart hart(sim);
     SimActuator nuovo(kPorta, 1);
     SimHart hartNuovo(nuovo);
+    SimUpload up(sim);
+    SimUpload upNuovo(nuovo);
     hart.install();
+    up.installHart(hart);
+    sim.setWord(66, 0);
+    nuovo.setWord(66, 0);
     ASSERT_TRUE(sim.start());
     ASSERT_NO_FATAL_FAILURE(Avvia(kPorta));
     ASSERT_TRUE(Accedi(2));
@@ -319,18 +328,24 @@ TEST_F(HartServiceState, AnUploadWhoseReadBackIsCutLeavesTheFilesSetToUploadAgai
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(testo.toLatin1());
     f.close();
+    MsgBoxTest::Clear();
     {
         UtenteFile nome({percorso});
         m->MnuLoad->trigger();
     }
+    // A file saved over HART lacks nothing over HART.
+    EXPECT_TRUE(Parole().isEmpty()) << Parole().join('|').toStdString();
     ASSERT_EQ(General::OrigineDati, 2);
     ASSERT_EQ(m->TKp2P->text(), QStringLiteral("3.4"));
-    ASSERT_TRUE(m->mnuUpload->isEnabled());
+    ASSERT_TRUE(m->mnuUpload->isEnabled()) << m->LbWarning->text().toStdString() << " "
+                                           << m->CmbStatoServ->currentIndex() << " " << frmMain::PasswordLevel()
+                                           << " " << Messages().join('|').toStdString();
     ASSERT_NE(kpDispositivo, QStringLiteral("3.4"));
 
     // The line goes once the read-back after the upload has begun; a new
     // device comes on the port.
     hartNuovo.install();
+    upNuovo.installHart(hartNuovo);
     TornaAllaScelta(nuovo, kPorta);
     MsgBoxTest::Clear();
     const int letture = hart.count(12);
@@ -351,7 +366,9 @@ TEST_F(HartServiceState, AnUploadWhoseReadBackIsCutLeavesTheFilesSetToUploadAgai
     MsgBoxTest::QueueAnswer(1);
     m->mnuUpload->trigger();
     ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty() && !m->RefreshAllParameters && !m->UploadParameters; },
-                        120000));
+                        120000))
+        << tagliata << " 140:" << hart.count(140) << " 142:" << hart.count(142) << " 12:" << hart.count(12) << " "
+        << Messages().join('|').toStdString();
     taglia.stop();
     ASSERT_TRUE(tagliata);
     Pump(300);

@@ -571,7 +571,7 @@ TEST_F(DownloadOutcome, DamagedRepliesAmongGoodOnesAreNoSilence)
 {
     const std::vector<int32_t> lista = Download::ListaPerVersione(General::VersioneDSP);
     std::vector<int> danneggiate;
-    for (size_t i = lista.size() / 2; i < lista.size() && danneggiate.size() < 4; ++i)
+    for (size_t i = lista.size() / 3; i < lista.size() && danneggiate.size() < 4; ++i)
         if (lista[i] != 0)
             danneggiate.push_back(lista[i]);
     ASSERT_EQ(danneggiate.size(), 4u);

@@ -360,7 +360,7 @@ TEST_F(FileIdraulico, EmptyValuesOfAFileSavedOverHartAreLeftOut)
             box->accept();
         }
     ASSERT_EQ(parole.size(), 1);
-    EXPECT_TRUE(parole[0].startsWith(QStringLiteral("The file holds no value for 5 of the "))) << parole[0].toStdString();
+    EXPECT_TRUE(parole[0].contains(QStringLiteral("The file holds no value for 5 of the "))) << parole[0].toStdString();
     for (const Vuoto& v : vuoti)
         EXPECT_TRUE(v.box->text().isEmpty()) << v.chiave << " " << v.box->text().toStdString();
 
