@@ -100,7 +100,8 @@ bool frmMain::LeggiTuttoHART()
         // Its identification is the one a device met after a loss waits
         // for (one of the other type is refused by the decoder).
         auto identificato = [this]() {
-            if (General::TipoAppliDSP == General::TipoAppli)
+            if (m_Packet && m_Packet->GetCommand() == 202 && m_Packet->GetError() == 0 &&
+                General::TipoAppliDSP == General::TipoAppli)
                 m_rileggiDopoPerdita = false;
             return true;
         };

@@ -895,7 +895,14 @@ TEST_F(DownloadOutcome, AfterALostPortNothingOfTheGoneDeviceIsShownOrTakenForThe
         EXPECT_FALSE(w->TKp2P->isEnabled()) << "parameter edit with the service state unknown";
         w->MnuLoad->trigger(); // the set saved before
         ASSERT_EQ(General::OrigineDati, 2);
-        EXPECT_FALSE(w->mnuUpload->isEnabled()) << "upload with the service state unknown";
+        // A file's set with no device stays editable: nothing of it reaches
+        // a device until an upload, which offers the port and reads the
+        // state itself. With a device on the port that has not told its
+        // state, nothing is uploaded.
+        if (c.annulla)
+            EXPECT_TRUE(w->mnuUpload->isEnabled() && w->TKp2P->isEnabled()) << "a file's set with no device";
+        else
+            EXPECT_FALSE(w->mnuUpload->isEnabled()) << "upload with the service state unknown";
         if (c.annulla) {
             annulla = false;
             preparaNuovo = {}; // the device comes back as it was
