@@ -214,7 +214,7 @@ void frmMain::SondaSilenzio()
     const int errore = pk.GetError();
     if (errore != 2 && errore != 9 && !(errore == 10 && pk.GetErrorCode() == kPortGone))
         VitaDalDispositivo();
-    if (!m_muto && std::exchange(m_rileggiDopoPerdita, false) && PortaAperta())
+    if (!m_muto && m_rileggiDopoPerdita && PortaAperta())
         RileggiDopoPerdita();
 }
 
