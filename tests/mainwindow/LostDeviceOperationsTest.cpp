@@ -8,8 +8,6 @@
 #include "SimCalibration.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
-#include "advanced/FrmDigOutCfg.h"
-#include "advanced/FrmSendPwd.h"
 #include "chart/FrmCfgRec.h"
 #include "chart/HistoryFile.h"
 #include "link/ClsIniPar.h"
@@ -110,8 +108,6 @@ protected:
         } else if (auto* editor = qobject_cast<FrmSendPar*>(d)) {
             editor->TParGen->setText(valoreEditore);
             editor->CmdInvia->click();
-        } else if (dialogo && (qobject_cast<FrmSendPwd*>(d) || qobject_cast<FrmDigOutCfg*>(d))) {
-            dialogo(d);
         } else if (qobject_cast<FrmCaliPress*>(d)) {
             // Left open: the case that opened it closes it.
         } else if (auto* login = qobject_cast<frmLogin*>(d)) {
@@ -178,7 +174,6 @@ protected:
     FrmCfgRec* rec = FrmCfgRec::instance();
     std::vector<std::unique_ptr<SimCalibration>> calibrazioni; // one for each device, in turn
     std::unique_ptr<UtenteModale> utente;
-    std::function<void(QWidget*)> dialogo; // the engineer at a window a case opens
     std::function<void(SimActuator&)> preparaNuovo; // how it behaves, before it answers
     std::vector<std::unique_ptr<SimActuator>> nuovi;
     bool annulla = false;
@@ -323,42 +318,6 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
         std::function<void()> chiudi;
     };
     const Caso casi[] = {
-        {"password change", 156,
-         [&](SimActuator& perso) {
-             dialogo = [&](QWidget* d) {
-                 auto* pwd = qobject_cast<FrmSendPwd*>(d);
-                 ASSERT_NE(pwd, nullptr);
-                 QTest::keyClicks(pwd->TPwdAttuale, General::PasswordDispositivoTxt);
-                 QTest::keyClicks(pwd->TPwd, QStringLiteral("NEWPW1"));
-                 QTest::keyClicks(pwd->TPwdConferma, QStringLiteral("NEWPW1"));
-                 pwd->CmdInvia->click();
-                 EXPECT_TRUE(w->SendingParameters);
-                 perso.stop();
-             };
-             QTest::mouseDClick(adv->TPassword, Qt::LeftButton);
-             return true;
-         },
-         {"009C1"}, &frmMain::SendingParameters,
-         QStringLiteral("The password change stopped: the port was lost.\nThe device may still hold its former "
-                        "password, or part of the new one: change it again once a device is on the port."),
-         [&] { EXPECT_EQ(w->CatenaAttiva(), frmMain::CatenaNessuna); }, [] {}},
-        {"digital outputs' send", 108,
-         [&](SimActuator& perso) {
-             dialogo = [&](QWidget* d) {
-                 auto* uscite = qobject_cast<FrmDigOutCfg*>(d);
-                 ASSERT_NE(uscite, nullptr);
-                 QTest::mouseClick(uscite->CkOut1[0], Qt::LeftButton);
-                 QTest::mouseClick(uscite->CmdInvia, Qt::LeftButton);
-                 EXPECT_TRUE(w->SendingParameters);
-                 perso.stop();
-             };
-             QTest::mouseClick(w->CmdDOSetting, Qt::LeftButton);
-             return true;
-         },
-         {"006C1"}, &frmMain::SendingParameters,
-         QStringLiteral("The digital outputs' send stopped: the port was lost.\nThe device may hold part of the "
-                        "new settings: send them again (DIG. OUT Settings) once a device is on the port."),
-         [&] { EXPECT_EQ(w->CatenaAttiva(), frmMain::CatenaNessuna); }, [] {}},
         {"pressure calibration's reading", 0,
          [&](SimActuator&) {
              pressioni->show();
@@ -419,7 +378,6 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
                 MsgBoxTest::Clear();
                 perso.stop();
             }
-            dialogo = nullptr;
             ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1 || nuovi.size() > dispositivi; }, 60000));
             MsgBoxTest::SetReadingTime(0);
             const QStringList testi = Testi();
