@@ -210,12 +210,19 @@ bool frmMain::StatoServizioPerUpload()
     m_attesaStatoUpload = true;
     if (General::MCom == 1) {
         // A device met after a loss and not yet identified is identified
-        // first: one of the other type is refused there.
-        if (std::exchange(m_rileggiDopoPerdita, false) && !IdentificaSistemaHart()) {
-            m_attesaStatoUpload = false;
-            return false;
+        // first: one of the other type is refused there (with its own word).
+        // One that does not answer stays to be identified.
+        if (m_rileggiDopoPerdita) {
+            if (IdentificaSistemaHart())
+                m_rileggiDopoPerdita = false;
+            else if ((General::TipoAppliDSP == 1 || General::TipoAppliDSP == 2) &&
+                     General::TipoAppliDSP != General::TipoAppli) {
+                m_attesaStatoUpload = false;
+                return false;
+            }
         }
-        letto = HARTRunRequest(201) && DispositivoPerso::StatiServizioNotati() != richiesta;
+        letto = !m_rileggiDopoPerdita && HARTRunRequest(201) &&
+                DispositivoPerso::StatiServizioNotati() != richiesta;
     } else {
         // A device not identified yet is asked its type first; its state
         // counts only once it has told it.
@@ -305,7 +312,12 @@ QString frmMain::InterrompiPerPortaPersa(int persa)
     } else if (RefreshAllParameters || LetturaRichiesta || LetturaDopoUpload) {
         // Also the read of 50 still waiting: it would start the read-back
         // on the device chosen next.
+        const bool dopoUpload = LetturaDopoUpload;
         testo = ConcludiLettura(FineLettura::PortaPersa, persa);
+        // An upload's set from a file stays a file's set, to upload again:
+        // the device that went took it, the next one did not.
+        if (dopoUpload)
+            RiprendiSetDaCaricare();
     } else if (DownloadDiagno || ContatoriRichiesti) {
         // Also the request that starts it, still waiting: it would start
         // the download on the device chosen next.

@@ -511,6 +511,8 @@ void frmMain::Ciclo()
         if (rx.size() < 4) {
             AggiornaLog(QStringLiteral("ERROR : CMD ") + rx +
                         QStringLiteral(" FAILED IN INP [ Lenght Not OK ]"));
+            if (m_ComDSP)
+                m_ComDSP->RispostaDanneggiata();
             SendNextVar();
         } else {
             const qsizetype n = rx.size();
@@ -520,6 +522,8 @@ void frmMain::Ciclo()
                 GestioneCmdIN();
             } else {
                 FrmDbgCom::Increment(FrmDbgCom::instance()->TErrCrc);
+                if (m_ComDSP)
+                    m_ComDSP->RispostaDanneggiata();
                 SendNextVar();
             }
         }
