@@ -23,6 +23,10 @@ using Fine = std::function<QString(int persa)>;
 // is the order of the ending.
 void Registra(QObject* owner, Fine fine);
 
+// Registers `fine` to run after every ending registered with Registra,
+// whenever those were registered: it ends what they left running.
+void RegistraInFondo(QObject* owner, Fine fine);
+
 // Why the device went: its port was lost, or it stopped answering on a
 // port that stays open. The endings say it in their words.
 enum class Causa { PortaPersa, Silenzio };
