@@ -125,6 +125,9 @@ void GestisciEventoTest(FrmTestBase* finestra, int32_t& evento)
 bool VerificaCondizioniTest()
 {
     frmMain* m = frmMain::instance();
+    // Nothing else matters with no device to test.
+    if (m->SenzaDispositivo())
+        return false;
     // A test moves the actuator: like every other change it needs a login.
     if (frmMain::PasswordLevel() < 1) {
         MsgBoxMessage(QStringLiteral("Login Required to Start a Test"), kMsgCritical);
