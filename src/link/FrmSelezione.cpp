@@ -3,6 +3,7 @@
 #include "common/General.h"
 #include "link/SerialWrapper.h"
 #include "link/SystemType.h"
+#include "platform/PortRegistry.h"
 #include "platform/Settings.h"
 
 #include <QFileInfo>
@@ -92,8 +93,8 @@ FrmSelezione::FrmSelezione(QWidget* parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &FrmSelezione::Timer1_Timer);
     m_osservaPorte = new QFileSystemWatcher(this);
-    connect(m_osservaPorte, &QFileSystemWatcher::directoryChanged, this, &FrmSelezione::OsservaPorte);
-    connect(m_osservaPorte, &QFileSystemWatcher::fileChanged, this, &FrmSelezione::OsservaPorte);
+    connect(m_osservaPorte, &QFileSystemWatcher::directoryChanged, this, &FrmSelezione::CartellaCambiata);
+    connect(m_osservaPorte, &QFileSystemWatcher::fileChanged, this, &FrmSelezione::ImpostazioniCambiate);
 
     // Load.
     lbOSVersion->clear();
@@ -113,18 +114,41 @@ FrmSelezione::FrmSelezione(QWidget* parent)
     const QString impostazioni = AppSettings()->fileName();
     m_osservaPorte->addPaths({QStringLiteral("/dev"), QStringLiteral("/dev/pts"),
                               QFileInfo(impostazioni).absolutePath()});
-    OsservaPorte();
+    ImpostazioniCambiate();
 }
 
-void FrmSelezione::OsservaPorte()
+void FrmSelezione::CartellaCambiata(const QString& cartella)
+{
+    if (cartella == QLatin1String("/dev/pts")) {
+        if (PresenzeCambiate() && !m_listaFissa && !Timer1->isActive())
+            Timer1->start();
+        return;
+    }
+    // A device in /dev, or the settings' folder (a port numbered anew).
+    ImpostazioniCambiate();
+}
+
+void FrmSelezione::ImpostazioniCambiate()
 {
     // The settings file is written anew (a rename): its watch goes with
     // the old file and is taken again on the new one.
     const QString impostazioni = AppSettings()->fileName();
     if (!m_osservaPorte->files().contains(impostazioni) && QFileInfo::exists(impostazioni))
         m_osservaPorte->addPath(impostazioni);
+    m_percorsi = PortRegistry::RegisteredPaths();
+    PresenzeCambiate();
     if (!m_listaFissa && !Timer1->isActive())
         Timer1->start();
+}
+
+bool FrmSelezione::PresenzeCambiate()
+{
+    std::vector<bool> presenti;
+    for (const QString& p : m_percorsi)
+        presenti.push_back(QFileInfo::exists(p));
+    const bool cambiate = presenti != m_presenti;
+    m_presenti = std::move(presenti);
+    return cambiate;
 }
 
 void FrmSelezione::Form_Activate()

@@ -60,7 +60,14 @@ private:
     // The places where a port comes and goes: the device folders and the
     // settings that number the ports. A change there starts Timer1.
     QFileSystemWatcher* m_osservaPorte = nullptr;
-    void OsservaPorte();
+    void CartellaCambiata(const QString& cartella);
+    void ImpostazioniCambiate();
+    // The numbered ports' paths and which of them exist: a pseudo-terminal
+    // coming or going matters only when it is one of them (other programs
+    // open and close terminals all the time).
+    std::vector<QString> m_percorsi;
+    std::vector<bool> m_presenti;
+    bool PresenzeCambiate();
     // The list shows the link in use and no longer follows the machine.
     bool m_listaFissa = false;
 };

@@ -58,6 +58,8 @@ TEST(PortList, FollowsThePortsAsTheyComeAndGoAndCostsNextToNothingMeanwhile)
     SimActuator prima(kPrima);
     SimActuator seconda(kSeconda);
     bool visto = false;
+    // What the program spends meanwhile with no dialog open.
+    const double senzaDialogo = QuotaProcessore(3000);
     // The engineer at the dialog, from its own event loop.
     const auto alDialogo = [&](FrmSelezione* d) {
         visto = true;
@@ -66,12 +68,14 @@ TEST(PortList, FollowsThePortsAsTheyComeAndGoAndCostsNextToNothingMeanwhile)
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Select Communication"));
         EXPECT_FALSE(Voci(d->CmbPorta).contains(com1));
         // Open and left alone: a program that scanned the ports over and
-        // over would spend a large share of a core here (a scan costs
-        // milliseconds, tens of them on a slow machine); one that waits for
-        // the ports to change spends almost nothing, however slow the
-        // machine.
-        const double quota = QuotaProcessore(3000);
-        EXPECT_LT(quota, 0.05) << "share of a core while the dialog stays open";
+        // over would spend a large share of a core more than without the
+        // dialog (a scan costs milliseconds, tens of them on a slow
+        // machine); one that waits for the ports to change spends almost
+        // nothing more, however slow the machine and whatever else of the
+        // program runs beside it.
+        const double conDialogo = QuotaProcessore(3000);
+        EXPECT_LT(conDialogo - senzaDialogo, 0.05)
+            << "share of a core with the dialog open " << conDialogo << ", without it " << senzaDialogo;
 
         // A device plugged in shows; the engineer chooses it.
         ASSERT_TRUE(prima.start());
