@@ -125,14 +125,14 @@ void GestisciEventoTest(FrmTestBase* finestra, int32_t& evento)
 bool VerificaCondizioniTest()
 {
     frmMain* m = frmMain::instance();
-    // Nothing else matters with no device to test.
-    if (m->SenzaDispositivo())
-        return false;
     // A test moves the actuator: like every other change it needs a login.
     if (frmMain::PasswordLevel() < 1) {
         MsgBoxMessage(QStringLiteral("Login Required to Start a Test"), kMsgCritical);
         return false;
     }
+    // Nothing else matters with no device to test.
+    if (m->SenzaDispositivo())
+        return false;
     // The link passes no set-up, no service state and no recording of a
     // test of its own while the trend window records.
     // Nor is its recording started while a data recording takes the live
