@@ -235,9 +235,11 @@ void FrmAdvanced::ApplicaAbilitazioneTab(int tab)
 
 void FrmAdvanced::AbilitazioneControlli()
 {
-    const bool inServizio = frmMain::instance()->CmbStatoServ &&
-                            frmMain::instance()->CmbStatoServ->currentIndex() == 1;
-    const bool on = !inServizio;
+    frmMain* m = frmMain::instance();
+    const bool inServizio = m->CmbStatoServ && m->CmbStatoServ->currentIndex() == 1;
+    // A device that has not told its state yet may be in service: nothing
+    // is calibrated meanwhile.
+    const bool on = !inServizio && !m->StatoServizioDaLeggere();
     for (QWidget* w : std::initializer_list<QWidget*>{
              TActLImInf, TActLimSup, TStep0, TPosIndex, TSpoolRangeCali, T0Geom, TMinSpola, TMaxSpola,
              TStepIniziale, TStepRegime, TRampa, TConv4mA, TConv20mA, TSftCutoffFactor, CmdDataCalib,

@@ -196,7 +196,7 @@ void frmMain::DecodificaRisposta(int32_t numPar)
         // reply cannot be decoded: it is skipped and named at the end, like
         // one the device never answers.
         if (RefreshAllParameters && !UploadParameters && varRisposta > 0)
-            RichiestaFallita(varRisposta);
+            RichiestaFallita(varRisposta, true);
     }
 }
 
@@ -288,10 +288,17 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
             break;
         default: // the port lost: its box is the one word, no notice
             notizia.clear();
-            avviso = QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was lost, "
-                                    "and %2\n%3")
-                         .arg(persa)
-                         .arg(inviati, DopoPortaPersa());
+            if (m_uploadDaFile)
+                avviso = QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was lost. "
+                                        "The set is still shown as a file's set, not as the values of a device: "
+                                        "choose Device > Upload again once a device is on the port, with the device "
+                                        "Out Of Service.")
+                             .arg(persa);
+            else
+                avviso = QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was lost, "
+                                        "and %2\n%3")
+                             .arg(persa)
+                             .arg(inviati, DopoPortaPersa());
             break;
         }
     } else {
@@ -359,15 +366,15 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
     return {};
 }
 
-void frmMain::RichiestaFallita(int32_t var)
+void frmMain::RichiestaFallita(int32_t var, bool danneggiata)
 {
     AnnullaConferma(var); // a write given up changes no box
     // The queue calls this from inside its sender step; the end notice of
     // the read-back may be modal, so nothing runs until that step is over.
-    QTimer::singleShot(0, this, [this, var] { SaltaRichiestaFallita(var); });
+    QTimer::singleShot(0, this, [this, var, danneggiata] { SaltaRichiestaFallita(var, danneggiata); });
 }
 
-void frmMain::SaltaRichiestaFallita(int32_t var)
+void frmMain::SaltaRichiestaFallita(int32_t var, bool danneggiata)
 {
     if (UploadParameters) {
         UploadRichiestaFallita(var);
@@ -385,13 +392,14 @@ void frmMain::SaltaRichiestaFallita(int32_t var)
     if (!RefreshAllParameters || UploadParameters)
         return;
     int16_t percent = -1;
-    if (!Download::SaltaVariabile(var, percent))
+    if (!Download::SaltaVariabile(var, percent, danneggiata))
         return;
-    // The live values are not polled while the read-back runs: with the
-    // device silent, the last ones would pass for live. The slow refresh
-    // fills them again once it answers.
-    SvuotaValoriVivi();
     if (Download::SenzaRispostaDiFila >= kSenzaRispostaDiFila) {
+        // The live values are not polled while the read-back runs: with the
+        // device silent, the last ones would pass for live. The slow
+        // refresh fills them again once it answers. A single skip, or a
+        // damaged answer on a noisy line, leaves them: the device is there.
+        SvuotaValoriVivi();
         ConcludiLettura(FineLettura::SenzaRisposta);
         return;
     }

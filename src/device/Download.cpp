@@ -161,7 +161,7 @@ bool DownloadNextVar(int32_t& numPar, int16_t& percent)
     return RichiediProssima();
 }
 
-bool SaltaVariabile(int32_t var, int16_t& percent)
+bool SaltaVariabile(int32_t var, int16_t& percent, bool danneggiata)
 {
     if (var == 0)
         return false;
@@ -170,7 +170,10 @@ bool SaltaVariabile(int32_t var, int16_t& percent)
             ListaDownload[i].Letto = true;
             percent = i == 0 ? 0 : Percento(i);
             VariabiliSaltate.push_back(var);
-            ++SenzaRispostaDiFila;
+            if (danneggiata)
+                SenzaRispostaDiFila = 0;
+            else
+                ++SenzaRispostaDiFila;
             return true;
         }
     }

@@ -23,8 +23,9 @@ inline int16_t NumDownload = 0; // entries 0 to NumDownload - 1 take part
 inline std::vector<int32_t> VariabiliSaltate;
 // Entries of the running read-back the device has answered.
 inline int Risposte = 0;
-// Requests of the running read-back given up one after another, since the
-// device last answered one.
+// Requests of the running read-back given up unanswered one after another,
+// since the device last answered one (a damaged answer is an answer: the
+// device is there).
 inline int SenzaRispostaDiFila = 0;
 
 // Where the read requests go: frmMain.SendChar unless a test sets it.
@@ -40,7 +41,8 @@ bool DownloadNextVar(int32_t& numPar, int16_t& percent);
 void CostruisciListaDownload();
 // Marks `var` as skipped when it is an unread entry of the list, with the
 // same percent DownloadNextVar would give; returns whether it was one.
-bool SaltaVariabile(int32_t var, int16_t& percent);
+// `danneggiata`: the device answered it, but no answer could be taken.
+bool SaltaVariabile(int32_t var, int16_t& percent, bool danneggiata = false);
 // The entries of the list not read (given up or not asked yet), in order.
 std::vector<int32_t> NonLette();
 // Asks for the first unread entry; false when none is left.

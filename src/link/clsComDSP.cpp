@@ -1,4 +1,5 @@
 #include "link/clsComDSP.h"
+#include <utility>
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -67,6 +68,7 @@ void clsComDSP::Reset()
     m_varInVolo = 0;
     m_testoInVolo.clear();
     m_resend = 0;
+    m_danneggiata = false;
     m_richiestaInVolo = 0;
     m_lastVar = 0;
     m_lastFrame.clear();
@@ -257,6 +259,7 @@ void clsComDSP::Finish(int slot, bool ok, const QString& reason)
             ImpostaTipoSistema(tipo);
     }
     const int32_t failed = ok ? 0 : m_varInVolo;
+    const bool danneggiata = std::exchange(m_danneggiata, false);
     m_varInVolo = 0;
     m_testoInVolo.clear();
     m_resend = 0;
@@ -264,5 +267,11 @@ void clsComDSP::Finish(int slot, bool ok, const QString& reason)
     // A read-back must not wait for ever on a variable the device never
     // answers: the main window skips it (after this step has finished).
     if (failed > 0)
-        m_owner->RichiestaFallita(failed);
+        m_owner->RichiestaFallita(failed, danneggiata);
+}
+
+void clsComDSP::RispostaDanneggiata()
+{
+    if (m_varInVolo > 0)
+        m_danneggiata = true;
 }

@@ -51,6 +51,10 @@ public:
     // send, coming after it, is known as late and set aside. Only a
     // Risposta or an Estranea is for the decoder.
     Esito Gestione_CmdOUT_su_CmdIN(int32_t numPar, const QString& frame);
+    // A frame came while a request was in flight, but damaged (its checksum
+    // or length wrong): the device answers, though the answer cannot be
+    // taken. A request given up after that is no request unanswered.
+    void RispostaDanneggiata();
     // Frees every slot; nothing in flight.
     void Reset();
     // Another port: no reply to what went out on the old one can come.
@@ -111,6 +115,7 @@ private:
     int16_t m_varInVolo = 0;
     QString m_testoInVolo;
     int16_t m_resend = 0;
+    bool m_danneggiata = false; // the request in flight has had a damaged answer
     uint64_t m_richiestaInVolo = 0; // numbers each request sent, so its transmissions are known
     uint64_t m_ultimaRichiesta = 0;
     Trasmissioni m_trasmissioni; // oldest first

@@ -274,6 +274,12 @@ public:
     // on the port next: the live indicators show nothing known, and the
     // locking is that of an unknown state until its service state is read.
     void DispositivoIgnoto();
+    // The device on the port has not told its service state yet (after a
+    // start as after a loss): nothing may be changed, calibrated or
+    // uploaded. A parameter file's set shown with no device stays editable:
+    // nothing of it reaches a device until an upload, which reads the state
+    // itself.
+    bool StatoServizioDaLeggere() const;
     // How many times another port has been chosen so far: a step that waits
     // for the device (the identification of the system type) starts again
     // when the port changed under it.
@@ -875,11 +881,12 @@ public:
     QString StringaErrore(int32_t code, bool detail) const;
 
     // The request queue gave up on variable `var` (no answer after its last
-    // transmission). During a read-back the variable is marked as skipped
-    // and the read-back goes on; its end names every skipped variable. The
-    // work runs from the event loop, after the queue's own step has ended.
-    void RichiestaFallita(int32_t var);
-    void SaltaRichiestaFallita(int32_t var); // the work itself
+    // transmission, or only damaged ones: `danneggiata`). During a read-back
+    // the variable is marked as skipped and the read-back goes on; its end
+    // names every skipped variable. The work runs from the event loop, after
+    // the queue's own step has ended.
+    void RichiestaFallita(int32_t var, bool danneggiata = false);
+    void SaltaRichiestaFallita(int32_t var, bool danneggiata); // the work itself
     // What ended a read-back of the high-speed link: its last variable
     // (the list read, whole or not), a device that does not answer from the
     // start, the port lost, "Abort", or another operation started.

@@ -191,10 +191,17 @@ bool frmMain::StatoServizioPerUpload()
     bool letto = false;
     if (General::MCom == 1) {
         // A device met after a loss and not yet identified is identified
-        // first: one of the other type is refused there.
-        if (std::exchange(m_rileggiDopoPerdita, false) && !IdentificaSistemaHart())
-            return false;
-        letto = HARTRunRequest(201) && DispositivoPerso::StatiServizioNotati() != richiesta;
+        // first: one of the other type is refused there (with its own word).
+        // One that does not answer stays to be identified.
+        if (m_rileggiDopoPerdita) {
+            if (IdentificaSistemaHart())
+                m_rileggiDopoPerdita = false;
+            else if ((General::TipoAppliDSP == 1 || General::TipoAppliDSP == 2) &&
+                     General::TipoAppliDSP != General::TipoAppli)
+                return false;
+        }
+        letto = !m_rileggiDopoPerdita && HARTRunRequest(201) &&
+                DispositivoPerso::StatiServizioNotati() != richiesta;
     } else {
         InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
         QElapsedTimer t;
@@ -261,7 +268,12 @@ QString frmMain::InterrompiPerPortaPersa(int persa)
     } else if (RefreshAllParameters || LetturaRichiesta || LetturaDopoUpload) {
         // Also the read of 50 still waiting: it would start the read-back
         // on the device chosen next.
+        const bool dopoUpload = LetturaDopoUpload;
         testo = ConcludiLettura(FineLettura::PortaPersa, persa);
+        // An upload's set from a file stays a file's set, to upload again:
+        // the device that went took it, the next one did not.
+        if (dopoUpload)
+            RiprendiSetDaCaricare();
     } else if (DownloadDiagno || ContatoriRichiesti) {
         // Also the request that starts it, still waiting: it would start
         // the download on the device chosen next.

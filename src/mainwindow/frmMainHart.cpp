@@ -2,6 +2,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
 #include "common/Conversions.h"
+#include "common/DispositivoPerso.h"
 #include "common/General.h"
 #include "common/Messages.h"
 #include "common/frmAbout.h"
@@ -299,10 +300,10 @@ void frmMain::TmrRefHart_Timer()
     if (!active || RefreshAllParameters)
         return;
     TmrRefHart->stop();
-    if (General::MCom == 1 && m_rileggiDopoPerdita && PortaAperta()) {
-        // The port chosen after a loss: the device on it may be another,
-        // and what it says is said as to a request of the user's.
-        m_rileggiDopoPerdita = false;
+    if (General::MCom == 1 && PortaAperta() && (m_rileggiDopoPerdita || DispositivoPerso::StatoIgnoto())) {
+        // The port chosen after a loss, or a device that has not told its
+        // service state since the start: it is identified and asked its
+        // state before anything else, at each refresh until it answers.
         RileggiDopoPerdita();
     } else if (General::MCom == 1) {
         SerialWrapper::RefreshPeriodico periodico;
@@ -353,15 +354,27 @@ void frmMain::LineaHartCaduta()
 
 void frmMain::RileggiDopoPerdita()
 {
-    // Identified whatever the loss cut; read back only when it cut nothing
-    // (an operation cut off has said what to read again).
-    const bool scarica = std::exchange(m_scaricaDopoPerdita, false);
-    if (!IdentificaSistemaHart())
-        return;
-    if (scarica)
+    {
+        // Asked again at every refresh until it answers: a device that
+        // does not is said once, as the live refresh says it (a refusal is
+        // an answer, and always said).
+        SerialWrapper::RefreshPeriodico periodico;
+        if (m_rileggiDopoPerdita) {
+            // Identified whatever the loss cut; still to be identified until
+            // it has been.
+            if (!IdentificaSistemaHart())
+                return;
+            m_rileggiDopoPerdita = false;
+        }
+    }
+    // Read back only when the loss cut nothing (an operation cut off has
+    // said what to read again); its read-all reads the service state too.
+    if (std::exchange(m_scaricaDopoPerdita, false)) {
         AvviaDownloadParametri();
-    else
-        HARTRunRequest(201); // its service state, which the list shows
+        return;
+    }
+    SerialWrapper::RefreshPeriodico periodico;
+    HARTRunRequest(201); // its service state, which the list shows
 }
 
 bool frmMain::IdentificaSistemaHart()

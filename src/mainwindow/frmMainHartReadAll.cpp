@@ -57,6 +57,9 @@ bool frmMain::LeggiTuttoHART()
         // Until the whole set has come back, what the windows hold is not
         // the device's state.
         General::StatoDispositivoNoto = false;
+        // This is the read-back a loss may have left waiting: the refresh
+        // does not start another.
+        m_scaricaDopoPerdita = false;
 
         // A request passes when it succeeded or when the device does not
         // implement it; the read-all goes on only while it is the running
@@ -94,8 +97,16 @@ bool frmMain::LeggiTuttoHART()
             return richiesta(33, 1) && richiesta(33, 2);
         };
 
+        // Its identification is the one a device met after a loss waits
+        // for (one of the other type is refused by the decoder).
+        auto identificato = [this]() {
+            if (m_Packet && m_Packet->GetCommand() == 202 && m_Packet->GetError() == 0 &&
+                General::TipoAppliDSP == General::TipoAppli)
+                m_rileggiDopoPerdita = false;
+            return true;
+        };
         const int tipo = General::TipoAppli;
-        passed = gruppo(0, {{12, 0}, {13, 0}}) && gruppo(2, {{202, 0}, {236, 0}}) &&
+        passed = gruppo(0, {{12, 0}, {13, 0}}) && gruppo(2, {{202, 0}}) && identificato() && gruppo(2, {{236, 0}}) &&
                  gruppo(3, {{177, 0}, {249, 0}}) && gruppo(5, {{132, 0}}) &&
                  gruppo(6, {{188, 0}, {204, 0}}) && gruppo(8, {{192, 0}}) && gruppo(10, {{152, 1}}) &&
                  gruppo(12, {{152, 2}}) && gruppo(14, {{152, 3}}) && gruppo(17, {{152, 4}}) &&

@@ -527,6 +527,8 @@ void frmMain::Ciclo()
         if (rx.size() < 4) {
             AggiornaLog(QStringLiteral("ERROR : CMD ") + rx +
                         QStringLiteral(" FAILED IN INP [ Lenght Not OK ]"));
+            if (m_ComDSP)
+                m_ComDSP->RispostaDanneggiata();
             SendNextVar();
         } else {
             const qsizetype n = rx.size();
@@ -536,6 +538,8 @@ void frmMain::Ciclo()
                 GestioneCmdIN();
             } else {
                 FrmDbgCom::Increment(FrmDbgCom::instance()->TErrCrc);
+                if (m_ComDSP)
+                    m_ComDSP->RispostaDanneggiata();
                 SendNextVar();
             }
         }

@@ -160,9 +160,10 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
 {
     StatoControlli = stato;
     LivelloControlli = livello;
-    // After a lost port the state shown is nobody's until the device on the
-    // port has told its own: nothing is edited or moved meanwhile.
-    const bool ignoto = DispositivoPerso::StatoIgnoto();
+    // After a start or a lost port the state shown is nobody's until the
+    // device on the port has told its own: nothing is edited or moved
+    // meanwhile.
+    const bool ignoto = StatoServizioDaLeggere();
     const bool edit = stato != 1 && livello > 0 && !ignoto;
     const bool manuale = stato == 2 && livello > 0 && !ignoto;
     const bool file = General::OrigineDati == 2;
@@ -353,6 +354,11 @@ void frmMain::DispositivoIgnoto()
     General::StatoDispositivoNoto = false;
     DispositivoPerso::SegnaStatoIgnoto();
     BloccaControlliCorrenti();
+}
+
+bool frmMain::StatoServizioDaLeggere() const
+{
+    return DispositivoPerso::StatoIgnoto() && !(General::OrigineDati == 2 && !PortaAperta());
 }
 
 void frmMain::SvuotaValoriVivi()

@@ -273,10 +273,15 @@ void frmMain::Form_Load(const QString& commandLine)
     MostraPrimaDeiPassiLunghi();
     IniziaOperazione(0);
 
-    if (General::TipoAppli == 1 || General::TipoAppli == 2)
+    // Whether the device was asked its type and did not tell it: its
+    // service state is then asked by the live refresh, not here again.
+    bool tipoNonDetto = false;
+    if (General::TipoAppli == 1 || General::TipoAppli == 2) {
         ImpostaTipoSistema(General::TipoAppli);
-    else
+    } else {
         AutoIdentificaSistema();
+        tipoNonDetto = General::TipoAppliDSP == 0;
+    }
 
     if (General::TipoAppli != 1 && General::TipoAppli != 2) {
         MsgBoxAPI(QStringLiteral("WRONG Ylvane application type."), kMsgInformation,
@@ -290,6 +295,10 @@ void frmMain::Form_Load(const QString& commandLine)
     InitPassword();
     General::PasswordDispositivoTxt = QStringLiteral("        ");
     TitoloForm();
+    // The device on the port may be in service: whatever the level, nothing
+    // is changed, calibrated or uploaded until it has told its state.
+    if (PortaAperta())
+        DispositivoPerso::SegnaStatoIgnoto();
     BloccaAttivaControlli(0, 0);
     General::AggiornamentoInCorso = false;
     General::TempoUltimaRicezione = QTime::currentTime().msecsSinceStartOfDay() / 1000;
@@ -299,6 +308,12 @@ void frmMain::Form_Load(const QString& commandLine)
     frmAbout::instance()->THARTRevision->show();
 
     ImpostaModoComunicazione();
+
+    // Over HART its service state comes with its identification (the
+    // high-speed link's start-up read asks it); a device that does not tell
+    // it now is asked again at each live refresh until it does.
+    if (General::MCom == 1 && PortaAperta() && !tipoNonDetto)
+        HARTRunRequest(201);
 
     if (TmrLampeggio)
         TmrLampeggio->start();

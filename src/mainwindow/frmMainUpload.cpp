@@ -113,7 +113,12 @@ bool frmMain::LeggiDopoUploadHART()
 {
     FrmWait::instance()->lblAttivita->setText(QStringLiteral("Reading back"));
     Avanzamento(0);
-    return LeggiTuttoHART();
+    // A read-back cut off here is an upload's: it says so, not a
+    // Download's.
+    LetturaDopoUpload = true;
+    const bool letta = LeggiTuttoHART();
+    LetturaDopoUpload = false;
+    return letta;
 }
 
 void frmMain::LeggiDopoUpload()
@@ -134,6 +139,7 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     bool apertoOk = false;  // 140 passed: an abort cancels with 141
     bool cancellata = false; // 195 passed: the device's calibration is erased
     const int perdite = PerditeHart();
+    const bool daFile = General::OrigineDati == 2;
 
     // Each write carries all its values: one whose values a parameter file
     // did not all give stays back, and the device keeps its own (the check
@@ -309,7 +315,11 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     FineOperazione(5);
     // The device stores what it was sent in its own resolution: the windows
     // show what it holds, not the text that went up.
+    // A set from a file stays a file's set when a lost port cuts the
+    // read-back: what the windows show is not the next device's.
+    m_uploadDaFile = risultato && daFile;
     const bool rilettura = !risultato || LeggiDopoUploadHART();
+    m_uploadDaFile = false;
     // One word at a time, each waiting for its OK so that none hides or
     // replaces another: the notice, the TURN OFF/ON word, and last what the
     // read-back did not do.
@@ -325,7 +335,8 @@ bool frmMain::UploadParametriHART(bool bCompleto)
         MsgBoxAPI(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller."), kMsgExclamation,
                   General::TitoloApplicazione);
     }
-    if (!rilettura)
+    // A lost port has said it in its own box.
+    if (!rilettura && PerditeHart() == perdite)
         MsgBoxAPI(QStringLiteral("The upload went through, but the read-back after it did not: the boxes show the "
                                  "values sent, which the device may hold rounded."),
                   kMsgExclamation, General::TitoloApplicazione);

@@ -34,7 +34,8 @@ enum class Intero { Nessuno, Single16, Single32, Long32, Int16 };
 // number into 0 or leave their target as cleared, so a damaged file would
 // reach the device unseen: a non-empty value that is no number is refused.
 // An empty value is the program's own way of writing a box that holds no
-// number, and stays 0.
+// number (a value the link in use does not read): it is no value, like a key
+// the file lacks.
 enum class Numero {
     Testo,  // any text (the versions, the link)
     Intero, // the whole value is one number
@@ -455,6 +456,14 @@ bool NumeroValido(const Chiave& c, const QString& riga)
     return true;
 }
 
+// Whether the line holds nothing after its key.
+bool ValoreVuoto(const Chiave& c, const QString& riga)
+{
+    QString valore;
+    KeyMatches(riga, c.key, &valore);
+    return valore.trimmed().isEmpty();
+}
+
 // The reader's error box, which names the file and what is wrong with it;
 // a development run also logs it.
 void ErroreLettura(const QString& path, const QString& motivo)
@@ -491,13 +500,23 @@ bool RigaPresa(const Chiave& c, const QString& riga)
     return LeggiChiaveValori(riga, c.key, pezzi, c.punti);
 }
 
+// Whether a parameter counts for the link in use: the ones HART neither
+// reads nor uploads are written empty over HART, and lack nothing there.
+bool Contato(const Chiave& c)
+{
+    static const QStringList soloAltaVelocita = {QStringLiteral("UsrPosGain = "), QStringLiteral("UsrPosOfs = "),
+                                                 QStringLiteral("SDPreTrTime = "), QStringLiteral("SDLTime = "),
+                                                 QStringLiteral("TripDelay = ")};
+    return Parametro(c) && c.scritta() && !(General::MCom == 1 && soloAltaVelocita.contains(c.key));
+}
+
 // The parameters the program writes for this device that the file did not
 // give, in file order (each with its " = ").
 QStringList Mancanti(const std::vector<Chiave>& tabella, const QSet<QString>& presenti)
 {
     QStringList mancanti;
     for (const Chiave& c : tabella)
-        if (Parametro(c) && c.scritta() && !presenti.contains(c.key))
+        if (Contato(c) && !presenti.contains(c.key))
             mancanti << c.key;
     return mancanti;
 }
@@ -649,6 +668,16 @@ bool CaricaParametriWX(const QString& path)
                 LeggiChiaveStringa(riga, chiaveVersione, versione);
             versioneTrovata = true;
         } else if (c->leggi && !(i == righe.size() - 1 && !tagliata.isEmpty())) {
+            // A number key with nothing after it held no number when it was
+            // written: its box stays empty and an upload leaves it out, so
+            // that the device keeps its own value rather than taking a 0.
+            if (c->numero != Numero::Testo && ValoreVuoto(*c, riga)) {
+                // A key that stands twice: the later line wins, also over a
+                // value before it.
+                std::erase_if(daLeggere, [c](const auto& letta) { return letta.first == c; });
+                presenti.remove(c->key);
+                continue;
+            }
             daLeggere.emplace_back(c, riga);
             if (RigaPresa(*c, riga))
                 presenti.insert(c->key);
@@ -694,13 +723,14 @@ bool CaricaParametriWX(const QString& path)
     QStringList avvisi;
     int parametri = 0;
     for (const Chiave& c : tabella)
-        if (Parametro(c) && c.scritta())
+        if (Contato(c))
             ++parametri;
     const qsizetype mancanti = Mancanti(tabella, presenti).size();
     if (mancanti > 0)
-        avvisi << QStringLiteral("The file holds no value for %1 of the %2 parameters of this device (a file of an "
-                                 "older version, or one cut off): an upload leaves them out, and the device keeps its "
-                                 "own values for them.")
+        avvisi << QStringLiteral("The file holds no value for %1 of the %2 parameters of this device (left empty, "
+                                 "as a file saved over the other link leaves what that link does not read, or "
+                                 "missing, as in a file of an older version or one cut off): an upload leaves them "
+                                 "out, and the device keeps its own values for them.")
                       .arg(mancanti)
                       .arg(parametri);
     if (!tagliata.isEmpty())

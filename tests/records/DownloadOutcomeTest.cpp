@@ -562,6 +562,49 @@ TEST_F(DownloadOutcome, AReadBackSaysWhatItMissed)
     }
 }
 
+// A reply that arrives damaged is an answer: the device is there. Four
+// parameters in a row whose every reply comes damaged (a noisy line) do not
+// stop the read-back as a silent device would: it reads the rest and names
+// them; and the live values stay on screen throughout, not emptied at each
+// skip.
+TEST_F(DownloadOutcome, DamagedRepliesAmongGoodOnesAreNoSilence)
+{
+    const std::vector<int32_t> lista = Download::ListaPerVersione(General::VersioneDSP);
+    std::vector<int> danneggiate;
+    for (size_t i = lista.size() / 3; i < lista.size() && danneggiate.size() < 4; ++i)
+        if (lista[i] != 0)
+            danneggiate.push_back(lista[i]);
+    ASSERT_EQ(danneggiate.size(), 4u);
+    // The slow refresh has shown the live values.
+    ASSERT_TRUE(WaitFor([&] { return !w->TPosPerc->text().isEmpty(); }, 20000));
+    bool svuotati = false;
+    QObject guarda;
+    QObject::connect(w->TPosPerc, &QLineEdit::textChanged, &guarda, [&](const QString& t) {
+        if (t.isEmpty())
+            svuotati = true;
+    });
+    for (int v : danneggiate)
+        sim.setDamaged(v, true);
+    MsgBoxTest::Clear();
+    Scarica();
+    for (int v : danneggiate)
+        sim.setDamaged(v, false);
+    EXPECT_EQ(Notizia(), QStringLiteral("Download incomplete"));
+    ASSERT_EQ(Testi().size(), 1) << Testi().join(" | ").toStdString();
+    const QString testo = Testi().front();
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("The read-back is incomplete.\nThe device did not answer for these "
+                                                "parameters; their boxes do not show what it holds:\n")))
+        << testo.toStdString();
+    for (int v : danneggiate)
+        EXPECT_TRUE(testo.contains(QStringLiteral("(%1)").arg(v))) << v << ": " << testo.toStdString();
+    EXPECT_EQ(testo.count(QLatin1Char('\n')), 2 + 3) << "only the damaged ones are named";
+    // The read-back went on to its last entry.
+    const int32_t ultima = *std::find_if(lista.rbegin(), lista.rend(), [](int32_t v) { return v != 0; });
+    EXPECT_GE(sim.requestCount(QByteArray::number(ultima, 16).toUpper().rightJustified(4, '0') + "0"), 1);
+    EXPECT_FALSE(svuotati) << "the live values were emptied during the read-back";
+    ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 20000));
+}
+
 // Cancel on the choice after a lost port is "not now": the program runs on
 // without a device, with what it shows, and Device > Download offers the
 // port again.
@@ -852,7 +895,14 @@ TEST_F(DownloadOutcome, AfterALostPortNothingOfTheGoneDeviceIsShownOrTakenForThe
         EXPECT_FALSE(w->TKp2P->isEnabled()) << "parameter edit with the service state unknown";
         w->MnuLoad->trigger(); // the set saved before
         ASSERT_EQ(General::OrigineDati, 2);
-        EXPECT_FALSE(w->mnuUpload->isEnabled()) << "upload with the service state unknown";
+        // A file's set with no device stays editable: nothing of it reaches
+        // a device until an upload, which offers the port and reads the
+        // state itself. With a device on the port that has not told its
+        // state, nothing is uploaded.
+        if (c.annulla)
+            EXPECT_TRUE(w->mnuUpload->isEnabled() && w->TKp2P->isEnabled()) << "a file's set with no device";
+        else
+            EXPECT_FALSE(w->mnuUpload->isEnabled()) << "upload with the service state unknown";
         if (c.annulla) {
             annulla = false;
             preparaNuovo = {}; // the device comes back as it was

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 #include <set>
 
 namespace {
@@ -314,6 +315,71 @@ TEST_F(FileIdraulico, ACutFileUploadsOnlyWhatItHeld)
             w->MnuLoad->trigger();
             ASSERT_EQ(General::OrigineDati, 2);
         }
+    }
+}
+
+// A file saved over HART leaves the values HART does not read empty
+// (a box that holds no number). Loaded on the high-speed link, an empty value
+// is no value: counted with what the file lacks, its box empty, listed as
+// not in the file, and left out of the upload: the device keeps its own
+// (before, User Position Gain 1.00 went up as 0.00).
+TEST_F(FileIdraulico, EmptyValuesOfAFileSavedOverHartAreLeftOut)
+{
+    struct Vuoto {
+        const char* chiave;
+        int var;
+        QLineEdit* box;
+        const char* nome; // as the verification window names it
+    };
+    FrmAdvanced* a = FrmAdvanced::instance();
+    const Vuoto vuoti[] = {
+        {"UsrPosGain", 192, a->TUsrGain, "User Position Gain"},
+        {"UsrPosOfs", 193, a->TUsrOffset, "User Position Offset"},
+        {"SDPreTrTime", 187, w->TSDPreTrTime, "SD-Card Pre Trigger Time"},
+        {"SDLTime", 186, w->TSDLTime, "SD-Card Log Time"},
+        {"TripDelay", 188, a->TTripDelay, "Trips Detection Time"},
+    };
+    std::map<int, int> prima;
+    for (const Vuoto& v : vuoti)
+        prima[v.var] = sim.word(v.var);
+    ScaricaSalvaCarica([&](QByteArray& dati) {
+        for (const Vuoto& v : vuoti) {
+            const QByteArray chiave = "\r\n" + QByteArray(v.chiave) + " = ";
+            const qsizetype da = dati.indexOf(chiave);
+            ASSERT_GE(da, 0) << v.chiave;
+            dati.replace(da, dati.indexOf("\r\n", da + 2) - da, chiave);
+        }
+    });
+    if (HasFatalFailure())
+        return;
+    // The load's word counts them with what the file lacks.
+    QStringList parole;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) {
+            parole << box->informativeText();
+            box->accept();
+        }
+    ASSERT_EQ(parole.size(), 1);
+    EXPECT_TRUE(parole[0].contains(QStringLiteral("The file holds no value for 5 of the "))) << parole[0].toStdString();
+    for (const Vuoto& v : vuoti)
+        EXPECT_TRUE(v.box->text().isEmpty()) << v.chiave << " " << v.box->text().toStdString();
+
+    Carica(false);
+    EXPECT_EQ(avvisi, QStringList{"Upload ok"});
+    ASSERT_EQ(verifiche.size(), 1u);
+    EXPECT_EQ(verifiche[0].primoPulsante, QStringLiteral("Upload")) << "nothing to correct";
+    for (const Vuoto& v : vuoti)
+        EXPECT_TRUE(verifiche[0].righe.contains(QString::fromLatin1(v.nome) +
+                                                QStringLiteral(" not in the file: the device keeps its own value")))
+            << v.nome << ": " << verifiche[0].righe.join(QLatin1Char('|')).toStdString();
+    std::set<int> scritti;
+    for (const QByteArray& r : sim.requests())
+        if (r.size() > 5 && r.at(4) == '1')
+            scritti.insert(r.left(4).toInt(nullptr, 16));
+    EXPECT_TRUE(scritti.count(53)) << "the rest of the set went up";
+    for (const Vuoto& v : vuoti) {
+        EXPECT_FALSE(scritti.count(v.var)) << v.chiave << " was sent";
+        EXPECT_EQ(sim.word(v.var), prima[v.var]) << v.chiave;
     }
 }
 

@@ -291,14 +291,12 @@ TEST_F(ParametriTest, AHandWrittenFileWithLineFeedsRoundTrips)
     EXPECT_TRUE(righe.contains(QStringLiteral("PressLimInf = -999999")));
 
     // Loading the copy gives the same windows (an empty number box was
-    // written as an empty value, which reads as 0).
+    // written as an empty value, which is no value: the box stays empty).
     const QMap<QString, QString> prima = Finestre();
     ASSERT_TRUE(CaricaParametriWX(copia));
     const QMap<QString, QString> dopo = Finestre();
     for (auto it = prima.cbegin(); it != prima.cend(); ++it)
-        if (!it.value().isEmpty() || dopo.value(it.key()) != QStringLiteral("0")) {
-            EXPECT_EQ(dopo.value(it.key()), it.value()) << it.key().toStdString();
-        }
+        EXPECT_EQ(dopo.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 // Files that must be refused leave the windows and the origin of their
@@ -380,17 +378,37 @@ TEST_F(ParametriTest, HostileFilesAreRefusedAndTheShownDataStay)
     EXPECT_EQ(m->TKp2P->text(), QStringLiteral("7.5"));
 
     // An empty value after a number key is how the program writes a box
-    // that holds no number: it is taken, and shows 0.
-    MsgBoxTest::Clear();
-    const QString vuoto = Percorso(QStringLiteral("empty-value.wxp"));
-    ASSERT_TRUE(ScriviFile(vuoto, "TipoAppli = 1\r\nSwYv = 1\r\nKp2P = \r\nStato = \r\n"));
-    EXPECT_TRUE(CaricaParametriWX(vuoto));
-    EXPECT_EQ(m->TKp2P->text(), QStringLiteral("0"));
-    // Only the word of what the file lacks: its two values are held.
-    ASSERT_EQ(TestiMostrati().size(), 1) << TestiMostrati().join(" | ").toStdString();
-    EXPECT_TRUE(TestiMostrati()[0].startsWith(QStringLiteral("The file holds no value for ")));
-    EXPECT_FALSE(ParametriWX::ChiaviMancanti().contains(QStringLiteral("Kp2P")));
-    EXPECT_TRUE(ParametriWX::ChiaviMancanti().contains(QStringLiteral("Kp2N")));
+    // that holds no number: it is no value, like a key the file lacks; the
+    // box stays empty and an upload leaves it out. A key that stands twice
+    // takes its later line, empty or not.
+    struct Vuoto {
+        const char* nome;
+        QByteArray dati;
+        QString kp;      // the box afterwards
+        bool kpManca;    // counted with what the file lacks
+    };
+    const Vuoto vuoti[] = {
+        {"empty", "TipoAppli = 1\r\nSwYv = 1\r\nKp2P = \r\nStato = \r\n", QString(), true},
+        {"blanks", "TipoAppli = 1\r\nSwYv = 1\r\nKp2P =    \r\n", QString(), true},
+        {"a value, then empty", "TipoAppli = 1\r\nSwYv = 1\r\nKp2P = 4.5\r\nKp2P = \r\n", QString(), true},
+        {"empty, then a value", "TipoAppli = 1\r\nSwYv = 1\r\nKp2P = \r\nKp2P = 4.5\r\n",
+         QStringLiteral("4.5"), false},
+    };
+    for (const Vuoto& v : vuoti) {
+        SCOPED_TRACE(v.nome);
+        MsgBoxTest::Clear();
+        m->TKp2P->setText(QStringLiteral("7.5"));
+        const QString vuoto = Percorso(QStringLiteral("empty-value.wxp"));
+        ASSERT_TRUE(ScriviFile(vuoto, v.dati));
+        EXPECT_TRUE(CaricaParametriWX(vuoto));
+        EXPECT_EQ(m->TKp2P->text(), v.kp);
+        // Only the word of what the file lacks.
+        ASSERT_EQ(TestiMostrati().size(), 1) << TestiMostrati().join(" | ").toStdString();
+        EXPECT_TRUE(TestiMostrati()[0].startsWith(QStringLiteral("The file holds no value for ")));
+        EXPECT_EQ(ParametriWX::ChiaviMancanti().contains(QStringLiteral("Kp2P")), v.kpManca);
+        EXPECT_EQ(ParametriWX::ControlliMancanti().contains(m->TKp2P), v.kpManca);
+        EXPECT_TRUE(ParametriWX::ChiaviMancanti().contains(QStringLiteral("Kp2N")));
+    }
 }
 
 TEST_F(ParametriTest, AFileWithoutProgramVersionIsLoadedAfterANotice)
@@ -402,7 +420,7 @@ TEST_F(ParametriTest, AFileWithoutProgramVersionIsLoadedAfterANotice)
     ASSERT_EQ(TestiMostrati().size(), 2) << TestiMostrati().join(" | ").toStdString();
     EXPECT_EQ(TestiMostrati()[0], QStringLiteral("YV File Version Unknown"));
     EXPECT_TRUE(TestiMostrati()[1].startsWith(QStringLiteral("The file holds no value for ")));
-    EXPECT_EQ(m->TKp2P->text(), QStringLiteral("0"));
+    EXPECT_TRUE(m->TKp2P->text().isEmpty()) << "an empty value is no value";
     EXPECT_EQ(FrmAdvanced::instance()->CkFeedBackEV->checkState(), Qt::Unchecked);
     EXPECT_EQ(General::OpzDigitalOut[0], 0); // empty: left as the clearing left it
 }

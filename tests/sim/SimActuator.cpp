@@ -491,6 +491,12 @@ void SimActuator::handleRequest(const QByteArray& text)
     const int var = text.left(4).toInt(&ok, 16);
     if (!ok || m_silent.count(var))
         return;
+    // Whatever this request's answer is, it leaves damaged.
+    struct Danno {
+        bool& ora;
+        ~Danno() { ora = false; }
+    } danno{m_damageNow};
+    m_damageNow = m_damaged.count(var) > 0;
     const char op = text.at(4);
     const QByteArray values = text.mid(5);
     if (m_requestHandler) {
@@ -580,8 +586,9 @@ void SimActuator::queueReply(const QByteArray& frame)
         bytes[bytes.size() - 3] = static_cast<char>(std::tolower(bytes[bytes.size() - 3]));
         bytes[bytes.size() - 2] = static_cast<char>(std::tolower(bytes[bytes.size() - 2]));
     }
-    if (m_corrupt > 0 && bytes.size() >= 3 && bytes.endsWith('#')) {
-        --m_corrupt;
+    if ((m_corrupt > 0 || m_damageNow) && bytes.size() >= 3 && bytes.endsWith('#')) {
+        if (!m_damageNow)
+            --m_corrupt;
         // Change the checksum's last digit to another hexadecimal digit.
         char& d = bytes[bytes.size() - 2];
         d = (d == '0') ? '1' : '0';
@@ -702,6 +709,15 @@ void SimActuator::splitReplies(int count)
 {
     std::lock_guard lock(m_mutex);
     m_split = count;
+}
+
+void SimActuator::setDamaged(int var, bool damaged)
+{
+    std::lock_guard lock(m_mutex);
+    if (damaged)
+        m_damaged.insert(var);
+    else
+        m_damaged.erase(var);
 }
 
 void SimActuator::setSilent(int var, bool silent)

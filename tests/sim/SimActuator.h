@@ -65,6 +65,7 @@ public:
     void corruptReplies(int count);       // the next `count` replies carry a wrong checksum
     void splitReplies(int count);         // the next `count` replies go out in two chunks
     void setSilent(int var, bool silent); // never answer this variable
+    void setDamaged(int var, bool damaged); // every reply to this variable carries a wrong checksum
     void sendRaw(const QByteArray& bytes);// characters outside any frame
     void closeLine();                     // the device disappears
     void prependToNextReply(const QByteArray& bytes); // leave with the next reply, before it
@@ -231,6 +232,8 @@ private:
     mutable std::recursive_mutex m_mutex;
     std::map<int, QByteArray> m_table;
     std::set<int> m_silent;
+    std::set<int> m_damaged;
+    bool m_damageNow = false; // the request being answered is of a damaged variable
     int m_drop = 0;
     int m_corrupt = 0;
     int m_split = 0;
