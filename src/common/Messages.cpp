@@ -587,7 +587,6 @@ void Clear()
 {
     g_shown.clear();
     g_answers.clear();
-    g_tempoDiLettura = 0;
 }
 void SetReadingTime(int ms)
 {

@@ -94,7 +94,7 @@ bool Enabled();
 void QueueAnswer(int answer);
 // Every box that waits for an answer returns only after `ms` milliseconds,
 // the program's events running meanwhile, as behind a box a user reads
-// (0, the default, answers at once).
+// (0, the default, answers at once); clearing the log and answers keeps it.
 void SetReadingTime(int ms);
 const std::vector<Shown>& Log();
 void Clear();

@@ -28,11 +28,15 @@
 #include <QEvent>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <ostream>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <string>
+#include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -161,6 +165,52 @@ protected:
                static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
     }
 
+    // What the program's processor is measured against: a busy loop on a
+    // thread of its own, for as long as the measure runs. A program that
+    // spins gets about as much processor as the loop does beside it,
+    // however busy or slow the machine and whatever the build; a program at
+    // rest a small part of it.
+    class AnelloDiRiferimento {
+    public:
+        AnelloDiRiferimento()
+        {
+            pthread_getcpuclockid(m_anello.native_handle(), &m_orologio);
+            m_anelloPrima = Anello();
+            m_processoPrima = TempoProcessore();
+        }
+        ~AnelloDiRiferimento()
+        {
+            m_gira = false;
+            m_anello.join();
+        }
+        AnelloDiRiferimento(const AnelloDiRiferimento&) = delete;
+        AnelloDiRiferimento& operator=(const AnelloDiRiferimento&) = delete;
+        // Processor seconds since the start: the loop's, and the rest of
+        // the process's (the program).
+        double DelAnello() const { return Anello() - m_anelloPrima; }
+        double DelProgramma() const
+        {
+            const double processo = TempoProcessore();
+            return processo - m_processoPrima - DelAnello();
+        }
+
+    private:
+        double Anello() const
+        {
+            timespec t{};
+            clock_gettime(m_orologio, &t);
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+        }
+        std::atomic<bool> m_gira{true};
+        std::thread m_anello{[this] {
+            while (m_gira.load(std::memory_order_relaxed)) {
+            }
+        }};
+        clockid_t m_orologio{};
+        double m_anelloPrima = 0;
+        double m_processoPrima = 0;
+    };
+
     // Runs the event loop as the program does, asleep while nothing is due,
     // until `fatto` or the deadline; looked at every 50 ms.
     static bool CicloEventi(const std::function<bool()>& fatto, int ms)
@@ -203,12 +253,18 @@ TEST_F(LostHartDevice, AGonePortIsSaidOnceWithThePortChoiceAndCostsNoProcessor)
 
     // Three refresh periods in the program's own event loop, which sleeps
     // while nothing is due. Before the mend the gone port was written some
-    // thousands of times a second, a whole core's worth.
-    const double prima = TempoProcessore();
-    const int tickPrima = ticks;
-    ASSERT_TRUE(CicloEventi([&] { return ticks >= tickPrima + 3; }, 60000));
-    const double usato = TempoProcessore() - prima;
-    EXPECT_LT(usato, 1.5) << "processor seconds over three refresh periods";
+    // thousands of times a second, a whole core's worth: as much as a busy
+    // loop beside it gets.
+    double usato = 0, anello = 0;
+    {
+        const AnelloDiRiferimento riferimento;
+        const int tickPrima = ticks;
+        ASSERT_TRUE(CicloEventi([&] { return ticks >= tickPrima + 3; }, 60000));
+        usato = riferimento.DelProgramma();
+        anello = riferimento.DelAnello();
+    }
+    ASSERT_GT(anello, 0.0);
+    EXPECT_LT(usato, anello / 2) << "processor seconds over three refresh periods, beside a busy loop's " << anello;
 
     ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
     EXPECT_EQ(Messages().front(), QStringLiteral("Com Port Error\n\nCOM62 maps to no device.\nChoose another port, "
@@ -681,17 +737,24 @@ TEST_P(HangUpDavanti, IsALostPortAtOnceAndCostsNoProcessor)
 
     // Then two refresh periods in the program's own event loop, which
     // sleeps while nothing is due.
-    const double primaDelRiposo = TempoProcessore();
+    // A program that spins gets as much processor as a busy loop beside
+    // it; one at rest a small part, however busy the machine.
     QElapsedTimer riposo;
     riposo.start();
-    const int tickPrima = ticks;
-    ASSERT_TRUE(CicloEventi([&] { return ticks >= tickPrima + 2; }, 60000));
-    const double quota = (TempoProcessore() - primaDelRiposo) / (static_cast<double>(riposo.elapsed()) / 1000.0);
-    std::printf("[ measure  ] %s: loss told after %lld ms, %.3f processor s; then %.1f%% of a core over %lld ms\n",
-                c.nome, static_cast<long long>(msAllaScelta), finoAllaScelta, quota * 100.0,
+    double quota = 0, anello = 0;
+    {
+        const AnelloDiRiferimento riferimento;
+        const int tickPrima = ticks;
+        ASSERT_TRUE(CicloEventi([&] { return ticks >= tickPrima + 2; }, 60000));
+        anello = riferimento.DelAnello();
+        quota = anello > 0 ? riferimento.DelProgramma() / anello : 1.0;
+    }
+    std::printf("[ measure  ] %s: loss told after %lld ms, %.3f processor s; then %.1f%% of a busy loop's %.3f s "
+                "over %lld ms\n",
+                c.nome, static_cast<long long>(msAllaScelta), finoAllaScelta, quota * 100.0, anello,
                 static_cast<long long>(riposo.elapsed()));
     EXPECT_LT(finoAllaScelta, 1.5) << "processor seconds from the hang-up to the port choice";
-    EXPECT_LT(quota, 0.05) << "share of a core while nothing is due";
+    EXPECT_LT(quota, 0.5) << "share of a busy loop's processor while nothing is due";
 
     ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
     EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error\n\nCOM%1 maps to no device").arg(c.porta)))

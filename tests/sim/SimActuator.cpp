@@ -372,6 +372,8 @@ void SimActuator::closeLine()
 {
     std::lock_guard lock(m_mutex);
     m_running = false;
+    // What it had still to say goes with it.
+    m_out.clear();
     if (m_master >= 0) {
         ::close(m_master);
         m_master = -1;
@@ -387,16 +389,20 @@ void SimActuator::run()
     auto last = Clock::now();
     while (m_running) {
         int fd;
+        short events = POLLIN;
         {
             std::lock_guard lock(m_mutex);
             fd = m_master;
+            // Waits for room on the line too while a reply is due.
+            if (!m_out.empty() && m_out.front().due <= Clock::now())
+                events |= POLLOUT;
         }
         if (fd < 0)
             break;
-        pollfd p{fd, POLLIN, 0};
+        pollfd p{fd, events, 0};
         const auto waitBegan = Clock::now();
         const int r = ::poll(&p, 1, 2);
-        if (r == 0) {
+        if (r >= 0 && !(p.revents & POLLIN)) {
             // Nothing had come when the wait began.
             std::lock_guard lock(m_mutex);
             m_lineEmptyAt = waitBegan;
@@ -409,10 +415,7 @@ void SimActuator::run()
         }
         std::lock_guard lock(m_mutex);
         const auto now = Clock::now();
-        while (!m_out.empty() && m_out.front().due <= now) {
-            writeNow(m_out.front().bytes);
-            m_out.pop_front();
-        }
+        writeDue(now);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
         if (ms >= 10) {
             // Whole milliseconds move on; the part of one left over counts
@@ -620,24 +623,26 @@ void SimActuator::pushOut(Clock::time_point due, const QByteArray& bytes)
     m_out.insert(it, {due, bytes});
 }
 
-void SimActuator::writeNow(const QByteArray& bytes)
+void SimActuator::writeDue(Clock::time_point now)
 {
-    if (m_master < 0)
-        return;
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    int spins = 0;
-    while (left > 0 && spins < 1000) {
-        const ssize_t n = ::write(m_master, p, static_cast<size_t>(left));
-        if (n > 0) {
-            p += n;
-            left -= n;
-        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            return;
-        } else {
-            ++spins;
-            ::usleep(1000);
+    // Sends what is due as far as the line takes it now. What it cannot
+    // take yet waits, in order, for the reader to drain the line, while the
+    // device goes on reading requests and moving; stopping the device drops it.
+    while (m_master >= 0 && !m_out.empty() && m_out.front().due <= now) {
+        QByteArray& bytes = m_out.front().bytes;
+        const ssize_t n = bytes.isEmpty() ? 0 : ::write(m_master, bytes.constData(), static_cast<size_t>(bytes.size()));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return; // the line is full
+            m_out.pop_front(); // the line refuses it: it is lost
+            continue;
         }
+        bytes.remove(0, n);
+        if (!bytes.isEmpty())
+            return; // the line took part of it: it is full
+        m_out.pop_front();
     }
 }
 

@@ -206,7 +206,7 @@ private:
     void handleRequest(const QByteArray& text);
     void queueReply(const QByteArray& frame);
     void pushOut(Clock::time_point due, const QByteArray& bytes);
-    void writeNow(const QByteArray& bytes);
+    void writeDue(Clock::time_point now); // with the table locked
     void loadDefaults();
     void updateLive(int elapsedMs);
     // The step motor (207) and the encoder (208) of the pneumatic actuator

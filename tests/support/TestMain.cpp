@@ -2,12 +2,23 @@
 // platform and a private settings, data and runtime folder for this process,
 // so that tests never touch the user's settings and can run side by side.
 #include "common/Collocazione.h"
+#include "common/Messages.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A box's reading time holds for the test that set it only, whether or not
+// it got as far as putting it back.
+class ReadingTimeReset : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { MsgBoxTest::SetReadingTime(0); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,5 +50,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Ylvane"));
     CollocaOgniFinestra(app);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ReadingTimeReset);
     return RUN_ALL_TESTS();
 }
