@@ -1,4 +1,5 @@
 #include "advanced/FrmAdvanced.h"
+#include "common/DispositivoPerso.h"
 #include "common/Didascalie.h"
 
 #include <QGridLayout>
@@ -98,6 +99,7 @@ FrmAdvanced::FrmAdvanced(QWidget* parent) : QWidget(parent, Qt::Window)
     CreaConfig();
     CollegaComandi();
     ApplicaVisibilita();
+    DispositivoPerso::Registra(this, [](int) { return AvvisoPerso(); });
     // Lists filled later by the device still show their longest item whole.
     for (QComboBox* c : findChildren<QComboBox*>())
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);

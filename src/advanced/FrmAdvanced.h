@@ -245,6 +245,8 @@ public:
     // an offscreen window is never activated by the system).
     void Form_Activate();
     void Form_Deactivate();
+    // Ends the window's refresh when the device goes; its word.
+    QString RefreshPerso();
     void SSTab1_Click(int previousTab);
     void TmrAdvancedRefresh_Timer();
     void CmdRefresh2_Click();
@@ -330,6 +332,9 @@ public:
     // Every checked reply of the high-speed link: the closing notice of
     // RESET TO DEFAULT and ERASE CALIBRATION waits for the device's answer.
     static void AvvisoDopoConferma(int32_t numPar, const QString& frame);
+    // The device went before it acknowledged the reset or erase whose
+    // notice waits: the notice goes with it, and its word says so.
+    static QString AvvisoPerso();
 
     // ---- end of device commands ----
 

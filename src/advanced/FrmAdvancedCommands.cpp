@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -319,6 +320,18 @@ void FrmAdvanced::AvvisoDopoConferma(int32_t numPar, const QString& frame)
     const AvvisoInAttesa a = g_avviso;
     g_avviso = {};
     MsgBoxMessage(a.text, a.type, General::TitoloApplicazione);
+}
+
+QString FrmAdvanced::AvvisoPerso()
+{
+    if (g_avviso.var == 0)
+        return {};
+    // An acknowledgement of the same variable by the next device is not
+    // this command's.
+    const int var = std::exchange(g_avviso, {}).var;
+    return QStringLiteral("'%1' was not confirmed: the port was lost.\nThe device may not have done it: once a "
+                          "device is on the port, read it (Device > Download) and ask again if needed.")
+        .arg(var == 80 ? QStringLiteral("Erase Calibration") : QStringLiteral("Reset to Default"));
 }
 
 static const QString kAvvisoReset = QStringLiteral(

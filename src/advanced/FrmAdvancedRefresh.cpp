@@ -67,7 +67,7 @@ void FrmAdvanced::ApplicaVisibilita()
 void FrmAdvanced::Form_Activate()
 {
     if (General::MCom == 0) {
-        frmMain::instance()->IniziaOperazione(kAttivitaAdvanced);
+        frmMain::instance()->IniziaOperazione(kAttivitaAdvanced, this, [this](int) { return RefreshPerso(); });
         TmrAdvancedRefresh->start(250);
     } else {
         // The P. VALVE tab's manual moves speak the high-speed link only.
@@ -83,6 +83,15 @@ void FrmAdvanced::Form_Deactivate()
         return;
     TmrAdvancedRefresh->stop();
     frmMain::instance()->FineOperazione(kAttivitaAdvanced);
+}
+
+QString FrmAdvanced::RefreshPerso()
+{
+    // As when the window goes to the back; it refreshes again when it
+    // comes to the front.
+    TmrAdvancedRefresh->stop();
+    return QStringLiteral("The refresh of the Advanced window stopped: the port was lost.\nIt starts again when "
+                          "the window is brought to the front with a device on the port.");
 }
 
 void FrmAdvanced::SSTab1_Click(int previousTab)
@@ -284,7 +293,7 @@ bool FrmAdvanced::HartLegge(const QList<int>& commands)
 void FrmAdvanced::RefreshHart()
 {
     frmMain* m = frmMain::instance();
-    m->IniziaOperazione(kAttivitaAdvanced);
+    m->IniziaOperazione(kAttivitaAdvanced, this, [this](int) { return RefreshPerso(); });
     [&] {
         if (!HartLegge({132, 188, 198, 236, 238, 187, 150, 168, 249, 221}))
             return;

@@ -247,7 +247,15 @@ void FrmCaliPress::Form_Activate()
     const QString unita = Imperiale() ? QStringLiteral("(PSI)") : QStringLiteral("(bar)");
     LPressCalib->setText(unita);
     LbUmPress->setText(unita);
-    frmMain::instance()->IniziaOperazione(4);
+    frmMain::instance()->IniziaOperazione(4, this, [this](int) {
+        // As when the window goes to the back; it reads again when it
+        // comes to the front.
+        TimerCaliPress->stop();
+        m_attiva = false;
+        return QStringLiteral("The pressure reading of the calibration stopped: the port was lost.\nIt starts "
+                              "again when the Pressures Calibration window is brought to the front with a device "
+                              "on the port.");
+    });
     m_attiva = true;
     TimerCaliPress->setInterval(50);
     TimerCaliPress->start();

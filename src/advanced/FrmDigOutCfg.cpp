@@ -207,7 +207,15 @@ void FrmDigOutCfg::CmdInvia_Click()
         // Nothing is sent: the masks stay as the device holds them.
     } else {
         // Each reply of the chain stores the word the device holds.
-        m->IniziaOperazione(7);
+        m->IniziaOperazione(7, m, [m](int) {
+            // Each word is written from the reply to the one before: none
+            // comes now, and the words built for the send go with it.
+            m->CatenaInCorso = frmMain::CatenaNessuna;
+            FineInvio();
+            return QStringLiteral("The digital outputs' send stopped: the port was lost.\nThe device may hold "
+                                  "part of the new settings: send them again (DIG. OUT Settings) once a device "
+                                  "is on the port.");
+        });
         m->CatenaInCorso = frmMain::CatenaUsciteDigitali;
         g_inInvio = words;
         m->SendChar(HexWord(108) + QLatin1Char('1') + HexLong(words[0]));

@@ -134,7 +134,14 @@ void FrmSendPwd::CmdInvia_Click()
         // Data from a file: no device takes the request, so nothing changes.
         General::PasswordDispositivo = before;
     } else {
-        m->IniziaOperazione(7);
+        m->IniziaOperazione(7, m, [m](int) {
+            // The second half is written from the reply to the first: none
+            // comes now.
+            m->CatenaInCorso = frmMain::CatenaNessuna;
+            return QStringLiteral("The password change stopped: the port was lost.\nThe device may still hold "
+                                  "its former password, or part of the new one: change it again once a device "
+                                  "is on the port.");
+        });
         m->CatenaInCorso = frmMain::CatenaPassword;
         m->SendChar(HexWord(156) + QLatin1Char('1') + HexLong(ParolaPassword(General::PasswordDispositivo, 0)));
     }

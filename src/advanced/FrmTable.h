@@ -115,6 +115,9 @@ private:
     QString ScegliFile(bool save, const QString& filter);
 
     int m_inviato = -1; // high-speed link: the index whose reply the send waits for
+    bool m_invioPerso = false; // the running send was ended by a lost device
+    // Ends the running send where it stands when the device goes; its word.
+    QString InvioPerso();
     cLogo m_logoY;
     cLogo m_logoX;
 };

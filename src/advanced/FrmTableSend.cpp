@@ -62,7 +62,8 @@ void FrmTable::CmdInvia_Click()
     // window's hold on the link, also over HART.
     if (m->RegistrazioneBlocca(frmMain::Rifiuto::Curva))
         return;
-    m->IniziaOperazione(2);
+    m_invioPerso = false;
+    m->IniziaOperazione(2, this, [this](int) { return InvioPerso(); });
     LbDialog->setText(QStringLiteral("Sending..."));
     if (General::MCom != 1) {
         InviaValore(0);
@@ -76,6 +77,8 @@ void FrmTable::CmdInvia_Click()
         ++scritti;
         QCoreApplication::processEvents();
     }
+    if (m_invioPerso)
+        return; // the window says so already, and the operation has ended
     if (scritti == kUltimoIndice + 1)
         LbDialog->setText(QStringLiteral("OK"));
     else if (scritti == 0)
@@ -83,6 +86,17 @@ void FrmTable::CmdInvia_Click()
     else
         LbDialog->setText(QStringLiteral("KO - values 1 to %1 of %2 written").arg(scritti).arg(kUltimoIndice + 1));
     m->FineOperazione(2);
+}
+
+QString FrmTable::InvioPerso()
+{
+    // No reply will come to send the next value; the device that went may
+    // hold the first ones.
+    m_inviato = -1;
+    m_invioPerso = true;
+    LbDialog->setText(QStringLiteral("KO - the port was lost"));
+    return QStringLiteral("The curve send stopped: the port was lost.\nThe device may hold part of the curve: "
+                          "send it again (Customer Table > Send) once a device is on the port.");
 }
 
 bool FrmTable::InviaValore(int index)

@@ -11,6 +11,7 @@ namespace {
 struct Voce {
     QPointer<QObject> owner;
     Fine fine;
+    bool inFondo = false;
 };
 
 std::vector<Voce>& Voci()
@@ -36,7 +37,15 @@ void Registra(QObject* owner, Fine fine)
     if (!owner || !fine)
         return;
     Sfoltisci();
-    Voci().push_back({owner, std::move(fine)});
+    Voci().push_back({owner, std::move(fine), false});
+}
+
+void RegistraInFondo(QObject* owner, Fine fine)
+{
+    if (!owner || !fine)
+        return;
+    Sfoltisci();
+    Voci().push_back({owner, std::move(fine), true});
 }
 
 QStringList Annuncia(int persa)
@@ -47,12 +56,14 @@ QStringList Annuncia(int persa)
     // A copy: an ending may create a window that registers itself.
     const std::vector<Voce> voci = Voci();
     try {
-        for (const Voce& v : voci) {
-            if (v.owner.isNull())
-                continue;
-            const QString parola = v.fine(persa);
-            if (!parola.isEmpty())
-                parole << parola;
+        for (const bool inFondo : {false, true}) {
+            for (const Voce& v : voci) {
+                if (v.inFondo != inFondo || v.owner.isNull())
+                    continue;
+                const QString parola = v.fine(persa);
+                if (!parola.isEmpty())
+                    parole << parola;
+            }
         }
     } catch (...) {
         --g_annunci;

@@ -23,6 +23,10 @@ using Fine = std::function<QString(int persa)>;
 // is the order of the ending.
 void Registra(QObject* owner, Fine fine);
 
+// Registers `fine` to run after every ending registered with Registra,
+// whenever those were registered: it ends what they left running.
+void RegistraInFondo(QObject* owner, Fine fine);
+
 // Ends every registered operation that runs, in order; returns their words
 // (one entry for each that was running). A second loss while one is being
 // told only adds what is still running.

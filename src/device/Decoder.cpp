@@ -66,14 +66,14 @@ int32_t ProssimaVarEventi(int32_t numPar, bool conParametri, int32_t indice)
 }
 
 // The device's service state (variable 66) into its list and the locking,
-// nothing else: while a parameter file is shown, the file's values stay.
-void StatoServizioConFile()
+// or its system type (153), nothing else: while a parameter file is shown,
+// the file's values stay.
+void StatoServizioConFile(int32_t numPar)
 {
     const bool era = General::AggiornamentoInCorso;
     General::AggiornamentoInCorso = true;
     try {
         const HSReply reply(General::BufferRx);
-        int32_t numPar = 66;
         bool endRoutine = false;
         Decoder::Config51to153(reply, numPar, endRoutine);
     } catch (...) {
@@ -89,10 +89,10 @@ void frmMain::DecodificaRisposta(int32_t numPar)
     if (UploadParameters)
         return;
     if (General::OrigineDati == 2) {
-        // The service state belongs to the device, not to the file: it is
-        // the one reply taken while a file is shown.
-        if (numPar == 66)
-            StatoServizioConFile();
+        // The service state and the type belong to the device, not to the
+        // file: they are the replies taken while a file is shown.
+        if (numPar == 66 || numPar == 153)
+            StatoServizioConFile(numPar);
         return;
     }
 

@@ -156,7 +156,7 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool&)
         Progresso(30);
         return true;
     case 66:
-        if (r.field(1) >= 0 && r.field(1) < m->CmbStatoServ->count())
+        if (r.field(1) >= 0 && r.field(1) < m->CmbStatoServ->count() && !m->TipoDaIdentificare())
             DispositivoPerso::NotaStatoServizio();
         if (SetIndex(m->CmbStatoServ, r.field(1)) && m->GrafInCorso)
             FrmGraf::instance()->SistemaStatoControlli();
@@ -298,6 +298,8 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool&)
     case 153: {
         const int v = r.field(1);
         General::TipoAppliDSP = static_cast<int16_t>((v == 1 || v == 2) ? v : 0);
+        if (General::TipoAppliDSP != 0 && General::TipoAppliDSP == General::TipoAppli)
+            m->TipoIdentificato();
         VerificaVersioneSistema();
         return true;
     }

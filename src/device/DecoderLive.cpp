@@ -29,7 +29,9 @@ void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
 
     const int32_t servizio = r.field(2);
     if (servizio >= 0 && servizio < m->CmbStatoServ->count()) {
-        DispositivoPerso::NotaStatoServizio();
+        // A device that has not told its type may be of the other one.
+        if (!m->TipoDaIdentificare())
+            DispositivoPerso::NotaStatoServizio();
         if (m->CmbStatoServ->itemText(servizio) != m->CmbStatoServ->currentText())
             m->CmbStatoServ->setCurrentIndex(servizio);
         m->BloccaAttivaControlli(static_cast<int16_t>(servizio), frmMain::PasswordLevel());

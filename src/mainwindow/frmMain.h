@@ -1,6 +1,8 @@
 #pragma once
 #include "mainwindow/EditorTable.h"
+#include "common/DispositivoPerso.h"
 #include <QMainWindow>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -270,6 +272,11 @@ public:
     // The device's service state read before an upload's first write; false,
     // with a word, when it did not tell it or is not Out Of Service.
     bool StatoServizioPerUpload();
+    // High-speed link: the device met after a loss has not told its type:
+    // whatever state it tells does not unlock anything before.
+    bool TipoDaIdentificare() const { return m_tipoDaLeggere; }
+    // It told the type of this program.
+    void TipoIdentificato();
     // Nothing the windows show of the device that went is taken for the one
     // on the port next: the live indicators show nothing known, and the
     // locking is that of an unknown state until its service state is read.
@@ -311,9 +318,16 @@ public:
     bool CommandAborted = false;
 
     // Stops every other long operation and starts `kind` (0 stops all).
-    void IniziaOperazione(int kind);
+    // `fine`, kept while `owner` lives and the operation runs, ends it where
+    // it was started when the device goes (its window as after its own
+    // Stop) and returns its word; an operation started without one still
+    // ends then, with a word of its kind.
+    void IniziaOperazione(int kind, QObject* owner = nullptr, DispositivoPerso::Fine fine = {});
     // Ends long operation `kind`.
     void FineOperazione(int kind);
+    // What the user reads of an operation of `kind` as a name ("The curve
+    // send"); empty for kind 0.
+    static QString NomeOperazione(int kind);
 
     // ---- end of long operations ----
 
@@ -517,11 +531,26 @@ private:
     int m_scelteDiPorta = 0;     // ports chosen after a failure, for ScelteDiPorta
     bool m_collegamentoAvuto = false; // a port of the link opened since the link was set up
     int m_portaPersa = -1;       // the port lost last and not replaced yet; -1 none
+    bool m_portaPersaMaiAperta = false; // ... and it was the start's, which never opened
     bool m_avviato = false;      // the start-up has ended
     bool m_uploadDaFile = false; // the running upload's set was loaded from a file
     int m_perditeHart = 0;         // HART operations a lost port ended, for PerditeHart
     bool m_rileggiDopoPerdita = false; // the device on a port chosen after a loss is still to be identified
     bool m_scaricaDopoPerdita = false; // ... and read back, the loss having cut nothing
+    bool m_tipoDaLeggere = false; // high-speed: the device met after a loss has not told its type yet
+    QElapsedTimer m_tipoChiesto;  // ... since its type was last asked
+    bool m_attesaStatoUpload = false; // an upload waits for the device's service state
+    // The operation IniziaOperazione started last and what ends it on a loss.
+    struct OperazioneAvviata {
+        int kind = 0;
+        QPointer<QObject> owner;
+        DispositivoPerso::Fine fine;
+    };
+    OperazioneAvviata m_operazione;
+    bool* FlagOperazione(int kind);
+    // Ends every operation still running once the endings of the windows
+    // have run: the device went, whatever its kind. Their words.
+    QString FinisciOperazioniRimaste(int persa);
 
 public:
 

@@ -109,9 +109,10 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
         General::StatoPorta = -1;
     }
     const bool aperta = General::MCom == 0 ? MSComDSP->PortOpen() : General::StatoPorta == 0;
-    // A port lost while in use is offered again when a Download or an
-    // Upload needs one; a start on a dead port keeps its own word.
-    m_portaPersa = aperta || maiAperta ? -1 : persa;
+    // A port lost while in use, or the dead port of the start, is offered
+    // again when a Download or an Upload needs one.
+    m_portaPersa = aperta ? -1 : persa;
+    m_portaPersaMaiAperta = maiAperta;
     m_comPortError = false;
     if (maiAperta && fermati.isEmpty() && aperta)
         return true; // the frame due goes to the port chosen
@@ -133,11 +134,18 @@ void frmMain::NuovoDispositivoSullaPorta()
     ArchivioEventi::AzzeraEventi();
     ArchivioEventi::PulisciListaEventi();
     FrmDiagno::instance()->SegnaEventiParziali(false);
+    // So were the counters: the diagnostic window shows the new device's
+    // once they are downloaded, and a report never gives the old ones.
+    FrmDiagno::instance()->PulisciContatori();
+    FrmDiagno::instance()->ContatoriDaLeggere = false;
+    FrmDiagno::instance()->SegnaContatoriParziali(false);
     if (General::MCom == 0) {
         // Its type first (a device of the other type is refused), then its
         // service state, which the list shows also while a file is shown:
         // it decides whether anything may be changed or uploaded.
         General::TipoAppliDSP = 0;
+        m_tipoDaLeggere = true;
+        m_tipoChiesto.start();
         InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
         InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
     } else {
@@ -168,15 +176,23 @@ void frmMain::RifiutaTipoDiverso(int tipo)
     General::StatoPorta = -1;
     General::TipoAppliDSP = 0;
     m_portaPersa = porta;
+    m_portaPersaMaiAperta = false;
     m_rileggiDopoPerdita = false;
+    m_tipoDaLeggere = false;
     DispositivoIgnoto();
     m_comPortError = false;
     QString testo = QStringLiteral("The device on COM%1 is a %2 system, and this program works with a %3 system: "
                                    "nothing was read from it or sent to it, and the program goes on with no port.")
                         .arg(porta)
                         .arg(trovato, nostro);
+    // What it stopped is named, not told again as a loss: the port was not
+    // lost, the device on it is of the other type.
+    QStringList nomi;
     for (const QString& f : fermati)
-        testo += QStringLiteral("\n\n") + f;
+        for (const QString& parola : f.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
+            nomi << parola.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('\n'), 0, 0) + QLatin1Char('.');
+    if (!nomi.isEmpty())
+        testo += QStringLiteral("\n\n") + nomi.join(QLatin1Char(' '));
     testo += QStringLiteral("\n\nConnect the %1 system and choose Device > Download (the port is offered again), "
                             "or start the program again for the %2 system.")
                  .arg(nostro, trovato);
@@ -189,6 +205,9 @@ bool frmMain::StatoServizioPerUpload()
     // before the device on the port changed.
     const int richiesta = DispositivoPerso::StatiServizioNotati();
     bool letto = false;
+    // A loss while it waits ends the upload there, with its word in the
+    // box of the loss: the device chosen then was not the one confirmed.
+    m_attesaStatoUpload = true;
     if (General::MCom == 1) {
         // A device met after a loss and not yet identified is identified
         // first: one of the other type is refused there (with its own word).
@@ -197,20 +216,28 @@ bool frmMain::StatoServizioPerUpload()
             if (IdentificaSistemaHart())
                 m_rileggiDopoPerdita = false;
             else if ((General::TipoAppliDSP == 1 || General::TipoAppliDSP == 2) &&
-                     General::TipoAppliDSP != General::TipoAppli)
+                     General::TipoAppliDSP != General::TipoAppli) {
+                m_attesaStatoUpload = false;
                 return false;
+            }
         }
         letto = !m_rileggiDopoPerdita && HARTRunRequest(201) &&
                 DispositivoPerso::StatiServizioNotati() != richiesta;
     } else {
+        // A device not identified yet is asked its type first; its state
+        // counts only once it has told it.
+        if (m_tipoDaLeggere)
+            InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
         InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
         QElapsedTimer t;
         t.start();
         while (DispositivoPerso::StatiServizioNotati() == richiesta && t.elapsed() < kAttesaStatoServizioMs &&
-               PortaAperta())
+               PortaAperta() && m_attesaStatoUpload)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         letto = DispositivoPerso::StatiServizioNotati() != richiesta;
     }
+    if (!std::exchange(m_attesaStatoUpload, false))
+        return false; // ended by a loss, which said so
     if (!letto) {
         if (PortaAperta())
             MsgBoxAPI(QStringLiteral("Upload aborted: the device on COM%1 did not tell its service state, and "
@@ -231,6 +258,12 @@ bool frmMain::StatoServizioPerUpload()
         return false;
     }
     return true;
+}
+
+void frmMain::TipoIdentificato()
+{
+    // The state it tells from now on is that of a device of this type.
+    m_tipoDaLeggere = false;
 }
 
 QString frmMain::DopoPortaPersa()
@@ -255,8 +288,19 @@ QString frmMain::InterrompiPerPortaPersa(int persa)
 {
     // Said before the port is chosen, so it names no port to come.
     const QString deNuovo = QStringLiteral("once a device is on the port.");
+    // The acknowledgements awaited were the device's that went: one that
+    // the next device gives to a write of its own must not act for them.
+    m_conferme.clear();
+    m_confermeAbbandonate.clear();
     QString testo;
-    if (UploadParameters) {
+    if (std::exchange(m_attesaStatoUpload, false)) {
+        // Confirmed for the device that went: nothing goes to the next one
+        // unless the engineer confirms it again.
+        testo = QStringLiteral("Upload aborted: the port was lost.\nCOM%1 was lost before the upload started: "
+                               "nothing was sent. Choose Device > Upload again %2")
+                    .arg(persa)
+                    .arg(deNuovo);
+    } else if (UploadParameters) {
         // The device that went may hold part of the set; the one now on the
         // port never opened an upload, so nothing closes it there.
         UploadPortaPersa();

@@ -26,6 +26,9 @@ constexpr int kUploadMs = 300;
 constexpr int kLinkAliveMs = 1000;
 constexpr int kLampLitMs = 400;
 constexpr int kLampDarkMs = 500;
+// How long a device met after a loss has to tell its type before it is
+// asked again.
+constexpr int kRichiestaTipoMs = 2000;
 
 const QColor kLampYellow(255, 255, 0);
 const QColor kLampRed(255, 0, 0);
@@ -107,6 +110,7 @@ void frmMain::RilasciaLinkAltaVelocita()
     m_comPortError = false;
     m_collegamentoAvuto = false;
     m_portaPersa = -1;
+    m_portaPersaMaiAperta = m_tipoDaLeggere = false;
     LetturaRichiesta = m_risposta50Scartata = false;
     ContatoriRichiesti = EventiRichiesti = false;
     DownloadInAttesa = false;
@@ -283,9 +287,11 @@ void frmMain::DiciTenutoNelFile()
 QString frmMain::TestoSenzaDispositivo() const
 {
     const QString come = m_portaPersa != -1
-                             ? QStringLiteral("COM%1 was lost. Choose Device > Download to choose a port with a "
+                             ? QStringLiteral("COM%1 %2. Choose Device > Download to choose a port with a "
                                               "device on it.")
                                    .arg(m_portaPersa)
+                                   .arg(m_portaPersaMaiAperta ? QStringLiteral("could not be opened")
+                                                              : QStringLiteral("was lost"))
                              : PercheSenzaPorta() + QStringLiteral(" Start it again on the port of the device.");
     return QStringLiteral("Nothing was sent: there is no device (no port is open).\n") + come;
 }
@@ -625,6 +631,12 @@ void frmMain::TimerSlowRef_Timer()
     if (DownloadInAttesa) {
         AvviaDownloadParametri();
         return;
+    }
+    if (m_tipoDaLeggere && PortaAperta() && m_tipoChiesto.elapsed() >= kRichiestaTipoMs) {
+        // The device met after a loss did not tell its type: asked again,
+        // as nothing is unlocked before it has.
+        m_tipoChiesto.start();
+        InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
     }
     if (RefreshAllParameters || SendingTable || DownloadDiagno || DownloadCaliPress ||
         DownloadEventLog || SendingParameters || AdvancedRefresh || General::TipoAppli == 0)

@@ -7,6 +7,8 @@
 #include "records/ArchivioEventi.h"
 #include "records/FrmDiagno.h"
 
+#include <utility>
+
 namespace {
 
 void Ferma(QTimer* t)
@@ -29,9 +31,71 @@ void frmMain::CreaOperazioni()
     // when the port goes: their remaining requests were for the device
     // that went.
     DispositivoPerso::Registra(this, [this](int persa) { return InterrompiPerPortaPersa(persa); });
+    // Whatever still runs once every window has ended its own: nothing of
+    // the device that went holds the live refresh of the next one.
+    DispositivoPerso::RegistraInFondo(this, [this](int persa) { return FinisciOperazioniRimaste(persa); });
 }
 
-void frmMain::IniziaOperazione(int kind)
+bool* frmMain::FlagOperazione(int kind)
+{
+    switch (kind) {
+    case 1: return &RefreshAllParameters;
+    case 2: return &SendingTable;
+    case 3: return &DownloadDiagno;
+    case 4: return &DownloadCaliPress;
+    case 5: return &UploadParameters;
+    case 6: return &GrafInCorso;
+    case 7: return &SendingParameters;
+    case 8: return &DownloadEventLog;
+    case 9: return &AdvancedRefresh;
+    case 10: return &RecordingData;
+    default: return nullptr;
+    }
+}
+
+QString frmMain::NomeOperazione(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("The read-back");
+    case 2: return QStringLiteral("The curve send");
+    case 3: return QStringLiteral("The counter download");
+    case 4: return QStringLiteral("The pressure reading of the calibration");
+    case 5: return QStringLiteral("The upload");
+    case 6: return QStringLiteral("The graph");
+    case 7: return QStringLiteral("The parameter send");
+    case 8: return QStringLiteral("The event log download");
+    case 9: return QStringLiteral("The refresh of the Advanced window");
+    case 10: return QStringLiteral("The data recording");
+    default: return {};
+    }
+}
+
+QString frmMain::FinisciOperazioniRimaste(int persa)
+{
+    QStringList parole;
+    // The upload first: its end also ends the read-back flag it carries.
+    for (const int kind : {5, 1, 2, 3, 4, 6, 7, 8, 9, 10}) {
+        bool* flag = FlagOperazione(kind);
+        if (!flag || !*flag)
+            continue;
+        QString parola;
+        if (m_operazione.kind == kind && m_operazione.owner && m_operazione.fine) {
+            // Taken first: the ending may start nothing, and runs once.
+            const DispositivoPerso::Fine fine = std::exchange(m_operazione.fine, {});
+            parola = fine(persa);
+        }
+        if (*flag)
+            FineOperazione(kind);
+        if (parola.isEmpty())
+            parola = NomeOperazione(kind) + QStringLiteral(" stopped: the port was lost.\nStart it again once a "
+                                                           "device is on the port.");
+        parole << parola;
+    }
+    m_operazione = {};
+    return parole.join(QStringLiteral("\n\n"));
+}
+
+void frmMain::IniziaOperazione(int kind, QObject* owner, DispositivoPerso::Fine fine)
 {
     // A high-speed upload cut off here still closes the device's upload mode.
     if (General::MCom == 0 && UploadParameters)
@@ -62,6 +126,8 @@ void frmMain::IniziaOperazione(int kind)
     UploadParameters = GrafInCorso = SendingParameters = DownloadEventLog = false;
     AdvancedRefresh = RecordingData = false;
     Ferma(TimerUpload);
+    // Only the one that starts is ended by its own place on a loss.
+    m_operazione = {kind, owner, std::move(fine)};
     if (contatoriInterrotti)
         FrmDiagno::instance()->FineDownloadContatori();
     if (eventiInterrotti)
@@ -109,6 +175,8 @@ void frmMain::IniziaOperazione(int kind)
 
 void frmMain::FineOperazione(int kind)
 {
+    if (m_operazione.kind == kind)
+        m_operazione = {};
     switch (kind) {
     case 1: RefreshAllParameters = false; break;
     case 2: SendingTable = false; break;

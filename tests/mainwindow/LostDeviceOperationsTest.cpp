@@ -110,6 +110,8 @@ protected:
             nuovi.push_back(std::make_unique<SimActuator>(kPort, 1));
             nuovi.back()->setWord(66, 0);
             Calibrazioni(*nuovi.back());
+            if (preparaNuovo)
+                preparaNuovo(*nuovi.back());
             if (nuovi.back()->start())
                 scelta->CmdConferma->click();
             else
@@ -122,6 +124,8 @@ protected:
             // A general command's editor stays open for the next one.
             if (editor->isVisible())
                 editor->CmdAnnulla->click();
+        } else if (qobject_cast<FrmCaliPress*>(d)) {
+            // Left open: the case that opened it closes it.
         } else if (auto* login = qobject_cast<frmLogin*>(d)) {
             QTest::keyClicks(login->txtPassword, QStringLiteral("KORBANE1"));
             login->CmdOK->click();
@@ -146,11 +150,26 @@ protected:
         QString pulsanteRec;
         bool calInCorso = false;
         QString pulsanteCal;
+        QStringList operazioni; // the long operations whose flags are set
     };
     Vista Mostrato() const
     {
         return {rec->LbDescStatusRec->text(), rec->CmdSS->text(), w->ChkStato[2]->isChecked(),
-                w->CmdCalibration->text()};
+                w->CmdCalibration->text(), Operazioni()};
+    }
+    QStringList Operazioni() const
+    {
+        QStringList o;
+        const std::pair<const char*, bool frmMain::*> flags[] = {
+            {"read-back", &frmMain::RefreshAllParameters}, {"curve send", &frmMain::SendingTable},
+            {"counters", &frmMain::DownloadDiagno},        {"pressures", &frmMain::DownloadCaliPress},
+            {"upload", &frmMain::UploadParameters},        {"graph", &frmMain::GrafInCorso},
+            {"parameter send", &frmMain::SendingParameters}, {"event log", &frmMain::DownloadEventLog},
+            {"advanced", &frmMain::AdvancedRefresh},       {"recording", &frmMain::RecordingData}};
+        for (const auto& [nome, flag] : flags)
+            if (w->*flag)
+                o << QString::fromLatin1(nome);
+        return o;
     }
 
     void Scarica()
@@ -171,6 +190,7 @@ protected:
     FrmCfgRec* rec = FrmCfgRec::instance();
     std::vector<std::unique_ptr<SimCalibration>> calibrazioni; // one for each device, in turn
     std::unique_ptr<UtenteModale> utente;
+    std::function<void(SimActuator&)> preparaNuovo; // how it behaves, before it answers
     std::vector<std::unique_ptr<SimActuator>> nuovi;
     bool annulla = false;
     QString valoreEditore;
@@ -284,6 +304,154 @@ TEST_F(OperazionePersa, EachOperationStopsWithItsWordAndNothingOfItReachesTheNex
             EXPECT_EQ(fini, 0);
         }
     }
+}
+
+static bool Inviato(const SimActuator& d, const std::vector<const char*>& inizi)
+{
+    for (const QByteArray& r : d.requests())
+        for (const char* i : inizi)
+            if (r.startsWith(i))
+                return true;
+    return false;
+}
+
+// Each send a window starts, and each reading a window holds while it is in
+// front, cut by the loss of its device: the box of the loss says how it
+// ended, its window shows it, no flag of it stays set, and the device on
+// the port afterwards is polled for its live values and gets nothing of it.
+TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceIsPolled)
+{
+    FrmCaliPress* pressioni = FrmCaliPress::instance();
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    struct Caso {
+        const char* nome;
+        int muta;                           // the variable the device that goes never answers, 0 none
+        // Starts it; a send goes so fast that it also stops the device
+        // before the send's first reply can come, and says so.
+        std::function<bool(SimActuator&)> avvia;
+        std::vector<const char*> richieste; // what the operation sends
+        bool frmMain::*flag;
+        QString parola;
+        std::function<void()> dopo;         // its window afterwards
+        std::function<void()> chiudi;
+    };
+    const Caso casi[] = {
+        {"pressure calibration's reading", 0,
+         [&](SimActuator&) {
+             pressioni->show();
+             // An offscreen window is never activated by the system: its
+             // activation is run as the window system would.
+             pressioni->Form_Activate();
+             return false;
+         },
+         {"02BE0", "02BF0", "02C00"}, &frmMain::DownloadCaliPress,
+         QStringLiteral("The pressure reading of the calibration stopped: the port was lost.\nIt starts again "
+                        "when the Pressures Calibration window is brought to the front with a device on the port."),
+         [&] { EXPECT_FALSE(pressioni->TimerCaliPress->isActive()); }, [&] { pressioni->hide(); }},
+        {"advanced window's refresh", 0,
+         [&](SimActuator&) {
+             adv->show();
+             adv->Form_Activate();
+             return false;
+         },
+         {"00D90", "01F70"}, &frmMain::AdvancedRefresh,
+         QStringLiteral("The refresh of the Advanced window stopped: the port was lost.\nIt starts again when the "
+                        "window is brought to the front with a device on the port."),
+         [&] { EXPECT_FALSE(adv->TmrAdvancedRefresh->isActive()); }, [&] { adv->CmdChiudi->click(); }},
+        // Not an operation, but a notice waiting for the device's
+        // acknowledgement: the next device's answer about the same variable
+        // (the read-back reads it) is not that acknowledgement.
+        {"notice after Erase Calibration", 80,
+         [&](SimActuator&) {
+             MsgBoxTest::QueueAnswer(kAnswerYes); // "... erase calibration data ?"
+             adv->CmdEraseCalib->click();
+             return false;
+         },
+         {"00501"}, nullptr,
+         QStringLiteral("'Erase Calibration' was not confirmed: the port was lost.\nThe device may not have done "
+                        "it: once a device is on the port, read it (Device > Download) and ask again if needed."),
+         [&] {
+             for (const QString& t : Testi())
+                 EXPECT_FALSE(t.contains(QStringLiteral("TURN OFF/ON"))) << t.toStdString();
+         },
+         [] {}},
+    };
+    adv->show();
+    for (const bool conAnnulla : {true, false}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(c.nome) + (conAnnulla ? ", Cancel" : ", a new device"));
+            SimActuator& perso = nuovi.empty() ? sim : *nuovi.back();
+            annulla = conAnnulla;
+            if (c.muta)
+                perso.setSilent(c.muta, true);
+            MsgBoxTest::Clear();
+            MsgBoxTest::SetReadingTime(3000);
+            perso.clearLog();
+            const size_t dispositivi = nuovi.size();
+            allaScelta = {};
+            if (!c.avvia(perso)) {
+                // Running, and held up on the device that is about to go.
+                ASSERT_TRUE(WaitFor([&] { return (!c.flag || w->*c.flag) && Inviato(perso, c.richieste); }, 30000))
+                    << Testi().join(" | ").toStdString();
+                MsgBoxTest::Clear();
+                perso.stop();
+            }
+            ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1 || nuovi.size() > dispositivi; }, 60000));
+            MsgBoxTest::SetReadingTime(0);
+            const QStringList testi = Testi();
+            ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
+            EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
+            EXPECT_TRUE(testi[0].contains(QStringLiteral("\n\n") + c.parola + QStringLiteral("\n\n")))
+                << testi[0].toStdString();
+            // Ended already while the engineer chose a port.
+            EXPECT_EQ(allaScelta.operazioni, QStringList{});
+            c.dopo();
+            if (conAnnulla) {
+                EXPECT_FALSE(w->PortaAperta());
+                annulla = false;
+                Scarica();
+                ASSERT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
+            }
+            ASSERT_FALSE(nuovi.empty());
+            SimActuator& nuovo = *nuovi.back();
+            // The live values of the new device are polled again.
+            const int lette = nuovo.requestCount("02BC0");
+            ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("02BC0") >= lette + 3; }, 30000));
+            EXPECT_EQ(Operazioni(), QStringList{});
+            c.dopo();
+            EXPECT_FALSE(Inviato(nuovo, c.richieste)) << "sent to the new device";
+            c.chiudi();
+            EXPECT_EQ(fini, 0);
+        }
+    }
+    adv->CmdChiudi->click();
+}
+
+// The device chosen after a loss does not tell its type: whatever state its
+// live record tells, nothing is unlocked; it is asked again, and once it
+// tells a type of this program the parameters are unlocked.
+TEST_F(OperazionePersa, ADeviceThatDoesNotTellItsTypeStaysLockedUntilItDoes)
+{
+    annulla = false;
+    preparaNuovo = [](SimActuator& d) { d.setSilent(153, true); };
+    sim.stop();
+    ASSERT_TRUE(WaitFor([&] { return !nuovi.empty(); }, 60000));
+    SimActuator& nuovo = *nuovi.back();
+    ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("00990") >= 1; }, 30000));
+    // Its live record, with its service state, is read a few times, and its
+    // type asked again.
+    ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("02BC0") >= 5 && nuovo.requestCount("00990") >= 2; },
+                        30000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
+    EXPECT_FALSE(w->TKp2P->isEnabled());
+    // It answers now.
+    nuovo.setSilent(153, false);
+    ASSERT_TRUE(WaitFor([&] { return w->LbWarning->text() != QStringLiteral("Service State Unknown: Parameters Locked"); },
+                        30000));
+    EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Changing Parameters The System Can MOVE!"));
+    EXPECT_TRUE(w->TKp2P->isEnabled());
+    EXPECT_EQ(fini, 0);
 }
 
 // The port lost and no other chosen, and a device plugged in again on the

@@ -13,6 +13,8 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmOK.h"
 #include "platform/PortRegistry.h"
+#include "SimActuator.h"
+#include "link/FrmSelezione.h"
 
 #include <QAction>
 #include <QFile>
@@ -28,6 +30,7 @@ struct Caso {
     int link;           // the link of the start's choice (without a port on the command line)
     bool sceltaChiusa;  // the choice of another port is closed instead of answered NOPORT
     const char* perche; // the second line of the message
+    bool offerta;       // the start's dead port is offered again instead (NOPORT chosen for it)
 };
 
 class SenzaPorta : public StartupFixture, public ::testing::WithParamInterface<Caso> {
@@ -96,7 +99,19 @@ TEST_P(SenzaPorta, DownloadAndUploadSayWhyAndStartNothing)
         MsgBoxTest::Clear();
         frmOK::instance()->LblStato->clear();
         const qsizetype finestre = utente->Aperte.size();
+        const qsizetype scelte = captions.size();
         (operazione == QStringLiteral("Download") ? m->MnuDownload : m->mnuUpload)->trigger();
+        if (c.offerta) {
+            // As after a lost port: the choice of a port, with the dead one
+            // first; NOPORT chosen again, nothing starts and nothing is said.
+            EXPECT_EQ(captions.size(), scelte + 1);
+            EXPECT_TRUE(MsgBoxTest::Log().empty()) << Messages().join(" | ").toStdString();
+            EXPECT_FALSE(FrmWait::instance()->isVisible());
+            EXPECT_TRUE(frmOK::instance()->LblStato->text().isEmpty());
+            EXPECT_FALSE(m->RefreshAllParameters || m->UploadParameters);
+            EXPECT_FALSE(m->PortaAperta());
+            continue;
+        }
         ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
         EXPECT_EQ(MsgBoxTest::Log().front().text,
                   operazione + QStringLiteral(" aborted: no port is open.\n") + perche +
@@ -109,14 +124,53 @@ TEST_P(SenzaPorta, DownloadAndUploadSayWhyAndStartNothing)
     }
 }
 
+// Started on a dead port with NOPORT chosen for it, then a device connected:
+// Device > Download offers the port choice as after a lost port, and reads
+// the device on the port chosen.
+TEST_F(StartupFixture, ADeadStartPortIsOfferedAgainByDownload)
+{
+    constexpr int kMorta = 207;
+    constexpr int kDispositivo = 208;
+    General::Reset();
+    PortRegistry::Register(kMorta, QStringLiteral("/dev/ylvane-no-such-device-%1").arg(kMorta));
+    choice.port = QStringLiteral("NOPORT");
+    m->Form_Load(QStringLiteral("0 %1 1").arg(kMorta));
+    ASSERT_EQ(ends, 0);
+    ASSERT_TRUE(WaitFor([&] { return !utente->Aperte.isEmpty() && General::PortCom == -1; }, 20000));
+    SimActuator sim(kDispositivo, 1);
+    ASSERT_TRUE(sim.start());
+    QStringList offerte;
+    osserva = [&](FrmSelezione& d) { offerte << d.CmbPorta->currentText(); };
+    choice.port = QStringLiteral("COM%1").arg(kDispositivo);
+    MsgBoxTest::Clear();
+    frmOK::instance()->LblStato->clear();
+    m->MnuDownload->trigger();
+    EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(kMorta)}) << "the dead port is offered first";
+    ASSERT_TRUE(WaitFor([] { return !frmOK::instance()->LblStato->text().isEmpty(); }, 90000))
+        << Messages().join(" | ").toStdString();
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
+    EXPECT_EQ(Messages(), QStringList{});
+    EXPECT_GT(sim.requestCount("00320"), 0) << "the read-back asked the device";
+    osserva = nullptr;
+    frmOK::instance()->hide();
+    FrmWait::instance()->hide();
+    frmLogin::instance()->Reset();
+    SerialWrapper::ChiudiPorta();
+    if (m->m_ComDSP)
+        m->RilasciaLinkAltaVelocita();
+    PortRegistry::Unregister(kMorta);
+    General::StatoPorta = -1;
+    General::Reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BothLinks, SenzaPorta,
     ::testing::Values(Caso{"HighSpeedNoPortChosen", "0 204 1", 204, 0, false,
-                           "The program was started on COM204, which could not be opened."},
+                           "The program was started on COM204, which could not be opened.", true},
                       Caso{"HartChoiceClosed", "1 206 1", 206, 2, true,
-                           "The program was started on COM206, which could not be opened."},
+                           "The program was started on COM206, which could not be opened.", false},
                       Caso{"HighSpeedStartedWithoutAPort", "0", -1, 0, false,
-                           "The program was started without a port (NOPORT)."}),
+                           "The program was started without a port (NOPORT).", false}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -338,8 +338,11 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
             // The list was the device's that went: the new one's starts empty.
             EXPECT_EQ(diagno->ListEvents->count(), 0);
             EXPECT_FALSE(c.segno->isVisibleTo(diagno)) << "an empty list marked partial";
-        } else if (c.segno) {
-            EXPECT_TRUE(c.segno->isVisibleTo(diagno)) << "what the window shows is not marked partial";
+        } else if (c.segno == diagno->LbContatoriParziali) {
+            // So were the counters: none is shown for the new device.
+            EXPECT_EQ(diagno->TTotaldm->text(), QString());
+            EXPECT_EQ(diagno->TinService->text(), QString());
+            EXPECT_FALSE(c.segno->isVisibleTo(diagno)) << "empty counters marked partial";
         }
         // One box for the lost port, holding the window until it is read;
         // no bare notice besides it.
