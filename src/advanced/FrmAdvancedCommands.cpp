@@ -59,21 +59,26 @@ void FrmAdvanced::CollegaComandi()
         *previous = tab;
         SSTab1_Click(before);
     });
-    connect(CmdRefresh2, &QPushButton::clicked, this, &FrmAdvanced::CmdRefresh2_Click);
+    // Every command of the window that goes to the device passes the one
+    // gate: with no device it says so and does nothing.
+    const auto dispositivo = [this](QPushButton* b, auto comando) {
+        connect(b, &QPushButton::clicked, this, frmMain::SoloConDispositivo(std::move(comando)));
+    };
+    dispositivo(CmdRefresh2, [this] { CmdRefresh2_Click(); });
     connect(CmdChiudi, &QPushButton::clicked, this, &FrmAdvanced::CmdChiudi_Click);
 
     for (int i = 0; i < 2; ++i) {
-        connect(CmdPassi[i], &QPushButton::clicked, this, [this, i] { CmdPassi_Click(i); });
-        connect(CmdCalStart4[i], &QPushButton::clicked, this, [this, i] { CalibraUscita(i, 1); });
-        connect(CmdCalStart20[i], &QPushButton::clicked, this, [this, i] { CalibraUscita(i, 2); });
-        connect(CmdCalPiu[i], &QPushButton::clicked, this, [this, i] { CalibraUscita(i, 3); });
-        connect(CmdCalMeno[i], &QPushButton::clicked, this, [this, i] { CalibraUscita(i, 4); });
-        connect(CmdCalConferma[i], &QPushButton::clicked, this, [this, i] { CalibraUscita(i, 5); });
-        connect(CmdCalAnnulla[i], &QPushButton::clicked, this, [this, i] { CalibraUscita(i, 0); });
+        dispositivo(CmdPassi[i], [this, i] { CmdPassi_Click(i); });
+        dispositivo(CmdCalStart4[i], [this, i] { CalibraUscita(i, 1); });
+        dispositivo(CmdCalStart20[i], [this, i] { CalibraUscita(i, 2); });
+        dispositivo(CmdCalPiu[i], [this, i] { CalibraUscita(i, 3); });
+        dispositivo(CmdCalMeno[i], [this, i] { CalibraUscita(i, 4); });
+        dispositivo(CmdCalConferma[i], [this, i] { CalibraUscita(i, 5); });
+        dispositivo(CmdCalAnnulla[i], [this, i] { CalibraUscita(i, 0); });
     }
-    connect(CmdResetEncoder, &QPushButton::clicked, this, &FrmAdvanced::CmdResetEncoder_Click);
-    connect(CmdAllinea, &QPushButton::clicked, this, &FrmAdvanced::CmdAllinea_Click);
-    connect(CmdMovePValve, &QPushButton::clicked, this, &FrmAdvanced::CmdMovePValve_Click);
+    dispositivo(CmdResetEncoder, [this] { CmdResetEncoder_Click(); });
+    dispositivo(CmdAllinea, [this] { CmdAllinea_Click(); });
+    dispositivo(CmdMovePValve, [this] { CmdMovePValve_Click(); });
     connect(CmbProbeType, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbProbeType_Click);
     connect(CmbPropValveType, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbPropValveType_Click);
     connect(CmbCalibType, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbCalibType_Click);
@@ -82,18 +87,18 @@ void FrmAdvanced::CollegaComandi()
         connect(ForceEVSt[i], &QCheckBox::toggled, this, [this, i] { ForceEVSt_Click(i); });
     connect(CmbOnMode, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbOnMode_Click);
     connect(CmbHARTMode, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbHARTMode_Click);
-    connect(CmdSetDefault, &QPushButton::clicked, this, &FrmAdvanced::CmdSetDefault_Click);
-    connect(CmdResetDefault, &QPushButton::clicked, this, &FrmAdvanced::CmdResetDefault_Click);
-    connect(CmdEraseCalib, &QPushButton::clicked, this, &FrmAdvanced::CmdEraseCalib_Click);
-    connect(CmdWriteSD, &QPushButton::clicked, this, &FrmAdvanced::CmdWriteSD_Click);
-    connect(CmdWriteSnapShot, &QPushButton::clicked, this, &FrmAdvanced::CmdWriteSnapShot_Click);
-    connect(CndResetWD, &QPushButton::clicked, this, &FrmAdvanced::CndResetWD_Click);
+    dispositivo(CmdSetDefault, [this] { CmdSetDefault_Click(); });
+    dispositivo(CmdResetDefault, [this] { CmdResetDefault_Click(); });
+    dispositivo(CmdEraseCalib, [this] { CmdEraseCalib_Click(); });
+    dispositivo(CmdWriteSD, [this] { CmdWriteSD_Click(); });
+    dispositivo(CmdWriteSnapShot, [this] { CmdWriteSnapShot_Click(); });
+    dispositivo(CndResetWD, [this] { CndResetWD_Click(); });
     connect(CmdDebugSD, &QPushButton::clicked, this, &FrmAdvanced::CmdDebugSD_Click);
     connect(CmdDebugFE, &QPushButton::clicked, this, &FrmAdvanced::CmdDebugFE_Click);
     connect(CkNoise, &QCheckBox::toggled, this, &FrmAdvanced::CkNoise_Click);
     connect(CmdGenCmd, &QPushButton::clicked, this, &FrmAdvanced::CmdGenCmd_Click);
     connect(CmdDataCalib, &QPushButton::clicked, this, &FrmAdvanced::CmdDataCalib_Click);
-    connect(TestHartCmd38, &QPushButton::clicked, this, &FrmAdvanced::TestHartCmd38_Click);
+    dispositivo(TestHartCmd38, [this] { TestHartCmd38_Click(); });
     for (int i = 0; i < 4; ++i)
         connect(CkCutoffMode[i], &QCheckBox::toggled, this, &FrmAdvanced::CkCutoffMode_Click);
     for (int i = 0; i < 2; ++i)
@@ -105,7 +110,7 @@ void FrmAdvanced::CollegaComandi()
             connect(b, &QLineEdit::textChanged, this, [this, c] { CalcolaDurata(c); });
         WImage[c]->installEventFilter(this);
     }
-    connect(CmdStartStop, &QPushButton::clicked, this, &FrmAdvanced::CmdStartStop_Click);
+    dispositivo(CmdStartStop, [this] { CmdStartStop_Click(); });
     connect(CmdLoadCfg, &QPushButton::clicked, this, &FrmAdvanced::CmdLoadCfg_Click);
     connect(CmdSaveCfg, &QPushButton::clicked, this, &FrmAdvanced::CmdSaveCfg_Click);
 

@@ -117,7 +117,8 @@ void FrmCaliPress::CreaControlli()
         TPressCalib[p]->setMaximumWidth(90);
         CmdCalib[p] = new QPushButton(QStringLiteral("Calib"), punti);
         CmdCalib[p]->setAutoDefault(false);
-        connect(CmdCalib[p], &QPushButton::clicked, this, [this, p] { CmdCalib_Click(p); });
+        connect(CmdCalib[p], &QPushButton::clicked, this,
+                frmMain::SoloConDispositivo([this, p] { CmdCalib_Click(p); }));
         g->addWidget(TX[p], 1, p + 1);
         g->addWidget(TY[p], 2, p + 1);
         g->addWidget(TPressCalib[p], 3, p + 1);
@@ -148,8 +149,8 @@ void FrmCaliPress::CreaControlli()
     CmdChiudi = new QPushButton(QStringLiteral("Close"), this);
     for (QPushButton* b : {CmdCalibAuto, CmdReset, CmdChiudi})
         b->setAutoDefault(false);
-    connect(CmdCalibAuto, &QPushButton::clicked, this, &FrmCaliPress::CmdCalibAuto_Click);
-    connect(CmdReset, &QPushButton::clicked, this, &FrmCaliPress::CmdReset_Click);
+    connect(CmdCalibAuto, &QPushButton::clicked, this, frmMain::SoloConDispositivo([this] { CmdCalibAuto_Click(); }));
+    connect(CmdReset, &QPushButton::clicked, this, frmMain::SoloConDispositivo([this] { CmdReset_Click(); }));
     connect(CmdChiudi, &QPushButton::clicked, this, &QDialog::hide);
 
     PicCrv = new PictureBox(this);

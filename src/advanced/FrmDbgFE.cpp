@@ -67,7 +67,7 @@ void FrmDbgFE::CreaControlli()
     CmdForceFE = new QPushButton(QStringLiteral("Force FE"), this);
     layout->addWidget(CmdForceFE, layout->rowCount(), 0, 1, 2);
 
-    connect(CmdForceFE, &QPushButton::clicked, this, &FrmDbgFE::CmdForceFE_Click);
+    connect(CmdForceFE, &QPushButton::clicked, this, frmMain::SoloConDispositivo([this] { CmdForceFE_Click(); }));
     connect(CmbFEEndErrMode, &QComboBox::currentIndexChanged, this, &FrmDbgFE::CmbFEEndErrMode_Click);
     TxtFEMode->installEventFilter(this);
     TConvFE4mA->installEventFilter(this);

@@ -44,7 +44,7 @@ void FrmDbgSD::CreaControlli()
     layout->addWidget(new QScrollBar(Qt::Vertical, this), 2, 1);
     layout->addWidget(column(LbStatoRes), 2, 2);
     layout->addWidget(new QScrollBar(Qt::Vertical, this), 2, 3);
-    connect(CmdRefres, &QPushButton::clicked, this, &FrmDbgSD::CmdRefres_Click);
+    connect(CmdRefres, &QPushButton::clicked, this, frmMain::SoloConDispositivo([this] { CmdRefres_Click(); }));
 }
 
 void FrmDbgSD::Apri()

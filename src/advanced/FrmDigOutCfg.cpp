@@ -186,8 +186,12 @@ void FrmDigOutCfg::CmdInvia_Click()
         Scarica();
         return;
     }
-    const std::array<int32_t, 3> words = Form2Data();
     auto* m = frmMain::instance();
+    // With no device the window stays as the user left it: nothing is lost
+    // of what was ticked, and nothing pretends to be sent.
+    if (m->ModificaSenzaDispositivo())
+        return;
+    const std::array<int32_t, 3> words = Form2Data();
     if (General::MCom == 1) {
         // The request carries the masks in memory: they hold the new ones
         // only for the exchange, and the reply stores what the device took.
@@ -198,6 +202,7 @@ void FrmDigOutCfg::CmdInvia_Click()
     } else if (General::OrigineDati == 2) {
         // Data from a file go to no device: the masks are the file's to keep.
         General::OpzDigitalOut = words;
+        m->DiciTenutoNelFile();
     } else if (m->RegistrazioneBloccaModifiche()) {
         // Nothing is sent: the masks stay as the device holds them.
     } else {

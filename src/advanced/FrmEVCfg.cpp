@@ -245,8 +245,11 @@ void FrmEVCfg::Ck_Click()
 
 void FrmEVCfg::CmdInvia_Click()
 {
-    const Parole w = ParoleDaForm();
     auto* m = frmMain::instance();
+    // With no device the window stays as the user left it.
+    if (m->ModificaSenzaDispositivo())
+        return;
+    const Parole w = ParoleDaForm();
     if (General::MCom == 1) {
         // The request carries the shared word: it holds the new one only for
         // the exchange, and the reply stores what the device took.
@@ -270,6 +273,7 @@ void FrmEVCfg::CmdInvia_Click()
     } else if (General::OrigineDati == 2) {
         // Data from a file go to no device: the words are the file's to keep.
         Form2Data();
+        m->DiciTenutoNelFile();
     } else if (m->RegistrazioneBloccaModifiche()) {
         // Nothing is sent: the words stay as the device holds them.
     } else {

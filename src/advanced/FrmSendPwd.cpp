@@ -121,9 +121,11 @@ void FrmSendPwd::CmdInvia_Click()
         LbErr->show();
         return;
     }
+    auto* m = frmMain::instance();
+    if (m->ModificaSenzaDispositivo())
+        return;
     const auto before = General::PasswordDispositivo;
     General::PasswordDispositivo = BytesPassword(TPwd->text());
-    auto* m = frmMain::instance();
     if (General::MCom == 1) {
         // A refused write leaves the device's password, so the bytes stay too.
         if (!m->HARTRunRequest(237, 0))

@@ -133,7 +133,7 @@ void FrmTable::CreaControlli()
     CmdEsc = new QPushButton(QStringLiteral("Close"), this);
     CmdInvia->setAutoDefault(false);
     CmdEsc->setAutoDefault(false);
-    connect(CmdInvia, &QPushButton::clicked, this, &FrmTable::CmdInvia_Click);
+    connect(CmdInvia, &QPushButton::clicked, this, frmMain::SoloConDispositivo([this] { CmdInvia_Click(); }));
     connect(CmdEsc, &QPushButton::clicked, this, &QDialog::hide);
     auto* comandi = new QHBoxLayout;
     comandi->addWidget(LbDialog, 1);

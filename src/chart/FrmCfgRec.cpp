@@ -182,9 +182,11 @@ void FrmCfgRec::StartRec()
     // The live values it records are not polled while the trend window
     // records, and starting would end the trend's hold on the link.
     // With a parameter file shown nothing polls the device: no record would
-    // ever be written.
+    // ever be written. Nor with no device: no file is written for records
+    // that would only come from a device chosen later.
     if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Registrazione)
-        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Registrazione))
+        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Registrazione)
+        || frmMain::instance()->SenzaDispositivo())
         return;
     const QString proposto =
         QStringLiteral("Diag") + QDate::currentDate().toString(QStringLiteral("yyMM")) + QStringLiteral(".bin");

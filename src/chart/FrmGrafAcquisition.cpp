@@ -273,10 +273,12 @@ void FrmGraf::StartStopGrafico()
 {
     // With a parameter file shown the device's replies are not taken in:
     // Start would show a recording that never draws a sample. A running
-    // data recording would lose the live values it records.
+    // data recording would lose the live values it records. With no device
+    // nothing would be drawn either.
     frmMain* m = frmMain::instance();
     if (!m_bGrafRunning
-        && (m->FileMostratoBlocca(frmMain::Rifiuto::Grafico) || m->RegistrazioneDatiBlocca(frmMain::Rifiuto::Grafico)))
+        && (m->FileMostratoBlocca(frmMain::Rifiuto::Grafico) || m->RegistrazioneDatiBlocca(frmMain::Rifiuto::Grafico)
+            || m->SenzaDispositivo()))
         return;
     CmbDate->hide();
     CmdLoadHis->hide();

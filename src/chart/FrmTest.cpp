@@ -104,7 +104,7 @@ void FrmTest::CmdStartTest_Click()
 {
     // Its recording's stream would stop the live values a data recording
     // takes.
-    if (frmMain::instance()->RegistrazioneDatiBlocca(frmMain::Rifiuto::Test))
+    if (frmMain::instance()->RegistrazioneDatiBlocca(frmMain::Rifiuto::Test) || frmMain::instance()->SenzaDispositivo())
         return;
     TCount->setText(QStringLiteral("0"));
     m_IndicePosizione = -1;

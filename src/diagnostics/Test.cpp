@@ -130,6 +130,9 @@ bool VerificaCondizioniTest()
         MsgBoxMessage(QStringLiteral("Login Required to Start a Test"), kMsgCritical);
         return false;
     }
+    // Nothing else matters with no device to test.
+    if (m->SenzaDispositivo())
+        return false;
     // The link passes no set-up, no service state and no recording of a
     // test of its own while the trend window records.
     // Nor is its recording started while a data recording takes the live

@@ -3,8 +3,10 @@
 #include "common/General.h"
 #include "link/SerialWrapper.h"
 #include "link/SystemType.h"
+#include "platform/PortRegistry.h"
 #include "platform/Settings.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -83,9 +85,16 @@ FrmSelezione::FrmSelezione(QWidget* parent)
     // Wide enough for the longer of its two titles in the title bar.
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Select Communication")) + 160);
 
+    // The list follows the machine's ports within 100 ms of a change, and
+    // costs nothing while none changes: Timer1 runs once after each change
+    // (a burst of them is one refill), not every 100 ms over a whole scan.
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
+    Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &FrmSelezione::Timer1_Timer);
+    m_osservaPorte = new QFileSystemWatcher(this);
+    connect(m_osservaPorte, &QFileSystemWatcher::directoryChanged, this, &FrmSelezione::CartellaCambiata);
+    connect(m_osservaPorte, &QFileSystemWatcher::fileChanged, this, &FrmSelezione::ImpostazioniCambiate);
 
     // Load.
     lbOSVersion->clear();
@@ -102,7 +111,44 @@ FrmSelezione::FrmSelezione(QWidget* parent)
     const double preferita = std::nearbyint(ValSingle(porta));
     SerialWrapper::CaricaListaPorte(
         CmbPorta, static_cast<int16_t>(preferita >= -1 && preferita <= 32767 ? preferita : 0));
-    Timer1->start();
+    const QString impostazioni = AppSettings()->fileName();
+    m_osservaPorte->addPaths({QStringLiteral("/dev"), QStringLiteral("/dev/pts"),
+                              QFileInfo(impostazioni).absolutePath()});
+    ImpostazioniCambiate();
+}
+
+void FrmSelezione::CartellaCambiata(const QString& cartella)
+{
+    if (cartella == QLatin1String("/dev/pts")) {
+        if (PresenzeCambiate() && !m_listaFissa && !Timer1->isActive())
+            Timer1->start();
+        return;
+    }
+    // A device in /dev, or the settings' folder (a port numbered anew).
+    ImpostazioniCambiate();
+}
+
+void FrmSelezione::ImpostazioniCambiate()
+{
+    // The settings file is written anew (a rename): its watch goes with
+    // the old file and is taken again on the new one.
+    const QString impostazioni = AppSettings()->fileName();
+    if (!m_osservaPorte->files().contains(impostazioni) && QFileInfo::exists(impostazioni))
+        m_osservaPorte->addPath(impostazioni);
+    m_percorsi = PortRegistry::RegisteredPaths();
+    PresenzeCambiate();
+    if (!m_listaFissa && !Timer1->isActive())
+        Timer1->start();
+}
+
+bool FrmSelezione::PresenzeCambiate()
+{
+    std::vector<bool> presenti;
+    for (const QString& p : m_percorsi)
+        presenti.push_back(QFileInfo::exists(p));
+    const bool cambiate = presenti != m_presenti;
+    m_presenti = std::move(presenti);
+    return cambiate;
 }
 
 void FrmSelezione::Form_Activate()
@@ -113,11 +159,11 @@ void FrmSelezione::Form_Activate()
 
 void FrmSelezione::Timer1_Timer()
 {
-    Timer1->stop();
+    if (m_listaFissa)
+        return;
     if (CmbPorta->currentIndex() >= 0)
         SerialWrapper::CaricaListaPorte(CmbPorta, static_cast<int16_t>(CmbPorta->currentData().toInt()),
                                         m_portaTenuta);
-    Timer1->start();
 }
 
 void FrmSelezione::CmdConferma_Click()
@@ -224,6 +270,7 @@ void FrmSelezione::MostraCollegamentoInUso()
     CmbSelezione->setCurrentIndex(CollegamentoInUso());
     // The list stays as it is now: a port the program names but the machine
     // no longer lists is shown all the same.
+    m_listaFissa = true;
     Timer1->stop();
     int i = CmbPorta->findData(static_cast<int>(General::PortCom));
     if (i < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QComboBox>
 #include <QDialog>
+#include <QFileSystemWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +25,7 @@ public:
     QPushButton* CmdConferma = nullptr;  // "OK"
     QPushButton* CmdAnnulla = nullptr;   // "Cancel", as the close box
     QLabel* lbOSVersion = nullptr;
-    QTimer* Timer1 = nullptr;            // 100 ms, port list refresh
+    QTimer* Timer1 = nullptr;            // 100 ms, port list refresh after a change of the ports
 
     // True from the load until "OK".
     bool Abort = true;
@@ -56,4 +57,17 @@ private:
     // The port the program was using, listed while the dialog is open even
     // when its device has gone (0: none).
     int16_t m_portaTenuta = 0;
+    // The places where a port comes and goes: the device folders and the
+    // settings that number the ports. A change there starts Timer1.
+    QFileSystemWatcher* m_osservaPorte = nullptr;
+    void CartellaCambiata(const QString& cartella);
+    void ImpostazioniCambiate();
+    // The numbered ports' paths and which of them exist: a pseudo-terminal
+    // coming or going matters only when it is one of them (other programs
+    // open and close terminals all the time).
+    std::vector<QString> m_percorsi;
+    std::vector<bool> m_presenti;
+    bool PresenzeCambiate();
+    // The list shows the link in use and no longer follows the machine.
+    bool m_listaFissa = false;
 };

@@ -423,6 +423,29 @@ public:
     // being dropped silently one by one.
     bool SenzaDispositivo();
     QString TestoSenzaDispositivo() const;
+    // Whether a port is open on the link in use (SenzaDispositivo without
+    // its word).
+    bool DispositivoPresente() const;
+    // A change of the device's settings given with no device: as
+    // SenzaDispositivo, except that with a parameter file shown on the
+    // high-speed link the change goes into the shown set and needs none.
+    bool ModificaSenzaDispositivo();
+    // A change kept in the parameter file shown while a device is on the
+    // port: the user is told that it did not reach the device, and how to
+    // send it. Nothing is said with no device: editing a file is all there
+    // is to do then.
+    void DiciTenutoNelFile();
+    // A window's command that needs the device, as it connects to its
+    // button: it runs only past the one gate (SenzaDispositivo), so that
+    // with no device it says so and does nothing else.
+    template <class F>
+    static auto SoloConDispositivo(F comando)
+    {
+        return [comando = std::move(comando)]() mutable {
+            if (!instance()->SenzaDispositivo())
+                comando();
+        };
+    }
     // Why no port is open: how the program was started.
     QString PercheSenzaPorta() const;
     // Queues one request for the device whatever the window shows: for what

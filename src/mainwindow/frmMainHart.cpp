@@ -46,7 +46,9 @@ void frmMain::CreaHart()
     CmdPoll->setObjectName(QStringLiteral("CmdPoll"));
     RigaPulsantiHart->insertWidget(1, CmdPoll);
     connect(CmdPoll, &QPushButton::clicked, this, &frmMain::CmdPoll_Click);
-    connect(CmdRefresh2, &QPushButton::clicked, this, &frmMain::CmdRefresh2_Click);
+    // The button passes the one gate; the refresh timer's own calls keep
+    // still with no port.
+    connect(CmdRefresh2, &QPushButton::clicked, this, SoloConDispositivo([this] { CmdRefresh2_Click(); }));
     // A line that hangs up between requests is found at once, whichever
     // window is in front, and not only by the main window's next refresh.
     SerialWrapper::AvvisaLineaCaduta([this] { LineaHartCaduta(); });
@@ -229,7 +231,8 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
 
 void frmMain::CmdPoll_Click()
 {
-    if (!m_Packet)
+    // With no port no device can answer: the addresses shown stay.
+    if (!m_Packet || SenzaDispositivo())
         return;
     clsPacket& pk = *m_Packet;
     bool answered = false;

@@ -254,13 +254,17 @@ void frmMain::SendChar(const QString& text, bool unaVolta)
     InviaAlDispositivo(text, unaVolta);
 }
 
+bool frmMain::DispositivoPresente() const
+{
+    return General::MCom == 0   ? General::StatoPorta >= 0 && m_ComDSP
+           : General::MCom == 1 ? General::StatoPorta == 0 && !SerialWrapper::PortaHartFallita
+                                      && !(m_Packet && m_Packet->PortHandle() < 0)
+                                : false;
+}
+
 bool frmMain::SenzaDispositivo()
 {
-    const bool senza = General::MCom == 0   ? General::StatoPorta < 0 || !m_ComDSP
-                       : General::MCom == 1 ? General::StatoPorta != 0 || SerialWrapper::PortaHartFallita
-                                                  || (m_Packet && m_Packet->PortHandle() < 0)
-                                            : true;
-    if (!senza) {
+    if (DispositivoPresente()) {
         if (!m_muto)
             return false;
         MsgBoxMessage(QStringLiteral("Nothing was sent: %1.\nCheck the device, its power and its cable: once it "
@@ -273,6 +277,24 @@ bool frmMain::SenzaDispositivo()
     // one command is one word, however many requests it would have sent.
     MsgBoxMessage(TestoSenzaDispositivo(), kMsgExclamation, General::TitoloApplicazione);
     return true;
+}
+
+bool frmMain::ModificaSenzaDispositivo()
+{
+    if (General::MCom == 0 && General::OrigineDati == 2)
+        return false;
+    return SenzaDispositivo();
+}
+
+void frmMain::DiciTenutoNelFile()
+{
+    if (General::MCom != 0 || General::OrigineDati != 2 || !DispositivoPresente())
+        return;
+    MsgBoxMessage(QStringLiteral("Nothing was sent to the device: a parameter file is shown, and the change is "
+                                 "kept in the parameter set shown.\nUpload it (Device > Upload Param) to send "
+                                 "it to the device, or read the device back (Device > Download) to change the "
+                                 "device's own settings."),
+                  kMsgInformation, General::TitoloApplicazione);
 }
 
 QString frmMain::TestoSenzaDispositivo() const

@@ -75,7 +75,8 @@ void frmMain::ValutaUpload(bool bCompleto)
         return;
 
     conferma->Mostra();
-    if (conferma->bUpload == -1 && StatoServizioPerUpload())
+    // The confirmation may have stayed open while the device went.
+    if (conferma->bUpload == -1 && !SenzaDispositivo() && StatoServizioPerUpload())
         UploadParametri(bCompleto);
 }
 

@@ -43,6 +43,15 @@ void Unregister(int n)
     s->sync();
 }
 
+std::vector<QString> RegisteredPaths()
+{
+    std::vector<QString> paths;
+    for (const auto& [n, p] : ReadMap())
+        if (!p.isEmpty())
+            paths.push_back(p);
+    return paths;
+}
+
 std::vector<int> PresentPorts()
 {
     auto map = ReadMap();

@@ -15,6 +15,9 @@ QString DevicePath(int n);
 void Register(int n, const QString& path);
 void Unregister(int n);
 
+// The device paths the numbers map to, whether their device exists or not.
+std::vector<QString> RegisteredPaths();
+
 // Numbers every present serial device that has none yet, then returns the
 // numbers (1 to 255) whose device exists, ascending.
 std::vector<int> PresentPorts();

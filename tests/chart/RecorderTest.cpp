@@ -52,6 +52,13 @@ protected:
         MsgBoxTest::Clear();
         General::MCom = 0;
         General::TipoAppli = 1;
+        // A device on the port, as a recording needs one; the live records
+        // it would send come from each test itself.
+        ASSERT_TRUE(dispositivo.start());
+        General::PortCom = kPortaDispositivo;
+        m->CreaCodaAltaVelocita();
+        m->InizializzaSeriale();
+        ASSERT_TRUE(m->MSComDSP->PortOpen());
         path = dir.filePath(QStringLiteral("Diag.bin"));
         // The user takes the recording file's dialog, reads the name it
         // proposes and types `risposta` (nothing: Cancel).
@@ -66,9 +73,13 @@ protected:
             rec->CmdSS_Click();
         utente.reset();
         m->IniziaOperazione(0);
+        m->RilasciaLinkAltaVelocita();
         MsgBoxTest::Clear();
         General::Reset();
     }
+
+    static constexpr int kPortaDispositivo = 26;
+    SimActuator dispositivo{kPortaDispositivo, 1};
 
     // One live status record from the device, through the decoder.
     void RecordVivo()
@@ -261,6 +272,8 @@ TEST_F(Recorder, RecordsTheSimulatedActuatorOncePerPeriod)
                          + SimActuator::Hex(102, 4) + SimActuator::Hex(0x5, 4) + SimActuator::Hex(0x8, 4)
                          + SimActuator::Hex(0x3, 4));
     ASSERT_TRUE(sim.start());
+    // The device on the port is this one.
+    m->RilasciaLinkAltaVelocita();
     General::PortCom = kPort;
     m->CreaCodaAltaVelocita();
     m->InizializzaSeriale();

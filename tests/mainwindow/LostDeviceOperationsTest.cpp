@@ -8,7 +8,15 @@
 #include "SimCalibration.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
+#include "advanced/FrmDigOutCfg.h"
+#include "advanced/FrmEVCfg.h"
+#include "advanced/FrmSendPwd.h"
+#include "advanced/FrmTable.h"
 #include "chart/FrmCfgRec.h"
+#include "chart/FrmGraf.h"
+#include "chart/FrmTest.h"
+#include "diagnostics/FrmStepResponse.h"
+#include "records/FrmDiagno.h"
 #include "chart/HistoryFile.h"
 #include "link/ClsIniPar.h"
 #include "link/FrmSelezione.h"
@@ -70,6 +78,7 @@ protected:
     void TearDown() override
     {
         MsgBoxTest::SetReadingTime(0);
+        nellaFinestra = nullptr;
         if (rec->StatoRec == 2)
             rec->CmdSS->click();
         rec->hide();
@@ -87,7 +96,11 @@ protected:
     // on the same port, chosen), the recording's file, the login.
     void Risponde(QWidget* d)
     {
+        // A window the case at hand answers itself.
+        if (nellaFinestra && nellaFinestra(d))
+            return;
         if (auto* scelta = qobject_cast<FrmSelezione*>(d)) {
+            ++scelte;
             // What the windows show while the engineer chooses.
             allaScelta = Mostrato();
             if (annulla) {
@@ -108,6 +121,9 @@ protected:
         } else if (auto* editor = qobject_cast<FrmSendPar*>(d)) {
             editor->TParGen->setText(valoreEditore);
             editor->CmdInvia->click();
+            // A general command's editor stays open for the next one.
+            if (editor->isVisible())
+                editor->CmdAnnulla->click();
         } else if (qobject_cast<FrmCaliPress*>(d)) {
             // Left open: the case that opened it closes it.
         } else if (auto* login = qobject_cast<frmLogin*>(d)) {
@@ -178,6 +194,8 @@ protected:
     std::vector<std::unique_ptr<SimActuator>> nuovi;
     bool annulla = false;
     QString valoreEditore;
+    std::function<bool(QWidget*)> nellaFinestra; // true: answered
+    int scelte = 0;                              // port choices offered
     Vista allaScelta;
     int fini = 0;
     QTemporaryDir dir;
@@ -436,47 +454,197 @@ TEST_F(OperazionePersa, ADeviceThatDoesNotTellItsTypeStaysLockedUntilItDoes)
     EXPECT_EQ(fini, 0);
 }
 
-// The port lost and no other chosen: each command the user gives that
-// needs the device says, in one box, that there is none and how to get one,
-// and changes nothing on screen. Those that change the device's parameters
-// or calibration are locked outright: no device has told its service state.
-TEST_F(OperazionePersa, CommandsWithNoPortSayThereIsNoDevice)
+// The port lost and no other chosen, and a device plugged in again on the
+// port but not chosen: each command the user gives in any window that needs
+// the device says, in one box, that nothing was sent, why, and how to get a
+// device; nothing reaches the device's line, and the window shows what it
+// showed. Those that change the device's parameters or calibration are
+// locked outright: no device has told its service state. A download of the
+// diagnostic window offers the port instead.
+TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSendNothing)
 {
     annulla = true;
     sim.stop();
     ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1; }, 60000));
     ASSERT_FALSE(w->PortaAperta());
+    SimActuator tornato(kPort, 1);
+    ASSERT_TRUE(tornato.start());
     const QString parola = QStringLiteral("Nothing was sent: there is no device (no port is open).\nCOM%1 was lost. "
                                           "Choose Device > Download to choose a port with a device on it.")
                                .arg(kPort);
     w->show();
-    const QString kp = w->TKp2P->text();
-    ASSERT_FALSE(kp.isEmpty());
-    valoreEditore = QString::number(kp.toDouble() + 1);
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    FrmGraf* graf = FrmGraf::instance();
+    const auto uscite = General::OpzDigitalOut;
+    const int32_t sov = General::OpzSafetySd;
+    const auto password = General::PasswordDispositivo;
+    bool rimasta = false; // the dialog stayed open, as the user left it
+    bool tenuta = false;  // what the user ticked or typed is still there
+    QString dialogo;
+    const auto sposta = [](QCheckBox* c) { c->setChecked(!c->isChecked()); };
     struct Comando {
         const char* nome;
         std::function<void()> dai;
-        std::function<bool()> invariato; // what the window shows is as before
+        bool sceltaPorta = false;           // the port is offered instead of a word
+        std::function<void()> invariato{};  // what the window shows is as before
     };
     const Comando comandi[] = {
-        {"Ack", [&] { w->CmdAck->click(); }, [] { return true; }},
+        {"main window: Ack", [&] { w->CmdAck->click(); }},
+        {"advanced window: Refresh", [&] { adv->CmdRefresh2->click(); }, false,
+         [&] { EXPECT_FALSE(adv->bAdvancedRefreshCompleto); }},
+        {"advanced window: Erase Calibration", [&] { adv->CmdEraseCalib->click(); }},
+        {"advanced window: Set As Default", [&] { adv->CmdSetDefault->click(); }},
+        {"advanced window: General Command's Send",
+         [&] {
+             valoreEditore = QStringLiteral("5");
+             adv->CmdGenCmd->click();
+         }},
+        {"DIG. OUT settings: Send",
+         [&] {
+             nellaFinestra = [&](QWidget* d) {
+                 auto* f = qobject_cast<FrmDigOutCfg*>(d);
+                 if (!f)
+                     return false;
+                 sposta(f->CkOut1[0]);
+                 const bool spuntata = f->CkOut1[0]->isChecked();
+                 f->CmdInvia->click();
+                 rimasta = f->isVisible();
+                 tenuta = f->CkOut1[0]->isChecked() == spuntata;
+                 f->CmdAnnulla->click();
+                 return true;
+             };
+             w->CmdDOSetting->click();
+         },
+         false,
+         [&] {
+             EXPECT_TRUE(rimasta);
+             EXPECT_TRUE(tenuta);
+             EXPECT_EQ(General::OpzDigitalOut, uscite);
+         }},
+        {"SOV settings: Send",
+         [&] {
+             nellaFinestra = [&](QWidget* d) {
+                 auto* f = qobject_cast<FrmEVCfg*>(d);
+                 if (!f)
+                     return false;
+                 sposta(f->CkSd1[1]);
+                 const bool spuntata = f->CkSd1[1]->isChecked();
+                 f->CmdInvia->click();
+                 rimasta = f->isVisible();
+                 tenuta = f->CkSd1[1]->isChecked() == spuntata;
+                 f->CmdAnnulla->click();
+                 return true;
+             };
+             w->CmdEVConfig->click();
+         },
+         false,
+         [&] {
+             EXPECT_TRUE(rimasta);
+             EXPECT_TRUE(tenuta);
+             EXPECT_EQ(General::OpzSafetySd, sov);
+         }},
+        {"password: Send",
+         [&] {
+             nellaFinestra = [&](QWidget* d) {
+                 auto* f = qobject_cast<FrmSendPwd*>(d);
+                 if (!f)
+                     return false;
+                 f->TPwdAttuale->setText(General::PasswordDispositivoTxt);
+                 f->TPwd->setText(QStringLiteral("NEWPW1"));
+                 f->TPwdConferma->setText(QStringLiteral("NEWPW1"));
+                 f->CmdInvia->click();
+                 rimasta = f->isVisible();
+                 f->CmdAnnulla->click();
+                 return true;
+             };
+             FrmSendPwd::Apri();
+         },
+         false,
+         [&] {
+             EXPECT_TRUE(rimasta);
+             EXPECT_EQ(General::PasswordDispositivo, password);
+         }},
+        {"pressure calibration: Auto", [&] { FrmCaliPress::instance()->CmdCalibAuto->click(); }},
+        {"trend window: Start",
+         [&] {
+             dialogo = graf->CmdStartGraf->text();
+             graf->CmdStartGraf->click();
+         },
+         false,
+         [&] {
+             EXPECT_FALSE(graf->m_bGrafRunning);
+             EXPECT_EQ(graf->CmdStartGraf->text(), dialogo);
+         }},
+        {"cyclic test: Start Test",
+         [&] {
+             FrmTest::instance()->TCount->setText(QStringLiteral("7"));
+             FrmTest::instance()->CmdStartTest->click();
+         },
+         false,
+         [&] {
+             EXPECT_EQ(FrmTest::instance()->TCount->text(), QStringLiteral("7"));
+             EXPECT_FALSE(graf->m_bGrafRunning);
+         }},
+        {"Data Recording: Start",
+         [&] {
+             rec->show();
+             rec->CmdSS->click();
+         },
+         false,
+         [&] {
+             EXPECT_NE(rec->StatoRec, 2);
+             EXPECT_EQ(rec->CmdSS->text(), QStringLiteral("Start"));
+             EXPECT_FALSE(QFile::exists(percorso)) << "a file written for no device";
+             EXPECT_FALSE(w->RecordingData);
+         }},
+        {"step response test: Start", [&] { FrmStepResponse::instance()->CmdStart->click(); }, false,
+         [&] { EXPECT_FALSE(graf->m_bGrafRunning); }},
+        {"diagnostic window: Download", [&] { FrmDiagno::instance()->CmdDownload->click(); }, true},
+        {"diagnostic window: Read Events", [&] { FrmDiagno::instance()->CmdStartReadEvents->click(); }, true},
     };
+    // Greyed, the main window saying why: the calibrations, the parameters,
+    // and the curve editor's Send in its window.
     for (QWidget* bloccato : std::initializer_list<QWidget*>{w->CmdCalibration, w->CmdCalib4mA, w->CmdCalib20mA,
                                                                w->TKp2P})
         EXPECT_FALSE(bloccato->isEnabled()) << bloccato->objectName().toStdString();
     EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
+    int invioCurva = -1;
+    nellaFinestra = [&](QWidget* d) {
+        auto* f = qobject_cast<FrmTable*>(d);
+        if (!f)
+            return false;
+        invioCurva = f->CmdInvia->isEnabled() ? 1 : 0;
+        f->hide();
+        return true;
+    };
+    w->CmdTable->click();
+    EXPECT_TRUE(WaitFor([&] { return invioCurva != -1; }, 10000));
+    EXPECT_EQ(invioCurva, 0) << "the curve editor's Send is offered";
     for (const Comando& c : comandi) {
         SCOPED_TRACE(c.nome);
         MsgBoxTest::Clear();
+        nellaFinestra = nullptr;
+        rimasta = tenuta = false;
+        const int scelteDa = scelte;
         c.dai();
-        // No question comes before it: nothing would be done.
-        ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000))
-            << "no word";
-        QCoreApplication::processEvents();
-        const QStringList testi = Testi();
-        EXPECT_EQ(testi, QStringList{parola});
-        EXPECT_TRUE(c.invariato());
+        if (c.sceltaPorta) {
+            // The lost port offered again; the engineer cancels.
+            ASSERT_TRUE(WaitFor([&] { return scelte > scelteDa; }, 10000)) << "no port offered";
+            Pump(200);
+            EXPECT_EQ(Testi(), QStringList{});
+        } else {
+            // No question comes before it: nothing would be done.
+            ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000)) << "no word";
+            Pump(200);
+            EXPECT_EQ(Testi(), QStringList{parola});
+            EXPECT_EQ(scelte, scelteDa);
+        }
+        if (c.invariato)
+            c.invariato();
+        EXPECT_FALSE(w->PortaAperta());
+        EXPECT_TRUE(tornato.requests().empty()) << "reached the line: " << tornato.requests().front().constData();
     }
+    rec->hide();
     // A second command is a second word.
     MsgBoxTest::Clear();
     w->CmdAck->click();

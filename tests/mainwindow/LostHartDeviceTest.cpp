@@ -8,6 +8,7 @@
 // The program runs from its own start-up on the simulated actuator's line;
 // everything moves on the program's real timers.
 #include "SimHart.h"
+#include "advanced/FrmAdvanced.h"
 #include "StartupFixture.h"
 #include "TestSupport.h"
 #include "link/SerialWrapper.h"
@@ -773,5 +774,50 @@ INSTANTIATE_TEST_SUITE_P(
         Davanti{"GraficoDopoLaLettura", 76, &ApriGrafico, [] { FrmGraf::instance()->CmdStartGraf->click(); },
                 [] { return FrmGraf::instance()->m_bGrafRunning; }, 160, 0, &GraficoComeDopoStop}),
     [](const ::testing::TestParamInfo<Davanti>& i) { return std::string(i.param.nome); });
+
+// The port lost and NOPORT chosen, the modem plugged in again but not
+// chosen: each HART command the user gives says, in one box, that nothing
+// was sent and how to get a device; nothing reaches the modem's line, and
+// the addresses shown stay (Poll Device does not say that no device was
+// found, nor empty the long address).
+TEST_F(LostHartDevice, CommandsWithNoPortSayThereIsNoDeviceAndSendNothing)
+{
+    SimActuator sim(63, 1);
+    SimHart hart(sim);
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 63));
+    ASSERT_TRUE(WaitFor([&] { return !m->txtLongAddress->text().trimmed().isEmpty(); }, 30000));
+    const QString indirizzo = m->txtLongAddress->text();
+    choice.port = QStringLiteral("NOPORT");
+    sim.stop();
+    ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1 && !m->PortaAperta(); }, 90000));
+    SimActuator tornato(63, 1);
+    SimHart hartTornato(tornato);
+    hartTornato.install();
+    ASSERT_TRUE(tornato.start());
+    const QString parola = QStringLiteral("Nothing was sent: there is no device (no port is open).\nCOM63 was lost. "
+                                          "Choose Device > Download to choose a port with a device on it.");
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    struct Comando {
+        const char* nome;
+        QPushButton* pulsante;
+    };
+    const Comando comandi[] = {
+        {"Poll Device", m->CmdPoll},
+        {"Refresh", m->CmdRefresh2},
+        {"advanced Refresh", adv->CmdRefresh2},
+        {"advanced Set Default", adv->CmdSetDefault},
+    };
+    for (const Comando& c : comandi) {
+        SCOPED_TRACE(c.nome);
+        MsgBoxTest::Clear();
+        c.pulsante->click();
+        ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000)) << "no word";
+        Pump(200);
+        EXPECT_EQ(Messages(), QStringList{parola});
+        EXPECT_EQ(m->txtLongAddress->text(), indirizzo);
+        EXPECT_TRUE(hartTornato.requests().empty()) << "sent to the modem not chosen";
+    }
+    EXPECT_FALSE(m->PortaAperta());
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmDigOutCfg.h"
+#include "advanced/FrmEVCfg.h"
 #include "chart/FrmCfgRec.h"
 #include "chart/FrmGraf.h"
 #include "chart/HistoryFile.h"
@@ -653,6 +654,67 @@ TEST_F(RecordingControls, DigitalOutputSettingsShowTheDevicesWordWhileRecording)
     EXPECT_TRUE(mostrata) << "the window showed the output's old word";
     EXPECT_EQ(RecordingNotices(), 0);
     StreamRuns();
+}
+
+// With a parameter file shown and the device on the port, the SOV and the
+// digital outputs' settings sent go into the set shown, not to the device:
+// each Send says so and how to send them, the shown set holds the change,
+// and nothing of it reaches the device.
+TEST_F(RecordingControls, SettingsSentWhileAParameterFileIsShownSayTheyStayInTheShownSet)
+{
+    ASSERT_TRUE(AvviaInManuale());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shown.wxp"));
+    {
+        UtenteFile nomi({file, file});
+        MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave);
+        m->MnuSave->trigger();
+        m->MnuLoad->trigger();
+        EXPECT_TRUE(nomi.Restanti().isEmpty());
+    }
+    ASSERT_EQ(General::OrigineDati, 2) << "the parameter file is not shown";
+    ASSERT_TRUE(m->PortaAperta());
+    const QString parola = QStringLiteral(
+        "Nothing was sent to the device: a parameter file is shown, and the change is kept in the parameter set "
+        "shown.\nUpload it (Device > Upload Param) to send it to the device, or read the device back (Device > "
+        "Download) to change the device's own settings.");
+    const int32_t sov = General::OpzSafetySd;
+    const int32_t uscita = General::OpzDigitalOut[0];
+    UtenteModale utente([](QWidget* w) {
+        if (auto* ev = qobject_cast<FrmEVCfg*>(w)) {
+            ev->CkSd1[1]->setChecked(!ev->CkSd1[1]->isChecked());
+            ev->CmdInvia->click();
+        } else if (auto* dout = qobject_cast<FrmDigOutCfg*>(w)) {
+            dout->CkOut1[0]->setChecked(!dout->CkOut1[0]->isChecked());
+            dout->CmdInvia->click();
+        } else {
+            ADD_FAILURE() << "a dialog opened: " << qPrintable(w->windowTitle());
+            ChiudiFinestra(w);
+        }
+    });
+    struct Voce {
+        const char* nome;
+        QPushButton* apre;
+        std::function<bool()> tenuta; // the shown set holds the change
+    };
+    const Voce voci[] = {
+        {"SOV Settings", m->CmdEVConfig, [&] { return General::OpzSafetySd != sov; }},
+        {"DIG. OUT Settings", m->CmdDOSetting, [&] { return General::OpzDigitalOut[0] != uscita; }},
+    };
+    for (const Voce& v : voci) {
+        SCOPED_TRACE(v.nome);
+        MsgBoxTest::Clear();
+        sim->clearLog();
+        MostraPagina(v.apre);
+        ASSERT_TRUE(v.apre->isEnabled());
+        v.apre->click();
+        EXPECT_EQ(Messages(), QStringList{parola});
+        EXPECT_TRUE(v.tenuta());
+        EXPECT_EQ(General::OrigineDati, 2);
+        Pump(500);
+        for (const QByteArray& r : sim->requests())
+            EXPECT_FALSE(r.size() > 4 && r.at(4) == '1') << "written to the device: " << r.constData();
+    }
 }
 
 // Over HART the trend window reads the device's 200 recorded points one by
