@@ -59,13 +59,14 @@ int OpenPortOnce(int n, QSerialPort::BaudRate baud, QSerialPort::Parity parity)
     port->setPortName(path);
     // The serial port's lock file is released only after its line is
     // closed: a terminal number just given up by another program can still
-    // be locked for a moment. A lock that stays is a port in use.
+    // be locked for a moment, longer on a busy machine. A lock that stays is
+    // a port in use.
     QElapsedTimer attesa;
     attesa.start();
     while (!port->open(QIODevice::ReadWrite)) {
         if (port->error() == QSerialPort::PermissionError && DeviceRefusesUser(path))
             return kNoRights;
-        if (port->error() != QSerialPort::PermissionError || attesa.elapsed() >= 1000)
+        if (port->error() != QSerialPort::PermissionError || attesa.elapsed() >= 3000)
             return kNotOpened;
         port->clearError();
         QThread::msleep(50);

@@ -382,6 +382,14 @@ TEST_F(UploadHart, AFileThatLacksValuesSendsOnlyTheWritesItFillsWhole)
     // The device's firmware is the set's: the read-back after each upload
     // keeps the version the file's keys are judged by.
     sim.setWord(118, General::VersioneDSP);
+    // The whole set as a HART read-all leaves it: the boxes the valid set
+    // leaves empty hold a value, so that the file lacks only what each case
+    // takes out (an empty value is no value).
+    FrmAdvanced* a = FrmAdvanced::instance();
+    for (size_t k = 1; k < 4; ++k)
+        UploadSet::Testo(a->TDSPSParam[k], "0");
+    UploadSet::Testo(a->TProbeConst, "0");
+    UploadSet::Testo(m->TLCDContrast, "0");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString percorso = dir.filePath(QStringLiteral("set.wxp"));

@@ -84,11 +84,11 @@ TEST_F(PortLayer, WaitsBrieflyForALineAnotherProgramIsLetGoOf)
     breve.join();
     EClosePort();
 
-    std::thread lungo = hold(3000);
+    std::thread lungo = hold(6000);
     QElapsedTimer t;
     t.start();
     EXPECT_NE(ESetupPortWX3(kPort), 0);
-    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_GE(t.elapsed(), 2900);
     EXPECT_FALSE(EPortIsOpen());
     lungo.join();
 }

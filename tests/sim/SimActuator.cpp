@@ -628,16 +628,26 @@ void SimActuator::pushOut(Clock::time_point due, const QByteArray& bytes)
 void SimActuator::writeDue(Clock::time_point now)
 {
     // Sends what is due as far as the line takes it now. What it cannot
-    // take yet waits, in order, for the reader to drain the line, while the
-    // device goes on reading requests and moving; stopping the device drops it.
+    // take yet waits, in order and for up to a second, for the reader to
+    // drain the line, while the device goes on reading requests and moving;
+    // stopping the device drops it.
     while (m_master >= 0 && !m_out.empty() && m_out.front().due <= now) {
         QByteArray& bytes = m_out.front().bytes;
         const ssize_t n = bytes.isEmpty() ? 0 : ::write(m_master, bytes.constData(), static_cast<size_t>(bytes.size()));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                return; // the line is full
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // The line is full. A device's UART does not wait for its
+                // reader: what the reader has not taken a second after it
+                // was due is lost (an overrun on the reader's side), so a
+                // reader that falls behind loses frames instead of being
+                // served ever later ones.
+                if (now - m_out.front().due < std::chrono::seconds(1))
+                    return;
+                m_out.pop_front();
+                continue;
+            }
             m_out.pop_front(); // the line refuses it: it is lost
             continue;
         }
