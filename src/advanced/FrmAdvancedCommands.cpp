@@ -1,3 +1,4 @@
+#include "common/DispositivoPerso.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/ValoreSpunta.h"
 #include "advanced/FrmAlertSetEv.h"
@@ -329,9 +330,10 @@ QString FrmAdvanced::AvvisoPerso()
     // An acknowledgement of the same variable by the next device is not
     // this command's.
     const int var = std::exchange(g_avviso, {}).var;
-    return QStringLiteral("'%1' was not confirmed: the port was lost.\nThe device may not have done it: once a "
-                          "device is on the port, read it (Device > Download) and ask again if needed.")
-        .arg(var == 80 ? QStringLiteral("Erase Calibration") : QStringLiteral("Reset to Default"));
+    return QStringLiteral("'%1' was not confirmed: %2.\nThe device may not have done it: %3, read it "
+                          "(Device > Download) and ask again if needed.")
+        .arg(var == 80 ? QStringLiteral("Erase Calibration") : QStringLiteral("Reset to Default"),
+             DispositivoPerso::Motivo(), DispositivoPerso::QuandoDiNuovo());
 }
 
 static const QString kAvvisoReset = QStringLiteral(

@@ -1,3 +1,4 @@
+#include "common/DispositivoPerso.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/Didascalie.h"
 #include "link/SystemType.h"
@@ -90,7 +91,8 @@ QString FrmAdvanced::RefreshPerso()
     // As when the window goes to the back; it refreshes again when it
     // comes to the front.
     TmrAdvancedRefresh->stop();
-    return QStringLiteral("The refresh of the Advanced window stopped: the port was lost.\nIt starts again when "
+    return QStringLiteral("The refresh of the Advanced window stopped: ") + DispositivoPerso::Motivo()
+           + QStringLiteral(".\nIt starts again when "
                           "the window is brought to the front with a device on the port.");
 }
 

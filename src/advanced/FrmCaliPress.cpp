@@ -1,3 +1,4 @@
+#include "common/DispositivoPerso.h"
 #include "advanced/FrmCaliPress.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/ScalaUtente.h"
@@ -252,7 +253,8 @@ void FrmCaliPress::Form_Activate()
         // comes to the front.
         TimerCaliPress->stop();
         m_attiva = false;
-        return QStringLiteral("The pressure reading of the calibration stopped: the port was lost.\nIt starts "
+        return QStringLiteral("The pressure reading of the calibration stopped: ") + DispositivoPerso::Motivo()
+               + QStringLiteral(".\nIt starts "
                               "again when the Pressures Calibration window is brought to the front with a device "
                               "on the port.");
     });

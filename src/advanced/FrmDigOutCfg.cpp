@@ -1,3 +1,4 @@
+#include "common/DispositivoPerso.h"
 #include "advanced/FrmDigOutCfg.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -212,9 +213,9 @@ void FrmDigOutCfg::CmdInvia_Click()
             // comes now, and the words built for the send go with it.
             m->CatenaInCorso = frmMain::CatenaNessuna;
             FineInvio();
-            return QStringLiteral("The digital outputs' send stopped: the port was lost.\nThe device may hold "
-                                  "part of the new settings: send them again (DIG. OUT Settings) once a device "
-                                  "is on the port.");
+            return QStringLiteral("The digital outputs' send stopped: %1.\nThe device may hold part of the new "
+                                  "settings: send them again (DIG. OUT Settings) %2.")
+                .arg(DispositivoPerso::Motivo(), DispositivoPerso::QuandoDiNuovo());
         });
         m->CatenaInCorso = frmMain::CatenaUsciteDigitali;
         g_inInvio = words;

@@ -1,3 +1,4 @@
+#include "common/DispositivoPerso.h"
 #include "advanced/FrmSendPwd.h"
 #include "advanced/DevicePassword.h"
 #include "common/Conversions.h"
@@ -138,9 +139,9 @@ void FrmSendPwd::CmdInvia_Click()
             // The second half is written from the reply to the first: none
             // comes now.
             m->CatenaInCorso = frmMain::CatenaNessuna;
-            return QStringLiteral("The password change stopped: the port was lost.\nThe device may still hold "
-                                  "its former password, or part of the new one: change it again once a device "
-                                  "is on the port.");
+            return QStringLiteral("The password change stopped: %1.\nThe device may still hold its former "
+                                  "password, or part of the new one: change it again %2.")
+                .arg(DispositivoPerso::Motivo(), DispositivoPerso::QuandoDiNuovo());
         });
         m->CatenaInCorso = frmMain::CatenaPassword;
         m->SendChar(HexWord(156) + QLatin1Char('1') + HexLong(ParolaPassword(General::PasswordDispositivo, 0)));

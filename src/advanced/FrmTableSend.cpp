@@ -1,5 +1,6 @@
 // The curve editor's device values: the device index of each value, the
 // check before a send and the send on both links.
+#include "common/DispositivoPerso.h"
 #include "advanced/FrmTable.h"
 #include "common/Conversions.h"
 #include "common/General.h"
@@ -94,9 +95,10 @@ QString FrmTable::InvioPerso()
     // hold the first ones.
     m_inviato = -1;
     m_invioPerso = true;
-    LbDialog->setText(QStringLiteral("KO - the port was lost"));
-    return QStringLiteral("The curve send stopped: the port was lost.\nThe device may hold part of the curve: "
-                          "send it again (Customer Table > Send) once a device is on the port.");
+    LbDialog->setText(QStringLiteral("KO - ") + DispositivoPerso::Motivo());
+    return QStringLiteral("The curve send stopped: %1.\nThe device may hold part of the curve: send it again "
+                          "(Customer Table > Send) %2.")
+        .arg(DispositivoPerso::Motivo(), DispositivoPerso::QuandoDiNuovo());
 }
 
 bool FrmTable::InviaValore(int index)

@@ -87,8 +87,9 @@ QString frmMain::FinisciOperazioniRimaste(int persa)
         if (*flag)
             FineOperazione(kind);
         if (parola.isEmpty())
-            parola = NomeOperazione(kind) + QStringLiteral(" stopped: the port was lost.\nStart it again once a "
-                                                           "device is on the port.");
+            parola = NomeOperazione(kind) + QStringLiteral(" stopped: ") + DispositivoPerso::Motivo()
+                         + QStringLiteral(".\nStart it again ") + DispositivoPerso::QuandoDiNuovo()
+                         + QLatin1Char('.');
         parole << parola;
     }
     m_operazione = {};
