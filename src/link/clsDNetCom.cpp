@@ -55,15 +55,19 @@ QString clsDNetCom::GetInput()
 void clsDNetCom::m_Timer_Timer()
 {
     m_Timer->setEnabled(false);
+    bool persa = false;
     if (m_open) {
         int count = 0;
-        EReadPortB(m_buffer.data(), count);
+        persa = EReadPortB(m_buffer.data(), count) == kPortGone;
         // The library promises never to report more than the buffer holds;
         // a wrong count must not make us read past it.
         count = std::clamp(count, 0, static_cast<int>(m_buffer.size()));
         m_received.reserve(m_received.size() + count);
         for (int i = 0; i < count; ++i)
             m_received.append(QChar(static_cast<char16_t>(m_buffer[static_cast<size_t>(i)])));
+        // The library has closed a port whose line went.
+        if (persa)
+            m_open = false;
     }
     if (!m_received.isEmpty()) {
         CommEvent = 2;
@@ -71,6 +75,14 @@ void clsDNetCom::m_Timer_Timer()
             m_owner->SimulateComEvent();
             m_owner->SetComOK();
         }
+    }
+    // The owner hears of the loss from the event loop, not from inside a
+    // send or a receive pass that polled here.
+    if (persa && m_owner) {
+        const int apertura = m_aperture;
+        QMetaObject::invokeMethod(
+            m_owner, [owner = m_owner, apertura] { owner->LineaAltaVelocitaCaduta(apertura); },
+            Qt::QueuedConnection);
     }
     // The owner may have closed the port meanwhile (time-out, shut-down).
     if (m_open)

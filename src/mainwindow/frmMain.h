@@ -487,6 +487,11 @@ public:
 
     // Receiver: two entries, one pass at a time.
     void SimulateComEvent(); // the port object's receive announcement
+    // The port layer found the high-speed port's line gone (its other end
+    // hung up, its adapter was removed) and closed it, at the port object's
+    // opening `apertura`: the one lost port, with its box and the choice of
+    // another, whatever was asked of the device meanwhile.
+    void LineaAltaVelocitaCaduta(int apertura);
     void MSComDSP_OnComm();
     void MSComTmr_Timer();
     void Ciclo();            // one pass: at most one frame handed over

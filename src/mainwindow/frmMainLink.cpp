@@ -234,6 +234,17 @@ bool frmMain::PortaAperta() const
     return false;
 }
 
+void frmMain::LineaAltaVelocitaCaduta(int apertura)
+{
+    // Only the line the program holds: a loss already told, or a port
+    // opened since, is not this one.
+    if (General::MCom != 0 || General::PortCom == -1 || MSComDSP->PortOpen() ||
+        MSComDSP->NumeroAperture() != apertura || m_comPortError)
+        return;
+    AggiornaLog(QStringLiteral("Port lost between requests"), false);
+    VerificaComPortOK();
+}
+
 bool frmMain::VerificaComPortOK()
 {
     if (PortaAperta())

@@ -276,14 +276,22 @@ int EWritePort(const QByteArray& text)
 int EReadPortB(unsigned char* buffer, int& count)
 {
     count = 0;
+    bool sparita = false;
     if (g_port && g_port->isOpen()) {
         if (g_port->bytesAvailable() == 0)
             g_port->waitForReadyRead(0);
         g_pending += g_port->readAll();
+        // A line whose other end has gone (a USB adapter pulled out, the
+        // device's terminal closed) reads as hung up, not as a quiet line:
+        // left open it would wake the event loop at every pass with nothing
+        // to read.
+        sparita = PortaSparita();
     }
     count = static_cast<int>(std::min<qsizetype>(g_pending.size(), kReadBufferSize));
     std::copy_n(reinterpret_cast<const unsigned char*>(g_pending.constData()), count, buffer);
     g_pending.remove(0, count);
+    if (sparita)
+        return PortaPersa();
     return kOk;
 }
 

@@ -38,6 +38,9 @@ int EWritePort(const QByteArray& text);
 
 // Copies the bytes received since the previous call into buffer (at most
 // kReadBufferSize; the rest waits for the next call) and sets count.
+// Result 0, or kPortGone when the open port's line has gone (its other end
+// hung up, its device was removed): the port is closed then, after what it
+// had received was handed over.
 int EReadPortB(unsigned char* buffer, int& count);
 
 // Closes the open port (either link).

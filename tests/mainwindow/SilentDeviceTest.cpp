@@ -194,6 +194,35 @@ TEST_P(SilentDeviceOnBothLinks, ASlowDeviceThatAnswersIsNotSilent)
     EXPECT_FALSE(m->TPosPerc->text().isEmpty());
 }
 
+// The device's end of the line closes (its process ended, a USB adapter
+// pulled out): the port is lost, not the device silent. One box, the lost
+// port's, while the user reads it no silence is told behind it, and none
+// after it.
+TEST_P(SilentDeviceOnBothLinks, ALineWhoseOtherEndClosesIsALostPortNotASilentDevice)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(GetParam().link, GetParam().porta));
+    const QString linea = sim->devicePath();
+    // At the port choice the engineer takes no port.
+    choice.link = GetParam().link;
+    choice.port = QStringLiteral("NOPORT");
+    MsgBoxTest::SetReadingTime(3000);
+    // Its port number stays registered, as a process that was killed
+    // leaves it.
+    sim->closeLine();
+    ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1; }, 60000)) << Messages().join('|').toStdString();
+    const QStringList testi = Messages();
+    ASSERT_EQ(testi.size(), 1) << testi.join('|').toStdString();
+    EXPECT_EQ(testi[0].toStdString(), QStringLiteral("Com Port Error\n\n%1 (%2) cannot be opened.\nChoose another "
+                                                     "port, or NOPORT to go on without a device.")
+                                          .arg(Porta(), linea)
+                                          .toStdString());
+    EXPECT_FALSE(m->DispositivoMuto());
+    EXPECT_FALSE(m->PortaAperta());
+    EXPECT_TRUE(m->TPosPerc->text().isEmpty()) << m->TPosPerc->text().toStdString();
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), -1) << "the service state is not known";
+    EXPECT_FALSE(m->LbWarning->text().contains(QStringLiteral("does not answer"))) << m->LbWarning->text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, SilentDeviceOnBothLinks,
                          ::testing::Values(Collegamento{"AltaVelocita", 0, 71}, Collegamento{"Hart", 1, 72}),
                          [](const ::testing::TestParamInfo<Collegamento>& i) { return std::string(i.param.nome); });

@@ -192,4 +192,33 @@ TEST_F(PortLayer, HartExchangeOnALineThatHasGoneSaysSoAndClosesThePort)
     }
 }
 
+// The high-speed line's other end goes (a USB adapter pulled out, the
+// device's process ended): a quiet line reads as quiet, a line that has gone
+// says so and is closed, so that the event loop is not woken at every pass
+// by a line with nothing to read.
+TEST_F(PortLayer, HighSpeedReadOnALineThatHasGoneSaysSoAndClosesThePort)
+{
+    SimActuator linea(kPort + 2, 1);
+    ASSERT_TRUE(linea.start());
+    ASSERT_EQ(ESetupPortWX3(kPort + 2), 0);
+    EWritePort(Frame("00E80"));
+    EXPECT_TRUE(ReadUntil("#").startsWith("$00E8"));
+    std::vector<unsigned char> buf(kReadBufferSize);
+    int n = -1;
+    EXPECT_EQ(EReadPortB(buf.data(), n), 0) << "a quiet line is not a lost one";
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(EPortIsOpen());
+
+    linea.closeLine();
+    int risultato = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        risultato = EReadPortB(buf.data(), n);
+        return risultato != 0;
+    }, 5000));
+    EXPECT_EQ(risultato, kPortGone);
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(EPortIsOpen());
+    EXPECT_EQ(EReadPortB(buf.data(), n), 0) << "no port open: nothing read, nothing lost again";
+}
+
 } // namespace
