@@ -546,6 +546,10 @@ private:
     int m_perditeHart = 0;         // HART operations a lost port ended, for PerditeHart
     bool m_rileggiDopoPerdita = false; // the device on a port chosen after a loss is still to be identified
     bool m_scaricaDopoPerdita = false; // ... and read back, the loss having cut nothing
+    // HART: the device on the port answered that it has no service state to
+    // read ("Command Not Implemented"): its state stays unknown, locked, and
+    // the refresh does not ask it again.
+    bool m_statoSenzaLettura = false;
     bool m_tipoDaLeggere = false; // high-speed: the device met after a loss has not told its type yet
     QElapsedTimer m_tipoChiesto;  // ... since its type was last asked
     bool m_attesaStatoUpload = false; // an upload waits for the device's service state

@@ -21,6 +21,9 @@
 
 namespace {
 
+constexpr int kComandoStatoServizio = 201;
+constexpr int kNonImplementato = 0x40; // "Command Not Implemented"
+
 // Arrow with hourglass while a request runs.
 struct CursoreAttesa {
     explicit CursoreAttesa(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
@@ -161,6 +164,8 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
             break;
         case 1:
             txtResponseCode->setText(HexByte(pk.GetResponseCode()));
+            if (command == kComandoStatoServizio && pk.GetResponseCode() == kNonImplementato)
+                m_statoSenzaLettura = true;
             AggiornaLog(QStringLiteral("Field Device Response on Command %1\nError 0x%2 = %3")
                             .arg(c, txtResponseCode->text(), pk.GetResponseCodeMessage()),
                         true);
@@ -322,10 +327,13 @@ void frmMain::TmrRefHart_Timer()
     if (!active || RefreshAllParameters)
         return;
     TmrRefHart->stop();
-    if (General::MCom == 1 && PortaAperta() && (m_rileggiDopoPerdita || DispositivoPerso::StatoIgnoto())) {
+    if (General::MCom == 1 && PortaAperta() &&
+        (m_rileggiDopoPerdita || (DispositivoPerso::StatoIgnoto() && !m_statoSenzaLettura))) {
         // The port chosen after a loss, or a device that has not told its
         // service state since the start: it is identified and asked its
-        // state before anything else, at each refresh until it answers.
+        // state before anything else, at each refresh until it answers. A
+        // device that has no state to tell has said so once: it stays
+        // locked as an unknown state and its live values are refreshed.
         RileggiDopoPerdita();
     } else if (General::MCom == 1) {
         SerialWrapper::RefreshPeriodico periodico;

@@ -316,6 +316,8 @@ void frmMain::ShowStatus()
 void frmMain::DispositivoIgnoto()
 {
     General::AggiornamentoInCorso = true;
+    // The next device on the port may tell its state.
+    m_statoSenzaLettura = false;
     SvuotaValoriVivi();
     // The status word, the lamps, the bars, the errors and the service
     // state were the device's that went: none of them is known now.

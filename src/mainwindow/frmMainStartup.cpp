@@ -740,7 +740,7 @@ void frmMain::ResetAvvio()
     UploadParameters = GrafInCorso = SendingParameters = DownloadEventLog = false;
     AdvancedRefresh = RecordingData = CommandAborted = false;
     PuntoGrafSlowDisponibile = false;
-    m_rileggiDopoPerdita = m_scaricaDopoPerdita = m_avviato = false;
+    m_rileggiDopoPerdita = m_scaricaDopoPerdita = m_avviato = m_statoSenzaLettura = false;
     m_muto = m_vitaVista = m_boxSilenzio = m_vitaDuranteBox = false;
     m_senzaRisposta.invalidate();
     m_variabiliSenzaRisposta.clear();

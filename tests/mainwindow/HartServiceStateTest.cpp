@@ -9,7 +9,8 @@
 #include "ModalSupport.h"
 #include "SimHart.h"
 #include "SimUpload.h"
-#include "StartupFixture.h"
+#include "HartStartupFixture.h"
+#include "UploadQuestions.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "link/FrmSelezione.h"
@@ -41,23 +42,12 @@ const QString kIgnoto = QStringLiteral("Service State Unknown: Parameters Locked
 constexpr int kBusy = 32; // "Device is Busy"
 const QString kOccupato202 = QStringLiteral("Field Device Response on Command 202\nError 0x20 = Device is Busy");
 const QString kOccupato201 = QStringLiteral("Field Device Response on Command 201\nError 0x20 = Device is Busy");
+constexpr int kNonImplementato = 0x40; // "Command Not Implemented"
+const QString kSenzaStato201 =
+    QStringLiteral("Field Device Response on Command 201\nError 0x40 = Command Not Implemented");
 
-class HartServiceState : public StartupFixture {
+class HartServiceState : public HartStartupFixture {
 protected:
-    void TearDown() override
-    {
-        MsgBoxTest::SetReadingTime(0);
-        m->TmrRefHart->stop();
-        m->hide();
-        frmOK::instance()->hide();
-        FrmWait::instance()->hide();
-        SerialWrapper::ChiudiPorta();
-        General::StatoPorta = -1;
-        m->txtLongAddress->clear();
-        m->RilasciaLinkAltaVelocita();
-        StartupFixture::TearDown();
-    }
-
     // Starts the program on HART port `port` as a pneumatic system, the
     // main window active so that its live refresh runs.
     void Avvia(int port)
@@ -66,24 +56,6 @@ protected:
         ASSERT_TRUE(m->TmrRefHart->isActive());
         m->show();
         ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
-    }
-
-    void TornaAllaFinestra()
-    {
-        m->activateWindow();
-        QApplication::setActiveWindow(m);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m));
-    }
-
-    // At the port choice `tornato` comes on `port` (a new line, as a modem
-    // plugged in again) and that port is chosen.
-    void TornaAllaScelta(SimActuator& tornato, int port)
-    {
-        osserva = [this, &tornato](FrmSelezione& d) {
-            offerte << d.CmbPorta->currentText();
-            EXPECT_TRUE(tornato.start());
-        };
-        choice.port = QStringLiteral("COM%1").arg(port);
     }
 
     // The controls that change or calibrate the device, with whether each
@@ -105,19 +77,6 @@ protected:
         for (const auto& [nome, abilitato] : Modifiche())
             EXPECT_EQ(abilitato, abilitate) << nome;
     }
-
-    // The boxes that tell, the upload's own questions aside.
-    static QStringList Parole()
-    {
-        const QStringList domande{FrmVfyUpload::instance()->windowTitle(), FrmAlertCal::instance()->windowTitle()};
-        QStringList t;
-        for (const auto& box : MsgBoxTest::Log())
-            if (!domande.contains(box.title))
-                t << box.text;
-        return t;
-    }
-
-    QStringList offerte;
 };
 
 // ---------------------------------------------------------------------------
@@ -190,6 +149,63 @@ INSTANTIATE_TEST_SUITE_P(
                       Avvio{"OutOfService", 81, 0, false, 0, &kFuoriServizio, true},
                       Avvio{"StateRefusedAtTheStart", 82, 0, true, 0, &kFuoriServizio, true}),
     [](const ::testing::TestParamInfo<Avvio>& i) { return std::string(i.param.nome); });
+
+// ---------------------------------------------------------------------------
+// A device that has no service state to tell: it answers the read of its
+// state "Command Not Implemented". Said once; locked as an unknown state at
+// every level; not asked again at each live refresh, whose live values go
+// on; a Download's read-all reads past it (and says so, as it says of every
+// request it reads past) and leaves it so.
+// ---------------------------------------------------------------------------
+
+TEST_F(HartServiceState, ADeviceWithNoServiceStateToTellIsSaidOnceAndStaysLockedAsUnknown)
+{
+    constexpr int kPorta = 86;
+    SimActuator sim(kPorta, 1);
+    SimHart hart(sim);
+    hart.install();
+    sim.setWord(66, 0);
+    hart.refuse(201, kNonImplementato);
+    ASSERT_TRUE(sim.start());
+    ASSERT_NO_FATAL_FAILURE(Avvia(kPorta));
+    ASSERT_TRUE(Accedi(2));
+    const auto bloccato = [&] {
+        EXPECT_EQ(m->CmbStatoServ->currentIndex(), -1);
+        EXPECT_EQ(m->LbWarning->text(), kIgnoto);
+        AttesiModifiche(false);
+    };
+    // Live refreshes with the main window in front: the live values come,
+    // the state is not asked again.
+    const auto refreshes = [&](int n) {
+        ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
+        const int prima = hart.count(48);
+        m->TPosPerc->clear();
+        ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= prima + n; }, 120000))
+            << hart.count(201) << " " << Messages().join('|').toStdString();
+        EXPECT_FALSE(m->TPosPerc->text().isEmpty()) << "the live values go on";
+    };
+    ASSERT_NO_FATAL_FAILURE(refreshes(3));
+    EXPECT_EQ(hart.count(201), 1);
+    EXPECT_EQ(Messages(), QStringList{kSenzaStato201});
+    bloccato();
+
+    frmOK* ok = frmOK::instance();
+    m->MnuDownload->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !m->RefreshAllParameters && ok->isVisible(); }, 120000))
+        << Messages().join('|').toStdString();
+    EXPECT_EQ(ok->LblStato->text(), QStringLiteral("Download ok")) << Messages().join('|').toStdString();
+    ok->hide();
+    EXPECT_EQ(hart.count(201), 2);
+    EXPECT_EQ(Messages(), (QStringList{kSenzaStato201, kSenzaStato201}));
+    bloccato();
+    ASSERT_NO_FATAL_FAILURE(refreshes(3));
+    EXPECT_EQ(hart.count(201), 2);
+    EXPECT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
+    bloccato();
+    // Nothing was written to the device.
+    for (int scrittura : {140, 142, 241, 131, 144})
+        EXPECT_EQ(hart.count(scrittura), 0) << scrittura;
+}
 
 // ---------------------------------------------------------------------------
 // A device met after a lost port that answers its identification "Busy"
@@ -331,7 +347,7 @@ TEST_F(HartServiceState, AnUploadWhoseReadBackIsCutLeavesTheFilesSetToUploadAgai
         m->MnuLoad->trigger();
     }
     // A file saved over HART lacks nothing over HART.
-    EXPECT_TRUE(Parole().isEmpty()) << Parole().join('|').toStdString();
+    EXPECT_TRUE(BoxCheDicono().isEmpty()) << BoxCheDicono().join('|').toStdString();
     ASSERT_EQ(General::OrigineDati, 2);
     ASSERT_EQ(m->TKp2P->text(), QStringLiteral("3.4"));
     ASSERT_TRUE(m->mnuUpload->isEnabled()) << m->LbWarning->text().toStdString() << " "
@@ -371,8 +387,8 @@ TEST_F(HartServiceState, AnUploadWhoseReadBackIsCutLeavesTheFilesSetToUploadAgai
     Pump(300);
     EXPECT_EQ(hart.count(141), 0) << "the upload went through";
     // One box: the lost port and what it stopped, the upload's words.
-    ASSERT_EQ(Parole().size(), 1) << Parole().join('|').toStdString();
-    const QString box = Parole().front();
+    ASSERT_EQ(BoxCheDicono().size(), 1) << BoxCheDicono().join('|').toStdString();
+    const QString box = BoxCheDicono().front();
     EXPECT_TRUE(box.startsWith(QStringLiteral("Com Port Error"))) << box.toStdString();
     EXPECT_TRUE(box.contains(QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was "
                                             "lost. The set is still shown as a file's set, not as the values of a "
@@ -398,7 +414,7 @@ TEST_F(HartServiceState, AnUploadWhoseReadBackIsCutLeavesTheFilesSetToUploadAgai
     EXPECT_EQ(hartNuovo.count(140), 0);
     EXPECT_EQ(hartNuovo.count(12), 0) << "the file's set is not replaced by a read-back";
     EXPECT_EQ(General::OrigineDati, 2);
-    EXPECT_EQ(Parole().size(), 1) << Parole().join('|').toStdString();
+    EXPECT_EQ(BoxCheDicono().size(), 1) << BoxCheDicono().join('|').toStdString();
 }
 
 } // namespace
