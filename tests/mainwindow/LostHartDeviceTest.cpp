@@ -9,7 +9,7 @@
 // everything moves on the program's real timers.
 #include "SimHart.h"
 #include "advanced/FrmAdvanced.h"
-#include "StartupFixture.h"
+#include "HartStartupFixture.h"
 #include "TestSupport.h"
 #include "link/SerialWrapper.h"
 #include "mainwindow/FrmWait.h"
@@ -44,21 +44,8 @@ namespace {
 const QColor kRosso(255, 0, 0);
 const QColor kGiallo(255, 255, 0);
 
-class LostHartDevice : public StartupFixture {
+class LostHartDevice : public HartStartupFixture {
 protected:
-    void TearDown() override
-    {
-        m->TmrRefHart->stop();
-        m->hide();
-        SerialWrapper::ChiudiPorta();
-        General::StatoPorta = -1;
-        m->txtLongAddress->clear();
-        // A port lost and not replaced is offered again by the next
-        // Download: the next test starts with none pending.
-        m->RilasciaLinkAltaVelocita();
-        StartupFixture::TearDown();
-    }
-
     // Starts the program on HART port `port` as a pneumatic system, with
     // the main window active so that its live refresh runs.
     void Avvia(int port)
@@ -112,20 +99,6 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 1; }, 60000)) << "one whole refresh answered";
     }
 
-    // At the port choice the device is back on `port` (a new line, as a
-    // modem plugged in again) and that port is chosen; the port offered
-    // first goes into `offerte`.
-    void TornaAllaScelta(SimActuator& tornato, int port)
-    {
-        osserva = [this, &tornato](FrmSelezione& d) {
-            offerte << d.CmbPorta->currentText();
-            EXPECT_TRUE(tornato.start());
-        };
-        choice.port = QStringLiteral("COM%1").arg(port);
-    }
-
-    QStringList offerte;
-
     // A device on `porta`, and another that comes back on that port's number
     // (a new line, as a modem plugged in again) at the port choice.
     struct DispositivoCheTorna {
@@ -145,15 +118,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AvviaCon(d.sim, d.hart, d.porta));
         d.hartTornato.install();
         TornaAllaScelta(d.tornato, d.porta);
-    }
-
-    // The engineer comes back to the main window, so that its live refresh
-    // runs.
-    void TornaAllaFinestra()
-    {
-        m->activateWindow();
-        QApplication::setActiveWindow(m);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m));
     }
 
     // Processor seconds this process has used so far.

@@ -8,6 +8,7 @@
 #include "ParametriFixture.h"
 #include "RecordsFixture.h"
 #include "SimConfig.h"
+#include "UploadQuestions.h"
 #include "device/Download.h"
 #include "link/ClsIniPar.h"
 #include "link/FrmSelezione.h"
@@ -135,17 +136,6 @@ protected:
     static QString Notizia() { return frmOK::instance()->LblStato->text(); }
     static bool DownloadOk() { return Notizia() == QStringLiteral("Download ok"); }
 
-    QStringList Testi() const
-    {
-        // The upload's own questions aside: the boxes that tell.
-        const QStringList domande{FrmVfyUpload::instance()->windowTitle(), FrmAlertCal::instance()->windowTitle()};
-        QStringList t;
-        for (const auto& box : MsgBoxTest::Log())
-            if (!domande.contains(box.title))
-                t << box.text;
-        return t;
-    }
-
     // Device > Download to its notice.
     void Scarica()
     {
@@ -191,7 +181,7 @@ protected:
         MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave); // Save rather than Download
         w->MnuSave->trigger();
         w->MnuLoad->trigger();
-        ASSERT_EQ(General::OrigineDati, 2) << Testi().join(" | ").toStdString();
+        ASSERT_EQ(General::OrigineDati, 2) << BoxCheDicono().join(" | ").toStdString();
         ASSERT_TRUE(w->mnuUpload->isEnabled());
     }
 
@@ -311,7 +301,7 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         QTimer guarda;
         guarda.setInterval(20);
         QObject::connect(&guarda, &QTimer::timeout, [&] {
-            if (Testi().isEmpty() || !offerte.isEmpty())
+            if (BoxCheDicono().isEmpty() || !offerte.isEmpty())
                 return;
             ++vistiConBox;
             if (c.inCorso())
@@ -330,7 +320,7 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
         Pump(300);
         EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(kPort)});
         // One box: the lost port and what it stopped.
-        const QStringList testi = Testi();
+        const QStringList testi = BoxCheDicono();
         ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
         EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
         EXPECT_TRUE(testi[0].contains(QStringLiteral("\n\n") + c.parola)) << testi[0].toStdString();
@@ -436,7 +426,7 @@ TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceFailsEndsWithOneWord)
         pulsante->click();
         ASSERT_TRUE(WaitFor(inCorso, 30000));
         ASSERT_TRUE(WaitWhileProgressing([&] { return !inCorso(); }, [&] { return sim.requests().size(); }));
-        EXPECT_EQ(Testi(), QStringList());
+        EXPECT_EQ(BoxCheDicono(), QStringList());
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -468,7 +458,7 @@ TEST_F(DownloadOutcome, EachDiagnosticDownloadTheDeviceFailsEndsWithOneWord)
         const QByteArray richiesta = SimActuator::Hex(c.muta, 4) + '0';
         ASSERT_TRUE(WaitFor([&] { return sim.requestCount(richiesta) >= 1; }, 60000));
         ASSERT_TRUE(WaitFor([&] { return !MsgBoxTest::Log().empty() && !inCorso(); }, 60000));
-        EXPECT_EQ(Testi(), QStringList{c.parola});
+        EXPECT_EQ(BoxCheDicono(), QStringList{c.parola});
         EXPECT_EQ(MsgBoxTest::Log().front().title, General::TitoloApplicazione);
         EXPECT_EQ(Notizia(), QString()) << "no notice of the main window's Download besides it";
         EXPECT_TRUE(w->TimerSlowRef->isActive()) << "the slow refresh runs";
@@ -549,7 +539,7 @@ TEST_F(DownloadOutcome, AReadBackSaysWhatItMissed)
         Scarica();
         EXPECT_EQ(Notizia(), c.notizia);
         EXPECT_FALSE(frmOK::instance()->UscitaATempo) << "a notice over missing values stays";
-        EXPECT_EQ(Testi(), QStringList{c.testo});
+        EXPECT_EQ(BoxCheDicono(), QStringList{c.testo});
         EXPECT_FALSE(w->RefreshAllParameters);
         EXPECT_FALSE(General::StatoDispositivoNoto);
         // Three sends of each request given up: the silent device is asked
@@ -593,8 +583,8 @@ TEST_F(DownloadOutcome, DamagedRepliesAmongGoodOnesAreNoSilence)
     for (int v : danneggiate)
         sim.setDamaged(v, false);
     EXPECT_EQ(Notizia(), QStringLiteral("Download incomplete"));
-    ASSERT_EQ(Testi().size(), 1) << Testi().join(" | ").toStdString();
-    const QString testo = Testi().front();
+    ASSERT_EQ(BoxCheDicono().size(), 1) << BoxCheDicono().join(" | ").toStdString();
+    const QString testo = BoxCheDicono().front();
     EXPECT_TRUE(testo.startsWith(QStringLiteral("The read-back is incomplete.\nThe device did not answer for these "
                                                 "parameters; their boxes do not show what it holds:\n")))
         << testo.toStdString();
@@ -643,11 +633,11 @@ TEST_F(DownloadOutcome, CancelAfterALostPortKeepsTheProgramAndItsDataAndDownload
         if (c.daFile)
             Carica();
         ASSERT_TRUE(
-            WaitFor([&] { return !offerte.isEmpty() && !w->UploadParameters && !Testi().isEmpty(); }, 60000));
+            WaitFor([&] { return !offerte.isEmpty() && !w->UploadParameters && !BoxCheDicono().isEmpty(); }, 60000));
         Pump(500);
         EXPECT_EQ(fini, 0) << "Cancel ended the program";
         EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(kPort)});
-        const QStringList testi = Testi();
+        const QStringList testi = BoxCheDicono();
         ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
         EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
         EXPECT_EQ(testi[0].contains(QStringLiteral("the port was lost.")), !c.parola.isEmpty())
@@ -686,8 +676,8 @@ TEST_F(DownloadOutcome, AnUploadCutByALostPortCanBeChosenAgainAsTheBoxSays)
     const size_t inviate = sim.requests().size();
     auto perdita = PerdiQuando(sim, [&] { return w->UploadParameters && sim.requests().size() >= inviate + 10; });
     Carica();
-    ASSERT_TRUE(WaitFor([&] { return !nuovi.empty() && !w->UploadParameters && Testi().size() == 1; }, 60000));
-    const QString box = Testi().back();
+    ASSERT_TRUE(WaitFor([&] { return !nuovi.empty() && !w->UploadParameters && BoxCheDicono().size() == 1; }, 60000));
+    const QString box = BoxCheDicono().back();
     EXPECT_TRUE(box.contains(QStringLiteral("The set is still shown: choose Device > Upload again once a device is on "
                                             "the port, with the device Out Of Service.")))
         << box.toStdString();
@@ -707,7 +697,7 @@ TEST_F(DownloadOutcome, AnUploadCutByALostPortCanBeChosenAgainAsTheBoxSays)
     Carica();
     ASSERT_TRUE(WaitFor([&] { return !w->UploadParameters && !w->RefreshAllParameters && !Notizia().isEmpty(); },
                         60000));
-    EXPECT_EQ(Notizia(), QStringLiteral("Upload ok")) << Testi().join(" | ").toStdString();
+    EXPECT_EQ(Notizia(), QStringLiteral("Upload ok")) << BoxCheDicono().join(" | ").toStdString();
     EXPECT_EQ(nuovi.back()->word(53), delFile.kp) << "the file's set reached the device on the port";
 }
 
@@ -780,7 +770,7 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
     // had been shown before each.
     std::vector<std::pair<QString, size_t>> viste;
     const AllaComparsa osserva(frmOK::instance(),
-                               [&] { viste.emplace_back(Notizia(), static_cast<size_t>(Testi().size())); });
+                               [&] { viste.emplace_back(Notizia(), static_cast<size_t>(BoxCheDicono().size())); });
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         SimActuator& dispositivo = nuovi.empty() ? sim : *nuovi.back();
@@ -797,16 +787,16 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
         std::unique_ptr<QTimer> durante = c.durante ? c.durante(dispositivo) : nullptr;
         Carica(true);
         ASSERT_TRUE(WaitFor([&] {
-            const bool detti = c.nuovo ? !Testi().isEmpty() && Testi().last().contains(c.avviso)
-                                       : Testi().contains(spegni) && (c.avviso.isEmpty() || Testi().last() == c.avviso);
+            const bool detti = c.nuovo ? !BoxCheDicono().isEmpty() && BoxCheDicono().last().contains(c.avviso)
+                                       : BoxCheDicono().contains(spegni) && (c.avviso.isEmpty() || BoxCheDicono().last() == c.avviso);
             return !w->UploadParameters && !w->RefreshAllParameters && !w->LetturaRichiesta && detti && QueueIdle();
-        }, 90000)) << Testi().join(" | ").toStdString();
+        }, 90000)) << BoxCheDicono().join(" | ").toStdString();
         Pump(300);
         if (c.nuovo) {
             // One box: the lost port, and what the upload and its read-back
             // did, in that order.
-            ASSERT_EQ(Testi().size(), 1) << Testi().join(" | ").toStdString();
-            const QString box = Testi().first();
+            ASSERT_EQ(BoxCheDicono().size(), 1) << BoxCheDicono().join(" | ").toStdString();
+            const QString box = BoxCheDicono().first();
             EXPECT_TRUE(box.startsWith(QStringLiteral("Com Port Error")));
             EXPECT_TRUE(box.contains(spegni + QLatin1Char('\n') + c.avviso)) << box.toStdString();
             ASSERT_GT(nuovi.size(), dispositivi);
@@ -816,7 +806,7 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
             QStringList attesi{spegni};
             if (!c.avviso.isEmpty())
                 attesi << c.avviso;
-            EXPECT_EQ(Testi(), attesi);
+            EXPECT_EQ(BoxCheDicono(), attesi);
         }
         if (c.notizia.isEmpty()) {
             EXPECT_TRUE(viste.empty()) << viste.front().first.toStdString();
@@ -833,7 +823,7 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
         MsgBoxTest::Clear();
         Scarica();
         EXPECT_EQ(Notizia(), QStringLiteral("Download ok"));
-        EXPECT_TRUE(Testi().isEmpty()) << Testi().join(" | ").toStdString();
+        EXPECT_TRUE(BoxCheDicono().isEmpty()) << BoxCheDicono().join(" | ").toStdString();
     }
 }
 
@@ -892,7 +882,7 @@ TEST_F(DownloadOutcome, AfterALostPortNothingOfTheGoneDeviceIsShownOrTakenForThe
             });
         };
         perso.stop();
-        ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty() && !Testi().isEmpty(); }, 60000));
+        ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty() && !BoxCheDicono().isEmpty(); }, 60000));
         ASSERT_TRUE(WaitFor([&] { return ignoti().isEmpty(); }, 5000)) << ignoti().join(", ").toStdString();
         EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
         EXPECT_FALSE(w->TKp2P->isEnabled()) << "parameter edit with the service state unknown";
@@ -932,8 +922,8 @@ TEST_F(DownloadOutcome, AfterALostPortNothingOfTheGoneDeviceIsShownOrTakenForThe
         });
         MsgBoxTest::Clear();
         Carica();
-        ASSERT_TRUE(WaitFor([&] { return !Testi().isEmpty(); }, 30000));
-        EXPECT_EQ(Testi(), QStringList{QStringLiteral("Upload aborted: the device on COM%1 is In Service, and nothing "
+        ASSERT_TRUE(WaitFor([&] { return !BoxCheDicono().isEmpty(); }, 30000));
+        EXPECT_EQ(BoxCheDicono(), QStringList{QStringLiteral("Upload aborted: the device on COM%1 is In Service, and nothing "
                                                       "was sent to it.\nPut the device Out Of Service, then choose "
                                                       "Device > Upload again.")
                                            .arg(kPort)});
