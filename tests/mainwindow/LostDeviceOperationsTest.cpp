@@ -124,7 +124,7 @@ protected:
             // A general command's editor stays open for the next one.
             if (editor->isVisible())
                 editor->CmdAnnulla->click();
-        } else if (qobject_cast<FrmCaliPress*>(d)) {
+        } else if (qobject_cast<FrmCaliPress*>(d) || qobject_cast<FrmAdvanced*>(d)) {
             // Left open: the case that opened it closes it.
         } else if (auto* login = qobject_cast<frmLogin*>(d)) {
             QTest::keyClicks(login->txtPassword, QStringLiteral("KORBANE1"));
@@ -323,6 +323,12 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
 {
     FrmCaliPress* pressioni = FrmCaliPress::instance();
     FrmAdvanced* adv = FrmAdvanced::instance();
+    // Opened from the main window as the engineer opens it (modal), once.
+    const auto apriAvanzate = [&] {
+        if (!adv->isVisible())
+            w->CmdAdvanced->click();
+        ASSERT_TRUE(adv->isVisible());
+    };
     struct Caso {
         const char* nome;
         int muta;                           // the variable the device that goes never answers, 0 none
@@ -350,7 +356,7 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
          [&] { EXPECT_FALSE(pressioni->TimerCaliPress->isActive()); }, [&] { pressioni->hide(); }},
         {"advanced window's refresh", 0,
          [&](SimActuator&) {
-             adv->show();
+             apriAvanzate();
              adv->Form_Activate();
              return false;
          },
@@ -363,6 +369,7 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
         // (the read-back reads it) is not that acknowledgement.
         {"notice after Erase Calibration", 80,
          [&](SimActuator&) {
+             apriAvanzate();
              MsgBoxTest::QueueAnswer(kAnswerYes); // "... erase calibration data ?"
              adv->CmdEraseCalib->click();
              return false;
@@ -376,7 +383,7 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
          },
          [] {}},
     };
-    adv->show();
+    apriAvanzate();
     for (const bool conAnnulla : {true, false}) {
         for (const Caso& c : casi) {
             SCOPED_TRACE(std::string(c.nome) + (conAnnulla ? ", Cancel" : ", a new device"));
