@@ -82,6 +82,8 @@ protected:
         if (rec->StatoRec == 2)
             rec->CmdSS->click();
         rec->hide();
+        if (FrmAdvanced::instance()->isVisible())
+            FrmAdvanced::instance()->CmdChiudi->click();
         utente.reset();
         FrmWait::instance()->hide();
         frmOK::instance()->hide();
@@ -323,11 +325,13 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
 {
     FrmCaliPress* pressioni = FrmCaliPress::instance();
     FrmAdvanced* adv = FrmAdvanced::instance();
-    // Opened from the main window as the engineer opens it (modal), once.
+    // Opened from the main window as the engineer opens it (modal), once,
+    // on its first tab, whose live values its refresh reads.
     const auto apriAvanzate = [&] {
         if (!adv->isVisible())
             w->CmdAdvanced->click();
         ASSERT_TRUE(adv->isVisible());
+        adv->SSTab1->setCurrentIndex(0);
     };
     struct Caso {
         const char* nome;
@@ -445,11 +449,11 @@ TEST_F(OperazionePersa, ADeviceThatDoesNotTellItsTypeStaysLockedUntilItDoes)
     ASSERT_TRUE(WaitFor([&] { return !nuovi.empty(); }, 60000));
     SimActuator& nuovo = *nuovi.back();
     ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("00990") >= 1; }, 30000));
-    // Its live record, with its service state, is read a few times, and its
-    // type asked again.
-    ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("02BC0") >= 5 && nuovo.requestCount("00990") >= 2; },
+    // Its live record, with its service state, is read a few times (the
+    // queue asks the next only after the last reply was taken), and its type
+    // asked again.
+    ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("02BC0") >= 6 && nuovo.requestCount("00990") >= 2; },
                         30000));
-    QCoreApplication::processEvents();
     EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
     EXPECT_FALSE(w->TKp2P->isEnabled());
     // It answers now.
