@@ -256,6 +256,11 @@ void frmMain::Form_Load(const QString& commandLine)
     if (General::MCom != 0) {
         delete m_Packet;
         m_Packet = new clsPacket;
+        // A new packet object knows no device: the long address shown is
+        // forgotten with the old one, so that the first request learns the
+        // address of the device on this port (command 0) instead of going,
+        // unanswered, to a device met before.
+        m_Packet->ResetRequestLongAddress();
     } else {
         CreaCodaAltaVelocita();
     }

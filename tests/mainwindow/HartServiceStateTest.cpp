@@ -112,9 +112,9 @@ TEST_P(AvvioHart, LocksWhatTheDevicesServiceStateForbidsBeforeAnyDownload)
         hart.refuse(201, kBusy, 2);
     ASSERT_TRUE(sim.start());
     ASSERT_NO_FATAL_FAILURE(Avvia(c.porta));
-    // The start asks its service state (on a busy machine a request may
-    // have gone twice, and a refusal is asked again by the live refresh).
-    EXPECT_GE(hart.count(201), 1);
+    // The start asks its service state once, whatever device the program
+    // met before on another port.
+    EXPECT_EQ(hart.count(201), 1);
     ASSERT_TRUE(Accedi(2));
 
     if (c.rifiutaAllAvvio) {
@@ -128,7 +128,7 @@ TEST_P(AvvioHart, LocksWhatTheDevicesServiceStateForbidsBeforeAnyDownload)
         ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
         ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == c.indice; }, 60000))
             << m->CmbStatoServ->currentText().toStdString();
-        EXPECT_GE(hart.count(201), 3);
+        EXPECT_EQ(hart.count(201), 3);
         EXPECT_EQ(Messages(), (QStringList{kOccupato201, kOccupato201}));
     } else {
         EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
