@@ -490,6 +490,7 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
     const int32_t sov = General::OpzSafetySd;
     const auto password = General::PasswordDispositivo;
     bool rimasta = false; // the dialog stayed open, as the user left it
+    bool refreshCompletoPrima = false;
     bool tenuta = false;  // what the user ticked or typed is still there
     QString dialogo;
     const auto sposta = [](QCheckBox* c) { c->setChecked(!c->isChecked()); };
@@ -501,8 +502,14 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
     };
     const Comando comandi[] = {
         {"main window: Ack", [&] { w->CmdAck->click(); }},
-        {"advanced window: Refresh", [&] { adv->CmdRefresh2->click(); }, false,
-         [&] { EXPECT_FALSE(adv->bAdvancedRefreshCompleto); }},
+        // Whatever an earlier test left of the window's next refresh, the
+        // refused one leaves it as it was.
+        {"advanced window: Refresh",
+         [&] {
+             refreshCompletoPrima = adv->bAdvancedRefreshCompleto;
+             adv->CmdRefresh2->click();
+         },
+         false, [&] { EXPECT_EQ(adv->bAdvancedRefreshCompleto, refreshCompletoPrima); }},
         {"advanced window: Erase Calibration", [&] { adv->CmdEraseCalib->click(); }},
         {"advanced window: Set As Default", [&] { adv->CmdSetDefault->click(); }},
         {"advanced window: General Command's Send",
