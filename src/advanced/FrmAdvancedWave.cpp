@@ -80,6 +80,9 @@ bool FrmAdvanced::eventFilter(QObject* watched, QEvent* e)
 
 void FrmAdvanced::WImage_Click(int channel)
 {
+    // The wave's type lives in the generator: with no device it stays.
+    if (frmMain::instance()->SenzaDispositivo())
+        return;
     int32_t type = m_WaveType[static_cast<size_t>(channel)] + 1;
     if (type > 3)
         type = 1;
@@ -90,6 +93,9 @@ void FrmAdvanced::WImage_Click(int channel)
 void FrmAdvanced::WCkEn_Click(int channel)
 {
     // Sent whatever changed the box: the user, a reply or a file.
+    QCheckBox* box = WCkEn[static_cast<size_t>(channel)];
+    if (!General::AggiornamentoInCorso && CambioSenzaDispositivo(box))
+        return;
     Scrivi(350 + channel, WCkEn[static_cast<size_t>(channel)]->isChecked() ? 1 : 0);
 }
 
