@@ -84,6 +84,10 @@ void FrmAdvanced::CollegaComandi()
     connect(CmbPropValveType, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbPropValveType_Click);
     connect(CmbCalibType, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbCalibType_Click);
     connect(CkFeedBackEV, &QCheckBox::toggled, this, &FrmAdvanced::CkFeedBackEV_Click);
+    // A box the user changes with no device goes back, with the word (its
+    // write found no port to go to). Only the user's own click: the
+    // program sets these boxes from a file or a snapshot with no device.
+    connect(CkFeedBackEV, &QCheckBox::clicked, this, [this] { CambioSenzaDispositivo(CkFeedBackEV); });
     for (int i = 0; i < 3; ++i)
         connect(ForceEVSt[i], &QCheckBox::toggled, this, [this, i] { ForceEVSt_Click(i); });
     connect(CmbOnMode, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbOnMode_Click);
@@ -116,6 +120,7 @@ void FrmAdvanced::CollegaComandi()
 
     for (int c = 0; c < 4; ++c) {
         connect(WCkEn[c], &QCheckBox::toggled, this, [this, c] { WCkEn_Click(c); });
+        connect(WCkEn[c], &QCheckBox::clicked, this, [this, c] { CambioSenzaDispositivo(WCkEn[c]); });
         for (QLineEdit* b : {TFrequency[c], TNrCicli[c], TNrSteps[c], TStepDuration[c]})
             connect(b, &QLineEdit::textChanged, this, [this, c] { CalcolaDurata(c); });
         WImage[c]->installEventFilter(this);
@@ -240,7 +245,7 @@ void FrmAdvanced::CmbPropValveType_Click()
 
 void FrmAdvanced::CkFeedBackEV_Click()
 {
-    if (General::AggiornamentoInCorso || CambioSenzaDispositivo(CkFeedBackEV))
+    if (General::AggiornamentoInCorso)
         return;
     const int on = ValoreSpunta(CkFeedBackEV);
     if (AltaVelocita()) {

@@ -93,9 +93,6 @@ void FrmAdvanced::WImage_Click(int channel)
 void FrmAdvanced::WCkEn_Click(int channel)
 {
     // Sent whatever changed the box: the user, a reply or a file.
-    QCheckBox* box = WCkEn[static_cast<size_t>(channel)];
-    if (!General::AggiornamentoInCorso && CambioSenzaDispositivo(box))
-        return;
     Scrivi(350 + channel, WCkEn[static_cast<size_t>(channel)]->isChecked() ? 1 : 0);
 }
 

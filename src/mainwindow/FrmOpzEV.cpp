@@ -75,9 +75,11 @@ void FrmOpzEV::CmdOK_Click()
     if (valEV > 0 && !General::AggiornamentoInCorso) {
         frmMain* m = frmMain::instance();
         // A choice for the device, with none: said once, and the dialog
-        // stays as the user left it. (A file's value is taken without one.)
+        // closes as on Abort, leaving the box as it was. (A file's value is
+        // taken without one.)
         if (m->ModificaSenzaDispositivo()) {
             flgAbort = -1;
+            hide();
             return;
         }
         if (General::MCom == 1) {

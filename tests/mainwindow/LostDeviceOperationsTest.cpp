@@ -651,7 +651,8 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
                  f->OpzErrMode[2]->setChecked(true);
                  f->CmdOk->click();
                  rimasta = f->isVisible();
-                 f->CmdCancel->click();
+                 if (rimasta)
+                     f->CmdCancel->click();
                  return true;
              };
              dialogo = FrmDbgFE::instance()->TxtFEMode->text();
@@ -659,7 +660,7 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
          },
          false,
          [&] {
-             EXPECT_TRUE(rimasta);
+             EXPECT_FALSE(rimasta) << "closed as on Abort";
              EXPECT_EQ(FrmDbgFE::instance()->TxtFEMode->text(), dialogo);
          }},
         {"SOV settings: Send",
