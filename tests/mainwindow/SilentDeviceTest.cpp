@@ -9,10 +9,10 @@
 #include "ConnectedStartupFixture.h"
 #include "HartSupport.h"
 #include "ModalSupport.h"
+#include "RecordNelFile.h"
 #include "SimUpload.h"
 #include "UploadSet.h"
 #include "chart/FrmCfgRec.h"
-#include "chart/HistoryFile.h"
 #include "mainwindow/frmOK.h"
 
 #include <QAction>
@@ -39,21 +39,6 @@ struct Collegamento {
 void PrintTo(const Collegamento& c, std::ostream* os)
 {
     *os << c.nome;
-}
-
-int RecordNelFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray d = f.readAll();
-    HistoryFile::Lettore l(reinterpret_cast<const uchar*>(d.constData()), d.size());
-    HistoryFile::Record r;
-    int n = 0;
-    for (HistoryFile::TipoRecord t; (t = l.Prossimo(r)) != HistoryFile::kFine;)
-        if (t == HistoryFile::kDati)
-            ++n;
-    return n;
 }
 
 class SilentDevice : public ConnectedStartupFixture {
