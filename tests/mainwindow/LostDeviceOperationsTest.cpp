@@ -82,6 +82,8 @@ protected:
         if (rec->StatoRec == 2)
             rec->CmdSS->click();
         rec->hide();
+        if (FrmAdvanced::instance()->isVisible())
+            FrmAdvanced::instance()->CmdChiudi->click();
         utente.reset();
         FrmWait::instance()->hide();
         frmOK::instance()->hide();
@@ -124,7 +126,7 @@ protected:
             // A general command's editor stays open for the next one.
             if (editor->isVisible())
                 editor->CmdAnnulla->click();
-        } else if (qobject_cast<FrmCaliPress*>(d)) {
+        } else if (qobject_cast<FrmCaliPress*>(d) || qobject_cast<FrmAdvanced*>(d)) {
             // Left open: the case that opened it closes it.
         } else if (auto* login = qobject_cast<frmLogin*>(d)) {
             QTest::keyClicks(login->txtPassword, QStringLiteral("KORBANE1"));
@@ -323,6 +325,14 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
 {
     FrmCaliPress* pressioni = FrmCaliPress::instance();
     FrmAdvanced* adv = FrmAdvanced::instance();
+    // Opened from the main window as the engineer opens it (modal), once,
+    // on its first tab, whose live values its refresh reads.
+    const auto apriAvanzate = [&] {
+        if (!adv->isVisible())
+            w->CmdAdvanced->click();
+        ASSERT_TRUE(adv->isVisible());
+        adv->SSTab1->setCurrentIndex(0);
+    };
     struct Caso {
         const char* nome;
         int muta;                           // the variable the device that goes never answers, 0 none
@@ -350,7 +360,7 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
          [&] { EXPECT_FALSE(pressioni->TimerCaliPress->isActive()); }, [&] { pressioni->hide(); }},
         {"advanced window's refresh", 0,
          [&](SimActuator&) {
-             adv->show();
+             apriAvanzate();
              adv->Form_Activate();
              return false;
          },
@@ -363,6 +373,7 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
         // (the read-back reads it) is not that acknowledgement.
         {"notice after Erase Calibration", 80,
          [&](SimActuator&) {
+             apriAvanzate();
              MsgBoxTest::QueueAnswer(kAnswerYes); // "... erase calibration data ?"
              adv->CmdEraseCalib->click();
              return false;
@@ -376,7 +387,7 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
          },
          [] {}},
     };
-    adv->show();
+    apriAvanzate();
     for (const bool conAnnulla : {true, false}) {
         for (const Caso& c : casi) {
             SCOPED_TRACE(std::string(c.nome) + (conAnnulla ? ", Cancel" : ", a new device"));
@@ -438,11 +449,11 @@ TEST_F(OperazionePersa, ADeviceThatDoesNotTellItsTypeStaysLockedUntilItDoes)
     ASSERT_TRUE(WaitFor([&] { return !nuovi.empty(); }, 60000));
     SimActuator& nuovo = *nuovi.back();
     ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("00990") >= 1; }, 30000));
-    // Its live record, with its service state, is read a few times, and its
-    // type asked again.
-    ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("02BC0") >= 5 && nuovo.requestCount("00990") >= 2; },
+    // Its live record, with its service state, is read a few times (the
+    // queue asks the next only after the last reply was taken), and its type
+    // asked again.
+    ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("02BC0") >= 6 && nuovo.requestCount("00990") >= 2; },
                         30000));
-    QCoreApplication::processEvents();
     EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
     EXPECT_FALSE(w->TKp2P->isEnabled());
     // It answers now.

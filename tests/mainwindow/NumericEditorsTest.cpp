@@ -413,7 +413,10 @@ TEST_F(EditorsHighSpeed, EveryEditorRefusesOutOfRangeThenWritesReadsBackAndShows
 
 TEST_F(EditorsHighSpeed, DoubleClickOpensTheEditorEnterSendsEscapeCancels)
 {
-    w->TBandaMorta->setEnabled(true);
+    // Out Of Service and logged in: the boxes are open to changes, whatever
+    // an earlier state of the window locked.
+    w->BloccaAttivaControlli(0, 1);
+    ASSERT_TRUE(w->TBandaMorta->isEnabled() && w->TPosTrip[2]->isEnabled());
     w->TBandaMorta->setText(QStringLiteral("0.50"));
     QString nome;
     {

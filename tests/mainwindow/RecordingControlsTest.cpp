@@ -96,6 +96,23 @@ class RecordingControls : public ConnectedStartupFixture {
 protected:
     static constexpr int kPort = 71;
 
+    // Saves the device's set to a file in dir and loads it back, as the
+    // engineer does through File > Save and File > Load: the file's set is
+    // shown.
+    bool MostraFileSalvato(const QTemporaryDir& dir)
+    {
+        const QString file = dir.filePath(QStringLiteral("shown.wxp"));
+        UtenteFile nomi({file, file});
+        MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave);
+        m->MnuSave->trigger();
+        m->MnuLoad->trigger();
+        if (!nomi.Restanti().isEmpty())
+            return Fallito("a file dialog was not opened");
+        if (General::OrigineDati != 2)
+            return Fallito("the parameter file is not shown");
+        return true;
+    }
+
     // Starts the program on the simulated pneumatic actuator, logs in at
     // level 2 and puts the device in Manual through the list.
     bool AvviaInManuale()
@@ -499,15 +516,7 @@ TEST_F(RecordingControls, OperationsThatNeedTheDeviceSayWhyWhileAParameterFileIs
     g->CmdStartGraf->click();
     ASSERT_FALSE(m->GrafInCorso);
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("shown.wxp"));
-    {
-        UtenteFile nomi({file, file});
-        MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave);
-        m->MnuSave->trigger();
-        m->MnuLoad->trigger();
-        EXPECT_TRUE(nomi.Restanti().isEmpty());
-    }
-    ASSERT_EQ(General::OrigineDati, 2) << "the parameter file is not shown";
+    ASSERT_TRUE(MostraFileSalvato(dir));
     sim->clearLog();
     const auto utente = UtenteCheClicca();
     nomeFile = dir.filePath(QStringLiteral("rec.bin"));
@@ -664,15 +673,7 @@ TEST_F(RecordingControls, SettingsSentWhileAParameterFileIsShownSayTheyStayInThe
 {
     ASSERT_TRUE(AvviaInManuale());
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("shown.wxp"));
-    {
-        UtenteFile nomi({file, file});
-        MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave);
-        m->MnuSave->trigger();
-        m->MnuLoad->trigger();
-        EXPECT_TRUE(nomi.Restanti().isEmpty());
-    }
-    ASSERT_EQ(General::OrigineDati, 2) << "the parameter file is not shown";
+    ASSERT_TRUE(MostraFileSalvato(dir));
     ASSERT_TRUE(m->PortaAperta());
     const QString parola = QStringLiteral(
         "Nothing was sent to the device: a parameter file is shown, and the change is kept in the parameter set "
