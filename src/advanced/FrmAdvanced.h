@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QList>
 #include <array>
+#include <map>
 #include <optional>
 #include "platform/ShapeLamp.h"
 
@@ -329,6 +330,15 @@ public:
     void TestHartCmd38_Click();
     void CkCutoffMode_Click();
     void CkFullSpeed_Click();
+    // A box of the window that writes the device the moment the user
+    // changes it, changed with no device to write: the one word of a change
+    // with no device is said, and the box goes back to what the device
+    // last said (true). False: the change may go on.
+    bool CambioSenzaDispositivo(QCheckBox* box);
+    bool CambioSenzaDispositivo(QComboBox* box);
+    // What each list that writes the device showed before the change now
+    // handled (a list reports only its new choice).
+    std::map<const QComboBox*, int> m_sceltaPrima;
     // Every checked reply of the high-speed link: the closing notice of
     // RESET TO DEFAULT and ERASE CALIBRATION waits for the device's answer.
     static void AvvisoDopoConferma(int32_t numPar, const QString& frame);

@@ -84,9 +84,20 @@ void FrmAdvanced::CollegaComandi()
     connect(CmbPropValveType, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbPropValveType_Click);
     connect(CmbCalibType, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbCalibType_Click);
     connect(CkFeedBackEV, &QCheckBox::toggled, this, &FrmAdvanced::CkFeedBackEV_Click);
+    // A box the user changes with no device goes back, with the word (its
+    // write found no port to go to). Only the user's own click: the
+    // program sets these boxes from a file or a snapshot with no device.
+    connect(CkFeedBackEV, &QCheckBox::clicked, this, [this] { CambioSenzaDispositivo(CkFeedBackEV); });
     for (int i = 0; i < 3; ++i)
         connect(ForceEVSt[i], &QCheckBox::toggled, this, [this, i] { ForceEVSt_Click(i); });
     connect(CmbOnMode, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbOnMode_Click);
+    // Connected after the handlers: while a handler runs, the list's entry
+    // still holds the choice before the change. The box's own index, not
+    // the signal's, is kept: a handler may have put the box back.
+    for (QComboBox* box : {CmbProbeType, CmbPropValveType, CmbCalibType, CmbOnMode}) {
+        m_sceltaPrima[box] = box->currentIndex();
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box] { m_sceltaPrima[box] = box->currentIndex(); });
+    }
     connect(CmbHARTMode, &QComboBox::currentIndexChanged, this, &FrmAdvanced::CmbHARTMode_Click);
     dispositivo(CmdSetDefault, [this] { CmdSetDefault_Click(); });
     dispositivo(CmdResetDefault, [this] { CmdResetDefault_Click(); });
@@ -98,7 +109,9 @@ void FrmAdvanced::CollegaComandi()
     connect(CmdDebugFE, &QPushButton::clicked, this, &FrmAdvanced::CmdDebugFE_Click);
     connect(CkNoise, &QCheckBox::toggled, this, &FrmAdvanced::CkNoise_Click);
     connect(CmdGenCmd, &QPushButton::clicked, this, &FrmAdvanced::CmdGenCmd_Click);
-    connect(CmdDataCalib, &QPushButton::clicked, this, &FrmAdvanced::CmdDataCalib_Click);
+    // The pressure calibration window reads the device from the moment it
+    // opens: with no device it says so instead of opening.
+    dispositivo(CmdDataCalib, [this] { CmdDataCalib_Click(); });
     dispositivo(TestHartCmd38, [this] { TestHartCmd38_Click(); });
     for (int i = 0; i < 4; ++i)
         connect(CkCutoffMode[i], &QCheckBox::toggled, this, &FrmAdvanced::CkCutoffMode_Click);
@@ -107,12 +120,14 @@ void FrmAdvanced::CollegaComandi()
 
     for (int c = 0; c < 4; ++c) {
         connect(WCkEn[c], &QCheckBox::toggled, this, [this, c] { WCkEn_Click(c); });
+        connect(WCkEn[c], &QCheckBox::clicked, this, [this, c] { CambioSenzaDispositivo(WCkEn[c]); });
         for (QLineEdit* b : {TFrequency[c], TNrCicli[c], TNrSteps[c], TStepDuration[c]})
             connect(b, &QLineEdit::textChanged, this, [this, c] { CalcolaDurata(c); });
         WImage[c]->installEventFilter(this);
     }
     dispositivo(CmdStartStop, [this] { CmdStartStop_Click(); });
-    connect(CmdLoadCfg, &QPushButton::clicked, this, &FrmAdvanced::CmdLoadCfg_Click);
+    // Loading a wave file is sending it to the generator.
+    dispositivo(CmdLoadCfg, [this] { CmdLoadCfg_Click(); });
     connect(CmdSaveCfg, &QPushButton::clicked, this, &FrmAdvanced::CmdSaveCfg_Click);
 
     // Every parameter box opens its editor with a double click.
@@ -120,6 +135,28 @@ void FrmAdvanced::CollegaComandi()
         if (b->isReadOnly())
             b->installEventFilter(this);
     TSPIFailCnt->installEventFilter(this);
+}
+
+bool FrmAdvanced::CambioSenzaDispositivo(QCheckBox* box)
+{
+    if (!frmMain::instance()->ModificaSenzaDispositivo())
+        return false;
+    const bool aggiornamento = std::exchange(General::AggiornamentoInCorso, true);
+    const bool evento = std::exchange(DisabilitaEvento, true);
+    box->setChecked(!box->isChecked());
+    DisabilitaEvento = evento;
+    General::AggiornamentoInCorso = aggiornamento;
+    return true;
+}
+
+bool FrmAdvanced::CambioSenzaDispositivo(QComboBox* box)
+{
+    if (!frmMain::instance()->ModificaSenzaDispositivo())
+        return false;
+    const bool aggiornamento = std::exchange(General::AggiornamentoInCorso, true);
+    box->setCurrentIndex(m_sceltaPrima[box]);
+    General::AggiornamentoInCorso = aggiornamento;
+    return true;
 }
 
 void FrmAdvanced::CmdPassi_Click(int index)
@@ -176,7 +213,7 @@ static void ScriviSondaHart(QComboBox* changed, QComboBox* other, QLineEdit* con
 
 void FrmAdvanced::CmbProbeType_Click()
 {
-    if (General::AggiornamentoInCorso)
+    if (General::AggiornamentoInCorso || CambioSenzaDispositivo(CmbProbeType))
         return;
     if (AltaVelocita())
         Scrivi(70, CmbProbeType->currentIndex());
@@ -186,7 +223,7 @@ void FrmAdvanced::CmbProbeType_Click()
 
 void FrmAdvanced::CmbCalibType_Click()
 {
-    if (General::AggiornamentoInCorso || General::TipoAppli != 2)
+    if (General::AggiornamentoInCorso || General::TipoAppli != 2 || CambioSenzaDispositivo(CmbCalibType))
         return;
     if (AltaVelocita())
         Scrivi(261, CmbCalibType->currentIndex());
@@ -196,7 +233,7 @@ void FrmAdvanced::CmbCalibType_Click()
 
 void FrmAdvanced::CmbPropValveType_Click()
 {
-    if (General::AggiornamentoInCorso)
+    if (General::AggiornamentoInCorso || CambioSenzaDispositivo(CmbPropValveType))
         return;
     if (AltaVelocita()) {
         Scrivi(101, CmbPropValveType->currentIndex());
@@ -225,6 +262,9 @@ void FrmAdvanced::ForceEVSt_Click(int index)
     if (DisabilitaEvento || !AltaVelocita())
         return;
     QCheckBox* box = ForceEVSt[static_cast<size_t>(index)];
+    // Before the question: with no device nothing would be forced.
+    if (CambioSenzaDispositivo(box))
+        return;
     if (box->isChecked()) {
         if (!FrmAlertSetEv::Conferma()) {
             DisabilitaEvento = true;
@@ -268,7 +308,7 @@ void FrmAdvanced::CalibraUscita(int block, int code)
 
 void FrmAdvanced::CmbOnMode_Click()
 {
-    if (General::AggiornamentoInCorso || !AltaVelocita())
+    if (General::AggiornamentoInCorso || !AltaVelocita() || CambioSenzaDispositivo(CmbOnMode))
         return;
     Scrivi(51, CmbOnMode->currentIndex());
 }

@@ -40,6 +40,8 @@ void FrmAdvanced::CkCutoffMode_Click()
 {
     if (General::AggiornamentoInCorso || General::MCom != 0)
         return;
+    if (auto* box = qobject_cast<QCheckBox*>(sender()); box && CambioSenzaDispositivo(box))
+        return;
     // "Advanced:" sets bits 2 and 3 together: the hidden box of bit 3
     // follows the user's choice.
     if (sender() == CkCutoffMode[2]) {
@@ -53,6 +55,8 @@ void FrmAdvanced::CkCutoffMode_Click()
 void FrmAdvanced::CkFullSpeed_Click()
 {
     if (General::AggiornamentoInCorso || General::MCom != 0)
+        return;
+    if (auto* box = qobject_cast<QCheckBox*>(sender()); box && CambioSenzaDispositivo(box))
         return;
     frmMain::instance()->SendChar(QStringLiteral("00371") + HexWord(GetValFullSpeed()));
 }

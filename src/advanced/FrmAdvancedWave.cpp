@@ -80,6 +80,9 @@ bool FrmAdvanced::eventFilter(QObject* watched, QEvent* e)
 
 void FrmAdvanced::WImage_Click(int channel)
 {
+    // The wave's type lives in the generator: with no device it stays.
+    if (frmMain::instance()->SenzaDispositivo())
+        return;
     int32_t type = m_WaveType[static_cast<size_t>(channel)] + 1;
     if (type > 3)
         type = 1;

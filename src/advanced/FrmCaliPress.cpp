@@ -248,6 +248,11 @@ void FrmCaliPress::Form_Activate()
     const QString unita = Imperiale() ? QStringLiteral("(PSI)") : QStringLiteral("(bar)");
     LPressCalib->setText(unita);
     LbUmPress->setText(unita);
+    // Brought to the front with no device (it was open when the device
+    // went, whose box said it reads again once a device is on the port):
+    // nothing to read.
+    if (!frmMain::instance()->DispositivoPresente())
+        return;
     frmMain::instance()->IniziaOperazione(4, this, [this](int) {
         // As when the window goes to the back; it reads again when it
         // comes to the front.

@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 FrmDbgFE* FrmDbgFE::instance()
 {
     static FrmDbgFE* window = new FrmDbgFE;
@@ -69,6 +71,9 @@ void FrmDbgFE::CreaControlli()
 
     connect(CmdForceFE, &QPushButton::clicked, this, frmMain::SoloConDispositivo([this] { CmdForceFE_Click(); }));
     connect(CmbFEEndErrMode, &QComboBox::currentIndexChanged, this, &FrmDbgFE::CmbFEEndErrMode_Click);
+    // After the handler, which may have put the list back.
+    connect(CmbFEEndErrMode, &QComboBox::currentIndexChanged, this,
+            [this] { m_modoPrima = CmbFEEndErrMode->currentIndex(); });
     TxtFEMode->installEventFilter(this);
     TConvFE4mA->installEventFilter(this);
     TConvFE20mA->installEventFilter(this);
@@ -106,6 +111,12 @@ void FrmDbgFE::CmbFEEndErrMode_Click()
 {
     if (General::AggiornamentoInCorso || General::MCom != 0)
         return;
+    if (frmMain::instance()->ModificaSenzaDispositivo()) {
+        const bool aggiornamento = std::exchange(General::AggiornamentoInCorso, true);
+        CmbFEEndErrMode->setCurrentIndex(m_modoPrima);
+        General::AggiornamentoInCorso = aggiornamento;
+        return;
+    }
     frmMain::instance()->SendChar(HexWord(806) + QStringLiteral("1") + HexWord(CmbFEEndErrMode->currentIndex()));
 }
 

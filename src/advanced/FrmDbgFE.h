@@ -44,6 +44,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // What the list showed before the change its handler is given (the
+    // list reports only its new choice): it goes back there when the
+    // change cannot reach a device.
+    int m_modoPrima = -1;
     explicit FrmDbgFE(QWidget* parent = nullptr);
     void CreaControlli();
 };

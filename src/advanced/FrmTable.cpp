@@ -129,6 +129,8 @@ void FrmTable::CreaControlli()
 
     LbDialog = new QLabel(this);
     LbDialog->setMinimumWidth(300);
+    // Why the curve is locked takes two lines.
+    LbDialog->setWordWrap(true);
     CmdInvia = new QPushButton(QStringLiteral("Send"), this);
     CmdEsc = new QPushButton(QStringLiteral("Close"), this);
     CmdInvia->setAutoDefault(false);
@@ -159,6 +161,22 @@ void FrmTable::AbilitaModifica(bool enabled)
         TY[i]->setEnabled(enabled);
     }
     MfyPoint = enabled;
+    if (enabled) {
+        if (!m_motivoMostrato.isEmpty() && LbDialog->text() == m_motivoMostrato)
+            LbDialog->clear();
+        m_motivoMostrato.clear();
+    } else {
+        DiciSenzaDispositivo();
+    }
+}
+
+void FrmTable::DiciSenzaDispositivo()
+{
+    const frmMain* m = frmMain::instance();
+    if (MfyPoint.value_or(false) || m->DispositivoPresente() || m_esitoPerdita)
+        return;
+    m_motivoMostrato = QStringLiteral("Locked: ") + m->MotivoSenzaDispositivo();
+    LbDialog->setText(m_motivoMostrato);
 }
 
 Curva FrmTable::Punti() const
@@ -180,6 +198,15 @@ void FrmTable::changeEvent(QEvent* event)
         Form_Activate();
 }
 
+void FrmTable::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Opened with no device: why it is locked, over what an earlier send
+    // left there.
+    m_esitoPerdita = false;
+    DiciSenzaDispositivo();
+}
+
 void FrmTable::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
@@ -196,6 +223,9 @@ void FrmTable::DipingiAssi()
 void FrmTable::Form_Activate()
 {
     LbDialog->clear();
+    m_motivoMostrato.clear();
+    m_esitoPerdita = false;
+    DiciSenzaDispositivo();
     PuntoSelezionato = PuntoRetta1 = PuntoRetta2 = -1;
     auto* m = frmMain::instance();
     CorrenteMin = IsNumericText(m->TInpRangeL->text()) ? ValSingle(m->TInpRangeL->text()) : 4.0f;

@@ -101,10 +101,16 @@ public:
     void MnuSave_Click();
     void MnuTCurve_Click();
 
+    // Greyed for want of a device: the status line says why, unless it
+    // tells something else the user has not read yet (how a send ended).
+    // Also when the port goes and none is chosen.
+    void DiciSenzaDispositivo();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     explicit FrmTable(QWidget* parent = nullptr);
@@ -118,6 +124,8 @@ private:
     bool m_invioPerso = false; // the running send was ended by a lost device
     // Ends the running send where it stands when the device goes; its word.
     QString InvioPerso();
+    QString m_motivoMostrato; // the why the status line shows, empty when none
+    bool m_esitoPerdita = false; // the status line says how the loss ended a send
     cLogo m_logoY;
     cLogo m_logoX;
 };

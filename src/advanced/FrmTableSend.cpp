@@ -95,6 +95,7 @@ QString FrmTable::InvioPerso()
     // hold the first ones.
     m_inviato = -1;
     m_invioPerso = true;
+    m_esitoPerdita = true;
     LbDialog->setText(QStringLiteral("KO - ") + DispositivoPerso::Motivo());
     return QStringLiteral("The curve send stopped: %1.\nThe device may hold part of the curve: send it again "
                           "(Customer Table > Send) %2.")

@@ -52,9 +52,11 @@ void FrmGraf::CollegaEventi()
     connect(CmdErrView, &QPushButton::clicked, this, [this] { SetErrView(); });
     connect(CmdStartGraf, &QPushButton::clicked, this, [this] { StartStopGrafico(); });
     connect(CmdEsc, &QPushButton::clicked, this, [this] { EsciGrafico(); });
-    connect(CmdMoveGraf, &QPushButton::clicked, this, [this] { CmdMoveGraf_Click(); });
+    // The moves go to the device: with none they say so and move nothing.
+    connect(CmdMoveGraf, &QPushButton::clicked, this, frmMain::SoloConDispositivo([this] { CmdMoveGraf_Click(); }));
     for (int i = 0; i < 3; ++i)
-        connect(CmdPassi[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { CmdPassi_Click(i); });
+        connect(CmdPassi[static_cast<size_t>(i)], &QPushButton::clicked, this,
+                frmMain::SoloConDispositivo([this, i] { CmdPassi_Click(i); }));
     for (QPushButton* b : CmdTest)
         connect(b, &QPushButton::clicked, this, [this] {
             if (MostraTestCiclico)

@@ -74,6 +74,14 @@ void FrmOpzEV::CmdOK_Click()
     ScritturaAccodata = false;
     if (valEV > 0 && !General::AggiornamentoInCorso) {
         frmMain* m = frmMain::instance();
+        // A choice for the device, with none: said once, and the dialog
+        // closes as on Abort, leaving the box as it was. (A file's value is
+        // taken without one.)
+        if (m->ModificaSenzaDispositivo()) {
+            flgAbort = -1;
+            hide();
+            return;
+        }
         if (General::MCom == 1) {
             if (m->HARTRunRequest(176, static_cast<int>(valEV)))
                 m->HARTRunRequest(161, 0); // reads the configuration back

@@ -90,6 +90,14 @@ void FrmOpzErrMode::CmdOk_Click()
     ScritturaAccodata = false;
     if (valErrMode != -1 && !General::AggiornamentoInCorso) {
         frmMain* m = frmMain::instance();
+        // A choice for the device, with none: said once, and the dialog
+        // closes as on Abort, leaving the box as it was. (A file's value is
+        // taken without one.)
+        if (m->ModificaSenzaDispositivo()) {
+            flgAbort = -1;
+            hide();
+            return;
+        }
         if (General::MCom == 1) {
             if (!m->HARTRunRequest(HARTsetcmd, HARTparcmd))
                 flgAbort = -1;

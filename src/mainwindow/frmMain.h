@@ -423,6 +423,9 @@ public:
     // being dropped silently one by one.
     bool SenzaDispositivo();
     QString TestoSenzaDispositivo() const;
+    // Why there is no device and how to get one (the word above without
+    // "Nothing was sent"), for a window that shows why it is locked.
+    QString MotivoSenzaDispositivo() const;
     // Whether a port is open on the link in use (SenzaDispositivo without
     // its word).
     bool DispositivoPresente() const;

@@ -299,6 +299,11 @@ void frmMain::DiciTenutoNelFile()
 
 QString frmMain::TestoSenzaDispositivo() const
 {
+    return QStringLiteral("Nothing was sent: ") + MotivoSenzaDispositivo();
+}
+
+QString frmMain::MotivoSenzaDispositivo() const
+{
     const QString come = m_portaPersa != -1
                              ? QStringLiteral("COM%1 %2. Choose Device > Download to choose a port with a "
                                               "device on it.")
@@ -306,7 +311,7 @@ QString frmMain::TestoSenzaDispositivo() const
                                    .arg(m_portaPersaMaiAperta ? QStringLiteral("could not be opened")
                                                               : QStringLiteral("was lost"))
                              : PercheSenzaPorta() + QStringLiteral(" Start it again on the port of the device.");
-    return QStringLiteral("Nothing was sent: there is no device (no port is open).\n") + come;
+    return QStringLiteral("there is no device (no port is open).\n") + come;
 }
 
 QString frmMain::PercheSenzaPorta() const

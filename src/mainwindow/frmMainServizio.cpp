@@ -126,6 +126,14 @@ void frmMain::CmdAdvanced_Click()
 
 void frmMain::CmdEVConfig_Click()
 {
+    // Over HART the window reads what it does not know yet as it opens:
+    // with no device it says so instead of opening on nothing.
+    if (General::MCom == 1) {
+        bool numero = false;
+        FrmEVCfg::instance()->TxtEvNumber->text().trimmed().toInt(&numero);
+        if ((!numero || CmbStatoServ->currentIndex() == -1) && SenzaDispositivo())
+            return;
+    }
     PreparaConfigEV();
     MostraFinestra(FrmEVCfg::instance());
 }
@@ -134,9 +142,13 @@ void frmMain::CmdDOSetting_Click()
 {
     // The window shows the first output's word as the device holds it, also
     // while the trend window records: one read, answered between samples.
-    // With a file shown the window shows the file's words.
-    if (General::OrigineDati != 2)
+    // With a file shown the window shows the file's words. With no device
+    // it would show the words of none: it says so instead of opening.
+    if (General::OrigineDati != 2) {
+        if (SenzaDispositivo())
+            return;
         InviaAlDispositivo(HexWord(108) + QLatin1Char('0'), false, true);
+    }
     MostraFinestra(FrmDigOutCfg::instance());
 }
 

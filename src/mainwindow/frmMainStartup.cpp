@@ -296,9 +296,10 @@ void frmMain::Form_Load(const QString& commandLine)
     General::PasswordDispositivoTxt = QStringLiteral("        ");
     TitoloForm();
     // The device on the port may be in service: whatever the level, nothing
-    // is changed, calibrated or uploaded until it has told its state.
-    if (PortaAperta())
-        DispositivoPerso::SegnaStatoIgnoto();
+    // is changed, calibrated or uploaded until it has told its state. With
+    // no port there is no state either: nothing can move, and the line says
+    // the state is unknown, as after a lost port.
+    DispositivoPerso::SegnaStatoIgnoto();
     BloccaAttivaControlli(0, 0);
     General::AggiornamentoInCorso = false;
     General::TempoUltimaRicezione = QTime::currentTime().msecsSinceStartOfDay() / 1000;

@@ -5,9 +5,11 @@
 // whether the engineer goes on without a port or chooses a new device.
 #include "../link/LinkFixture.h"
 #include "ModalSupport.h"
+#include "RecordNelFile.h"
 #include "SimCalibration.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
+#include "advanced/FrmDbgFE.h"
 #include "advanced/FrmDigOutCfg.h"
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmSendPwd.h"
@@ -17,9 +19,9 @@
 #include "chart/FrmTest.h"
 #include "diagnostics/FrmStepResponse.h"
 #include "records/FrmDiagno.h"
-#include "chart/HistoryFile.h"
 #include "link/ClsIniPar.h"
 #include "link/FrmSelezione.h"
+#include "mainwindow/FrmOpzErrMode.h"
 #include "mainwindow/FrmSendPar.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmLogin.h"
@@ -27,6 +29,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
@@ -38,19 +41,40 @@
 
 namespace {
 
-int RecordNelFile(const QString& path)
+// The user changes a box: whether it still shows the change.
+std::function<bool()> Sposta(QCheckBox* c)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray d = f.readAll();
-    HistoryFile::Lettore l(reinterpret_cast<const uchar*>(d.constData()), d.size());
-    HistoryFile::Record r;
-    int n = 0;
-    for (HistoryFile::TipoRecord t; (t = l.Prossimo(r)) != HistoryFile::kFine;)
-        if (t == HistoryFile::kDati)
-            ++n;
-    return n;
+    c->setChecked(!c->isChecked());
+    const bool spuntata = c->isChecked();
+    return [c, spuntata] { return c->isChecked() == spuntata; };
+}
+
+// The user types a new password into the password dialog: whether it
+// still holds what was typed.
+std::function<bool()> NuovaPassword(FrmSendPwd* f)
+{
+    f->TPwdAttuale->setText(General::PasswordDispositivoTxt);
+    f->TPwd->setText(QStringLiteral("NEWPW1"));
+    f->TPwdConferma->setText(QStringLiteral("NEWPW1"));
+    return [f] { return f->TPwd->text() == QStringLiteral("NEWPW1"); };
+}
+
+// The user in a dialog of type F that sends settings to the device: makes
+// the change `cambia` makes, clicks Send, notes whether the dialog stayed
+// open and still holds the change, and leaves with Cancel. False when `d`
+// is another window.
+template <class F, class Cambia>
+bool InviaNelDialogo(QWidget* d, Cambia cambia, bool& rimasta, bool& tenuta)
+{
+    auto* f = qobject_cast<F*>(d);
+    if (!f)
+        return false;
+    const std::function<bool()> ancora = cambia(f);
+    f->CmdInvia->click();
+    rimasta = f->isVisible();
+    tenuta = ancora();
+    f->CmdAnnulla->click();
+    return true;
 }
 
 class OperazionePersa : public LinkTest {
@@ -58,6 +82,8 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
+        // The lists hold their items, as after the program's start.
+        w->RiempiListe();
         sim.setWord(66, 0); // Out Of Service: the calibration may be started
         Calibrazioni(sim);
         frmOK::instance()->hide();
@@ -325,6 +351,7 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
 {
     FrmCaliPress* pressioni = FrmCaliPress::instance();
     FrmAdvanced* adv = FrmAdvanced::instance();
+    FrmTable* tabella = FrmTable::instance();
     // Opened from the main window as the engineer opens it (modal), once,
     // on its first tab, whose live values its refresh reads.
     const auto apriAvanzate = [&] {
@@ -386,6 +413,64 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
                  EXPECT_FALSE(t.contains(QStringLiteral("TURN OFF/ON"))) << t.toStdString();
          },
          [] {}},
+        // The sends of a window, each held on the first value it writes.
+        {"curve send", 121,
+         [&](SimActuator&) {
+             tabella->show();
+             tabella->CmdInvia->click();
+             return false;
+         },
+         {"00791"}, &frmMain::SendingTable,
+         QStringLiteral("The curve send stopped: the port was lost.\nThe device may hold part of the curve: send "
+                        "it again (Customer Table > Send) once a device is on the port."),
+         [&] { EXPECT_EQ(tabella->LbDialog->text(), QStringLiteral("KO - the port was lost")); },
+         [&] { tabella->hide(); }},
+        {"password change", 156,
+         [&](SimActuator&) {
+             nellaFinestra = [&](QWidget* d) {
+                 auto* f = qobject_cast<FrmSendPwd*>(d);
+                 if (!f)
+                     return false;
+                 NuovaPassword(f);
+                 f->CmdInvia->click();
+                 return true;
+             };
+             FrmSendPwd::Apri();
+             return false;
+         },
+         {"009C1"}, &frmMain::SendingParameters,
+         QStringLiteral("The password change stopped: the port was lost.\nThe device may still hold its former "
+                        "password, or part of the new one: change it again once a device is on the port."),
+         [&] {
+             EXPECT_FALSE(FrmSendPwd::instance()->isVisible());
+             EXPECT_EQ(w->CatenaInCorso, frmMain::CatenaNessuna);
+         },
+         [&] { nellaFinestra = nullptr; }},
+        // The window reads the words as it opens: the device goes silent on
+        // them once that read is answered.
+        {"digital outputs' send", 0,
+         [&](SimActuator& perso) {
+             nellaFinestra = [&](QWidget* d) {
+                 auto* f = qobject_cast<FrmDigOutCfg*>(d);
+                 if (!f)
+                     return false;
+                 EXPECT_TRUE(WaitFor([&] { return Inviato(perso, {"006C0"}) && QueueIdle(); }, 30000));
+                 perso.setSilent(108, true);
+                 Sposta(f->CkOut1[0]);
+                 f->CmdInvia->click();
+                 return true;
+             };
+             w->CmdDOSetting->click();
+             return false;
+         },
+         {"006C1"}, &frmMain::SendingParameters,
+         QStringLiteral("The digital outputs' send stopped: the port was lost.\nThe device may hold part of the "
+                        "new settings: send them again (DIG. OUT Settings) once a device is on the port."),
+         [&] {
+             EXPECT_EQ(FrmDigOutCfg::instance()->isVisible(), false);
+             EXPECT_EQ(w->CatenaInCorso, frmMain::CatenaNessuna);
+         },
+         [&] { nellaFinestra = nullptr; }},
     };
     apriAvanzate();
     for (const bool conAnnulla : {true, false}) {
@@ -475,14 +560,22 @@ TEST_F(OperazionePersa, ADeviceThatDoesNotTellItsTypeStaysLockedUntilItDoes)
 TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSendNothing)
 {
     annulla = true;
+    // The curve editor is open when the device goes.
+    FrmTable* tabella = FrmTable::instance();
+    tabella->show();
     sim.stop();
     ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1; }, 60000));
     ASSERT_FALSE(w->PortaAperta());
     SimActuator tornato(kPort, 1);
     ASSERT_TRUE(tornato.start());
-    const QString parola = QStringLiteral("Nothing was sent: there is no device (no port is open).\nCOM%1 was lost. "
+    const QString perche = QStringLiteral("there is no device (no port is open).\nCOM%1 was lost. "
                                           "Choose Device > Download to choose a port with a device on it.")
                                .arg(kPort);
+    const QString parola = QStringLiteral("Nothing was sent: ") + perche;
+    // Greyed, it says why.
+    EXPECT_FALSE(tabella->CmdInvia->isEnabled());
+    EXPECT_EQ(tabella->LbDialog->text(), QStringLiteral("Locked: ") + perche);
+    tabella->hide();
     w->show();
     FrmAdvanced* adv = FrmAdvanced::instance();
     FrmGraf* graf = FrmGraf::instance();
@@ -492,12 +585,34 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
     bool rimasta = false; // the dialog stayed open, as the user left it
     bool tenuta = false;  // what the user ticked or typed is still there
     QString dialogo;
-    const auto sposta = [](QCheckBox* c) { c->setChecked(!c->isChecked()); };
     struct Comando {
         const char* nome;
         std::function<void()> dai;
         bool sceltaPorta = false;           // the port is offered instead of a word
         std::function<void()> invariato{};  // what the window shows is as before
+    };
+    adv->show();
+    FrmDbgFE::instance()->show();
+    int prima = -1; // what the box or list showed before the user's change
+    const auto spunta = [&](const char* nome, QCheckBox* c) {
+        return Comando{nome,
+                       [&prima, c] {
+                           ASSERT_TRUE(c->isEnabled());
+                           prima = c->isChecked();
+                           c->click();
+                       },
+                       false, [&prima, c] { EXPECT_EQ(c->isChecked(), prima != 0); }};
+    };
+    const auto scegli = [&](const char* nome, QComboBox* c) {
+        return Comando{nome,
+                       [&prima, c] {
+                           ASSERT_TRUE(c->isEnabled());
+                           ASSERT_GT(c->count(), 1);
+                           prima = c->currentIndex();
+                           // The next item, or the one before at the end.
+                           QTest::keyClick(c, prima + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
+                       },
+                       false, [&prima, c] { EXPECT_EQ(c->currentIndex(), prima); }};
     };
     const Comando comandi[] = {
         {"main window: Ack", [&] { w->CmdAck->click(); }},
@@ -510,41 +625,49 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
              valoreEditore = QStringLiteral("5");
              adv->CmdGenCmd->click();
          }},
-        {"DIG. OUT settings: Send",
+        // Its window shows the words the device holds, read as it opens:
+        // with no device it does not open (an opened one is answered by no
+        // one here, and fails the case).
+        {"DIG. OUT settings: opening", [&] { w->CmdDOSetting->click(); }, false,
+         [&] {
+             EXPECT_FALSE(FrmDigOutCfg::instance()->isVisible());
+             EXPECT_EQ(General::OpzDigitalOut, uscite);
+         }},
+        // A box or list that writes the device the moment it is changed
+        // goes back to what the device last said.
+        spunta("advanced window: SOV feedback box", adv->CkFeedBackEV),
+        spunta("advanced window: Force SOV box", adv->ForceEVSt[0]),
+        spunta("advanced window: wave channel's enable", adv->WCkEn[0]),
+        scegli("advanced window: proportional valve list", adv->CmbPropValveType),
+        scegli("advanced window: on mode list", adv->CmbOnMode),
+        {"advanced window: wave type picture", [&] { QTest::mouseClick(adv->WImage[0], Qt::LeftButton); }},
+        scegli("FE debug window: end mode list", FrmDbgFE::instance()->CmbFEEndErrMode),
+        {"FE debug window: mode's OK",
          [&] {
              nellaFinestra = [&](QWidget* d) {
-                 auto* f = qobject_cast<FrmDigOutCfg*>(d);
+                 auto* f = qobject_cast<FrmOpzErrMode*>(d);
                  if (!f)
                      return false;
-                 sposta(f->CkOut1[0]);
-                 const bool spuntata = f->CkOut1[0]->isChecked();
-                 f->CmdInvia->click();
+                 f->OpzErrMode[2]->setChecked(true);
+                 f->CmdOk->click();
                  rimasta = f->isVisible();
-                 tenuta = f->CkOut1[0]->isChecked() == spuntata;
-                 f->CmdAnnulla->click();
+                 if (rimasta)
+                     f->CmdCancel->click();
                  return true;
              };
-             w->CmdDOSetting->click();
+             dialogo = FrmDbgFE::instance()->TxtFEMode->text();
+             QTest::mouseDClick(FrmDbgFE::instance()->TxtFEMode, Qt::LeftButton);
          },
          false,
          [&] {
-             EXPECT_TRUE(rimasta);
-             EXPECT_TRUE(tenuta);
-             EXPECT_EQ(General::OpzDigitalOut, uscite);
+             EXPECT_FALSE(rimasta) << "closed as on Abort";
+             EXPECT_EQ(FrmDbgFE::instance()->TxtFEMode->text(), dialogo);
          }},
         {"SOV settings: Send",
          [&] {
              nellaFinestra = [&](QWidget* d) {
-                 auto* f = qobject_cast<FrmEVCfg*>(d);
-                 if (!f)
-                     return false;
-                 sposta(f->CkSd1[1]);
-                 const bool spuntata = f->CkSd1[1]->isChecked();
-                 f->CmdInvia->click();
-                 rimasta = f->isVisible();
-                 tenuta = f->CkSd1[1]->isChecked() == spuntata;
-                 f->CmdAnnulla->click();
-                 return true;
+                 return InviaNelDialogo<FrmEVCfg>(d, [&](FrmEVCfg* f) { return Sposta(f->CkSd1[1]); }, rimasta,
+                                                  tenuta);
              };
              w->CmdEVConfig->click();
          },
@@ -557,22 +680,15 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
         {"password: Send",
          [&] {
              nellaFinestra = [&](QWidget* d) {
-                 auto* f = qobject_cast<FrmSendPwd*>(d);
-                 if (!f)
-                     return false;
-                 f->TPwdAttuale->setText(General::PasswordDispositivoTxt);
-                 f->TPwd->setText(QStringLiteral("NEWPW1"));
-                 f->TPwdConferma->setText(QStringLiteral("NEWPW1"));
-                 f->CmdInvia->click();
-                 rimasta = f->isVisible();
-                 f->CmdAnnulla->click();
-                 return true;
+                 return InviaNelDialogo<FrmSendPwd>(d, [](FrmSendPwd* f) { return NuovaPassword(f); }, rimasta,
+                                                    tenuta);
              };
              FrmSendPwd::Apri();
          },
          false,
          [&] {
              EXPECT_TRUE(rimasta);
+             EXPECT_TRUE(tenuta);
              EXPECT_EQ(General::PasswordDispositivo, password);
          }},
         {"pressure calibration: Auto", [&] { FrmCaliPress::instance()->CmdCalibAuto->click(); }},
@@ -620,17 +736,21 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
         EXPECT_FALSE(bloccato->isEnabled()) << bloccato->objectName().toStdString();
     EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
     int invioCurva = -1;
+    QString statoCurva;
     nellaFinestra = [&](QWidget* d) {
         auto* f = qobject_cast<FrmTable*>(d);
         if (!f)
             return false;
         invioCurva = f->CmdInvia->isEnabled() ? 1 : 0;
+        statoCurva = f->LbDialog->text();
         f->hide();
         return true;
     };
     w->CmdTable->click();
     EXPECT_TRUE(WaitFor([&] { return invioCurva != -1; }, 10000));
     EXPECT_EQ(invioCurva, 0) << "the curve editor's Send is offered";
+    // Opened again, it says why it is greyed.
+    EXPECT_EQ(statoCurva, QStringLiteral("Locked: ") + perche);
     for (const Comando& c : comandi) {
         SCOPED_TRACE(c.nome);
         MsgBoxTest::Clear();
@@ -656,6 +776,8 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
         EXPECT_TRUE(tornato.requests().empty()) << "reached the line: " << tornato.requests().front().constData();
     }
     rec->hide();
+    FrmDbgFE::instance()->hide();
+    adv->CmdChiudi->click();
     // A second command is a second word.
     MsgBoxTest::Clear();
     w->CmdAck->click();

@@ -84,6 +84,8 @@ TEST_P(SenzaPorta, DownloadAndUploadSayWhyAndStartNothing)
     ASSERT_TRUE(WaitFor(LinkQueueIdle));
     ASSERT_FALSE(m->PortaAperta());
     ASSERT_EQ(ends, 0);
+    // No device, so no state it told: nothing is said to be free to move.
+    EXPECT_EQ(m->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
 
     const QString perche = QString::fromLatin1(c.perche);
     for (const QString& operazione : {QStringLiteral("Download"), QStringLiteral("Upload")}) {
@@ -95,6 +97,8 @@ TEST_P(SenzaPorta, DownloadAndUploadSayWhyAndStartNothing)
             m->MnuLoad->trigger();
             ASSERT_EQ(General::OrigineDati, 2);
             ASSERT_TRUE(m->mnuUpload->isEnabled());
+            // The file's set, with no device, is there to be edited.
+            EXPECT_TRUE(m->TKp2P->isEnabled());
         }
         MsgBoxTest::Clear();
         frmOK::instance()->LblStato->clear();

@@ -9,14 +9,15 @@
 #include "ConnectedStartupFixture.h"
 #include "HartSupport.h"
 #include "ModalSupport.h"
+#include "RecordNelFile.h"
 #include "SimUpload.h"
 #include "UploadSet.h"
 #include "chart/FrmCfgRec.h"
-#include "chart/HistoryFile.h"
 #include "mainwindow/frmOK.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -37,21 +39,6 @@ struct Collegamento {
 void PrintTo(const Collegamento& c, std::ostream* os)
 {
     *os << c.nome;
-}
-
-int RecordNelFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray d = f.readAll();
-    HistoryFile::Lettore l(reinterpret_cast<const uchar*>(d.constData()), d.size());
-    HistoryFile::Record r;
-    int n = 0;
-    for (HistoryFile::TipoRecord t; (t = l.Prossimo(r)) != HistoryFile::kFine;)
-        if (t == HistoryFile::kDati)
-            ++n;
-    return n;
 }
 
 class SilentDevice : public ConnectedStartupFixture {
@@ -104,6 +91,30 @@ protected:
 
     static bool AttendiBox(size_t n) { return WaitFor([&] { return MsgBoxTest::Log().size() >= n; }, 90000); }
 
+    // Waits for the n-th box and runs `leggi` while the user still reads it:
+    // from a timer, which the box's wait runs as the program's own timers
+    // run behind a real box. Fails when it could run only after the box had
+    // returned (what the user read first was not what `leggi` saw).
+    static ::testing::AssertionResult LeggiAlBox(size_t n, const std::function<void()>& leggi)
+    {
+        QElapsedTimer letto;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (!letto.isValid() && MsgBoxTest::Log().size() >= n) {
+                letto.start();
+                leggi();
+            }
+        });
+        t.start(10);
+        if (!AttendiBox(n))
+            return ::testing::AssertionFailure() << "no box";
+        // Read within the box's first second: it returns after its reading
+        // time (two seconds or more), so its return is still well ahead.
+        if (!letto.isValid() || letto.elapsed() < 1000)
+            return ::testing::AssertionFailure() << "read only after the box returned";
+        return ::testing::AssertionSuccess();
+    }
+
     QString Porta() const { return QStringLiteral("COM%1").arg(sim->portNumber()); }
 
     int m_link = 0;
@@ -122,15 +133,19 @@ TEST_P(SilentDeviceOnBothLinks, IsOneBoxWithNothingShownAsLiveAndTheDeviceThatAn
     MsgBoxTest::SetReadingTime(3000);
     const QTime zitto = QTime::currentTime();
     sim->setMute(true);
-    ASSERT_TRUE(AttendiBox(1));
     // Read while the user still reads the box: the state changed before it.
-    const QString posizione = m->TPosPerc->text();
-    const QString pressione = m->TPI->text();
-    const QString errore = m->TActErr->text();
-    const int stato = m->CmbStatoServ->currentIndex();
-    const int barra = m->ProgBarActPos->value();
-    const QString avviso = m->LbWarning->text();
-    const bool aperta = m->PortaAperta();
+    QString posizione, pressione, errore, avviso;
+    int stato = 0, barra = 0;
+    bool aperta = false;
+    ASSERT_TRUE(LeggiAlBox(1, [&] {
+        posizione = m->TPosPerc->text();
+        pressione = m->TPI->text();
+        errore = m->TActErr->text();
+        stato = m->CmbStatoServ->currentIndex();
+        barra = m->ProgBarActPos->value();
+        avviso = m->LbWarning->text();
+        aperta = m->PortaAperta();
+    }));
 
     const MsgBoxTest::Shown box = MsgBoxTest::Log().front();
     const QRegularExpression inizio(QStringLiteral("^The device on %1 does not answer since (\\d\\d:\\d\\d:\\d\\d)\\.")
@@ -207,10 +222,10 @@ TEST_F(SilentDevice, DataRecordingStopsWithItsWordAndTakesNothingOfTheDeviceThat
     rec->CmdSS->click();
     ASSERT_EQ(rec->StatoRec, 2);
     ASSERT_TRUE(WaitFor([&] { return rec->LbNumRec->text().toInt() >= 2; }, 30000));
-    MsgBoxTest::SetReadingTime(2000);
+    MsgBoxTest::SetReadingTime(3000);
     sim->setMute(true);
-    ASSERT_TRUE(AttendiBox(1));
-    const QString statoAlBox = rec->LbDescStatusRec->text();
+    QString statoAlBox;
+    ASSERT_TRUE(LeggiAlBox(1, [&] { statoAlBox = rec->LbDescStatusRec->text(); }));
     const int scritti = rec->LbNumRec->text().toInt();
     EXPECT_TRUE(Messages().front().contains(
         QStringLiteral("\n\nData Recording stopped: the device stopped answering.\n%1 keeps the %2 records written "
