@@ -90,10 +90,39 @@ std::vector<QRgb> ColoriCurva(const FrmGraf* g, int k)
     return {c.rgb(), qRgb(std::min(255, c.red() + 100), std::min(255, c.green() + 100), std::min(255, c.blue() + 100))};
 }
 
+// The column of the picture where the chart puts the newest point of its
+// sets (the recording's and a compared graph's).
+int ColonnaUltimoPunto(const FrmGraf* g)
+{
+    int colonna = -1;
+    for (int s = 0; s <= 1; ++s) {
+        const clsDataGraph& set = g->Grafico->CurveSet(s);
+        std::vector<int32_t> v(static_cast<size_t>(std::max<int>(set.NumCurve(), 0)) + 1);
+        for (int32_t i = 0; i < std::min(set.NumPunti(), set.MaxPunti()); ++i)
+            if (set.GetPoint(i, v))
+                colonna = std::max(colonna, g->PicCrv->PixelX(v[0] + set.TimeOffset()));
+    }
+    return colonna;
+}
+
+// The rightmost column that has a pixel in one of `colori`; -1 when none.
+int UltimaColonna(const QImage& img, const std::vector<QRgb>& colori)
+{
+    for (int x = img.width() - 1; x >= 0; --x)
+        for (int y = 0; y < img.height(); ++y)
+            for (QRgb colore : colori)
+                if ((img.pixel(x, y) & 0xFFFFFF) == (colore & 0xFFFFFF))
+                    return x;
+    return -1;
+}
+
 // Waits until the curve of box k, read against the right axis's labels,
 // reads `valore` within one grid step, in the unit written under the box;
-// `errore` says what was read when it did not. The picture is read once per
-// drawing, and a sanitized build on a busy machine takes seconds for one.
+// `errore` says what was read when it did not. Only a picture whose curve
+// reaches the newest point is read: a long graph is drawn a piece at a
+// time, and a picture with part of it shows a value the curve does not end
+// on. The picture is read once per drawing, and a sanitized build on a
+// busy machine takes seconds for one.
 bool CurvaLeggeIlValore(FrmGraf* g, int k, double valore, QString& errore)
 {
     const auto* um = g->FrGrCfg->findChild<QLabel*>(QStringLiteral("LbUm(%1)").arg(k));
@@ -104,6 +133,13 @@ bool CurvaLeggeIlValore(FrmGraf* g, int k, double valore, QString& errore)
     return ChartLabels::AttendiDisegno(
         g->PicCrv, [g] { return g->PicCrv->image(); },
         [&](const QImage& img) {
+            const int fine = UltimaColonna(img, ColoriCurva(g, k)), ultimo = ColonnaUltimoPunto(g);
+            if (fine < ultimo - 2) {
+                errore = QStringLiteral("the curve drawn up to column %1, its newest point on column %2")
+                             .arg(fine)
+                             .arg(ultimo);
+                return false;
+            }
             std::optional<double> riga;
             for (QRgb colore : ColoriCurva(g, k))
                 if (!riga)
@@ -155,6 +191,7 @@ TEST_P(TrendHydraulicAxis, ReadsTheValueOfItsCurvesBox)
 {
     const AsseCaso& c = GetParam();
     sim.setWord(507, 2048); // the first proportional valve's current: 1500 mA
+    ASSERT_TRUE(ValvolaFerma());
     g->show();
     g->resize(1280, 690);
     // The user picks the unit system (nothing but the samples goes to the
@@ -167,11 +204,12 @@ TEST_P(TrendHydraulicAxis, ReadsTheValueOfItsCurvesBox)
         WaitFor([&] { return m->CmbSistemaMisura->currentIndex() == c.sistema && sim.word(97) == c.sistema; }, 30000));
     g->CmdStartGraf->click();
     ASSERT_TRUE(g->m_bGrafRunning);
-    // The valve rests: the curves run flat at the values of their boxes.
+    // The curves run flat at the values of their boxes.
     ASSERT_TRUE(WaitFor([&] { return g->Grafico->NumPunti() >= 100 && !g->LbPA->text().isEmpty(); }, 20000));
     // The box's value as the recording stops: the picture is then read
     // still, not redrawn every 200 ms under the reader (slow on a busy
-    // machine with sanitizers).
+    // machine with sanitizers). The stop takes in the samples the receiver
+    // had not read yet, which carry the same values.
     const QString valore = (g->*c.lettura)->text();
     g->CmdStartGraf->click();
     ASSERT_FALSE(g->m_bGrafRunning);
@@ -206,11 +244,13 @@ TEST_P(TrendCompareAxes, AComparedGraphsPressuresReadAgainstTheRightAxis)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("recorded.txt"));
+    ASSERT_TRUE(ValvolaFerma());
     g->show();
     g->resize(1280, 690);
     ASSERT_TRUE(RegistraPer(3000));
     ASSERT_TRUE(WaitFor([&] { return !g->LbPA->text().isEmpty() && !g->LbDP->text().isEmpty(); }, 20000));
-    // The valve rests: the boxes hold what every sample carries.
+    // The boxes hold what every sample carries, also those the stop takes
+    // in after the boxes were read.
     const double pa = DisplayFormat::Valore(g->LbPA->text()), dp = DisplayFormat::Valore(g->LbDP->text());
     g->CmdStartGraf->click();
     ASSERT_FALSE(g->m_bGrafRunning);
@@ -257,6 +297,10 @@ TEST_F(TrendHydraulicAxes, TheValveCurrentsSpanThePlotsHeight)
     ASSERT_TRUE(RegistraPer(1000));
     ASSERT_TRUE(WaitFor([&] { return DisplayFormat::Valore(g->LbSMotor->text()) == 3000; }, 20000))
         << g->LbSMotor->text().toStdString();
+    // The picture is read still, not redrawn every 200 ms under the reader
+    // with points that keep coming beyond the curve drawn.
+    g->CmdStartGraf->click();
+    ASSERT_FALSE(g->m_bGrafRunning);
     MostraSoloSu(g, 6, "Step Motor");
     QString errore;
     EXPECT_TRUE(CurvaLeggeIlValore(g, 6, 3000, errore)) << errore.toStdString();
@@ -270,8 +314,6 @@ TEST_F(TrendHydraulicAxes, TheValveCurrentsSpanThePlotsHeight)
     ASSERT_TRUE(riga);
     EXPECT_LE(*riga - griglia[0], griglia[1] - griglia[0])
         << "the curve on row " << *riga << ", the plot's top line on row " << griglia[0];
-    g->CmdStartGraf->click();
-    EXPECT_FALSE(g->m_bGrafRunning);
 }
 
 // The pixels of the picture drawn in `colore`.

@@ -140,6 +140,21 @@ protected:
         return std::make_pair(primo, v[0]);
     }
 
+    // Brings the simulated valve to rest and waits until it stands there.
+    // In service it follows its sweeping input, and the samples a stop takes
+    // in (seconds of them, when the receiver lags on a busy machine) would
+    // carry other pressures than the boxes showed a moment before. It rests
+    // where the chambers hold different pressures that lie between the
+    // labelled lines of the pressure axes, so that no flat curve runs along
+    // a label's row (a graph longer than the chart's least width reaches
+    // under the right axis's labels).
+    bool ValvolaFerma()
+    {
+        const int posizione = sim.systemType() == 2 ? 6500 : 7500;
+        sim.setTargetPosition(posizione);
+        return WaitFor([&] { return sim.word(216) == posizione; }, 20000);
+    }
+
     // Presses Start and waits, with a deadline, until the recording's
     // points span more than `ms` of chart time; false when they did not.
     bool RegistraPer(int ms)
