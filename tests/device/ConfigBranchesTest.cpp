@@ -201,10 +201,13 @@ TEST_F(ConfigBranches, SystemTypeChoosesTheBox)
 TEST_F(ConfigBranches, ProbeConstantByProbeType)
 {
     FillList(A()->CmbProbeType, 4);
-    A()->CmbProbeType->setCurrentIndex(3);
+    // The probe type as the device tells it.
+    Decode(70, W(3));
+    ASSERT_EQ(A()->CmbProbeType->currentIndex(), 3);
     Decode(58, W(123));
     EXPECT_EQ(A()->TProbeConst->text(), "12.3");
-    A()->CmbProbeType->setCurrentIndex(0);
+    Decode(70, W(0));
+    ASSERT_EQ(A()->CmbProbeType->currentIndex(), 0);
     Decode(58, W(123));
     EXPECT_EQ(A()->TProbeConst->text(), "123");
 }
@@ -437,10 +440,12 @@ TEST_F(ConfigBranches, StrictReadingsFailBeforeWritingAnything)
 TEST_F(ConfigBranches, ProbeFeedbackOnlyForLvdt)
 {
     FillList(A()->CmbProbeType, 4);
-    A()->CmbProbeType->setCurrentIndex(1);
+    Decode(70, W(1));
+    ASSERT_EQ(A()->CmbProbeType->currentIndex(), 1);
     Decode(503, "0123");
     EXPECT_EQ(A()->TFBLvdt->text(), "");
-    A()->CmbProbeType->setCurrentIndex(0);
+    Decode(70, W(0));
+    ASSERT_EQ(A()->CmbProbeType->currentIndex(), 0);
     Decode(503, "0123");
     EXPECT_EQ(A()->TFBLvdt->text(), "291");
 }
