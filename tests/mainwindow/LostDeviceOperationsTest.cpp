@@ -215,6 +215,38 @@ protected:
         return t;
     }
 
+    // The one box of the loss, read, holding the word of what it ended.
+    static void UnaBoxConLaParola(const QString& parola)
+    {
+        MsgBoxTest::SetReadingTime(0);
+        const QStringList testi = Testi();
+        ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
+        EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
+        EXPECT_TRUE(testi[0].contains(QStringLiteral("\n\n") + parola + QStringLiteral("\n\n")))
+            << testi[0].toStdString();
+        EXPECT_TRUE(MsgBoxTest::Log().front().modal);
+    }
+
+    // After Cancel, a device back on the port through Device > Download;
+    // then the device on the port, polled for its live record a few times
+    // (what went on after the loss would act on it).
+    SimActuator* DispositivoSeguente(bool conAnnulla)
+    {
+        if (conAnnulla) {
+            EXPECT_FALSE(w->PortaAperta());
+            annulla = false;
+            Scarica();
+            EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
+        }
+        if (nuovi.empty())
+            return nullptr;
+        SimActuator& nuovo = *nuovi.back();
+        const int lette = nuovo.requestCount("02BC0");
+        if (!WaitFor([&] { return nuovo.requestCount("02BC0") >= lette + 3; }, 30000))
+            return nullptr;
+        return &nuovo;
+    }
+
     FrmCfgRec* rec = FrmCfgRec::instance();
     std::vector<std::unique_ptr<SimCalibration>> calibrazioni; // one for each device, in turn
     std::unique_ptr<UtenteModale> utente;
@@ -303,29 +335,15 @@ TEST_F(OperazionePersa, EachOperationStopsWithItsWordAndNothingOfItReachesTheNex
             perso.stop();
             ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1 || nuovi.size() > dispositivi; }, 60000));
             recordAllaPerdita = RecordNelFile(percorso);
-            MsgBoxTest::SetReadingTime(0);
-            const QStringList testi = Testi();
-            ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
-            EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
-            EXPECT_TRUE(testi[0].contains(QStringLiteral("\n\n") + c.parola() + QStringLiteral("\n\n")))
-                << testi[0].toStdString();
-            EXPECT_TRUE(MsgBoxTest::Log().front().modal);
+            ASSERT_NO_FATAL_FAILURE(UnaBoxConLaParola(c.parola()));
             // Already so while the engineer chose a port, and so after.
             c.dopo(allaScelta);
-            if (conAnnulla) {
-                EXPECT_FALSE(w->PortaAperta());
+            if (conAnnulla)
                 c.dopo(Mostrato());
-                // A device back on the port, chosen through Device > Download.
-                annulla = false;
-                Scarica();
-                ASSERT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
-            }
-            ASSERT_FALSE(nuovi.empty());
-            SimActuator& nuovo = *nuovi.back();
-            // The new device is polled for its live record a few times: a
-            // recording that went on would write them.
-            const int lette = nuovo.requestCount("02BC0");
-            ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("02BC0") >= lette + 3; }, 30000));
+            // A recording that went on would write the new device's records.
+            SimActuator* const seguente = DispositivoSeguente(conAnnulla);
+            ASSERT_NE(seguente, nullptr);
+            SimActuator& nuovo = *seguente;
             c.dopo(Mostrato());
             for (const QByteArray& r : nuovo.requests())
                 EXPECT_FALSE(r.startsWith(comandoCal)) << "sent to the new device: " << r.constData();
@@ -493,26 +511,14 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
                 perso.stop();
             }
             ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1 || nuovi.size() > dispositivi; }, 60000));
-            MsgBoxTest::SetReadingTime(0);
-            const QStringList testi = Testi();
-            ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
-            EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
-            EXPECT_TRUE(testi[0].contains(QStringLiteral("\n\n") + c.parola + QStringLiteral("\n\n")))
-                << testi[0].toStdString();
+            ASSERT_NO_FATAL_FAILURE(UnaBoxConLaParola(c.parola));
             // Ended already while the engineer chose a port.
             EXPECT_EQ(allaScelta.operazioni, QStringList{});
             c.dopo();
-            if (conAnnulla) {
-                EXPECT_FALSE(w->PortaAperta());
-                annulla = false;
-                Scarica();
-                ASSERT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
-            }
-            ASSERT_FALSE(nuovi.empty());
-            SimActuator& nuovo = *nuovi.back();
-            // The live values of the new device are polled again.
-            const int lette = nuovo.requestCount("02BC0");
-            ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("02BC0") >= lette + 3; }, 30000));
+            // The live values of the next device are polled again.
+            SimActuator* const seguente = DispositivoSeguente(conAnnulla);
+            ASSERT_NE(seguente, nullptr);
+            SimActuator& nuovo = *seguente;
             EXPECT_EQ(Operazioni(), QStringList{});
             c.dopo();
             EXPECT_FALSE(Inviato(nuovo, c.richieste)) << "sent to the new device";
