@@ -139,6 +139,9 @@ void FrmSendPwd::CmdInvia_Click()
             // The second half is written from the reply to the first: none
             // comes now.
             m->CatenaInCorso = frmMain::CatenaNessuna;
+            // The password the device holds is not known now: it is read
+            // again, never taken to be the one that was being sent.
+            General::PasswordDispositivoLetta = false;
             return QStringLiteral("The password change stopped: %1.\nThe device may still hold its former "
                                   "password, or part of the new one: change it again %2.")
                 .arg(DispositivoPerso::Motivo(), DispositivoPerso::QuandoDiNuovo());

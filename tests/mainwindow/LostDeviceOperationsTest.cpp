@@ -7,6 +7,7 @@
 #include "ModalSupport.h"
 #include "RecordNelFile.h"
 #include "SimCalibration.h"
+#include "advanced/DevicePassword.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
 #include "advanced/FrmDbgFE.h"
@@ -462,6 +463,9 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
          [&] {
              EXPECT_FALSE(FrmSendPwd::instance()->isVisible());
              EXPECT_EQ(w->CatenaInCorso, frmMain::CatenaNessuna);
+             // The unsent password is never taken for the device's.
+             EXPECT_FALSE(General::PasswordDispositivoLetta &&
+                          General::PasswordDispositivo == BytesPassword(QStringLiteral("NEWPW1")));
          },
          [&] { nellaFinestra = nullptr; }},
         // The window reads the words as it opens: the device goes silent on
