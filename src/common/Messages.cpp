@@ -161,6 +161,22 @@ QMessageBox::Icon IconaDiTipo(int type)
 
 int g_tempoDiLettura = 0;
 
+// The system boxes open now, innermost last: a later event may take the
+// place of one (ChiudiMsgBoxAPI). Behind the test hook, its reading wait.
+struct BoxAperta {
+    QString testo;
+    QPointer<QDialog> box;
+    QPointer<QEventLoop> attesa;
+};
+std::vector<BoxAperta> g_aperte;
+
+struct ApertaFinoAllaFine {
+    explicit ApertaFinoAllaFine(const QString& testo) { g_aperte.push_back({testo, {}, {}}); }
+    ~ApertaFinoAllaFine() { g_aperte.pop_back(); }
+    ApertaFinoAllaFine(const ApertaFinoAllaFine&) = delete;
+    ApertaFinoAllaFine& operator=(const ApertaFinoAllaFine&) = delete;
+};
+
 QMessageBox::Icon IconaApi(int type)
 {
     switch (type & 0x70) {
@@ -179,6 +195,8 @@ void Registra(const QString& text, int type, const QString& title, const QString
     // as a real one does while its user reads it.
     if (modal && g_tempoDiLettura > 0) {
         QEventLoop attesa;
+        if (!g_aperte.empty() && g_aperte.back().testo == text)
+            g_aperte.back().attesa = &attesa;
         QTimer::singleShot(g_tempoDiLettura, &attesa, &QEventLoop::quit);
         attesa.exec();
     }
@@ -458,6 +476,7 @@ int MsgBoxAPI(const QString& text, int type, const QString& title)
 {
     const QString caption = title.isEmpty() ? QCoreApplication::applicationName() : title;
     const int buttons = type & 0x07;
+    const ApertaFinoAllaFine aperta(text);
     // A long text with only OK goes in the box whose text scrolls.
     const bool lungo = buttons == 0 && TestoLungo(text);
     if (g_testMode) {
@@ -487,6 +506,7 @@ int MsgBoxAPI(const QString& text, int type, const QString& title)
     const QMessageBox::Icon icon = IconaApi(type);
     if (lungo) {
         std::unique_ptr<QDialog> box(CreaBoxLungo(text, icon, caption, QString(), QApplication::activeWindow()));
+        g_aperte.back().box = box.get();
         box->exec();
         return kAnswerOK;
     }
@@ -511,6 +531,7 @@ int MsgBoxAPI(const QString& text, int type, const QString& title)
         break;
     }
     QMessageBox box(icon, caption, text, set, QApplication::activeWindow());
+    g_aperte.back().box = &box;
     ImpostaPulsante(box, QMessageBox::Ok, QStringLiteral("OK"));
     ImpostaPulsante(box, QMessageBox::Cancel, QStringLiteral("Cancel"));
     ImpostaPulsante(box, QMessageBox::Yes, QStringLiteral("Yes"));
@@ -532,6 +553,26 @@ int MsgBoxAPI(const QString& text, int type, const QString& title)
         // Closed by its close box: the box's cancel answer.
         return buttons == 4 ? kAnswerNo : buttons == 0 ? kAnswerOK : kAnswerCancel;
     }
+}
+
+bool ChiudiMsgBoxAPI(const QString& inizio)
+{
+    for (BoxAperta& b : g_aperte) {
+        if (!b.testo.startsWith(inizio))
+            continue;
+        if (b.box)
+            b.box->done(QMessageBox::Ok);
+        if (b.attesa)
+            b.attesa->quit();
+        if (g_testMode)
+            for (auto it = g_shown.rbegin(); it != g_shown.rend(); ++it)
+                if (it->text == b.testo) {
+                    it->closedByProgram = true;
+                    break;
+                }
+        return true;
+    }
+    return false;
 }
 
 void SegnalaErrore(const QString& text, int type, const QString& title, bool log, bool status,

@@ -67,6 +67,10 @@ void MsgBoxErrore(const QString& name, int number, const QString& description);
 // application's name when it is empty. Returns the answer (1 OK, 2 Cancel,
 // 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No).
 int MsgBoxAPI(const QString& text, int type, const QString& title = QString());
+// A later event takes the place of a system box still open: the open box
+// whose text starts with `inizio` closes as on OK (its call returns once the
+// boxes opened over it have). False when none is open.
+bool ChiudiMsgBoxAPI(const QString& inizio);
 
 // Reports a text: with `log` appends the log line (in every build), with
 // `box` shows it through MsgBoxMessage; `status` has no output.
@@ -88,6 +92,7 @@ struct Shown {
     QString title;
     QString date;       // the date line of the program's own box
     bool modal = false; // the call waited for an answer
+    bool closedByProgram = false; // a later event took its place
 };
 void Enable(bool enabled = true);
 bool Enabled();

@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "device/DecoderBranches.h"
 #include "device/Download.h"
+#include "link/StatoDispositivo.h"
 #include "device/UploadVars.h"
 #include "records/ArchivioEventi.h"
 #include "records/FrmDiagno.h"
@@ -382,6 +383,11 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
 void frmMain::RichiestaFallita(int32_t var, bool danneggiata)
 {
     AnnullaConferma(var); // a write given up changes no box
+    // A damaged answer is an answer: the device is there.
+    if (!danneggiata)
+        RichiestaAbbandonata(var);
+    if (var == 153)
+        StatoDispositivo::instance().TipoTaciuto();
     // The queue calls this from inside its sender step; the end notice of
     // the read-back may be modal, so nothing runs until that step is over.
     QTimer::singleShot(0, this, [this, var, danneggiata] { SaltaRichiestaFallita(var, danneggiata); });

@@ -298,8 +298,14 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool&)
     case 153: {
         const int v = r.field(1);
         General::TipoAppliDSP = static_cast<int16_t>((v == 1 || v == 2) ? v : 0);
-        if (General::TipoAppliDSP != 0 && General::TipoAppliDSP == General::TipoAppli)
+        // A device that reports no type is taken as the program's, as the
+        // start takes it; one of the other type is refused below.
+        if (General::TipoAppliDSP == 0 || General::TipoAppliDSP == General::TipoAppli) {
+            const bool daLeggere = m->TipoDaIdentificare();
             m->TipoIdentificato();
+            if (daLeggere)
+                m->BloccaControlliCorrenti();
+        }
         VerificaVersioneSistema();
         return true;
     }

@@ -114,6 +114,11 @@ bool clsComDSP::InCoda(const QString& text) const
     return false;
 }
 
+bool clsComDSP::AltraVariabileInCoda(int32_t var) const
+{
+    return std::any_of(m_slots.begin(), m_slots.end(), [var](const Slot& s) { return s.var > 0 && s.var != var; });
+}
+
 void clsComDSP::Nuovo_CmdOUT(const QString& text, bool unaVolta)
 {
     for (const auto& s : m_slots)

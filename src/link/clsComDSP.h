@@ -70,6 +70,7 @@ public:
     int Attese() const; // requests waiting or in flight
     int RisposteTardive() const { return m_tardive; } // late replies set aside
     bool InCoda(const QString& text) const; // that request waits or is in flight
+    bool AltraVariabileInCoda(int32_t var) const; // a request of another variable waits or is in flight
     // Some waiting request is held back because an earlier send of its
     // variable may still be answered. A reply carries nothing but its
     // variable, so a request of that variable goes out only once that

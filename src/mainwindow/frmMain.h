@@ -278,7 +278,7 @@ public:
     bool StatoServizioPerUpload();
     // High-speed link: the device met after a loss has not told its type:
     // whatever state it tells does not unlock anything before.
-    bool TipoDaIdentificare() const { return m_tipoDaLeggere; }
+    bool TipoDaIdentificare() const;
     // It told the type of this program.
     void TipoIdentificato();
     // Nothing the windows show of the device that went is taken for the one
@@ -553,7 +553,6 @@ private:
     // read ("Command Not Implemented"): its state stays unknown, locked, and
     // the refresh does not ask it again.
     bool m_statoSenzaLettura = false;
-    bool m_tipoDaLeggere = false; // high-speed: the device met after a loss has not told its type yet
     QElapsedTimer m_tipoChiesto;  // ... since its type was last asked
     bool m_attesaStatoUpload = false; // an upload waits for the device's service state
     // The operation IniziaOperazione started last and what ends it on a loss.
@@ -574,6 +573,13 @@ public:
     // A request (or a HART attempt) went out: the time without an answer
     // counts from the first one after the last sign of life.
     void RichiestaAlDispositivo(int32_t var = -1);
+    // A high-speed request had its full time with its repeats, unanswered.
+    void RichiestaAbbandonata(int32_t var);
+    // The trend's sample stream starts or stops: while it runs its frames
+    // are the device's sign of life.
+    void FlussoGrafico(bool inCorso);
+    // A new link or start: nothing known of a silence.
+    void DimenticaSilenzio();
     // Characters came from the device (good or damaged): it is alive; a
     // silent device is met again as a new one.
     void VitaDalDispositivo();
@@ -581,7 +587,7 @@ public:
     // event of a lost device, with its own cause and the port kept open.
     void DispositivoSilenzioso();
     // True while the device on the open port is silent.
-    bool DispositivoMuto() const { return m_muto; }
+    bool DispositivoMuto() const;
     // "The device on COMn does not answer since hh:mm:ss".
     QString TestoSilenzio(bool maiuscola = true) const;
     // One quiet poll of a silent device (no box, no retries).
@@ -596,12 +602,8 @@ private:
     void VerificaSilenzio();
     void RitornoDalSilenzio();
     QTimer* m_timerSilenzio = nullptr;
-    QElapsedTimer m_senzaRisposta; // since the first request unanswered
-    QSet<int32_t> m_variabiliSenzaRisposta; // which ones (two are enough)
+    QElapsedTimer m_senzaRispostaHart; // HART: since the first attempt unanswered
     QElapsedTimer m_sonda;         // since the last quiet poll
-    QDateTime m_ultimaVita;        // the last sign of life
-    bool m_vitaVista = false;      // the device was heard since the link was set up
-    bool m_muto = false;
     bool m_boxSilenzio = false;    // the box of the silence is open
     bool m_vitaDuranteBox = false; // ... and the device answered meanwhile
     bool m_sondaInCorso = false;

@@ -15,6 +15,7 @@
 #include "platform/PortRegistry.h"
 #include "link/SerialWrapper.h"
 #include "link/SystemType.h"
+#include "link/StatoDispositivo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -70,9 +71,7 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
 {
     // A port that goes supersedes a silence: its device is met afresh on
     // the port chosen.
-    m_muto = false;
-    m_senzaRisposta.invalidate();
-    m_variabiliSenzaRisposta.clear();
+    DimenticaSilenzio();
     m_comPortError = true;
     TimerComDSP->stop();
     // Before any word: the queue is emptied, every operation that ran on the
@@ -153,7 +152,9 @@ void frmMain::NuovoDispositivoSullaPorta()
         // service state, which the list shows also while a file is shown:
         // it decides whether anything may be changed or uploaded.
         General::TipoAppliDSP = 0;
-        m_tipoDaLeggere = true;
+        // Its parameters too, as the start reads them, unless the windows
+        // show a file's set, which the user keeps.
+        StatoDispositivo::instance().Incontrato(General::OrigineDati != 2);
         m_tipoChiesto.start();
         InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
         InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
@@ -187,7 +188,7 @@ void frmMain::RifiutaTipoDiverso(int tipo)
     m_portaPersa = porta;
     m_portaPersaMaiAperta = false;
     m_rileggiDopoPerdita = false;
-    m_tipoDaLeggere = false;
+    StatoDispositivo::instance().TipoDetto();
     DispositivoIgnoto();
     m_comPortError = false;
     QString testo = QStringLiteral("The device on COM%1 is a %2 system, and this program works with a %3 system: "
@@ -235,7 +236,7 @@ bool frmMain::StatoServizioPerUpload()
     } else {
         // A device not identified yet is asked its type first; its state
         // counts only once it has told it.
-        if (m_tipoDaLeggere)
+        if (StatoDispositivo::instance().TipoDaLeggere())
             InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
         InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
         QElapsedTimer t;
@@ -272,19 +273,33 @@ bool frmMain::StatoServizioPerUpload()
 QString frmMain::DopoSilenzio()
 {
     // The port stays open: the device that answers again is read as new.
+    // On the high-speed link it is read as the start reads it; over HART it
+    // is identified and asked its state, and its set is the user's to read.
+    if (General::MCom == 0)
+        return QStringLiteral("Once the device answers again, it is read as at the start, its parameters too.");
     return QStringLiteral("Once the device answers again, choose Device > Download to read it.");
+}
+
+bool frmMain::TipoDaIdentificare() const
+{
+    return StatoDispositivo::instance().TipoDaLeggere();
 }
 
 void frmMain::TipoIdentificato()
 {
-    // The state it tells from now on is that of a device of this type.
-    m_tipoDaLeggere = false;
+    // The state it tells from now on is that of a device of this type; its
+    // parameters are read as the start reads them.
+    if (StatoDispositivo::instance().TipoDetto() && !RefreshAllParameters && !UploadParameters)
+        DownloadInAttesa = true;
 }
 
 QString frmMain::DopoPortaPersa()
 {
     // Said before the port is chosen: the device to read is the one on the
     // port chosen next, or the lost one when it is back.
+    if (General::MCom == 0)
+        return QStringLiteral("A device on the port chosen next is read as at the start; with no port chosen, "
+                              "choose Device > Download once a device is on the port.");
     return QStringLiteral("Once a device is on the port, choose Device > Download to read it.");
 }
 

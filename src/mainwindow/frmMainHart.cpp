@@ -76,7 +76,7 @@ bool frmMain::HARTRunRequest(int command, int parameter, int16_t* parametroResti
         return false;
     // A silent device is asked nothing but whether it is back (quietly,
     // by the refresh's timer).
-    if (m_muto)
+    if (DispositivoMuto())
         return false;
     CursoreAttesa cursore(Qt::BusyCursor);
     bool result = false;
@@ -317,7 +317,7 @@ void frmMain::TmrRefHart_Timer()
     // A read-all or write-all owns the packet object until it ends: a
     // refresh started from inside one of its requests would overwrite the
     // request in progress.
-    if (General::MCom == 1 && m_muto) {
+    if (General::MCom == 1 && DispositivoMuto()) {
         // Whichever window is in front: only the poll, quietly.
         TmrRefHart->stop();
         SondaSilenzio();

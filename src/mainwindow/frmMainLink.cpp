@@ -14,6 +14,7 @@
 #include "link/clsPacket.h"
 #include "link/clsComDSP.h"
 #include "link/clsDNetCom.h"
+#include "link/StatoDispositivo.h"
 #include "platform/ShapeLamp.h"
 
 #include <QStatusBar>
@@ -112,11 +113,8 @@ void frmMain::RilasciaLinkAltaVelocita()
     m_comPortError = false;
     m_collegamentoAvuto = false;
     m_portaPersa = -1;
-    m_portaPersaMaiAperta = m_tipoDaLeggere = false;
-    m_muto = m_vitaVista = m_boxSilenzio = m_vitaDuranteBox = false;
-    m_senzaRisposta.invalidate();
-    m_variabiliSenzaRisposta.clear();
-    m_timerSilenzio->stop();
+    m_portaPersaMaiAperta = false;
+    DimenticaSilenzio();
     LetturaRichiesta = m_risposta50Scartata = false;
     ContatoriRichiesti = EventiRichiesti = false;
     DownloadInAttesa = false;
@@ -276,7 +274,7 @@ bool frmMain::DispositivoPresente() const
 bool frmMain::SenzaDispositivo()
 {
     if (DispositivoPresente()) {
-        if (!m_muto)
+        if (!DispositivoMuto())
             return false;
         MsgBoxMessage(QStringLiteral("Nothing was sent: %1.\nCheck the device, its power and its cable: once it "
                                      "answers again it is read as a new device.")
@@ -337,7 +335,7 @@ void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool ancheP
     if (General::StatoPorta < 0)
         return;
     // Nothing is asked of a silent device but whether it is back.
-    if (m_muto && !m_sondaInCorso)
+    if (DispositivoMuto() && !m_sondaInCorso)
         return;
     if (GrafInCorso && !anchePerGrafico) {
         bool ok = false;
@@ -602,8 +600,13 @@ void frmMain::GestioneCmdIN()
 
 bool frmMain::ConsegnaRispostaAllaCoda(int32_t numPar)
 {
-    const bool tardiva =
-        m_ComDSP && m_ComDSP->Gestione_CmdOUT_su_CmdIN(numPar, General::BufferRx) == clsComDSP::Esito::Tardiva;
+    const clsComDSP::Esito esito =
+        m_ComDSP ? m_ComDSP->Gestione_CmdOUT_su_CmdIN(numPar, General::BufferRx) : clsComDSP::Esito::Estranea;
+    const bool tardiva = esito == clsComDSP::Esito::Tardiva;
+    // A variable the device has answered a read of: what a quiet poll asks
+    // when it must know whether the device is there.
+    if (esito == clsComDSP::Esito::Risposta && numPar > 0 && numPar != clsComDSP::kVarFlusso)
+        StatoDispositivo::instance().Letta(numPar);
     if (!tardiva) {
         FrmAdvanced::AvvisoDopoConferma(numPar, General::BufferRx);
         ConfermaScrittura(numPar, General::BufferRx);
@@ -665,7 +668,7 @@ void frmMain::TimerSlowRef_Timer()
     if (!m_IniPar || !m_SlowRef || !m_IniPar->ReadComplete())
         return;
     // A silent device is only asked, quietly, whether it is back.
-    if (m_muto) {
+    if (DispositivoMuto()) {
         SondaSilenzio();
         return;
     }
@@ -673,7 +676,14 @@ void frmMain::TimerSlowRef_Timer()
         AvviaDownloadParametri();
         return;
     }
-    if (m_tipoDaLeggere && PortaAperta() && m_tipoChiesto.elapsed() >= kRichiestaTipoMs) {
+    StatoDispositivo& stato = StatoDispositivo::instance();
+    if (stato.TipoDaLeggere() && stato.TipoSenzaRisposta()) {
+        // It answers, but not the read of its type: a device that tells no
+        // type is taken as the program's, as at the start.
+        TipoIdentificato();
+        BloccaControlliCorrenti();
+    }
+    if (stato.TipoDaLeggere() && PortaAperta() && m_tipoChiesto.elapsed() >= kRichiestaTipoMs) {
         // The device met after a loss did not tell its type: asked again,
         // as nothing is unlocked before it has.
         m_tipoChiesto.start();

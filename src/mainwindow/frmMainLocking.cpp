@@ -173,7 +173,7 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     FrmTable* table = FrmTable::instance();
 
     // 1. Warning line.
-    if (m_muto)
+    if (DispositivoMuto())
         LbWarning->setText(TestoSilenzio() + QStringLiteral(": Parameters Locked"));
     else if (stato == 1)
         LbWarning->setText(QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE"));

@@ -145,7 +145,7 @@ void frmMain::IniziaOperazione(int kind, QObject* owner, DispositivoPerso::Fine 
     case 3: DownloadDiagno = true; break;
     case 4: DownloadCaliPress = true; break;
     case 5: UploadParameters = RefreshAllParameters = true; break;
-    case 6: GrafInCorso = true; break;
+    case 6: GrafInCorso = true; FlussoGrafico(true); break;
     case 7: SendingParameters = true; break;
     case 8:
         DownloadEventLog = true;
@@ -187,7 +187,7 @@ void frmMain::FineOperazione(int kind)
         break;
     case 4: DownloadCaliPress = false; break;
     case 5: UploadParameters = RefreshAllParameters = false; break;
-    case 6: GrafInCorso = false; break;
+    case 6: GrafInCorso = false; FlussoGrafico(false); break;
     case 7: SendingParameters = false; break;
     case 8:
         ArchivioEventi::AbilitaFiltriEventi(true);

@@ -5,7 +5,9 @@
 #include "common/Messages.h"
 #include "link/clsComDSP.h"
 #include "link/SystemType.h"
+#include "link/StatoDispositivo.h"
 #include "link/clsPacket.h"
+#include "link/clsDNetCom.h"
 #include "mainwindow/FrmWait.h"
 #include "advanced/FrmAdvanced.h"
 #include "link/SerialWrapper.h"
@@ -19,18 +21,19 @@
 
 namespace {
 
-// A live high-speed line answers each request within its 1.0 s: nothing at
-// all for three such times (a request and its two repeats) while something
-// was asked is a device that stopped answering, not a late reply.
-constexpr int kSilenzioAltaVelocitaMs = 3000;
 // Over HART the watchdog's own time: by then two attempts of a request, each
 // with the command 0 after its time-out, went unanswered.
 constexpr int kSilenzioHartMs = 4000;
-// A silent high-speed device is asked for its type at most once in this time.
+// A silent high-speed device is asked whether it is back at most once in
+// this time.
 constexpr int kSondaMs = 1000;
-// A silence that could not be told yet (the program still starting, a loss
-// being told) is looked at again after this time, at the next request.
-constexpr int kRiprovaMs = 100;
+// How often the trend's stream is looked at while no character comes.
+constexpr int kControlloFlussoMs = 500;
+
+StatoDispositivo& StatoNoto()
+{
+    return StatoDispositivo::instance();
+}
 
 } // namespace
 
@@ -41,32 +44,61 @@ void frmMain::CreaSilenzio()
     connect(m_timerSilenzio, &QTimer::timeout, this, &frmMain::VerificaSilenzio);
 }
 
-int frmMain::SogliaSilenzioMs() const
+bool frmMain::DispositivoMuto() const
 {
-    return General::MCom == 1 ? kSilenzioHartMs : kSilenzioAltaVelocitaMs;
+    return StatoNoto().Muto();
 }
 
-void frmMain::RichiestaAlDispositivo(int32_t var)
+void frmMain::DimenticaSilenzio()
 {
-    if (!m_senzaRisposta.isValid())
-        m_senzaRisposta.start();
-    if (m_variabiliSenzaRisposta.size() < 2)
-        m_variabiliSenzaRisposta.insert(var);
-    // Over HART the exchange blocks: its own attempts look at the time.
-    if (General::MCom == 0 && m_timerSilenzio && !m_muto && !m_timerSilenzio->isActive())
-        m_timerSilenzio->start(static_cast<int>(
-            std::max<qint64>(SogliaSilenzioMs() - m_senzaRisposta.elapsed(), kRiprovaMs)));
+    // A loss while the silence is being told takes its box's place: one box
+    // for one event, the latest true.
+    if (m_boxSilenzio)
+        ChiudiMsgBoxAPI(TestoSilenzio());
+    // A new link or start: no device heard, none silent.
+    StatoNoto().Reset(General::MCom == 1 ? StatoDispositivo::Collegamento::Hart
+                                     : StatoDispositivo::Collegamento::AltaVelocita);
+    m_senzaRispostaHart.invalidate();
+    m_boxSilenzio = m_vitaDuranteBox = false;
+    if (m_timerSilenzio)
+        m_timerSilenzio->stop();
+}
+
+void frmMain::RichiestaAlDispositivo(int32_t)
+{
+    // On the high-speed link a request is judged by its own time-outs in
+    // the queue (RichiestaAbbandonata); over HART the exchange blocks and
+    // its own attempts look at the time.
+    if (General::MCom == 1 && !m_senzaRispostaHart.isValid())
+        m_senzaRispostaHart.start();
+}
+
+void frmMain::RichiestaAbbandonata(int32_t var)
+{
+    if (General::MCom != 0 || !SilenzioAmmesso())
+        return;
+    StatoNoto().Abbandonata(var);
+    if (StatoNoto().SilenzioAccertato()) {
+        // Told from the event loop, not from inside the sender's step.
+        QTimer::singleShot(0, this, &frmMain::VerificaSilenzio);
+        return;
+    }
+    // One variable given up says nothing of the device (its firmware may
+    // lack it): another that the device answered before is asked, unless
+    // the queue already holds another, so that a silence is found also
+    // where only that variable was being asked (a table's writes).
+    if (!m_ComDSP || m_ComDSP->AltraVariabileInCoda(var))
+        return;
+    const int32_t sonda = StatoNoto().VariabileSonda(var);
+    if (sonda > 0)
+        InviaAlDispositivo(HexWord(sonda) + QLatin1Char('0'), false, true);
 }
 
 void frmMain::VitaDalDispositivo()
 {
-    m_senzaRisposta.invalidate();
-    m_variabiliSenzaRisposta.clear();
-    if (m_timerSilenzio)
-        m_timerSilenzio->stop();
-    m_ultimaVita = QDateTime::currentDateTime();
-    m_vitaVista = true;
-    if (!m_muto)
+    m_senzaRispostaHart.invalidate();
+    const bool eraMuto = StatoNoto().Vita();
+    if (!eraMuto)
         return;
     // The box of the silence is still open: the device is taken as new once
     // the user has read why it was lost.
@@ -79,40 +111,50 @@ void frmMain::VitaDalDispositivo()
 
 bool frmMain::SilenzioScaduto() const
 {
-    // On the high-speed link a device that leaves one variable unanswered
-    // (a setting its firmware lacks) still answers the others: it is silent
-    // only when two different requests, or the trend's sample stream, went
-    // unanswered.
-    const bool diverse = General::MCom == 1 || m_variabiliSenzaRisposta.size() >= 2 || GrafInCorso;
-    return m_senzaRisposta.isValid() && m_senzaRisposta.elapsed() >= SogliaSilenzioMs() && diverse &&
-           SilenzioAmmesso();
+    if (!SilenzioAmmesso())
+        return false;
+    if (General::MCom == 1)
+        return m_senzaRispostaHart.isValid() && m_senzaRispostaHart.elapsed() >= kSilenzioHartMs;
+    return StatoNoto().SilenzioAccertato();
 }
 
 bool frmMain::SilenzioAmmesso() const
 {
     // A device is silent only once it was heard on this port, the program
     // runs, and no loss is being told.
-    return m_avviato && m_vitaVista && !m_muto && !m_comPortError && !DispositivoPerso::InAnnuncio() &&
-           General::PortCom != -1 && PortaAperta() && General::OrigineDati != 2;
+    return m_avviato && StatoNoto().Sentito() && !StatoNoto().Muto() && !m_comPortError &&
+           !DispositivoPerso::InAnnuncio() && General::PortCom != -1 && PortaAperta() && General::OrigineDati != 2;
+}
+
+void frmMain::FlussoGrafico(bool inCorso)
+{
+    if (General::MCom != 0)
+        return;
+    StatoNoto().Flusso(inCorso);
+    if (inCorso && m_timerSilenzio)
+        m_timerSilenzio->start(kControlloFlussoMs);
 }
 
 void frmMain::VerificaSilenzio()
 {
-    if (General::MCom != 0 || m_muto)
+    if (General::MCom != 0 || StatoNoto().Muto())
         return;
-    // The trend window's sample stream is awaited without a request.
-    if (!m_senzaRisposta.isValid() && GrafInCorso && m_vitaVista)
-        m_senzaRisposta.start();
-    if (!m_senzaRisposta.isValid())
-        return;
-    const qint64 resto = SogliaSilenzioMs() - m_senzaRisposta.elapsed();
-    if (resto > 0) {
-        m_timerSilenzio->start(static_cast<int>(resto));
+    // The stream runs only while the trend acquires, however it ended.
+    if (!GrafInCorso)
+        StatoNoto().Flusso(false);
+    if (StatoNoto().FlussoInCorso() && StatoNoto().RestoFlussoMs() <= 0 && MSComDSP->PortOpen() && !CicloInCorso) {
+        // Whatever the port holds is taken in first: a program that was
+        // itself late (a busy machine, a long redraw) finds the frames that
+        // came meanwhile, and they are no silence.
+        MSComDSP->m_Timer_Timer();
+    }
+    if (SilenzioScaduto()) {
+        DispositivoSilenzioso();
         return;
     }
-    // Otherwise the next request looks again.
-    if (SilenzioScaduto())
-        DispositivoSilenzioso();
+    if (StatoNoto().FlussoInCorso() && m_timerSilenzio)
+        m_timerSilenzio->start(static_cast<int>(
+            std::clamp<qint64>(StatoNoto().RestoFlussoMs(), kControlloFlussoMs / 5, kControlloFlussoMs)));
 }
 
 QString frmMain::TestoSilenzio(bool maiuscola) const
@@ -120,14 +162,17 @@ QString frmMain::TestoSilenzio(bool maiuscola) const
     return QStringLiteral("%1he device on COM%2 does not answer since %3")
         .arg(maiuscola ? QLatin1Char('T') : QLatin1Char('t'))
         .arg(General::PortCom)
-        .arg(m_ultimaVita.time().toString(QStringLiteral("HH:mm:ss")));
+        .arg(StatoNoto().UltimaVita().time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void frmMain::DispositivoSilenzioso()
 {
-    if (m_muto)
+    if (StatoNoto().Muto())
         return;
-    m_muto = true;
+    StatoNoto().Silenzio();
+    m_senzaRispostaHart.invalidate();
+    if (m_timerSilenzio)
+        m_timerSilenzio->stop();
     m_boxSilenzio = true;
     m_vitaDuranteBox = false;
     const int porta = General::PortCom;
@@ -153,10 +198,19 @@ void frmMain::DispositivoSilenzioso()
     QString testo = TestoSilenzio() + QLatin1Char('.');
     for (const QString& f : fermati)
         testo += QStringLiteral("\n\n") + f;
-    testo += QStringLiteral("\n\nThe port stays open and the device is asked again now and then: when it answers, "
-                            "it is read as a new device (its type, its service state). Check the device, its "
-                            "power and its cable.");
+    testo += General::MCom == 0 && General::OrigineDati != 2
+                 ? QStringLiteral("\n\nThe port stays open and the device is asked again now and then: when it "
+                                  "answers, it is read as at the start (its type, its service state, its "
+                                  "parameters). Check the device, its power and its cable.")
+                 : QStringLiteral("\n\nThe port stays open and the device is asked again now and then: when it "
+                                  "answers, it is read as a new device (its type, its service state). Check the "
+                                  "device, its power and its cable.");
+    const int generazione = StatoNoto().Generazione();
     MsgBoxAPI(testo, kMsgExclamation, General::TitoloApplicazione);
+    // The port went while the box was open: its box took this one's place,
+    // and the port chosen then is not this device's.
+    if (StatoNoto().Generazione() != generazione)
+        return;
     m_boxSilenzio = false;
     // Whatever queued while the box was open was for no device.
     SvuotaCoda();
@@ -168,7 +222,7 @@ void frmMain::DispositivoSilenzioso()
 
 void frmMain::RitornoDalSilenzio()
 {
-    m_muto = false;
+    StatoNoto().Dimentica();
     AggiornaLog(QStringLiteral("The device on COM%1 answers again").arg(General::PortCom), false);
     if (General::MCom == 1) {
         // Whatever device answers now, its long address is learned again.
@@ -187,16 +241,18 @@ void frmMain::RitornoDalSilenzio()
 
 void frmMain::SondaSilenzio()
 {
-    if (!m_muto || m_boxSilenzio || !PortaAperta())
+    if (!StatoNoto().Muto() || m_boxSilenzio || !PortaAperta())
         return;
     if (General::MCom == 0) {
-        // One read of the type at a time: its answer is the first sign of
-        // the device, and a read given up says nothing.
+        // One read at a time: its answer is the first sign of the device,
+        // and a read given up says nothing. The variable the device last
+        // answered, which it surely has (not every device tells its type).
         if (!m_ComDSP || m_ComDSP->Attese() > 0 || (m_sonda.isValid() && m_sonda.elapsed() < kSondaMs))
             return;
         m_sonda.start();
         m_sondaInCorso = true;
-        InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
+        const int32_t sonda = StatoNoto().VariabileSonda();
+        InviaAlDispositivo(HexWord(sonda > 0 ? sonda : 153) + QLatin1Char('0'), false, true);
         m_sondaInCorso = false;
         return;
     }
@@ -214,13 +270,13 @@ void frmMain::SondaSilenzio()
     const int errore = pk.GetError();
     if (errore != 2 && errore != 9 && !(errore == 10 && pk.GetErrorCode() == kPortGone))
         VitaDalDispositivo();
-    if (!m_muto && m_rileggiDopoPerdita && PortaAperta())
+    if (!StatoNoto().Muto() && m_rileggiDopoPerdita && PortaAperta())
         RileggiDopoPerdita();
 }
 
 bool frmMain::SilenzioBlocca(const QString& operazione)
 {
-    if (!m_muto)
+    if (!StatoNoto().Muto())
         return false;
     MsgBoxMessage(QStringLiteral("%1 not started: %2, and nothing was sent to it.\nCheck the device, its power "
                                  "and its cable: once it answers again it is read as a new device; then choose "

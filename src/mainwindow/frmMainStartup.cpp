@@ -1,4 +1,5 @@
 #include "mainwindow/frmMain.h"
+#include "link/StatoDispositivo.h"
 #include "mainwindow/ErrModes.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
@@ -654,6 +655,8 @@ void frmMain::AvviaDownloadParametri()
                g.top() + g.height() / 2 - wait->height() / 2);
     wait->ProgressBarWait->setValue(0);
     DownloadInAttesa = false;
+    // Whatever device is on the port, its set is being read now.
+    StatoDispositivo::instance().InsiemeLetto();
 
     if (General::MCom == 1) {
         if (TmrRefHart)
@@ -747,11 +750,7 @@ void frmMain::ResetAvvio()
     AdvancedRefresh = RecordingData = CommandAborted = false;
     PuntoGrafSlowDisponibile = false;
     m_rileggiDopoPerdita = m_scaricaDopoPerdita = m_avviato = m_statoSenzaLettura = false;
-    m_muto = m_vitaVista = m_boxSilenzio = m_vitaDuranteBox = false;
-    m_senzaRisposta.invalidate();
-    m_variabiliSenzaRisposta.clear();
-    if (m_timerSilenzio)
-        m_timerSilenzio->stop();
+    DimenticaSilenzio();
     DispositivoPerso::Reset();
     // The trips the former device reported are not the next one's.
     StatoTripHw = StatoTripErr = 0;

@@ -242,8 +242,9 @@ protected:
         if (nuovi.empty())
             return nullptr;
         SimActuator& nuovo = *nuovi.back();
+        // A device met on the port is read back whole first, as at the start.
         const int lette = nuovo.requestCount("02BC0");
-        if (!WaitFor([&] { return nuovo.requestCount("02BC0") >= lette + 3; }, 30000))
+        if (!WaitFor([&] { return nuovo.requestCount("02BC0") >= lette + 3; }, 90000))
             return nullptr;
         return &nuovo;
     }
@@ -533,30 +534,49 @@ TEST_F(OperazionePersa, EachWindowsSendOrReadingEndsWithItsWordAndTheNextDeviceI
     adv->CmdChiudi->click();
 }
 
-// The device chosen after a loss does not tell its type: whatever state its
-// live record tells, nothing is unlocked; it is asked again, and once it
-// tells a type of this program the parameters are unlocked.
-TEST_F(OperazionePersa, ADeviceThatDoesNotTellItsTypeStaysLockedUntilItDoes)
+// The device chosen after a loss tells no type: it never answers the read
+// of its type while it answers the rest, or it reports none. It is taken as
+// a device of the program's type, as the start takes it, and read as the
+// start reads it: its parameters read back by themselves, its service state
+// unlocking the parameters. Never locked for good.
+TEST_F(OperazionePersa, ADeviceThatTellsNoTypeIsTakenAsTheProgramsAndReadAsAtTheStart)
 {
+    struct Caso {
+        const char* nome;
+        std::function<void(SimActuator&)> prepara;
+    };
+    const Caso casi[] = {
+        {"never answers its type", [](SimActuator& d) { d.setSilent(153, true); }},
+        {"reports no type", [](SimActuator& d) { d.setWord(153, 0); }},
+        {"reports a type unknown to the program", [](SimActuator& d) { d.setWord(153, 7); }},
+    };
     annulla = false;
-    preparaNuovo = [](SimActuator& d) { d.setSilent(153, true); };
-    sim.stop();
-    ASSERT_TRUE(WaitFor([&] { return !nuovi.empty(); }, 60000));
-    SimActuator& nuovo = *nuovi.back();
-    ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("00990") >= 1; }, 30000));
-    // Its live record, with its service state, is read a few times (the
-    // queue asks the next only after the last reply was taken), and its type
-    // asked again.
-    ASSERT_TRUE(WaitFor([&] { return nuovo.requestCount("02BC0") >= 6 && nuovo.requestCount("00990") >= 2; },
-                        30000));
-    EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
-    EXPECT_FALSE(w->TKp2P->isEnabled());
-    // It answers now.
-    nuovo.setSilent(153, false);
-    ASSERT_TRUE(WaitFor([&] { return w->LbWarning->text() != QStringLiteral("Service State Unknown: Parameters Locked"); },
-                        30000));
-    EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Changing Parameters The System Can MOVE!"));
-    EXPECT_TRUE(w->TKp2P->isEnabled());
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        preparaNuovo = c.prepara;
+        SimActuator& perso = nuovi.empty() ? sim : *nuovi.back();
+        const size_t dispositivi = nuovi.size();
+        frmOK::instance()->LblStato->clear();
+        MsgBoxTest::Clear();
+        perso.stop();
+        ASSERT_TRUE(WaitFor([&] { return nuovi.size() > dispositivi; }, 60000));
+        SimActuator& nuovo = *nuovi.back();
+        // Its whole set read back with no Download chosen: the read of 50
+        // starts it, and its end is the notice the start gives.
+        ASSERT_TRUE(WaitFor([&] { return frmOK::instance()->LblStato->text() == QStringLiteral("Download ok"); },
+                            120000))
+            << frmOK::instance()->LblStato->text().toStdString();
+        EXPECT_GE(nuovo.requestCount("00320"), 1);
+        EXPECT_GE(nuovo.requestCount("00350"), 1) << "the proportional gain, among the parameters";
+        ASSERT_TRUE(WaitFor([&] { return w->LbWarning->text() == QStringLiteral("Changing Parameters The System Can MOVE!"); },
+                            30000))
+            << w->LbWarning->text().toStdString();
+        EXPECT_TRUE(w->TKp2P->isEnabled());
+        // The loss's box, and nothing about the type.
+        const QStringList testi = Testi();
+        ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
+        EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
+    }
     EXPECT_EQ(fini, 0);
 }
 

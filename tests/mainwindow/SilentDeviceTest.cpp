@@ -14,6 +14,10 @@
 #include "UploadSet.h"
 #include "chart/FrmCfgRec.h"
 #include "mainwindow/frmOK.h"
+#include "mainwindow/frmLogin.h"
+#include <QTest>
+#include "advanced/FrmTable.h"
+#include "chart/FrmGraf.h"
 
 #include <QAction>
 #include <QDir>
@@ -53,6 +57,10 @@ protected:
                     Scegli(*d);
                 else if (auto* f = qobject_cast<QFileDialog*>(w))
                     ScriviNomeFile(*f, percorso);
+                else if (auto* login = qobject_cast<frmLogin*>(w)) {
+                    QTest::keyClicks(login->txtPassword, QStringLiteral("KORBANE1"));
+                    login->CmdOK->click();
+                }
             },
             limiteModaleMs);
     }
@@ -67,6 +75,9 @@ protected:
             rec->CmdSS->click();
         rec->hide();
         frmOK::instance()->hide();
+        frmLogin::instance()->Reset();
+        FrmGraf::instance()->hide();
+        FrmTable::instance()->hide();
         m->FinestraPrincipaleAttiva = nullptr;
         ConnectedStartupFixture::TearDown();
     }
@@ -157,9 +168,12 @@ TEST_P(SilentDeviceOnBothLinks, IsOneBoxWithNothingShownAsLiveAndTheDeviceThatAn
     // silent, never after.
     EXPECT_LE(dalle.secsTo(zitto), 10) << da.captured(1).toStdString();
     EXPECT_GE(dalle.secsTo(zitto), 0) << da.captured(1).toStdString();
-    EXPECT_TRUE(box.text.endsWith(QStringLiteral(
-        "The port stays open and the device is asked again now and then: when it answers, it is read as a new "
-        "device (its type, its service state). Check the device, its power and its cable.")))
+    EXPECT_TRUE(box.text.endsWith(QString::fromLatin1(
+        GetParam().link == 0
+            ? "The port stays open and the device is asked again now and then: when it answers, it is read as at "
+              "the start (its type, its service state, its parameters). Check the device, its power and its cable."
+            : "The port stays open and the device is asked again now and then: when it answers, it is read as a new "
+              "device (its type, its service state). Check the device, its power and its cable.")))
         << box.text.toStdString();
     EXPECT_TRUE(box.modal);
     EXPECT_TRUE(posizione.isEmpty()) << posizione.toStdString();
@@ -209,6 +223,163 @@ TEST_P(SilentDeviceOnBothLinks, ASlowDeviceThatAnswersIsNotSilent)
     EXPECT_FALSE(m->TPosPerc->text().isEmpty());
 }
 
+// A device that answers each request within its own time (a transmission
+// and its repeats) is never called silent: whatever variable it never
+// answers, however late it answers within that time, whatever replies a
+// noisy line loses or damages, and however late the program itself runs.
+// Over half a minute, many times the silence time, a data recording goes
+// on: no box, nothing emptied.
+struct Risponde {
+    const char* nome;
+    int ritardoMs;   // every reply leaves this late
+    int maiRisposta; // a variable of the live polling it never answers, 0 none
+    int ogniPersa;   // one reply in this many is lost, 0 none
+    int danneggiata; // every reply to this variable is damaged, 0 none
+    int fermoMs;     // the program's own loop held this long every two seconds, 0 never
+};
+
+void PrintTo(const Risponde& r, std::ostream* os)
+{
+    *os << r.nome;
+}
+
+class AnsweringDevice : public SilentDevice, public ::testing::WithParamInterface<Risponde> {};
+
+TEST_P(AnsweringDevice, IsNeverCalledSilentAndARecordingGoesOn)
+{
+    const Risponde& r = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Avvia(0, 76));
+    FrmCfgRec* rec = FrmCfgRec::instance();
+    rec->TFreqRec->setText(QStringLiteral("1"));
+    rec->show();
+    rec->CmdSS->click();
+    ASSERT_EQ(rec->StatoRec, 2);
+    MsgBoxTest::SetReadingTime(3000);
+    sim->setReplyDelay(r.ritardoMs);
+    if (r.maiRisposta)
+        sim->setSilent(r.maiRisposta, true);
+    if (r.danneggiata)
+        sim->setDamaged(r.danneggiata, true);
+    std::atomic<int> letture{0};
+    if (r.ogniPersa)
+        sim->setReadHandler([&letture, n = r.ogniPersa](SimActuator& d, int) {
+            if (++letture % n == 0)
+                d.dropReplies(1);
+        });
+    QTimer fermo;
+    QObject::connect(&fermo, &QTimer::timeout, [&] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < r.fermoMs) {
+        }
+    });
+    if (r.fermoMs)
+        fermo.start(2000);
+    const int primi = rec->LbNumRec->text().toInt();
+    const int richieste = static_cast<int>(sim->requests().size());
+    const bool detto = WaitFor([&] { return m->DispositivoMuto() || !MsgBoxTest::Log().empty(); }, 30000);
+    fermo.stop();
+    sim->setReadHandler(nullptr);
+    EXPECT_FALSE(detto) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(rec->StatoRec, 2) << rec->LbDescStatusRec->text().toStdString();
+    EXPECT_GE(rec->LbNumRec->text().toInt(), primi + 3);
+    EXPECT_GE(static_cast<int>(sim->requests().size()), richieste + 10) << "the device was asked all along";
+    EXPECT_FALSE(m->TPosPerc->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AltaVelocita, AnsweringDevice,
+    ::testing::Values(Risponde{"OnTimeOneVariableNeverAnswered", 0, 850, 0, 0, 0},
+                      Risponde{"Late150msOneVariableNeverAnswered", 150, 850, 0, 0, 0},
+                      Risponde{"Late400msOneVariableNeverAnswered", 400, 609, 0, 0, 0},
+                      Risponde{"Late900ms", 900, 0, 0, 0, 0},
+                      Risponde{"OneReplyInFiveLost", 0, 0, 5, 0, 0},
+                      Risponde{"OneReplyInTwoLost", 0, 0, 2, 0, 0},
+                      Risponde{"RepliesToOneVariableDamaged", 0, 0, 0, 701, 0},
+                      Risponde{"ProgramHeldUp500msOneVariableNeverAnswered", 150, 850, 0, 0, 500}),
+    [](const ::testing::TestParamInfo<Risponde>& i) { return std::string(i.param.nome); });
+
+// The device falls silent in the middle of what the user does: found within
+// the silence time (two requests given up, three seconds each; the trend's
+// stream in three seconds) and a few seconds more, in one box, whatever the
+// window in front and whatever runs, also behind a box the program shows.
+TEST_F(SilentDevice, IsFoundInEveryWindowAndOperationInOneBox)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(0, 77));
+    // Out Of Service and logged in, as the engineer sends a curve.
+    sim->setWord(66, 0);
+    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0; }, 30000));
+    m->MnuLogin->trigger();
+    ASSERT_GT(frmMain::PasswordLevel(), 0);
+    FrmTable* tabella = FrmTable::instance();
+    FrmGraf* grafico = FrmGraf::instance();
+    frmOK* ok = frmOK::instance();
+    struct Caso {
+        const char* nome;
+        std::function<void()> avvia; // silences the device where the case needs it
+        std::function<void()> dopo;  // what its window says afterwards
+        std::function<void()> chiudi;
+    };
+    const Caso casi[] = {
+        {"curve send, silenced as it starts",
+         [&] {
+             tabella->show();
+             tabella->CmdInvia->click();
+             sim->setMute(true);
+         },
+         [&] { EXPECT_EQ(tabella->LbDialog->text(), QStringLiteral("KO - the device stopped answering")); },
+         [&] { tabella->hide(); }},
+        {"trend window acquiring",
+         [&] {
+             m->CmdGraph->click();
+             ASSERT_TRUE(grafico->isVisible());
+             grafico->CmdStartGraf->click();
+             ASSERT_TRUE(WaitFor([&] { return grafico->m_bGrafRunning && m->GrafInCorso; }, 30000));
+             sim->setMute(true);
+         },
+         [&] { EXPECT_FALSE(m->GrafInCorso); }, [&] { grafico->hide(); }},
+        // The notice that closes by itself holds the window for seconds: the
+        // device falls silent while it shows.
+        {"Download ok notice showing",
+         [&] {
+             ok->LblStato->clear();
+             QTimer quando;
+             QObject::connect(&quando, &QTimer::timeout, [&] {
+                 if (ok->isVisible() && ok->LblStato->text() == QStringLiteral("Download ok"))
+                     sim->setMute(true);
+             });
+             quando.start(10);
+             QTimer::singleShot(0, m->MnuDownload, &QAction::trigger);
+             ASSERT_TRUE(WaitFor([&] { return !MsgBoxTest::Log().empty(); }, 90000));
+         },
+         [] {}, [&] { ok->hide(); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 90000));
+        MsgBoxTest::Clear();
+        MsgBoxTest::SetReadingTime(2000);
+        QElapsedTimer zitto;
+        zitto.start();
+        c.avvia();
+        ASSERT_TRUE(WaitFor([&] { return !MsgBoxTest::Log().empty(); }, 60000));
+        const qint64 trovato = zitto.elapsed();
+        EXPECT_LE(trovato, 6000 + 9000) << "found " << trovato << " ms after the device fell silent";
+        ASSERT_TRUE(WaitFor([&] { return Sonde() > 0 && m->DispositivoMuto(); }, 30000));
+        const int sonde = Sonde();
+        ASSERT_TRUE(WaitFor([&] { return Sonde() >= sonde + 2; }, 30000)) << "quiet polls after the box";
+        const QStringList testi = Messages();
+        ASSERT_EQ(testi.size(), 1) << testi.join('|').toStdString();
+        EXPECT_TRUE(testi[0].startsWith(QStringLiteral("The device on %1 does not answer since ").arg(Porta())))
+            << testi[0].toStdString();
+        SCOPED_TRACE(testi[0].toStdString());
+        c.dopo();
+        c.chiudi();
+        sim->setMute(false);
+    }
+}
+
 // The device's end of the line closes (its process ended, a USB adapter
 // pulled out): the port is lost, not the device silent. One box, the lost
 // port's, while the user reads it no silence is told behind it, and none
@@ -235,6 +406,29 @@ TEST_P(SilentDeviceOnBothLinks, ALineWhoseOtherEndClosesIsALostPortNotASilentDev
     EXPECT_FALSE(m->PortaAperta());
     EXPECT_TRUE(m->TPosPerc->text().isEmpty()) << m->TPosPerc->text().toStdString();
     EXPECT_EQ(m->CmbStatoServ->currentIndex(), -1) << "the service state is not known";
+    EXPECT_FALSE(m->LbWarning->text().contains(QStringLiteral("does not answer"))) << m->LbWarning->text().toStdString();
+}
+
+// The silent device's line closes while the user reads the silence box:
+// the loss takes the box's place (one box for one event, the latest true),
+// and nothing of the silence is told after it.
+TEST_P(SilentDeviceOnBothLinks, ALossWhileTheSilenceIsToldTakesItsBoxsPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(GetParam().link, GetParam().porta));
+    choice.link = GetParam().link;
+    choice.port = QStringLiteral("NOPORT");
+    MsgBoxTest::SetReadingTime(4000);
+    sim->setMute(true);
+    ASSERT_TRUE(LeggiAlBox(1, [&] { sim->closeLine(); }));
+    ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1 && MsgBoxTest::Log().size() >= 2; }, 60000))
+        << Messages().join('|').toStdString();
+    const auto& log = MsgBoxTest::Log();
+    ASSERT_EQ(log.size(), 2u) << Messages().join('|').toStdString();
+    EXPECT_TRUE(log[0].text.startsWith(QStringLiteral("The device on %1 does not answer since ").arg(Porta())));
+    EXPECT_TRUE(log[0].closedByProgram) << "the silence box gave its place to the loss's";
+    EXPECT_TRUE(log[1].text.startsWith(QStringLiteral("Com Port Error"))) << log[1].text.toStdString();
+    EXPECT_FALSE(log[1].closedByProgram);
+    EXPECT_FALSE(m->DispositivoMuto());
     EXPECT_FALSE(m->LbWarning->text().contains(QStringLiteral("does not answer"))) << m->LbWarning->text().toStdString();
 }
 
@@ -304,8 +498,8 @@ TEST_F(SilentDevice, ADownloadCutBySilenceSaysWhyInTheOneBoxAndOneOnTheSilentDev
         << box.toStdString();
     EXPECT_TRUE(box.contains(QStringLiteral("\n\nDownload aborted: the device stopped answering.\nThe device on %1 "
                                             "stopped answering during the read-back: the values shown are not all "
-                                            "read from it. Once the device answers again, choose Device > Download "
-                                            "to read it.\n\n")
+                                            "read from it. Once the device answers again, it is read as at the "
+                                            "start, its parameters too.\n\n")
                                  .arg(Porta())))
         << box.toStdString();
     EXPECT_TRUE(ok->LblStato->text().isEmpty() || !ok->isVisible()) << ok->LblStato->text().toStdString();
