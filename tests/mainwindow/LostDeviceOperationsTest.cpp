@@ -544,11 +544,13 @@ TEST_F(OperazionePersa, ADeviceThatTellsNoTypeIsTakenAsTheProgramsAndReadAsAtThe
     struct Caso {
         const char* nome;
         std::function<void(SimActuator&)> prepara;
+        const char* notizia; // how its read-back ends
     };
     const Caso casi[] = {
-        {"never answers its type", [](SimActuator& d) { d.setSilent(153, true); }},
-        {"reports no type", [](SimActuator& d) { d.setWord(153, 0); }},
-        {"reports a type unknown to the program", [](SimActuator& d) { d.setWord(153, 7); }},
+        // Its type is among the parameters read: the read-back says so.
+        {"never answers its type", [](SimActuator& d) { d.setSilent(153, true); }, "Download incomplete"},
+        {"reports no type", [](SimActuator& d) { d.setWord(153, 0); }, "Download ok"},
+        {"reports a type unknown to the program", [](SimActuator& d) { d.setWord(153, 7); }, "Download ok"},
     };
     annulla = false;
     for (const Caso& c : casi) {
@@ -563,19 +565,24 @@ TEST_F(OperazionePersa, ADeviceThatTellsNoTypeIsTakenAsTheProgramsAndReadAsAtThe
         SimActuator& nuovo = *nuovi.back();
         // Its whole set read back with no Download chosen: the read of 50
         // starts it, and its end is the notice the start gives.
-        ASSERT_TRUE(WaitFor([&] { return frmOK::instance()->LblStato->text() == QStringLiteral("Download ok"); },
-                            120000))
-            << frmOK::instance()->LblStato->text().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return !frmOK::instance()->LblStato->text().isEmpty(); }, 120000));
+        EXPECT_EQ(frmOK::instance()->LblStato->text(), QString::fromLatin1(c.notizia));
         EXPECT_GE(nuovo.requestCount("00320"), 1);
         EXPECT_GE(nuovo.requestCount("00350"), 1) << "the proportional gain, among the parameters";
         ASSERT_TRUE(WaitFor([&] { return w->LbWarning->text() == QStringLiteral("Changing Parameters The System Can MOVE!"); },
                             30000))
             << w->LbWarning->text().toStdString();
         EXPECT_TRUE(w->TKp2P->isEnabled());
-        // The loss's box, and nothing about the type.
+        // The loss's box; an incomplete read-back names what it missed.
         const QStringList testi = Testi();
-        ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
+        const bool completa = c.notizia == std::string("Download ok");
+        ASSERT_EQ(testi.size(), completa ? 1 : 2) << testi.join(" | ").toStdString();
         EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
+        if (!completa) {
+            EXPECT_TRUE(testi[1].startsWith(QStringLiteral("The read-back is incomplete.")) &&
+                        testi[1].endsWith(QStringLiteral("\nVariable 153")))
+                << testi[1].toStdString();
+        }
     }
     EXPECT_EQ(fini, 0);
 }
