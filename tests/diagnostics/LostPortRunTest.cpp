@@ -3,6 +3,7 @@
 // with one word in the one box of the loss; the test's log says why and
 // never "OK"; each window can start again; and the device chosen next gets
 // nothing of what was cut (no stream request, no move, no wave).
+#include "mainwindow/FrmWait.h"
 #include "ModalSupport.h"
 #include "SimulatedRunFixture.h"
 #include "chart/FrmTest.h"
@@ -73,6 +74,10 @@ protected:
     // device on it.
     void Risponde(QWidget* d)
     {
+        // The new device is read back as at the start: its wait window
+        // closes by itself.
+        if (qobject_cast<FrmWait*>(d))
+            return;
         auto* scelta = qobject_cast<FrmSelezione*>(d);
         if (!scelta) {
             ADD_FAILURE() << "unexpected window: " << qPrintable(d->windowTitle());

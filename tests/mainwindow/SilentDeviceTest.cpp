@@ -315,6 +315,12 @@ TEST_F(SilentDevice, IsFoundInEveryWindowAndOperationInOneBox)
     FrmTable* tabella = FrmTable::instance();
     FrmGraf* grafico = FrmGraf::instance();
     frmOK* ok = frmOK::instance();
+    // From the moment the device falls silent.
+    QElapsedTimer zitto;
+    const auto zittisci = [&] {
+        sim->setMute(true);
+        zitto.start();
+    };
     struct Caso {
         const char* nome;
         std::function<void()> avvia; // silences the device where the case needs it
@@ -326,7 +332,7 @@ TEST_F(SilentDevice, IsFoundInEveryWindowAndOperationInOneBox)
          [&] {
              tabella->show();
              tabella->CmdInvia->click();
-             sim->setMute(true);
+             zittisci();
          },
          [&] { EXPECT_EQ(tabella->LbDialog->text(), QStringLiteral("KO - the device stopped answering")); },
          [&] { tabella->hide(); }},
@@ -336,7 +342,7 @@ TEST_F(SilentDevice, IsFoundInEveryWindowAndOperationInOneBox)
              ASSERT_TRUE(grafico->isVisible());
              grafico->CmdStartGraf->click();
              ASSERT_TRUE(WaitFor([&] { return grafico->m_bGrafRunning && m->GrafInCorso; }, 30000));
-             sim->setMute(true);
+             zittisci();
          },
          [&] { EXPECT_FALSE(m->GrafInCorso); }, [&] { grafico->hide(); }},
         // The notice that closes by itself holds the window for seconds: the
@@ -346,8 +352,8 @@ TEST_F(SilentDevice, IsFoundInEveryWindowAndOperationInOneBox)
              ok->LblStato->clear();
              QTimer quando;
              QObject::connect(&quando, &QTimer::timeout, [&] {
-                 if (ok->isVisible() && ok->LblStato->text() == QStringLiteral("Download ok"))
-                     sim->setMute(true);
+                 if (!zitto.isValid() && ok->isVisible() && ok->LblStato->text() == QStringLiteral("Download ok"))
+                     zittisci();
              });
              quando.start(10);
              QTimer::singleShot(0, m->MnuDownload, &QAction::trigger);
@@ -360,10 +366,10 @@ TEST_F(SilentDevice, IsFoundInEveryWindowAndOperationInOneBox)
         ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 90000));
         MsgBoxTest::Clear();
         MsgBoxTest::SetReadingTime(2000);
-        QElapsedTimer zitto;
-        zitto.start();
+        zitto.invalidate();
         c.avvia();
         ASSERT_TRUE(WaitFor([&] { return !MsgBoxTest::Log().empty(); }, 60000));
+        ASSERT_TRUE(zitto.isValid());
         const qint64 trovato = zitto.elapsed();
         EXPECT_LE(trovato, 6000 + 9000) << "found " << trovato << " ms after the device fell silent";
         ASSERT_TRUE(WaitFor([&] { return Sonde() > 0 && m->DispositivoMuto(); }, 30000));

@@ -149,18 +149,14 @@ protected:
     std::vector<QByteArray> DelDownload(const SimActuator& nuovo) const
     {
         std::vector<QByteArray> trovate;
-        const std::vector<int32_t> lista = Download::ListaPerVersione(General::VersioneDSP);
         for (const QByteArray& r : nuovo.requests()) {
             const int var = r.left(4).toInt(nullptr, 16);
             const bool scrittura = r.size() > 4 && r.at(4) == '1';
             const bool catena = (var >= 2000 && var <= 2120) || (var >= 5000 && var <= 5005);
-            // The system type (153) and the service state (66) are asked of
-            // any device that comes on the port: they decide whether it is
-            // taken, and whether a set may be uploaded to it.
-            const bool lettura = var == 50 || var == 118 ||
-                                 (var != 105 && var != 66 && var != 153 &&
-                                  std::find(lista.begin(), lista.end(), var) != lista.end());
-            if (scrittura || catena || lettura)
+            // A device that comes on the port is read as at the start (its
+            // type, its service state, its whole set): reads say nothing of
+            // what was cut, the writes and the download chains would.
+            if (scrittura || catena)
                 trovate.push_back(r);
         }
         return trovate;
@@ -335,12 +331,24 @@ TEST_F(DownloadOutcome, ALostPortEndsEachDownloadWithAWordAndANewDownloadReadsTh
             EXPECT_FALSE(c.segno->isVisibleTo(diagno)) << "empty counters marked partial";
         }
         // One box for the lost port, holding the window until it is read;
-        // no bare notice besides it.
-        EXPECT_TRUE(MsgBoxTest::Log().back().modal);
-        EXPECT_EQ(Notizia(), QString());
+        // the one notice after it is the new device's own read-back, which
+        // it gets as at the start.
+        EXPECT_TRUE(MsgBoxTest::Log().front().modal);
+        if (General::OrigineDati == 2) {
+            // A file's set shown stays: the user keeps it, and reads the
+            // new device when he chooses.
+            EXPECT_EQ(Notizia(), QString());
+            EXPECT_NE(w->TSerrTime->text(), QString::number(dopo.serrTime));
+        } else {
+            ASSERT_TRUE(
+                WaitFor([&] { return !Notizia().isEmpty() && !w->RefreshAllParameters && QueueIdle(); }, 90000));
+            EXPECT_EQ(Notizia(), QStringLiteral("Download ok"));
+            EXPECT_EQ(w->TKp2P->text(), Kp(dopo));
+            EXPECT_EQ(w->TSerrTime->text(), QString::number(dopo.serrTime));
+        }
+        EXPECT_EQ(BoxCheDicono().size(), 1) << BoxCheDicono().join(" | ").toStdString();
         const std::vector<QByteArray> finite = DelDownload(*nuovi.back());
         EXPECT_TRUE(finite.empty()) << "finished on the new device: " << finite.front().constData();
-        EXPECT_NE(w->TSerrTime->text(), QString::number(dopo.serrTime));
 
         // Device > Download reads the new device whole.
         Scarica();
@@ -711,7 +719,8 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
     const QString inviati = QStringLiteral("the boxes show the values sent, which the device may hold rounded.");
     FrmWait* wait = FrmWait::instance();
     const QString persa = QStringLiteral("The upload went through, but the read-back after it did not: COM%1 was "
-                                         "lost, and %2\nOnce a device is on the port, choose Device > Download to read it.")
+                                         "lost, and %2\nA device on the port chosen next is read as at the start; with no port "
+                                         "chosen, choose Device > Download once a device is on the port.")
                               .arg(kPort)
                               .arg(inviati);
     auto rilettura = [&] { return wait->lblAttivita->text() == QStringLiteral("Reading back"); };
@@ -809,7 +818,13 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
             EXPECT_EQ(BoxCheDicono(), attesi);
         }
         if (c.notizia.isEmpty()) {
-            EXPECT_TRUE(viste.empty()) << viste.front().first.toStdString();
+            // Only the read-back of a device met on the port after the
+            // loss, once the loss's box was read.
+            for (const auto& [notizia, boxPrima] : viste) {
+                EXPECT_EQ(notizia, QStringLiteral("Download ok"));
+                EXPECT_GE(boxPrima, 1u);
+            }
+            EXPECT_TRUE(viste.empty() || c.nuovo) << viste.front().first.toStdString();
         } else {
             // The notice first, the words after it.
             ASSERT_EQ(viste.size(), 1u);
