@@ -716,7 +716,6 @@ QString NomeFuoriDalleTabelle(const QString& chiave)
         {QStringLiteral("Param3"), QStringLiteral("Param 3")},
         {QStringLiteral("TPV1_1A"), QStringLiteral("Valve 1 PWM 1A")},
         {QStringLiteral("TPV2_1A"), QStringLiteral("Valve 2 PWM 1A")},
-        {QStringLiteral("CalibType"), QStringLiteral("Calibration Type")},
         {QStringLiteral("FrictionErrMode"), QStringLiteral("Friction Fail Mode")},
         {QStringLiteral("OnMode"), QStringLiteral("'On' Status")},
         {QStringLiteral("FullSpeed"), QStringLiteral("Full Speed")},

@@ -525,12 +525,18 @@ bool RigaPresa(const Chiave& c, const QString& riga)
 }
 
 // Whether a parameter counts for the link in use: the ones HART neither
-// reads nor uploads are written empty over HART, and lack nothing there.
+// reads nor uploads are written empty, or at -1, over HART, and lack nothing
+// there.
 bool Contato(const Chiave& c)
 {
-    static const QStringList soloAltaVelocita = {QStringLiteral("UsrPosGain = "), QStringLiteral("UsrPosOfs = "),
-                                                 QStringLiteral("SDPreTrTime = "), QStringLiteral("SDLTime = "),
-                                                 QStringLiteral("TripDelay = ")};
+    static const QStringList soloAltaVelocita = {
+        QStringLiteral("UsrPosGain = "),   QStringLiteral("UsrPosOfs = "),    QStringLiteral("SDPreTrTime = "),
+        QStringLiteral("SDLTime = "),      QStringLiteral("TripDelay = "),    QStringLiteral("OnMode = "),
+        QStringLiteral("ProbeErrMode = "), QStringLiteral("ProbeErrEndMode = ")};
+    // The calibration type is the hydraulic line's: a pneumatic device's
+    // list stays unread (-1) and no upload writes it.
+    if (General::TipoAppli == 1 && c.key == QLatin1String("CalibType = "))
+        return false;
     return Parametro(c) && c.scritta() && !(General::MCom == 1 && soloAltaVelocita.contains(c.key));
 }
 
