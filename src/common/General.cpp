@@ -11,6 +11,7 @@ void Reset()
     // The unknown state of a device lost is the run's, like the rest here.
     DispositivoPerso::Reset();
     ChiaviFileParametri.reset();
+    ValoriDispositivo.clear();
     MCom = -1;
     ModCom = 0;
     PortCom = -1;

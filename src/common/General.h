@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <array>
@@ -27,6 +28,11 @@ inline int16_t OrigineDati = 1;  // 1 device, 2 loaded file
 // filled from; none for a snapshot or before any load. An upload of the
 // shown file's set leaves out what it lacks.
 inline std::optional<QSet<QString>> ChiaviFileParametri;
+// The device's values that the windows showed when a parameter file took
+// their place, by key (without " = ") as the file writes them; only the
+// values read from the device, none when its set was not known. An upload
+// of the file names the values it does not write that differ from these.
+inline QMap<QString, QString> ValoriDispositivo;
 inline bool AggiornamentoInCorso = false;
 inline int16_t ComunicazioneOK = 0; // -1 link alive, 0 lost
 inline QString TitoloApplicazione;

@@ -265,11 +265,16 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
     const bool muto = DispositivoPerso::CausaAnnuncio() == DispositivoPerso::Causa::Silenzio;
     QString notizia;
     QString avviso;
+    QString rimasti; // what of the file an upload did not write
     if (dopoUpload) {
         // The upload went through before its read-back began: that is what
         // the notice says, and what was not read back is the warning.
         const QString inviati = QStringLiteral("the boxes show the values sent, which the device may hold rounded.");
-        notizia = QStringLiteral("Upload ok");
+        // "Upload ok" stands for the whole file shown: a value of it that
+        // no write carried and that the device does not hold is said.
+        const bool riletti = completo && !Download::ListaPerVersione(General::VersioneDSP).empty();
+        rimasti = UploadVars::TestoRimastiIndietro(UploadVars::RimastiIndietro(riletti));
+        notizia = rimasti.isEmpty() ? QStringLiteral("Upload ok") : QStringLiteral("Upload incomplete");
         switch (come) {
         case FineLettura::Letta:
             if (!completo)
@@ -310,6 +315,8 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
                              .arg(inviati, DopoPortaPersa());
             break;
         }
+        if (!rimasti.isEmpty())
+            avviso = avviso.isEmpty() ? rimasti : rimasti + QStringLiteral("\n\n") + avviso;
     } else {
         switch (come) {
         case FineLettura::Letta:

@@ -55,6 +55,7 @@ void Reset()
     IndiceUpload = 0;
     InAttesaDi = -1;
     ChiusuraInviata = false;
+    NonCaricatiDelFile.clear();
 }
 
 QString RichiestaDi(const ElementoUpload& e)
@@ -274,9 +275,19 @@ void InterrompiUpload()
     IndiceUpload = 0;
     InAttesaDi = -1;
     const bool ok = completo && ScrittureNonConfermate().isEmpty();
+    // Not read back: what of the file it did not write is said as the
+    // check knew it.
+    const QString rimasti = ok ? TestoRimastiIndietro(RimastiIndietro(false)) : QString();
     if (ok)
         General::OrigineDati = 1;
     else
         m->RiprendiSetDaCaricare();
-    MostraNotizia(ok ? QStringLiteral("Upload ok") : QStringLiteral("Upload aborted"), false);
+    if (!ok)
+        MostraNotizia(QStringLiteral("Upload aborted"), false);
+    else if (rimasti.isEmpty())
+        MostraNotizia(QStringLiteral("Upload ok"), false);
+    else {
+        MostraNotizia(QStringLiteral("Upload incomplete"), false);
+        MsgBoxMessage(rimasti, kMsgExclamation, General::TitoloApplicazione);
+    }
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -50,6 +51,19 @@ inline std::array<Esito, kMaxUpload> EsitoUpload{};
 inline int16_t InAttesaDi = -1;
 // The closing marker has gone out for the running upload.
 inline bool ChiusuraInviata = false;
+
+// A value of the shown parameter file that the high-speed upload does not
+// write: the device keeps its own.
+struct NonCaricato {
+    QString chiave;            // the file's key, without " = "
+    QString nome;              // as the upload check names it
+    QString valoreFile;        // as the file holds it (the writer's form)
+    QString valoreDispositivo; // what the device held before the file, as the writer writes it; empty unknown
+    bool calibrazione = false; // written with the calibration data, not by this upload
+    bool elencato = false;     // listed by the check: not known to be the device's own value already
+};
+// What the last check found of them, in file order.
+inline std::vector<NonCaricato> NonCaricatiDelFile;
 
 void Reset();
 
@@ -102,6 +116,14 @@ QString RichiestaDi(const ElementoUpload& e);
 // The writes of the last upload that the device did not take, each as
 // "<name> (<variable>): <what happened>".
 QStringList ScrittureNonConfermate();
+
+// After the upload: the values of the file that it left on the device's
+// own, one line each, judged by what the windows show now when they were
+// all read back from the device (`riletti`), else by what the check knew.
+// Empty when every value of the file is on the device.
+QStringList RimastiIndietro(bool riletti);
+// The word that says them, or an empty text for none.
+QString TestoRimastiIndietro(const QStringList& righe);
 
 } // namespace UploadVars
 

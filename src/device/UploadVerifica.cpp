@@ -17,6 +17,7 @@
 #include "records/ParametriWX.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -36,6 +37,11 @@ std::map<int32_t, QString>* g_nomi = nullptr;
 // of the values a parameter file did not hold (empty for the device's set).
 QSet<QString> g_chiaviMancanti;
 QSet<const QObject*> g_controlliMancanti;
+// While set, every check notes here the parameter file's keys (without
+// " = ") of the values it takes up, written or listed, each with its name;
+// g_chiaviControlli names the key of each box and list.
+std::map<QString, QString>* g_presi = nullptr;
+QHash<const QObject*, QString> g_chiaviControlli;
 
 // A parameter's name: the label of its line without the verdict.
 QString NomeDa(const QString& label)
@@ -58,6 +64,32 @@ void Nomina(int32_t var, const QString& label)
 
 void Avviso(const QString& line);
 
+void Preso(const QString& chiave, const QString& label)
+{
+    if (g_presi && !chiave.isEmpty())
+        g_presi->emplace(chiave, NomeDa(label));
+}
+
+void Preso(const QObject* controllo, const QString& label)
+{
+    if (g_presi)
+        Preso(g_chiaviControlli.value(controllo), label);
+}
+
+// Notes, for the time it lives, what the checks take up.
+struct Presi {
+    explicit Presi(std::map<QString, QString>& presi) : prima(g_presi)
+    {
+        g_presi = &presi;
+        if (g_chiaviControlli.isEmpty())
+            g_chiaviControlli = ParametriWX::ChiaviDeiControlli();
+    }
+    ~Presi() { g_presi = prima; }
+    Presi(const Presi&) = delete;
+    Presi& operator=(const Presi&) = delete;
+    std::map<QString, QString>* prima;
+};
+
 // A value the shown parameter file did not hold goes nowhere, whatever its
 // box shows (empty, "Not Def.", or the curve of before): the device keeps
 // its own. Listed once as a notice, which blocks nothing.
@@ -68,6 +100,7 @@ void NonNelFile(const QString& label)
 
 bool MancaControllo(const QObject* controllo, const QString& label)
 {
+    Preso(controllo, label);
     if (!g_controlliMancanti.contains(controllo))
         return false;
     NonNelFile(label);
@@ -77,6 +110,8 @@ bool MancaControllo(const QObject* controllo, const QString& label)
 // Whether the file held every one of the keys; if not, the notice.
 bool NelFile(std::initializer_list<const char*> chiavi, const QString& label)
 {
+    for (const char* k : chiavi)
+        Preso(QLatin1String(k), label);
     for (const char* k : chiavi)
         if (g_chiaviMancanti.contains(QLatin1String(k))) {
             NonNelFile(label);
@@ -217,6 +252,7 @@ void TabellaB(bool f)
         VerificaTestoUpload(m->TPosTrip[static_cast<size_t>(i)], 0, 100, 0, f, 75 + i, 1, 100, Trip(i, " Pos."));
         VerificaComboUpload(m->CmbTripEndMode[static_cast<size_t>(i)], 0, 2, 0, f, 112 + i, 1, Trip(i, " Ack "));
         QComboBox* onStatus = m->CmbTripOnStatus[static_cast<size_t>(i)];
+        Preso(onStatus, QStringLiteral("Trips On Status"));
         if (g_controlliMancanti.contains(onStatus))
             onStatusMancante = true;
         else if (!ComboValido(onStatus, 0, 1, 0, f, Trip(i, " On Status :  Not Valid")))
@@ -496,10 +532,10 @@ void PosizioneSensore()
     FrmAdvanced* a = FrmAdvanced::instance();
     const QString caption = a->LbSensPosVal->text();
     const bool valido = IsNumericText(caption) && ValSingle(caption) >= 0.0f && ValSingle(caption) <= 2.0f;
-    if (g_prova)
-        return; // a notice at most: never blocks the calibration
     if (!NelFile({"PSensPos"}, QStringLiteral("Pressure Sensor Position")))
         return;
+    if (g_prova)
+        return; // a notice at most: never blocks the calibration
     int32_t valore = 0;
     if (valido)
         valore = IntDaTesto(caption);
@@ -666,7 +702,137 @@ void ScrittureHartIncomplete(bool completo)
         SegnalaNonUploadHart(QStringLiteral("Calibration Data, not all in the file (the device keeps its own):"));
 }
 
+// ---- What of the file the high-speed upload does not write ---------------------
+
+// The names of the file's parameters that no check of the upload takes up.
+QString NomeFuoriDalleTabelle(const QString& chiave)
+{
+    static const std::map<QString, QString> nomi = {
+        {QStringLiteral("Contrasto"), QStringLiteral("LCD Contrast")},
+        {QStringLiteral("PartNumber"), QStringLiteral("Part Number")},
+        {QStringLiteral("Probe2mm.TrgP2"), QStringLiteral("Probe Const")},
+        {QStringLiteral("Param1"), QStringLiteral("Param 1")},
+        {QStringLiteral("Param2"), QStringLiteral("Param 2")},
+        {QStringLiteral("Param3"), QStringLiteral("Param 3")},
+        {QStringLiteral("TPV1_1A"), QStringLiteral("Valve 1 PWM 1A")},
+        {QStringLiteral("TPV2_1A"), QStringLiteral("Valve 2 PWM 1A")},
+        {QStringLiteral("FrictionErrMode"), QStringLiteral("Friction Fail Mode")},
+        {QStringLiteral("OnMode"), QStringLiteral("'On' Status")},
+        {QStringLiteral("FullSpeed"), QStringLiteral("Full Speed")},
+        {QStringLiteral("CutOffSPCtrl"), QStringLiteral("CutOff Mode")},
+        {QStringLiteral("SpoolRange"), QStringLiteral("Calib. Spool Range")},
+        {QStringLiteral("SignErrTime"), QStringLiteral("Signal Fail Time")},
+        {QStringLiteral("PressErrTime"), QStringLiteral("Pressure Error Time")},
+        {QStringLiteral("FeedBackEV"), QStringLiteral("SOV Feedback Control")},
+    };
+    const auto it = nomi.find(chiave);
+    return it != nomi.end() ? it->second : chiave;
+}
+
+const QString kSoloCalibrazione = QStringLiteral("only 'Upload Param+CalibData' writes it");
+const QString kNessunUpload = QStringLiteral("no upload writes it");
+
+QString Perche(const NonCaricato& n)
+{
+    return n.calibrazione ? kSoloCalibrazione : kNessunUpload;
+}
+
+// The values of a file shown that this upload does not write, after the
+// checks took up theirs (`presi`): the probe constant, which no upload
+// writes, and the like, and without the calibration data theirs. Each is
+// listed as a notice unless the device is known to hold the file's value
+// already; the calibration data of a device whose values are not known
+// are one line.
+void ElencaNonCaricati(bool completo, const std::map<QString, QString>& presi)
+{
+    const QStringList nelFile = ParametriWX::ChiaviNelFile();
+    if (nelFile.isEmpty())
+        return;
+    std::map<QString, QString> calibrazione;
+    if (!completo) {
+        QStringList scarto;
+        g_prova = &scarto;
+        try {
+            const Presi nota(calibrazione);
+            TabellaG(false);
+        } catch (...) {
+            g_prova = nullptr;
+            throw;
+        }
+        g_prova = nullptr;
+    }
+    bool calibrazioneIgnota = false;
+    for (const QString& k : nelFile) {
+        // The status word is the device's state; an upload writes at most
+        // its calibration bit, with the calibration data.
+        if (presi.count(k) || k == QLatin1String("Stato"))
+            continue;
+        NonCaricato n;
+        n.chiave = k;
+        n.valoreFile = ParametriWX::ValoreMostrato(k);
+        if (ParametriWX::SenzaValore(k, n.valoreFile))
+            continue; // emptied since the load: nothing of the file to write
+        const auto cal = calibrazione.find(k);
+        n.calibrazione = cal != calibrazione.end();
+        n.nome = n.calibrazione ? cal->second : NomeFuoriDalleTabelle(k);
+        n.valoreDispositivo = General::ValoriDispositivo.value(k);
+        const bool noto = !n.valoreDispositivo.isEmpty();
+        n.elencato = !noto || !ParametriWX::StessoValore(k, n.valoreDispositivo, n.valoreFile);
+        if (n.elencato) {
+            if (noto)
+                Avviso(QStringLiteral("%1 not uploaded (%2): the device keeps %3, the file holds %4")
+                           .arg(n.nome, Perche(n), ParametriWX::TestoValore(k, n.valoreDispositivo),
+                                ParametriWX::TestoValore(k, n.valoreFile)));
+            else if (n.calibrazione)
+                calibrazioneIgnota = true;
+            else
+                Avviso(QStringLiteral("%1 not uploaded (%2): the device keeps its own value").arg(n.nome, Perche(n)));
+        }
+        NonCaricatiDelFile.push_back(n);
+    }
+    if (calibrazioneIgnota)
+        Avviso(QStringLiteral("Calibration data not uploaded (only 'Upload Param+CalibData' writes them): the device "
+                              "keeps its own values"));
+}
+
 } // namespace
+
+QStringList RimastiIndietro(bool riletti)
+{
+    QStringList righe;
+    bool calibrazioneIgnota = false;
+    for (const NonCaricato& n : NonCaricatiDelFile) {
+        const QString file = ParametriWX::TestoValore(n.chiave, n.valoreFile);
+        const QString ora = ParametriWX::ValoreMostrato(n.chiave);
+        if (riletti && !ParametriWX::SenzaValore(n.chiave, ora)) {
+            // Read back from the device: what it holds now.
+            if (!ParametriWX::StessoValore(n.chiave, ora, n.valoreFile))
+                righe << QStringLiteral("%1 (%2): the device holds %3, the file %4")
+                             .arg(n.nome, Perche(n), ParametriWX::TestoValore(n.chiave, ora), file);
+        } else if (!n.elencato) {
+            continue; // the device held the file's value before
+        } else if (!n.valoreDispositivo.isEmpty()) {
+            righe << QStringLiteral("%1 (%2): the device holds %3, the file %4")
+                         .arg(n.nome, Perche(n), ParametriWX::TestoValore(n.chiave, n.valoreDispositivo), file);
+        } else if (n.calibrazione) {
+            calibrazioneIgnota = true;
+        } else {
+            righe << QStringLiteral("%1 (%2): the file holds %3").arg(n.nome, Perche(n), file);
+        }
+    }
+    if (calibrazioneIgnota)
+        righe << QStringLiteral("Calibration data (only 'Upload Param+CalibData' writes them)");
+    return righe;
+}
+
+QString TestoRimastiIndietro(const QStringList& righe)
+{
+    if (righe.isEmpty())
+        return QString();
+    return QStringLiteral("The upload went through, but it did not write every value of the file; the device keeps "
+                          "its own for these:\n") +
+           righe.join(QLatin1Char('\n'));
+}
 
 QStringList ChiaviScritturaHart(int command, int parameter)
 {
@@ -810,6 +976,7 @@ void VerificaParametriUpload(bool bCompleto, bool bForza)
 {
     FrmVfyUpload* dlg = FrmVfyUpload::instance();
     const Mancanze mancanze;
+    NonCaricatiDelFile.clear();
     NumUpload = 0;
     UploadCompleto = bCompleto;
     NumParNonCaricati = 0;
@@ -831,15 +998,21 @@ void VerificaParametriUpload(bool bCompleto, bool bForza)
     if (v <= 399)
         Avviso(QStringLiteral("DSP SW Old Version   ( < 4.00 ) : Verify Approach Factor value"));
 
-    TabellaA(bForza);
-    TabellaB(bForza);
-    TabellaC(bForza);
-    TabellaE(bForza);
-    TabellaF(bForza);
-    if (bCompleto)
-        TabellaG(bForza);
+    std::map<QString, QString> presi;
+    {
+        const Presi nota(presi);
+        TabellaA(bForza);
+        TabellaB(bForza);
+        TabellaC(bForza);
+        TabellaE(bForza);
+        TabellaF(bForza);
+        if (bCompleto)
+            TabellaG(bForza);
+    }
     if (Hart())
         ScrittureHartIncomplete(bCompleto);
+    else
+        ElencaNonCaricati(bCompleto, presi);
     AggiungiVarUpload(kMarcatoreChiusura, 1, kMarcatoreChiusura, QStringLiteral("Upload end"));
 }
 

@@ -318,6 +318,8 @@ void frmMain::DispositivoIgnoto()
     General::AggiornamentoInCorso = true;
     // The next device on the port may tell its state.
     m_statoSenzaLettura = false;
+    // Nor are its values, which a parameter file shown may have replaced.
+    General::ValoriDispositivo.clear();
     SvuotaValoriVivi();
     // The status word, the lamps, the bars, the errors and the service
     // state were the device's that went: none of them is known now.

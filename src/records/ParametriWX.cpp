@@ -52,6 +52,9 @@ struct Chiave {
     Numero numero = Numero::Testo;
     int punti = 0; // a curve line: how many values its reader needs
     const QObject* controllo = nullptr; // the box or list the value is read into
+    // A list or mode: its index -1 is the writer's mark of no selection, a
+    // list the link in use did not read.
+    bool lista = false;
 };
 
 const QString kSep = QStringLiteral("  - ");
@@ -158,11 +161,13 @@ std::vector<Chiave> Tabella()
     auto rigaL = [&](const char* key, std::function<bool()> cond, QComboBox* c) {
         riga(key, std::move(cond), [c] { return FormaL(c); }, Indice(c), Intero::Nessuno, Numero::Inizio);
         t.back().controllo = c;
+        t.back().lista = true;
     };
     auto rigaM = [&](const char* key, int32_t& mode, QLineEdit* box, int kind) {
         riga(key, sempre, [&mode, box] { return FormaM(mode, box); }, Modo(mode, box, kind), Intero::Single32,
              Numero::Inizio);
         t.back().controllo = box;
+        t.back().lista = true;
     };
     // A firmware version: "file:" and the version the file was written
     // with; without a port it also becomes the version the windows follow.
@@ -210,6 +215,7 @@ std::vector<Chiave> Tabella()
     riga("OnMode", sempre, [a] { return FormaP(static_cast<int16_t>(a->CmbOnMode->currentIndex())); },
          Indice(a->CmbOnMode), Intero::Nessuno, numerico);
     t.back().controllo = a->CmbOnMode;
+    t.back().lista = true;
     riga("FullSpeed", sempre, [a] { return FormaP(a->GetValFullSpeed()); },
          [a](const QString& l, const QString& k) {
              int32_t v = 0;
@@ -384,6 +390,7 @@ std::vector<Chiave> Tabella()
     riga("FrictionErrMode", link0(420), [m] { return FormaM(General::FrictionErrMode, m->TxtFrictionErrMode); },
          Modo(General::FrictionErrMode, m->TxtFrictionErrMode, 7), Intero::Single32, Numero::Inizio);
     t.back().controllo = m->TxtFrictionErrMode;
+    t.back().lista = true;
     rigaF("FECTInf", link0(510), m->TTargetFECTInf, "0.0");
     rigaF("FECTSup", link0(510), m->TTargetFECTSup, "0.0");
     riga("EvCfg2", link0(510), [] { return FormaN16(General::EvCfg2); },
@@ -456,12 +463,29 @@ bool NumeroValido(const Chiave& c, const QString& riga)
     return true;
 }
 
-// Whether the line holds nothing after its key.
-bool ValoreVuoto(const Chiave& c, const QString& riga)
+// Whether a value, as the writer writes it, holds no value of the device:
+// nothing after a number key (a box that held no number), or the index -1
+// of a list or mode (nothing selected, nothing received). Both are what the
+// writer leaves for a value the link in use does not read: the list of a
+// file saved over HART that HART never read is such a -1.
+bool SenzaValore(const Chiave& c, const QString& valore)
+{
+    const QString v = valore.trimmed();
+    if (c.numero == Numero::Testo)
+        return false;
+    if (v.isEmpty())
+        return true;
+    if (!c.lista)
+        return false;
+    const QString indice = v.section(QLatin1Char(' '), 0, 0);
+    return IsNumericText(indice) && ValSingle(indice) == -1.0f;
+}
+
+bool RigaSenzaValore(const Chiave& c, const QString& riga)
 {
     QString valore;
     KeyMatches(riga, c.key, &valore);
-    return valore.trimmed().isEmpty();
+    return SenzaValore(c, valore);
 }
 
 // The reader's error box, which names the file and what is wrong with it;
@@ -501,12 +525,18 @@ bool RigaPresa(const Chiave& c, const QString& riga)
 }
 
 // Whether a parameter counts for the link in use: the ones HART neither
-// reads nor uploads are written empty over HART, and lack nothing there.
+// reads nor uploads are written empty, or at -1, over HART, and lack nothing
+// there.
 bool Contato(const Chiave& c)
 {
-    static const QStringList soloAltaVelocita = {QStringLiteral("UsrPosGain = "), QStringLiteral("UsrPosOfs = "),
-                                                 QStringLiteral("SDPreTrTime = "), QStringLiteral("SDLTime = "),
-                                                 QStringLiteral("TripDelay = ")};
+    static const QStringList soloAltaVelocita = {
+        QStringLiteral("UsrPosGain = "),   QStringLiteral("UsrPosOfs = "),    QStringLiteral("SDPreTrTime = "),
+        QStringLiteral("SDLTime = "),      QStringLiteral("TripDelay = "),    QStringLiteral("OnMode = "),
+        QStringLiteral("ProbeErrMode = "), QStringLiteral("ProbeErrEndMode = ")};
+    // The calibration type is the hydraulic line's: a pneumatic device's
+    // list stays unread (-1) and no upload writes it.
+    if (General::TipoAppli == 1 && c.key == QLatin1String("CalibType = "))
+        return false;
     return Parametro(c) && c.scritta() && !(General::MCom == 1 && soloAltaVelocita.contains(c.key));
 }
 
@@ -519,6 +549,45 @@ QStringList Mancanti(const std::vector<Chiave>& tabella, const QSet<QString>& pr
         if (Contato(c) && !presenti.contains(c.key))
             mancanti << c.key;
     return mancanti;
+}
+
+// The device's values the windows show, by key: those read from it.
+QMap<QString, QString> ValoriMostrati(const std::vector<Chiave>& tabella)
+{
+    QMap<QString, QString> valori;
+    for (const Chiave& c : tabella) {
+        if (!Parametro(c) || !c.scritta())
+            continue;
+        try {
+            const QString v = c.valore();
+            if (!SenzaValore(c, v))
+                valori.insert(c.key.chopped(3), v);
+        } catch (const ConversionOverflow&) {
+            // a value the file could not hold is not one to compare with
+        }
+    }
+    return valori;
+}
+
+// A load is about to replace what the windows show: while they show the
+// device's set, read whole, its values are kept, so that an upload of the
+// file can tell what of the file it leaves on the device's own values. A
+// file that replaces a file keeps what was kept.
+void TieniValoriDispositivo(const std::vector<Chiave>& tabella)
+{
+    if (General::OrigineDati == 2)
+        return;
+    General::ValoriDispositivo.clear();
+    if (General::StatoDispositivoNoto && General::PortCom != -1)
+        General::ValoriDispositivo = ValoriMostrati(tabella);
+}
+
+const Chiave* TrovaChiave(const std::vector<Chiave>& t, const QString& chiave)
+{
+    for (const Chiave& c : t)
+        if (c.key.chopped(3) == chiave)
+            return &c;
+    return nullptr;
 }
 
 void SvuotaFinestre()
@@ -578,6 +647,72 @@ QSet<const QObject*> ControlliMancanti()
     return controlli;
 }
 
+QStringList ChiaviNelFile()
+{
+    QStringList chiavi;
+    if (General::OrigineDati != 2 || !General::ChiaviFileParametri)
+        return chiavi;
+    for (const Chiave& c : Tabella())
+        if (Contato(c) && General::ChiaviFileParametri->contains(c.key))
+            chiavi << c.key.chopped(3);
+    return chiavi;
+}
+
+QHash<const QObject*, QString> ChiaviDeiControlli()
+{
+    QHash<const QObject*, QString> chiavi;
+    for (const Chiave& c : Tabella())
+        if (c.controllo && !chiavi.contains(c.controllo))
+            chiavi.insert(c.controllo, c.key.chopped(3));
+    return chiavi;
+}
+
+QString ValoreMostrato(const QString& chiave)
+{
+    const std::vector<Chiave> tabella = Tabella();
+    const Chiave* c = TrovaChiave(tabella, chiave);
+    if (!c)
+        return QString();
+    try {
+        return c->valore();
+    } catch (const ConversionOverflow&) {
+        return QString();
+    }
+}
+
+bool SenzaValore(const QString& chiave, const QString& valore)
+{
+    const std::vector<Chiave> tabella = Tabella();
+    const Chiave* c = TrovaChiave(tabella, chiave);
+    return c ? ::SenzaValore(*c, valore) : valore.trimmed().isEmpty();
+}
+
+bool StessoValore(const QString& chiave, const QString& a, const QString& b)
+{
+    const std::vector<Chiave> tabella = Tabella();
+    const Chiave* c = TrovaChiave(tabella, chiave);
+    QString x = a.trimmed();
+    QString y = b.trimmed();
+    if (c && c->lista) {
+        x = x.section(QLatin1Char(' '), 0, 0);
+        y = y.section(QLatin1Char(' '), 0, 0);
+    }
+    if (c && c->numero != Numero::Testo && c->numero != Numero::Punti && IsNumericText(x) && IsNumericText(y))
+        return ValDouble(x) == ValDouble(y);
+    return x == y;
+}
+
+QString TestoValore(const QString& chiave, const QString& valore)
+{
+    const std::vector<Chiave> tabella = Tabella();
+    const Chiave* c = TrovaChiave(tabella, chiave);
+    const QString v = valore.trimmed();
+    const qsizetype testo = v.indexOf(kSep);
+    if (c && c->lista && testo >= 0)
+        return v.mid(testo + kSep.size()).trimmed();
+    return v;
+}
+
 } // namespace ParametriWX
 
 bool SalvaParametriWX(const QString& path)
@@ -605,6 +740,7 @@ bool SalvaParametriWX(const QString& path)
 bool CaricaParametriWX(const QString& path)
 {
     if (ParametriWX::NomeSnapshot(path)) {
+        TieniValoriDispositivo(Tabella());
         const bool caricato = CaricaCfgDaSnapShotSD(path);
         if (caricato)
             General::ChiaviFileParametri.reset(); // a snapshot holds the device's whole set
@@ -669,9 +805,10 @@ bool CaricaParametriWX(const QString& path)
             versioneTrovata = true;
         } else if (c->leggi && !(i == righe.size() - 1 && !tagliata.isEmpty())) {
             // A number key with nothing after it held no number when it was
-            // written: its box stays empty and an upload leaves it out, so
-            // that the device keeps its own value rather than taking a 0.
-            if (c->numero != Numero::Testo && ValoreVuoto(*c, riga)) {
+            // written, a list or mode at -1 had nothing selected: its box
+            // stays empty and an upload leaves it out, so that the device
+            // keeps its own value rather than taking a 0 or a default.
+            if (RigaSenzaValore(*c, riga)) {
                 // A key that stands twice: the later line wins, also over a
                 // value before it.
                 std::erase_if(daLeggere, [c](const auto& letta) { return letta.first == c; });
@@ -695,6 +832,7 @@ bool CaricaParametriWX(const QString& path)
         MsgBoxAPI(QStringLiteral("YV File Version Unknown"), 0);
 
     // Then the windows are emptied and filled in the order of the lines.
+    TieniValoriDispositivo(tabella);
     General::OrigineDati = 2;
     General::AggiornamentoInCorso = true;
     try {
@@ -727,10 +865,10 @@ bool CaricaParametriWX(const QString& path)
             ++parametri;
     const qsizetype mancanti = Mancanti(tabella, presenti).size();
     if (mancanti > 0)
-        avvisi << QStringLiteral("The file holds no value for %1 of the %2 parameters of this device (left empty, "
-                                 "as a file saved over the other link leaves what that link does not read, or "
-                                 "missing, as in a file of an older version or one cut off): an upload leaves them "
-                                 "out, and the device keeps its own values for them.")
+        avvisi << QStringLiteral("The file holds no value for %1 of the %2 parameters of this device (left empty "
+                                 "or at -1, as a file saved over the other link leaves what that link does not "
+                                 "read, or missing, as in a file of an older version or one cut off): an upload "
+                                 "leaves them out, and the device keeps its own values for them.")
                       .arg(mancanti)
                       .arg(parametri);
     if (!tagliata.isEmpty())

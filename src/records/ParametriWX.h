@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QHash>
 #include <QSet>
 
 class QObject;
@@ -41,4 +42,20 @@ QStringList Righe(const QByteArray& dati);
 QSet<QString> ChiaviMancanti();
 // The boxes and lists of those keys.
 QSet<const QObject*> ControlliMancanti();
+// The parameters (keys without " = ") that the shown parameter file gave a
+// value, in file order; none while the windows show no parameter file.
+QStringList ChiaviNelFile();
+// The key (without " = ") of each box and list a value is read into.
+QHash<const QObject*, QString> ChiaviDeiControlli();
+// A parameter's value as the writer would write it from the windows now;
+// empty for a key the file does not have.
+QString ValoreMostrato(const QString& chiave);
+// Whether such a value holds no value: nothing after a number key, or -1 in
+// a list or mode (nothing selected, nothing received).
+bool SenzaValore(const QString& chiave, const QString& valore);
+// Whether two such values are the same setting (a list or mode by its
+// index, a number by its value).
+bool StessoValore(const QString& chiave, const QString& a, const QString& b);
+// What a user reads of such a value: the text of a list or mode, a number.
+QString TestoValore(const QString& chiave, const QString& valore);
 } // namespace ParametriWX

@@ -417,10 +417,24 @@ TEST_F(UploadHart, AFileThatLacksValuesSendsOnlyTheWritesItFillsWhole)
         vecchio.remove(da, vecchio.indexOf("\r\n", da + 2) - da);
     }
 
+    // Two lists with nothing chosen, as the writer leaves a list the other
+    // link did not read: -1, which is no value either.
+    QByteArray liste = intero;
+    for (const auto& [chiave, valore] : {std::pair<QByteArray, QByteArray>{"TripOnStatus2 = ", "-1  - ??"},
+                                         {"PressEndMode = ", "-1  - Not Def."}}) {
+        const qsizetype da = liste.indexOf("\r\n" + chiave);
+        ASSERT_GE(da, 0) << chiave.constData();
+        liste.replace(da, liste.indexOf("\r\n", da + 2) - da, "\r\n" + chiave + valore);
+    }
+
     std::vector<int> senzaTempi;
-    for (int c : SequenzaBase())
+    std::vector<int> senzaListe;
+    for (int c : SequenzaBase()) {
         if (c != 241 && c != 242)
             senzaTempi.push_back(c);
+        if (c != 227 && c != 242)
+            senzaListe.push_back(c);
+    }
     const std::vector<int> calibrazione = {195, 131, 144, 163, 186, 137, 137, 137};
     auto con = [](std::vector<int> a, const std::vector<int>& b) {
         a.insert(a.end(), b.begin(), b.end());
@@ -452,6 +466,12 @@ TEST_F(UploadHart, AFileThatLacksValuesSendsOnlyTheWritesItFillsWhole)
          {QStringLiteral("Pressure Error Time not in the file: the device keeps its own value"),
           QStringLiteral("Pressure Fail (mode, ack, limit, time), not all in the file: Not Uploaded Using Hart")}},
         {"older, with calibration", vecchio, true, con(senzaTempi, calibrazione), {}, {}},
+        {"lists at -1", liste, false, con(senzaListe, {}),
+         {QStringLiteral("The file holds no value for 2 of the ")},
+         {QStringLiteral("Trips On Status not in the file: the device keeps its own value"),
+          QStringLiteral("Pressure Error Ack not in the file: the device keeps its own value"),
+          QStringLiteral("Trips On Status, not all in the file: Not Uploaded Using Hart"),
+          QStringLiteral("Pressure Fail (mode, ack, limit, time), not all in the file: Not Uploaded Using Hart")}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);

@@ -108,8 +108,11 @@ protected:
                     avvisi << ok->LblStato->text();
                     ok->CmdOK->click();
                 } else if (auto* avviso = qobject_cast<QMessageBox*>(d);
-                           avviso && avviso->text().contains(QStringLiteral("TURN OFF/ON"))) {
-                    avvisi << avviso->text(); // the word after a complete upload
+                           avviso && (avviso->text().contains(QStringLiteral("TURN OFF/ON")) ||
+                                      avviso->text().startsWith(QStringLiteral("The upload went through")))) {
+                    // the word after a complete upload, and what an upload
+                    // did not write
+                    avvisi << avviso->text();
                     avviso->accept();
                 } else if (!qobject_cast<FrmWait*>(d)) {
                     auto* box = qobject_cast<QMessageBox*>(d);
@@ -148,14 +151,39 @@ protected:
         ASSERT_TRUE(w->mnuUpload->isEnabled());
     }
 
-    // Device > Upload, to its end.
-    void Carica(bool correggi)
+    // Device > Upload (or the entry with the calibration data), to its end:
+    // the upload's notice and the read-back after it.
+    void Carica(bool correggi, bool completo = false)
     {
         auto utente = Utente(correggi);
         sim.clearLog();
         avvisi.clear();
-        w->mnuUpload->trigger();
+        if (completo)
+            w->ValutaUpload(true);
+        else
+            w->mnuUpload->trigger();
         ASSERT_TRUE(WaitFor([&] { return !w->UploadParameters && !avvisi.isEmpty(); }, 120000));
+    }
+
+    // The variables the last upload wrote.
+    std::set<int> Scritti() const
+    {
+        std::set<int> scritti;
+        for (const QByteArray& r : sim.requests())
+            if (r.size() > 5 && r.at(4) == '1')
+                scritti.insert(r.left(4).toInt(nullptr, 16));
+        return scritti;
+    }
+
+    // The value of `chiave` in the saved file becomes `valore`; a null
+    // `valore` takes the line out.
+    static void Sostituisci(QByteArray& dati, const char* chiave, const char* valore)
+    {
+        const QByteArray k = "\r\n" + QByteArray(chiave) + " = ";
+        const qsizetype da = dati.indexOf(k);
+        ASSERT_GE(da, 0) << chiave;
+        const qsizetype a = dati.indexOf("\r\n", da + 2);
+        dati.replace(da, a - da, valore ? k + valore : QByteArray());
     }
 
     bool SpoolRangeScritto() const
@@ -381,6 +409,150 @@ TEST_F(FileIdraulico, EmptyValuesOfAFileSavedOverHartAreLeftOut)
         EXPECT_FALSE(scritti.count(v.var)) << v.chiave << " was sent";
         EXPECT_EQ(sim.word(v.var), prima[v.var]) << v.chiave;
     }
+}
+
+// A file saved over HART: the lists HART never reads are written -1 (no
+// selection, no mode received), the values it does not read empty, the
+// link's own rows left out. Loaded on the high-speed link, a -1 is no value,
+// as an empty one is: counted with what the file lacks, listed as not in
+// the file, never offered a default, left out of the upload, and the device
+// keeps its own. Before, they were listed as NOT VALID, and "Set invalid
+// parameters to default values" wrote the defaults over the device's
+// probe-fail reaction and "On" status.
+TEST_F(FileIdraulico, ListsAFileSavedOverHartDidNotReadAreLeftOut)
+{
+    // The device's own, none of them what "Set invalid parameters to default
+    // values" would put (2, 3 and 1).
+    sim.setWord(51, 1);  // "On" status
+    sim.setWord(189, 2); // probe-fail mode
+    sim.setWord(190, 2); // probe error acknowledgement
+    struct Lista {
+        const char* chiave;
+        const char* scritto; // as the writer writes a list with nothing selected
+        int var;
+        const char* nome;    // as the verification window names it
+    };
+    const Lista liste[] = {
+        {"OnMode", "-1 ", 51, "'On' Status"},
+        {"ProbeErrMode", "-1  - Unknown", 189, "Probe Fail Mode"},
+        {"ProbeErrEndMode", "-1  - Not Def.", 190, "Probe Error Ack"},
+    };
+    const char* const vuoti[] = {"UsrPosGain", "UsrPosOfs", "SDPreTrTime", "SDLTime", "TripDelay"};
+    const char* const soloAltaVelocita[] = {"ConvOut1.TrgP1", "ConvOut1.TrgP2", "ConvOut2.TrgP1", "ConvOut2.TrgP2",
+                                           "IntegralF", "SDBand", "SDBandCF", "PSensPos", "FrictionErrMode",
+                                           "FECTInf", "FECTSup", "EvCfg2", "ZBLTime", "SoftCutOffFactor",
+                                           "TNCampFilter"};
+    std::map<int, int> prima;
+    for (const Lista& l : liste)
+        prima[l.var] = sim.word(l.var);
+    ScaricaSalvaCarica([&](QByteArray& dati) {
+        Sostituisci(dati, "MCom", "1  - Hart");
+        for (const Lista& l : liste)
+            Sostituisci(dati, l.chiave, l.scritto);
+        for (const char* k : vuoti)
+            Sostituisci(dati, k, "");
+        for (const char* k : soloAltaVelocita)
+            Sostituisci(dati, k, nullptr);
+        Sostituisci(dati, "Kp2P", "500"); // one value to correct
+    });
+    if (HasFatalFailure())
+        return;
+    QStringList parole;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) {
+            parole << box->informativeText();
+            box->accept();
+        }
+    ASSERT_EQ(parole.size(), 1);
+    const auto senzaValore = std::size(liste) + std::size(vuoti) + std::size(soloAltaVelocita);
+    EXPECT_TRUE(parole[0].contains(QStringLiteral("The file holds no value for %1 of the ").arg(senzaValore)))
+        << parole[0].toStdString();
+    FrmAdvanced* a = FrmAdvanced::instance();
+    EXPECT_EQ(a->CmbOnMode->currentIndex(), -1);
+    EXPECT_EQ(w->CmbProbeErrEndMode->currentIndex(), -1);
+
+    // The user sets the invalid value to its default, then uploads.
+    Carica(true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitFor([&] { return !w->RefreshAllParameters && General::OrigineDati == 1; }, 60000));
+    EXPECT_EQ(avvisi, QStringList{"Upload ok"});
+    ASSERT_EQ(verifiche.size(), 2u);
+    for (const Lista& l : liste) {
+        const QString nota = QString::fromLatin1(l.nome) + QStringLiteral(" not in the file: the device keeps its own value");
+        for (const Verifica& v : verifiche) {
+            EXPECT_TRUE(v.righe.contains(nota)) << l.nome << ": " << v.righe.join(QLatin1Char('|')).toStdString();
+            for (const QString& r : v.righe)
+                EXPECT_FALSE(r.startsWith(QLatin1String(l.nome)) && r != nota) << r.toStdString();
+        }
+    }
+    EXPECT_TRUE(verifiche[0].righe.contains(QStringLiteral("Kp Stem Out - OUT OF RANGE")));
+    EXPECT_TRUE(verifiche[0].difettiCorreggibili);
+    // After the defaults only notices are left: no default for the lists.
+    EXPECT_EQ(verifiche[1].primoPulsante, QStringLiteral("Upload"));
+    EXPECT_FALSE(verifiche[1].difettiCorreggibili);
+
+    const std::set<int> scritti = Scritti();
+    EXPECT_TRUE(scritti.count(53)) << "the rest of the set went up";
+    EXPECT_EQ(sim.word(53), 20); // the default Kp of 2, times 10
+    for (const Lista& l : liste) {
+        EXPECT_FALSE(scritti.count(l.var)) << l.chiave << " was sent";
+        EXPECT_EQ(sim.word(l.var), prima[l.var]) << l.chiave;
+    }
+    // The read-back after the upload shows the device's own.
+    EXPECT_EQ(a->CmbOnMode->currentIndex(), 1);
+    EXPECT_EQ(General::ProbeErrMode, 2);
+    EXPECT_EQ(w->CmbProbeErrEndMode->currentIndex(), 2);
+}
+
+// The probe constant is in none of the upload's writes: a file that changes
+// only it is uploaded with either entry, and the device keeps its own value.
+// The check says so before, and the end of the upload says it instead of a
+// bare "Upload ok".
+class CostanteSonda : public FileIdraulico {
+protected:
+    void Carica(bool completo)
+    {
+        sim.setWord(58, 1500); // the device's probe constant
+        sim.setWord(263, 1);   // a known pressure-sensor position: no notice of its own
+        ScaricaSalvaCarica([](QByteArray& dati) { Sostituisci(dati, "Probe2mm.TrgP2", "250"); });
+        if (HasFatalFailure())
+            return;
+        FrmAdvanced* a = FrmAdvanced::instance();
+        ASSERT_EQ(a->TProbeConst->text(), QStringLiteral("250"));
+        FileIdraulico::Carica(false, completo);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(WaitFor([&] { return !w->RefreshAllParameters && General::OrigineDati == 1; }, 60000));
+
+        ASSERT_EQ(verifiche.size(), 1u);
+        EXPECT_EQ(verifiche[0].righe, QStringList{QStringLiteral(
+                                          "Probe Const not uploaded (no upload writes it): the device keeps 1500, "
+                                          "the file holds 250")});
+        EXPECT_EQ(verifiche[0].primoPulsante, QStringLiteral("Upload"));
+        EXPECT_FALSE(verifiche[0].difettiCorreggibili);
+        QStringList attese = {QStringLiteral("Upload incomplete")};
+        if (completo)
+            attese << QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. ");
+        attese << QStringLiteral("The upload went through, but it did not write every value of the file; the device "
+                                 "keeps its own for these:\nProbe Const (no upload writes it): the device holds "
+                                 "1500, the file 250");
+        EXPECT_EQ(avvisi, attese);
+        EXPECT_FALSE(Scritti().count(58));
+        EXPECT_TRUE(Scritti().count(53)) << "the rest of the set went up";
+        EXPECT_EQ(sim.word(58), 1500);
+        EXPECT_EQ(a->TProbeConst->text(), QStringLiteral("1500"));
+    }
+};
+
+TEST_F(CostanteSonda, UploadParamSaysTheProbeConstantItDidNotWrite)
+{
+    Carica(false);
+}
+
+TEST_F(CostanteSonda, UploadParamWithCalibrationDataSaysItToo)
+{
+    Carica(true);
 }
 
 } // namespace
