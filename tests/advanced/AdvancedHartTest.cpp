@@ -98,11 +98,12 @@ TEST_F(AdvancedHart, SelectionsAndSwitchesWriteTheDevice)
     EXPECT_EQ(adv->CmbProbeType->currentIndex(), 1);
     EXPECT_EQ(state->probeType, 1);
     hart.clearLog();
-    adv->TProbeConst->setText(QStringLiteral("1500"));
+    // A 20-4 mA probe's constant lies within 10 to 800.
+    adv->TProbeConst->setText(QStringLiteral("500"));
     adv->CmbProbeType->setCurrentIndex(2);
     EXPECT_EQ(Commands(), std::vector<int>{131});
     EXPECT_EQ(state->probeType, 2);
-    EXPECT_FLOAT_EQ(state->probeConst, 1500.0f);
+    EXPECT_FLOAT_EQ(state->probeConst, 500.0f);
 
     hart.clearLog();
     adv->CmbPropValveType->setCurrentIndex(2);

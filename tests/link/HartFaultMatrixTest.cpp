@@ -100,6 +100,9 @@ protected:
             m->CmbDynVar[i]->addItems({"REQPOS", "ACTPOS", "INPUT", "SUPPLY", "OUT1", "OUT2", "TE", "VI"});
         }
         sim = std::make_unique<SimActuator>(kPort, 1);
+        // The valve and its live values stand still, so that two read-alls
+        // show the same values box by box.
+        sim->setLiveMotion(false);
         hart = std::make_unique<SimHart>(*sim);
         hart->install();
         ASSERT_TRUE(sim->start());

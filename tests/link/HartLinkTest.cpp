@@ -12,7 +12,9 @@
 #include "mainwindow/frmMain.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,11 +165,21 @@ TEST_F(HartLink, LiveRefreshRunsItsChainEveryThreeSecondsWhileTheMainWindowIsAct
     EXPECT_GE(gap, 2500);
     EXPECT_LE(gap, 10000);
     EXPECT_TRUE(m->PuntoGrafSlowDisponibile);
-    EXPECT_EQ(m->TPI->text(), QStringLiteral("6.00"));
+    // The device's live values, in its units: the supply of a pneumatic
+    // actuator (6 bar), the valve In Service where its input sweeps it (20 %
+    // to 80 %), the temperature, the supply voltage.
+    const auto numero = [](QLineEdit* box, const char* forma) {
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(forma)).match(box->text()).hasMatch())
+            << box->text().toStdString();
+        return box->text().toDouble();
+    };
+    EXPECT_NEAR(numero(m->TPI, "^\\d+\\.\\d\\d$"), 6.0, 0.1);
     EXPECT_EQ(m->LbUIPI->text(), QStringLiteral("[bar]"));
-    EXPECT_EQ(m->TPosPerc->text(), QStringLiteral("49.50"));
-    EXPECT_EQ(m->TTE->text(), QStringLiteral("23.5"));
-    EXPECT_EQ(m->TVI->text(), QStringLiteral("24.10"));
+    const double posizione = numero(m->TPosPerc, "^\\d+\\.\\d\\d$");
+    EXPECT_GE(posizione, 19.0);
+    EXPECT_LE(posizione, 81.0);
+    EXPECT_NEAR(numero(m->TTE, "^\\d+\\.\\d$"), 23.5, 0.5);
+    EXPECT_EQ(m->TVI->text(), QStringLiteral("24.00"));
     EXPECT_EQ(m->txtData[0]->text(), QStringLiteral("0x00"));
     EXPECT_EQ(General::ComunicazioneOK, -1);
 }

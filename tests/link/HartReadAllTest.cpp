@@ -369,9 +369,15 @@ TEST_F(HartReadAll, TheDeviceKeepsWritesAndStreamsTrendSamples)
     EXPECT_EQ(hart->count(197), 3);
     EXPECT_EQ(m->TSecCorsaP->text(), "20.5");
 
-    // The trend stream: started without a move (0) the valve stays where
-    // it is and the position is not handed back; with a move (1) the valve
-    // heads for the position, which comes back; then numbered samples.
+    // The trend stream, the valve held in Manual at 50 %: started without a
+    // move (0) the valve stays where it is and the position is not handed
+    // back; with a move (1) the valve heads for the position, which comes
+    // back; then numbered samples.
+    ASSERT_TRUE(m->HARTRunRequest(145, 0));
+    m->TPos->setText("50");
+    ASSERT_TRUE(m->HARTRunRequest(146, 0));
+    ASSERT_TRUE(WaitFor([&] { return m->HARTRunRequest(3, 0) && m->TPosReq->text() == "50.00"; }))
+        << m->TPosReq->text().toStdString();
     FrmGraf::instance()->TPosGraf->setText("30");
     ASSERT_TRUE(m->HARTRunRequest(159, 0));
     EXPECT_EQ(FrmGraf::instance()->TPosGraf->text(), "30");
@@ -380,11 +386,14 @@ TEST_F(HartReadAll, TheDeviceKeepsWritesAndStreamsTrendSamples)
     EXPECT_EQ(m->TPosReq->text(), "50.00");
     ASSERT_TRUE(m->HARTRunRequest(159, 1));
     EXPECT_EQ(FrmGraf::instance()->TPosGraf->text(), "30.0");
-    for (int n = 2; n <= 4; ++n) {
+    int n = 2;
+    for (; n <= 4; ++n) {
         ASSERT_TRUE(m->HARTRunRequest(160, n));
         EXPECT_EQ(General::UltimoPuntoGrafHart, n);
     }
-    EXPECT_EQ(m->TPosReq->text(), "30.00");
+    // The set-point goes to 30 % with the device's next step of its loop.
+    EXPECT_TRUE(WaitFor([&] { return m->HARTRunRequest(160, n++ % 200 + 1) && m->TPosReq->text() == "30.00"; }))
+        << m->TPosReq->text().toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // moves and its replies have the layouts the program reads.
 #include "LinkFixture.h"
 #include "SimCalibration.h"
+#include "SimTrendStream.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -201,10 +202,36 @@ TEST_P(HoldingValve, HoldsTakesMovesStepsAndCalibrationsAndInServiceFollowsItsIn
     overThreeSeconds([](const QString& r) { EXPECT_EQ(Field(r, 3), 2500); });
 
     // A stroke calibration strokes it closed, then open; at its end the
-    // valve goes back where the program put it.
+    // valve goes back where the program put it. The valve stands closed
+    // for less than a second of the stroke, which reads of the live record
+    // may miss on a busy machine; the sample stream reports every 10 ms of
+    // the device's own time, so the stroke is watched there, the stream
+    // asked again should it end before the calibration does.
+    const size_t primo = handed.size();
+    int avvii = sim.trendStream().starts();
+    w->SendChar(QStringLiteral("00E42"));
     w->SendChar(QStringLiteral("00DF10000"));
-    ASSERT_TRUE(until(at(0)));
-    ASSERT_TRUE(until([](const QString& r) { return Field(r, 3) > 5000; }));
+    bool chiusa = false, aperta = false;
+    size_t letti = primo;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (; letti < handed.size(); ++letti) {
+                if (handedVars[letti] != 228)
+                    continue;
+                const int posizione = Field(handed[letti], 2);
+                chiusa = chiusa || posizione == 0;
+                aperta = aperta || (chiusa && posizione > 5000);
+            }
+            if (!aperta && sim.trendStream().starts() > avvii && !sim.trendStream().running()) {
+                avvii = sim.trendStream().starts();
+                w->SendChar(QStringLiteral("00E42"));
+            }
+            return aperta;
+        },
+        60000))
+        << (chiusa ? "the valve did not open" : "the valve did not close");
+    w->SendChar(QStringLiteral("00E50")); // the stream stops
+    ASSERT_TRUE(aperta);
     ASSERT_TRUE(until(at(2500)));
     EXPECT_EQ(calibration.strokeStarts(), 1);
     EXPECT_FALSE(calibration.running());

@@ -191,6 +191,8 @@ public:
     static int SpoolSteps(double speed, int error, int minLimit, int maxLimit);
 
     // For hooks, with the table locked:
+    // the device's own time, ms: how far the live record has moved on;
+    double liveTimeUnlocked() const { return m_liveMs; }
     // the spool limits the device keeps (148 the minimum, 146 the maximum),
     // or its defaults -3100 and 3100 while they hold no valid value;
     std::pair<int, int> spoolLimitsUnlocked() const;

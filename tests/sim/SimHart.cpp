@@ -11,16 +11,6 @@
 SimHart::SimHart(SimActuator& sim) : m_sim(sim), m_device(sim.systemType())
 {
     m_typeHc12 = m_typeDsp = sim.systemType();
-    // Device variables: 0 requested position, 1 actual position, 2 input
-    // current, 3-5 pressures PI, PA, PB (bar), 6 temperature (C), 7 supply.
-    m_vars[0] = {57, 50.0f};
-    m_vars[1] = {57, 49.5f};
-    m_vars[2] = {39, 12.0f};
-    m_vars[3] = {7, 6.0f};
-    m_vars[4] = {7, 4.25f};
-    m_vars[5] = {7, 1.75f};
-    m_vars[6] = {32, 23.5f};
-    m_vars[7] = {58, 24.1f};
     m_message = Pack(QStringLiteral("SIMULATED ACTUATOR              "));
     m_tagDescDate = Pack(QStringLiteral("VALVE001")) + Pack(QStringLiteral("TEST BENCH      "));
     m_tagDescDate += char(23);
@@ -280,17 +270,6 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         byte(id);
         break;
     }
-    case 3:
-        p += Float(m_current);
-        byte(57);
-        p += Float(m_requested);
-        byte(57);
-        p += Float(m_actual);
-        byte(7);
-        p += Float(m_vars[3].second);
-        byte(32);
-        p += Float(m_vars[6].second);
-        break;
     case 6:
         if (data.isEmpty()) {
             rc = 5;
@@ -332,19 +311,6 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
         m_dynamicVars = data.left(4);
         p += m_dynamicVars;
         break;
-    case 33:
-        if (data.isEmpty() || data.size() > 4) {
-            rc = 5;
-            break;
-        }
-        for (char c : data) {
-            const int code = static_cast<uint8_t>(c);
-            const auto v = m_vars.count(code) ? m_vars[code] : std::pair<int, float>{250, 0.0f};
-            byte(code);
-            byte(v.first);
-            p += Float(v.second);
-        }
-        break;
     case 38:
         break;
     case 48:
@@ -367,8 +333,9 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
     }
     default:
         // A handler a test installed goes first, then the device's own
-        // advanced configuration and its service state, modes and SOV count
-        // (one table with the high-speed link), then the rest of the device.
+        // valve and live values, its advanced configuration and its service
+        // state, modes and SOV count (one table and one valve with the
+        // high-speed link), then the rest of the device.
         if (m_commandHandler && m_commandHandler(command, data, p, rc)) {
             // A write taken by the handler is kept by the device too, and
             // its reply carries the values as the read's reply does.
@@ -388,8 +355,8 @@ QByteArray SimHart::payload(int command, const QByteArray& data, int& rc)
 
 bool SimHart::deviceAnswer(int command, const QByteArray& data, QByteArray& p, int& rc)
 {
-    return SimAdvanced::Hart(m_sim, command, data, p, rc) || SimHartConfig(m_sim, command, data, p, rc) ||
-           m_device.answer(command, data, p, rc);
+    return m_live.Answer(m_sim, command, data, p, rc) || SimAdvanced::Hart(m_sim, command, data, p, rc) ||
+           SimHartConfig(m_sim, command, data, p, rc) || m_device.answer(command, data, p, rc);
 }
 
 void SimHart::setPollingAddress(int address)
@@ -416,27 +383,6 @@ void SimHart::setUniversalRevision(int rev)
 {
     std::lock_guard l(m_mutex);
     m_universalRev = rev;
-}
-
-void SimHart::setLoopCurrent(float mA)
-{
-    std::lock_guard l(m_mutex);
-    m_current = mA;
-}
-
-void SimHart::setPositions(float requested, float actual)
-{
-    std::lock_guard l(m_mutex);
-    m_requested = requested;
-    m_actual = actual;
-    m_vars[0].second = requested;
-    m_vars[1].second = actual;
-}
-
-void SimHart::setDeviceVariable(int code, int unit, float value)
-{
-    std::lock_guard l(m_mutex);
-    m_vars[code] = {unit, value};
 }
 
 void SimHart::setVersions(float hc12, float dsp, int typeHc12, int typeDsp, const QString& pld)

@@ -1,6 +1,7 @@
 #pragma once
 #include "SimActuator.h"
 #include "SimHartDevice.h"
+#include "SimHartLive.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,8 +16,9 @@
 // The HART side of the simulated actuator: a field device that answers
 // HART frames on the SimActuator's line. Command 0 answers a short frame at
 // the device's polling address; every other command answers at the long
-// address (or at the polling address in a short frame). Faults can be
-// injected from the tests.
+// address (or at the polling address in a short frame). It is one device
+// with the high-speed link's: the same table of settings and the same valve
+// (SimHartLive reads and moves it). Faults can be injected from the tests.
 //
 // Frame on the wire (both directions): 0xFF preambles, delimiter (0x02
 // master short, 0x82 master long, 0x06 slave short, 0x86 slave long), one
@@ -50,10 +52,7 @@ public:
     void setPreamblesWanted(int n); // reply data byte 5 of command 0
     void setUniversalRevision(int rev);
 
-    // ---- Values ----
-    void setLoopCurrent(float mA);
-    void setPositions(float requested, float actual);
-    void setDeviceVariable(int code, int unit, float value);
+    // ---- Versions and state ----
     // The DSP version is the device's firmware, the one the high-speed
     // link reports as variable 118 (5.27 unless set): what the device
     // carries and checks follows it.
@@ -127,10 +126,6 @@ private:
     int m_preamblesWanted = 5;
     int m_universalRev = 5;
     int m_status = 0;
-    float m_current = 12.0f;
-    float m_requested = 50.0f;
-    float m_actual = 49.5f;
-    std::map<int, std::pair<int, float>> m_vars;
     float m_hc12 = 4.3f;
     int m_typeHc12 = 1;
     int m_typeDsp = 1;
@@ -150,5 +145,6 @@ private:
     std::map<int, int> m_truncate;
     std::vector<Request> m_log;
     SimHartDevice m_device;
+    SimHartLive m_live;
     CommandHandler m_commandHandler;
 };

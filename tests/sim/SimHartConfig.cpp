@@ -20,6 +20,7 @@ constexpr int kModoPress = 95, kFinePress = 120, kLimitePress = 89, kTempoPress 
 constexpr int kModoPower = 94, kFinePower = 119, kPowerInf = 88, kPowerSup = 252;
 constexpr int kNumeroEV = 111, kSicurezzaEV = 251;
 constexpr int kPartNumber = 145;
+constexpr int kTipoSonda = 70, kCostanteSonda = 58, kTipoCalibrazione = 261;
 
 int Word(SimActuator& sim, int var)
 {
@@ -169,6 +170,26 @@ bool SimHartConfig(SimActuator& sim, int command, const QByteArray& data, QByteA
         flt(Word(sim, kPowerInf) / 100.0);
         flt(Word(sim, kPowerSup) / 100.0);
         return true;
+    case 131:
+        if (data.size() < 6) {
+            rc = 5;
+            return true;
+        }
+        // The constant of a 20-4 mA or 4-20 mA probe (types 2 and 3) is kept
+        // in tenths, as the high-speed link carries it; the calibration type
+        // is the hydraulic actuator's only.
+        SetWord(sim, kTipoSonda, Byte(data, 0));
+        SetWord(sim, kCostanteSonda, Scala(SimHart::FloatDa(data, 1), Byte(data, 0) >= 2 ? 10 : 1));
+        if (sim.systemType() != 1)
+            SetWord(sim, kTipoCalibrazione, Byte(data, 5));
+        [[fallthrough]];
+    case 132: {
+        const int tipo = Word(sim, kTipoSonda);
+        byte(tipo);
+        flt(Word(sim, kCostanteSonda) / (tipo >= 2 ? 10.0 : 1.0));
+        byte(sim.systemType() != 1 ? Word(sim, kTipoCalibrazione) : 0);
+        return true;
+    }
     case 152: {
         const int n = Byte(data, 0);
         if (n < 1 || n > 4) {

@@ -31,7 +31,7 @@ struct Scrittura {
 const std::map<int, Scrittura>& Scritture()
 {
     static const std::map<int, Scrittura> w{
-        {131, {132, 6}},  {242, {134, 11}}, {240, {136, 10}}, {239, {139, 17}}, {241, {143, 15}},
+        {242, {134, 11}}, {240, {136, 10}}, {239, {139, 17}}, {241, {143, 15}},
         {144, {150, 8}},  {153, {154, 1}},  {163, {168, 8}},  {245, {165, 2}},
         {166, {167, 12}}, {169, {170, 6}},  {171, {172, 1}},  {173, {174, 1}},  {176, {177, 1}},
         {186, {187, 16}}, {189, {249, 5}},  {248, {192, 8}},  {250, {197, 8}},  {199, {198, 1}},
@@ -64,7 +64,6 @@ QByteArray SimHartDevice::Short(int v)
 
 SimHartDevice::SimHartDevice(int systemType) : m_type(systemType)
 {
-    m_store[132] = Bytes({1}) + Float(2.5f) + Bytes({0});          // probe type, constant, calibration type
     m_store[134] = Bytes({1, 0, 7}) + Floats({6.5f, 3.0f});        // pressure error, bar, limit, time
     m_store[136] = Bytes({1, 0}) + Floats({18.0f, 30.0f});         // supply limits, volts
     m_store[139] = Bytes({1}) + Floats({2.0f, 5.0f, 1.0f, 3.0f});  // position error and warning
@@ -182,31 +181,6 @@ bool SimHartDevice::answer(int command, const QByteArray& data, QByteArray& p, i
                         : Floats({45.0f, 50.0f, 0.25f, 0.3f});
         return true;
     }
-    case 159:
-        // Parameter 1 starts the recording with a move to the target that
-        // follows; 0 only starts it, and the valve stays where it is.
-        if (data.size() >= 5 && static_cast<uint8_t>(data[0]) == 1) {
-            float v;
-            const uint32_t u = (uint32_t(uint8_t(data[1])) << 24) | (uint32_t(uint8_t(data[2])) << 16) |
-                               (uint32_t(uint8_t(data[3])) << 8) | uint8_t(data[4]);
-            std::memcpy(&v, &u, 4);
-            if (std::isfinite(v) && v >= 0 && v <= 100)
-                m_trendPosition = v;
-        }
-        p = Bytes({data.isEmpty() ? 0 : static_cast<uint8_t>(data[0])}) + Float(m_trendPosition);
-        return true;
-    case 160: {
-        m_sample = m_sample % 255 + 1; // 1 to 255, 0 means no sample
-        const int t = (m_samplesSent * 10) % 30000;
-        ++m_samplesSent;
-        const int target = static_cast<int>(std::lround(m_trendPosition * 100));
-        // The valve rests 0.20 % below its set-point: the step motor holds
-        // the spool open by that error, and the encoder reads it too.
-        const int passi = m_type == 1 ? spoolAtRest() : 1000;
-        p = Bytes({m_sample}) + Short(t) + Short(target - kErroreARiposo) + Short(target) + Short(425) +
-            Short(175) + Short(600) + Short(passi) + Short(m_type == 1 ? passi : 0);
-        return true;
-    }
     case 161:
         p = Bytes({m_store[139][0], m_store[136][0], m_store[143][0], m_store[134][0]});
         for (int n = 1; n <= 4; ++n)
@@ -297,12 +271,6 @@ int SimHartDevice::serviceState() const
 {
     std::lock_guard l(m_mutex);
     return m_state;
-}
-
-int SimHartDevice::samplesSent() const
-{
-    std::lock_guard l(m_mutex);
-    return m_samplesSent;
 }
 
 bool SimHartDevice::refusesItem(int command, const QByteArray& data, int& rc) const

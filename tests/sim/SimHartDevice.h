@@ -7,7 +7,10 @@
 // The device-specific HART commands of the simulated field device: the
 // actuator's configuration (read and write commands of each group share one
 // payload, so what is written is read back), service state and errors,
-// pressure-calibration points, position-loop values and the trend stream.
+// pressure-calibration points and position-loop values. The valve, its
+// moves and the trend's points are SimHartLive's; the probe block, the
+// error modes and the service state come from the table the high-speed
+// link reads (SimHartConfig).
 //
 // Payloads are built from the reply layouts alone (reply data from byte 2:
 // bytes, IEEE single floats and 32-bit words, most significant byte first).
@@ -38,8 +41,6 @@ public:
     QByteArray stored(int readCommand) const;
     void setStored(int readCommand, const QByteArray& payload);
     int serviceState() const;
-    // Trend samples sent so far.
-    int samplesSent() const;
 
     static QByteArray Float(float v);
     static QByteArray Word(uint32_t v);
@@ -47,8 +48,8 @@ public:
 
 private:
     QByteArray curvePoint(int point) const;
-    // Trend samples show the valve this far below its set-point
-    // (hundredths of %).
+    // The position-loop values show the valve resting this far below its
+    // set-point (hundredths of %).
     static constexpr int kErroreARiposo = 20;
     // The step motor's count while the valve rests that far from its
     // set-point, within the spool limits of command 213.
@@ -63,7 +64,4 @@ private:
     std::map<int, int> m_silence;
     std::map<std::pair<int, int>, int> m_refuseItem;
     int m_state = 1;       // 0 out of service, 1 in service, 2 manual
-    int m_sample = 0;      // number of the last trend sample
-    int m_samplesSent = 0;
-    float m_trendPosition = 50.0f;
 };

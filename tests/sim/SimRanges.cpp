@@ -124,7 +124,10 @@ std::vector<Field> FieldsOf(int command, int systemType, int firmware)
     case 233: return {F(0.05, 20)};
     case 250: return {F(0, 3000), F(0, 3000)};
     case 251: return {F(0, 100), F(0, 100)};
+    // Probe type, constant (its range hangs on the type: see Hart()),
+    // calibration type.
     case 131: return {B(0, 3), AnyF(), B(0, 1)};
+    case 146: return {F(0, 100)}; // a move's target, percent
     case 144: return {F(0, 30000), F(10, 30000)};
     case 163: return {F(0, 65535), F(0, 65535)};
     case 137: return {B(1, 3), F(0, 8000), F(0, 8000), F(0, 8000), F(0, 8000), F(0, 8000), F(0, 8000)};
@@ -162,8 +165,17 @@ bool HighSpeed(int var, const QByteArray& values, int systemType)
 
 bool Hart(int command, const QByteArray& data, int systemType, int firmware, int& rc)
 {
+    std::vector<Field> fields = FieldsOf(command, systemType, firmware);
+    // The probe constant: 10 to 800 for a 20-4 mA or 4-20 mA probe (types 2
+    // and 3), 100 to 3000 for the others.
+    if (command == 131 && !data.isEmpty())
+        fields[1] = static_cast<quint8>(data[0]) >= 2 ? F(10, 800) : F(100, 3000);
+    // The trend's recording started with a move (1) carries its target;
+    // without one (0) the position is not looked at.
+    if (command == 159)
+        fields = {B(0, 1), !data.isEmpty() && static_cast<quint8>(data[0]) == 1 ? F(0, 100) : AnyF()};
     int at = 0;
-    for (const Field& f : FieldsOf(command, systemType, firmware)) {
+    for (const Field& f : fields) {
         const int size = f.kind == Field::Byte ? 1 : 4;
         if (at + size > data.size())
             return true; // the command's own check answers a short request
