@@ -52,8 +52,8 @@ void DiciPercheBloccato(FrmAdvanced* a)
 }
 
 // A box that no double click edits on this link and in this mode looks like
-// a value shown, not like a box to type in: the frame's own background
-// shows through it, as through the values shown beside it.
+// a value shown, not like a box to type in: the window's grey instead of an
+// entry box's white, its text as dark as that of the boxes beside it.
 void MostraCaselleSenzaEditore(FrmAdvanced* a)
 {
     const QPalette app = QApplication::palette();
@@ -63,7 +63,8 @@ void MostraCaselleSenzaEditore(FrmAdvanced* a)
         const bool editore = a->EditorePer(b).has_value();
         QPalette p = b->palette();
         for (const auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            p.setColor(g, QPalette::Base, editore ? app.color(g, QPalette::Base) : QColor(Qt::transparent));
+            p.setColor(g, QPalette::Base, app.color(editore ? g : QPalette::Disabled, editore ? QPalette::Base
+                                                                                             : QPalette::Window));
         b->setPalette(p);
     }
 }

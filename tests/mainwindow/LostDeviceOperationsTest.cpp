@@ -7,6 +7,7 @@
 #include "ModalSupport.h"
 #include "RecordNelFile.h"
 #include "SimCalibration.h"
+#include "SimConfig.h"
 #include "advanced/DevicePassword.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
@@ -567,6 +568,10 @@ TEST_F(OperazionePersa, ADeviceThatDoesNotTellItsTypeStaysLockedUntilItDoes)
 TEST_F(OperazionePersa, TheCurveEditorMarksACurveNoDeviceConfirmed)
 {
     FrmTable* t = FrmTable::instance();
+    // Devices that confirm each curve value written by sending it back, so
+    // that a send runs to its end.
+    LoadConfigVariables(sim);
+    preparaNuovo = [](SimActuator& d) { LoadConfigVariables(d); };
     const QString kTitolo = QStringLiteral("Customer Table");
     const QString kTitoloSegnato = QStringLiteral("Customer Table (not the device's curve)");
     const QString kDaFile =
@@ -679,16 +684,17 @@ TEST_F(OperazionePersa, TheCurveEditorMarksACurveNoDeviceConfirmed)
         SCOPED_TRACE(p.nome);
         segnoAllaScelta.clear();
         p.fai();
-        if (p.nuovoDispositivo)
-            EXPECT_EQ(segnoAllaScelta, p.segno) << "while the port was chosen";
+        if (p.nuovoDispositivo) {
+            EXPECT_EQ(segnoAllaScelta.toStdString(), p.segno.toStdString()) << "while the port was chosen";
+        }
         const VistaTabella v = Apri();
         // A device met on the port may be read by the program itself: then
         // the table shows its curve, unmarked.
         if (p.nuovoDispositivo && v.segno.isEmpty() && v.y5 == kDelDispositivo)
             continue;
-        EXPECT_EQ(v.segno, p.segno);
-        EXPECT_EQ(v.titolo, p.segno.isEmpty() ? kTitolo : kTitoloSegnato);
-        EXPECT_EQ(v.y5, p.y5);
+        EXPECT_EQ(v.segno.toStdString(), p.segno.toStdString());
+        EXPECT_EQ(v.titolo.toStdString(), (p.segno.isEmpty() ? kTitolo : kTitoloSegnato).toStdString());
+        EXPECT_EQ(v.y5.toStdString(), p.y5.toStdString());
     }
     EXPECT_EQ(fini, 0);
 }

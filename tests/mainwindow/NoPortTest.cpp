@@ -21,6 +21,7 @@
 #include "diagnostics/FrmStepResponse.h"
 #include "mainwindow/FrmSendPar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QTest>
 #include <QToolTip>
@@ -211,12 +212,12 @@ protected:
     }
 };
 
-// Whether a box looks like one to type in: the white of an entry box shows
-// at its right end, where no text is.
-bool SembraEditabile(QLineEdit* box)
+// The colour a box shows at its right end, where no text is: an entry box's
+// white, or the window's grey of a value shown or of a greyed box.
+QColor Sfondo(QLineEdit* box)
 {
     const QImage img = box->grab().toImage();
-    return img.pixelColor(img.width() - 4, img.height() / 2) == QColor(Qt::white);
+    return img.pixelColor(img.width() - 4, img.height() / 2);
 }
 
 TEST_P(ControlliSenzaDispositivo, ActOrAreGreyedWithTheirReasonOrSayTheOneWord)
@@ -272,6 +273,18 @@ TEST_P(ControlliSenzaDispositivo, ActOrAreGreyedWithTheirReasonOrSayTheOneWord)
     // buttons; a box no double click edits looks like a value shown and
     // a box that looks editable says the word.
     FrmAdvanced* adv = FrmAdvanced::instance();
+    // An editor that opened over the advanced window would be counted and
+    // closed.
+    int editori = 0;
+    // The advanced window stays open, modal, for the whole test.
+    UtenteModale editore(
+        [&](QWidget* d) {
+            if (auto* f = qobject_cast<FrmSendPar*>(d)) {
+                ++editori;
+                f->CmdAnnulla->click();
+            }
+        },
+        600000);
     m->CmdAdvanced->click();
     ASSERT_TRUE(adv->isVisible());
     adv->SSTab1->setCurrentIndex(1); // "Motor"
@@ -283,24 +296,24 @@ TEST_P(ControlliSenzaDispositivo, ActOrAreGreyedWithTheirReasonOrSayTheOneWord)
     EXPECT_EQ(riga->text(), bloccato);
     for (QLineEdit* box : {adv->TStep0N, adv->TStep0P}) {
         SCOPED_TRACE(box->objectName().isEmpty() ? "Step0N/P" : box->objectName().toStdString());
-        EXPECT_FALSE(SembraEditabile(box));
+        EXPECT_EQ(Sfondo(box), QApplication::palette().color(QPalette::Window)) << "looks like a value shown";
         MsgBoxTest::Clear();
-        UtenteModale editore(Risponde<FrmSendPar>([](FrmSendPar& d) { d.CmdAnnulla->click(); }));
+        editori = 0;
         QTest::mouseDClick(box, Qt::LeftButton);
         Pump(200);
-        EXPECT_TRUE(editore.Aperte.isEmpty());
+        EXPECT_EQ(editori, 0);
         EXPECT_TRUE(MsgBoxTest::Log().empty());
     }
     adv->SSTab1->setCurrentIndex(0); // "Probe"
     {
         // An editable box on both links: refused before its editor opens.
-        EXPECT_TRUE(SembraEditabile(adv->TProbeConst));
+        EXPECT_EQ(Sfondo(adv->TProbeConst), QApplication::palette().color(QPalette::Active, QPalette::Base));
         MsgBoxTest::Clear();
-        UtenteModale editore(Risponde<FrmSendPar>([](FrmSendPar& d) { d.CmdAnnulla->click(); }));
+        editori = 0;
         QTest::mouseDClick(adv->TProbeConst, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000));
         EXPECT_EQ(Messages(), QStringList{parola});
-        EXPECT_TRUE(editore.Aperte.isEmpty()) << "the editor opened";
+        EXPECT_EQ(editori, 0) << "the editor opened";
     }
     adv->CmdChiudi->click();
 
