@@ -212,6 +212,11 @@ void FrmAdvanced::ApriEditore(QWidget* box)
     if (!e)
         return;
     frmMain* m = frmMain::instance();
+    // Refused before the dialog opens, with the one word: with no device,
+    // or a silent one, the value could not be sent (a parameter file shown
+    // on the high-speed link takes it without one).
+    if (m->ModificaSenzaDispositivo())
+        return;
     if (General::MCom == 1 && !e->letturaHart.isEmpty()) {
         // The write carries the whole block: the device's values first.
         const int cmd = e->letturaHart.constFirst();
@@ -264,6 +269,10 @@ void FrmAdvanced::ApriEditore(QWidget* box)
 
 void FrmAdvanced::TPassword_DblClick()
 {
+    // As the other boxes: refused before the dialog opens when the new
+    // password could not be sent.
+    if (frmMain::instance()->ModificaSenzaDispositivo())
+        return;
     FrmSendPwd::Apri();
     // A parameter set loaded from a file is edited without a device: the
     // box keeps what the user left in the dialog.

@@ -8,6 +8,7 @@
 #include "device/Options.h"
 #include "mainwindow/frmMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 
@@ -30,11 +31,51 @@ bool Inattivo()
     return frmMain::instance()->Stato == 256;
 }
 
+// Says in the window why its settings and calibrations are greyed (no
+// device, a silent one, its service state), as the main window's locking
+// says it; nothing while they may be changed.
+void DiciPercheBloccato(FrmAdvanced* a)
+{
+    auto* etichetta = a->findChild<QLabel*>(QStringLiteral("LbBloccato"));
+    if (!etichetta)
+        return;
+    frmMain* m = frmMain::instance();
+    const bool inServizio = m->CmbStatoServ && m->CmbStatoServ->currentIndex() == 1;
+    if (!inServizio && !m->StatoServizioDaLeggere()) {
+        etichetta->clear();
+        return;
+    }
+    // With no device the way to one; otherwise the main window's warning.
+    etichetta->setText(!m->DispositivoPresente() && General::OrigineDati != 2
+                           ? QStringLiteral("Locked: ") + m->MotivoSenzaDispositivo()
+                           : m->LbWarning->text());
+}
+
+// A box that no double click edits on this link and in this mode looks like
+// a value shown, not like a box to type in: the window's grey instead of an
+// entry box's white, its text as dark as that of the boxes beside it.
+void MostraCaselleSenzaEditore(FrmAdvanced* a)
+{
+    const QPalette app = QApplication::palette();
+    for (QLineEdit* b : a->findChildren<QLineEdit*>()) {
+        if (!b->isReadOnly() || b == a->TPassword)
+            continue;
+        const bool editore = a->EditorePer(b).has_value();
+        QPalette p = b->palette();
+        for (const auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(g, QPalette::Base, app.color(editore ? g : QPalette::Disabled, editore ? QPalette::Base
+                                                                                             : QPalette::Window));
+        b->setPalette(p);
+    }
+}
+
 } // namespace
 
 void FrmAdvanced::Apri()
 {
     setWindowTitle(DidascaliaAvanzata());
+    MostraCaselleSenzaEditore(this);
+    DiciPercheBloccato(this);
     bAdvancedRefreshCompleto = true;
     // Over HART nothing is read by a timer: the enabling of the shown tab is
     // applied at once, so that it matches the boxes from the first look.
@@ -259,6 +300,7 @@ void FrmAdvanced::AbilitazioneControlli()
     for (QLineEdit* b : TCaliPress)
         b->setEnabled(on);
     CmdStartStop->setEnabled(on && frmMain::instance()->OrigineOK());
+    DiciPercheBloccato(this);
 }
 
 void FrmAdvanced::ClearFormData()

@@ -32,6 +32,18 @@ int NumeroEV(const QString& text)
     }
 }
 
+// Why the settings may not be changed: no device (and how to get one), no
+// login, or the device's service state as the main window says it.
+QString PercheSoloLettura()
+{
+    frmMain* m = frmMain::instance();
+    if (!m->DispositivoPresente() && General::OrigineDati != 2)
+        return QStringLiteral("Locked: ") + m->MotivoSenzaDispositivo();
+    if (frmMain::PasswordLevel() < 1)
+        return QStringLiteral("Locked: log in (Password > Login) to change these settings.");
+    return m->LbWarning->text();
+}
+
 } // namespace
 
 FrmEVCfg* FrmEVCfg::instance()
@@ -134,8 +146,13 @@ void FrmEVCfg::CreaControlli()
     CmdInvia->setAutoDefault(false);
     connect(CmdInvia, &QPushButton::clicked, this, &FrmEVCfg::CmdInvia_Click);
     connect(CmdAnnulla, &QPushButton::clicked, this, &FrmEVCfg::CmdAnnulla_Click);
+    // Why a window that shows the settings lets nothing be changed, beside
+    // the buttons (Form_Activate fills it).
+    auto* perche = new QLabel(this);
+    perche->setObjectName(QStringLiteral("LbBloccato"));
+    perche->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(perche, 1);
     buttons->addWidget(CmdInvia);
     buttons->addWidget(CmdAnnulla);
 
@@ -161,6 +178,8 @@ void FrmEVCfg::Form_Activate()
     Data2Form();
     CmdInvia->setVisible(ReadWrite);
     TxtEvNumber->setEnabled(ReadWrite);
+    if (auto* perche = findChild<QLabel*>(QStringLiteral("LbBloccato")))
+        perche->setText(ReadWrite ? QString() : PercheSoloLettura());
     const bool spool = frmMain::PasswordLevel() > 1;
     LbSpool->setVisible(spool);
     for (QComboBox* c : CmbSsdSpool) {
@@ -187,7 +206,14 @@ void FrmEVCfg::Data2Form()
         CkSd1[i]->setEnabled(open1);
         CkSd2[i]->setEnabled(n == 0 || (n >= i && n >= 2));
         CkSd3[i]->setEnabled(n == 0 || (n >= i && n >= 3));
+        CkTM[i]->setEnabled(true); // the count does not close the test-mode row
     }
+    // A window shown that lets nothing be changed greys its boxes (its line
+    // says why) instead of taking clicks it would undo.
+    if (!ReadWrite && isVisible())
+        for (const auto* riga : {&CkRun, &CkSd1, &CkSd2, &CkSd3, &CkTM})
+            for (int i = 1; i <= 3; ++i)
+                (*riga)[i]->setEnabled(false);
     for (int k = 0; k < 3; ++k)
         ImpostaListIndex(CmbSsdSpool[k], static_cast<int16_t>((General::OpzSSDSpool >> (2 * k)) & 3));
     InCaricamento = false;

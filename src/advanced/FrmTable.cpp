@@ -1,6 +1,7 @@
 // The curve editor's window: controls, drawing, mouse and typing.
 #include "advanced/FrmTable.h"
 #include "common/Conversions.h"
+#include "common/DispositivoPerso.h"
 #include "common/General.h"
 #include "device/DisplayFormat.h"
 #include "mainwindow/frmMain.h"
@@ -56,6 +57,13 @@ FrmTable::FrmTable(QWidget* parent)
     m_logoX.SetDrawingObject(PicAsseX);
     m_logoX.SetCaption(QStringLiteral("     Signal Position (%)"));
     m_logoX.SetDirHor();
+    // The curve of a device that went (its port lost, or it stopped
+    // answering) is not the curve of the device met next.
+    DispositivoPerso::Registra(this, [this](int) {
+        SegnaNonConfermata(NonConfermata::DispositivoAndato, false);
+        return QString();
+    });
+    MostraConferma();
 }
 
 void FrmTable::CreaControlli()
@@ -122,6 +130,10 @@ void FrmTable::CreaControlli()
         griglia->addWidget(TY[i], 2, i + 1);
         connect(TX[i], &QLineEdit::editingFinished, this, [this, i] { TX_LostFocus(i); });
         connect(TY[i], &QLineEdit::editingFinished, this, [this, i] { TY_LostFocus(i); });
+        // Typed by the user: the device does not hold it until it is sent.
+        for (QLineEdit* box : {TX[i], TY[i]})
+            connect(box, &QLineEdit::textEdited, this,
+                    [this] { SegnaNonConfermata(NonConfermata::Modificata, false); });
     }
     // The ends of the signal range are fixed.
     TX[0]->setReadOnly(true);
@@ -131,14 +143,22 @@ void FrmTable::CreaControlli()
     LbDialog->setMinimumWidth(300);
     // Why the curve is locked takes two lines.
     LbDialog->setWordWrap(true);
+    LbNonConfermata = new QLabel(this);
+    LbNonConfermata->setWordWrap(true);
+    QPalette rosso = LbNonConfermata->palette();
+    rosso.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    LbNonConfermata->setPalette(rosso);
     CmdInvia = new QPushButton(QStringLiteral("Send"), this);
     CmdEsc = new QPushButton(QStringLiteral("Close"), this);
     CmdInvia->setAutoDefault(false);
     CmdEsc->setAutoDefault(false);
     connect(CmdInvia, &QPushButton::clicked, this, frmMain::SoloConDispositivo([this] { CmdInvia_Click(); }));
     connect(CmdEsc, &QPushButton::clicked, this, &QDialog::hide);
+    auto* stato = new QVBoxLayout;
+    stato->addWidget(LbDialog);
+    stato->addWidget(LbNonConfermata);
     auto* comandi = new QHBoxLayout;
-    comandi->addWidget(LbDialog, 1);
+    comandi->addLayout(stato, 1);
     comandi->addWidget(CmdInvia);
     comandi->addWidget(CmdEsc);
 
@@ -177,6 +197,57 @@ void FrmTable::DiciSenzaDispositivo()
         return;
     m_motivoMostrato = QStringLiteral("Locked: ") + m->MotivoSenzaDispositivo();
     LbDialog->setText(m_motivoMostrato);
+}
+
+// ---- Whether the curve shown is the device's ----
+
+void FrmTable::SegnaNonConfermata(NonConfermata causa, bool sempre)
+{
+    if (!sempre && m_nonConfermata != NonConfermata::Nessuna)
+        return;
+    m_nonConfermata = causa;
+    // The device confirms it afresh: every value told again.
+    m_letti.reset();
+    MostraConferma();
+}
+
+void FrmTable::Conferma()
+{
+    m_nonConfermata = NonConfermata::Nessuna;
+    m_letti.reset();
+    MostraConferma();
+}
+
+void FrmTable::MostraConferma()
+{
+    QString perche;
+    switch (m_nonConfermata) {
+    case NonConfermata::Nessuna: break;
+    case NonConfermata::MaiLetta:
+        perche = QStringLiteral("Not the device's curve: it was not read from the device. Device > Download reads it.");
+        break;
+    case NonConfermata::DaFile:
+        perche = QStringLiteral("Not the device's curve: it comes from a file. Send writes it to the device.");
+        break;
+    case NonConfermata::Modificata:
+        perche = QStringLiteral("Not the device's curve: it holds changes not sent. Send writes them to the device.");
+        break;
+    case NonConfermata::InvioInCorso:
+        perche = QStringLiteral("Not the device's curve until its send ends.");
+        break;
+    case NonConfermata::InvioInterrotto:
+        perche = QStringLiteral("Not the device's curve: its send did not end, and the device may hold part of it. "
+                                "Send it again, or read the device's curve (Device > Download).");
+        break;
+    case NonConfermata::DispositivoAndato:
+        perche = QStringLiteral("Not the device's curve: it was read from a device that went. Read the device on "
+                                "the port (Device > Download), or send this curve to it.");
+        break;
+    }
+    LbNonConfermata->setText(perche);
+    LbNonConfermata->setVisible(!perche.isEmpty());
+    setWindowTitle(perche.isEmpty() ? QStringLiteral("Customer Table")
+                                    : QStringLiteral("Customer Table (not the device's curve)"));
 }
 
 Curva FrmTable::Punti() const
@@ -398,6 +469,10 @@ void FrmTable::MuoviMouse(double x, double y, Qt::MouseButtons buttons)
         y = CurveGeometry::LimitaY(c, PuntoSelezionato, y);
         TX[PuntoSelezionato]->setText(Fixed(x, 2));
         TY[PuntoSelezionato]->setText(Fixed(y, 2));
+        const Curva dopo = Punti();
+        const size_t p = static_cast<size_t>(PuntoSelezionato);
+        if (dopo.x[p] != c.x[p] || dopo.y[p] != c.y[p])
+            SegnaNonConfermata(NonConfermata::Modificata, false);
         DisegnaTabella();
     }
     LbX->setText(QLatin1Char('X') + Fixed(x, 2));
@@ -427,10 +502,12 @@ void FrmTable::GeneraRetta(int& first, int& last)
     // Equal points leave the marks for another try.
     if (f == l)
         return;
-    if (fatto)
+    if (fatto && l > f + 1) {
         for (int i = f + 1; i < l; ++i) {
             TX[i]->setText(DisplayFormat::Plain(c.x[i]));
             TY[i]->setText(DisplayFormat::Plain(c.y[i]));
         }
+        SegnaNonConfermata(NonConfermata::Modificata, false);
+    }
     PuntoRetta1 = PuntoRetta2 = -1;
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <bitset>
 #include <optional>
 
 class QAction;
@@ -36,6 +37,9 @@ public:
     QLabel* LbX = nullptr;
     QLabel* LbY = nullptr;
     QLabel* LbDialog = nullptr;
+    // Says that the curve shown is not the device's, and why; hidden when
+    // the device holds what the boxes show.
+    QLabel* LbNonConfermata = nullptr;
     QPushButton* CmdInvia = nullptr; // "Send"
     QPushButton* CmdEsc = nullptr;   // "Close"
     QMenu* MnuFile = nullptr;
@@ -66,8 +70,27 @@ public:
     // Device index 0..8: X of points 1..9; 9..19: Y of points 0..10; any
     // other index 0 (20 is the end marker).
     float GetValPunto(int index) const;
-    // Shows a device value ("0.00") at its index, then redraws.
+    // Shows a value ("0.00") at its index, then redraws. A value that does
+    // not come from the device (a parameter file, a snapshot) makes the
+    // curve shown one that no device confirmed.
     void SetValPunto(int index, float value);
+    // A value the device told (its read-back, or its answer to a value
+    // read): shown as SetValPunto shows it. Once the device has told every
+    // value of the curve, the curve shown is the device's.
+    void ValoreLetto(int index, float value);
+
+    // Why the curve shown may not be the one the device holds; Nessuna once
+    // the device confirmed it (its whole curve read, or a send ended).
+    enum class NonConfermata {
+        Nessuna,
+        MaiLetta,          // not read from any device yet
+        DaFile,            // loaded from a file
+        Modificata,        // changed by the user and not sent
+        InvioInCorso,      // being sent
+        InvioInterrotto,   // a send that did not end
+        DispositivoAndato, // read from a device that went
+    };
+    NonConfermata CurvaNonConfermata() const { return m_nonConfermata; }
     // Sends the value of index 0..20. Over HART the result is the request's
     // success. On the high-speed link the reply of each value sends the next;
     // index 21 is the acknowledgement of the last one: "OK" and the end of
@@ -119,6 +142,14 @@ private:
     void DisegnaLimiti(QPainter& p, const QSize& px);
     void DipingiAssi();
     QString ScegliFile(bool save, const QString& filter);
+    void MostraValore(int index, float value);
+    // The curve shown is no longer (or not yet) the device's: said in the
+    // caption and in its line until the device confirms a curve. `sempre`:
+    // also over another cause already shown (a change of the user's does
+    // not hide that the curve came from a file).
+    void SegnaNonConfermata(NonConfermata causa, bool sempre = true);
+    void Conferma();
+    void MostraConferma();
 
     int m_inviato = -1; // high-speed link: the index whose reply the send waits for
     bool m_invioPerso = false; // the running send was ended by a lost device
@@ -126,6 +157,8 @@ private:
     QString InvioPerso();
     QString m_motivoMostrato; // the why the status line shows, empty when none
     bool m_esitoPerdita = false; // the status line says how the loss ended a send
+    NonConfermata m_nonConfermata = NonConfermata::MaiLetta;
+    std::bitset<20> m_letti; // the device values told since the curve stopped being the device's
     cLogo m_logoY;
     cLogo m_logoX;
 };

@@ -134,6 +134,7 @@ void FrmTable::CaricaCurvaWX(const QString& path)
         TY[i]->setText(TestoSingle(ValSingle(punti[i].second)));
     }
     General::AggiornamentoInCorso = false;
+    SegnaNonConfermata(NonConfermata::DaFile);
 }
 
 void FrmTable::CaricaCurvaTeorica(const QString& path)

@@ -28,6 +28,24 @@ float FrmTable::GetValPunto(int index) const
 
 void FrmTable::SetValPunto(int index, float value)
 {
+    MostraValore(index, value);
+    if (index >= 0 && index <= 19)
+        SegnaNonConfermata(NonConfermata::DaFile);
+}
+
+void FrmTable::ValoreLetto(int index, float value)
+{
+    MostraValore(index, value);
+    // What a send's own values bring back is judged by the send's end.
+    if (index < 0 || index > 19 || frmMain::instance()->SendingTable)
+        return;
+    m_letti.set(static_cast<size_t>(index));
+    if (m_letti.all() && m_nonConfermata != NonConfermata::Nessuna)
+        Conferma();
+}
+
+void FrmTable::MostraValore(int index, float value)
+{
     const QString text = DisplayFormat::Fixed(value, 2);
     if (index >= 0 && index <= 8)
         TX[index + 1]->setText(text);
@@ -66,6 +84,7 @@ void FrmTable::CmdInvia_Click()
     m_invioPerso = false;
     m->IniziaOperazione(2, this, [this](int) { return InvioPerso(); });
     LbDialog->setText(QStringLiteral("Sending..."));
+    SegnaNonConfermata(NonConfermata::InvioInCorso);
     if (General::MCom != 1) {
         InviaValore(0);
         return;
@@ -80,12 +99,17 @@ void FrmTable::CmdInvia_Click()
     }
     if (m_invioPerso)
         return; // the window says so already, and the operation has ended
-    if (scritti == kUltimoIndice + 1)
+    if (scritti == kUltimoIndice + 1) {
         LbDialog->setText(QStringLiteral("OK"));
-    else if (scritti == 0)
-        LbDialog->setText(QStringLiteral("KO - no value written"));
-    else
-        LbDialog->setText(QStringLiteral("KO - values 1 to %1 of %2 written").arg(scritti).arg(kUltimoIndice + 1));
+        Conferma();
+    } else {
+        if (scritti == 0)
+            LbDialog->setText(QStringLiteral("KO - no value written"));
+        else
+            LbDialog->setText(
+                QStringLiteral("KO - values 1 to %1 of %2 written").arg(scritti).arg(kUltimoIndice + 1));
+        SegnaNonConfermata(NonConfermata::InvioInterrotto);
+    }
     m->FineOperazione(2);
 }
 
@@ -97,6 +121,7 @@ QString FrmTable::InvioPerso()
     m_invioPerso = true;
     m_esitoPerdita = true;
     LbDialog->setText(QStringLiteral("KO - ") + DispositivoPerso::Motivo());
+    SegnaNonConfermata(NonConfermata::InvioInterrotto);
     return QStringLiteral("The curve send stopped: %1.\nThe device may hold part of the curve: send it again "
                           "(Customer Table > Send) %2.")
         .arg(DispositivoPerso::Motivo(), DispositivoPerso::QuandoDiNuovo());
@@ -114,6 +139,7 @@ bool FrmTable::InviaValore(int index)
         // The reply of the end marker: the device holds the whole curve.
         LbDialog->setText(QStringLiteral("OK"));
         m->FineOperazione(2);
+        Conferma();
         return false;
     }
     if (General::MCom == 1)

@@ -110,7 +110,7 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool&)
     // Characterization curve values 121 to 141.
     if (n >= 121 && n <= 141) {
         const int k = n - 121;
-        FrmTable::instance()->SetValPunto(k, static_cast<float>(r.field(1) / 100.0));
+        FrmTable::instance()->ValoreLetto(k, static_cast<float>(r.field(1) / 100.0));
         Progresso(98);
         if (m->SendingTable)
             FrmTable::instance()->InviaValore(k + 1);

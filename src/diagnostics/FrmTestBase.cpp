@@ -14,10 +14,42 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QStyle>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Test;
+
+namespace {
+
+// The label over a disabled Start says why at a click ("Click to know why
+// is disabled"), not only when the pointer rests on it: its tool tip is
+// shown at once where it was clicked.
+class PercheAlClic : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w)
+            return QObject::eventFilter(watched, event);
+        // Shown as the button comes up: a tool tip hides at every press and
+        // release of a mouse button.
+        if (event->type() == QEvent::MouseButtonPress)
+            return true;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* clic = static_cast<QMouseEvent*>(event);
+            QToolTip::showText(clic->globalPosition().toPoint(), w->toolTip(), w);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 FrmTestBase::FrmTestBase(const QString& caption, QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -138,6 +170,7 @@ void FrmTestBase::CreaScheletro(const QString& testoEsci)
     CmdEsc = bottone(QStyle::SP_DialogCloseButton, testoEsci);
     CmdStartLabel = new QLabel(CmdStart);
     CmdStartLabel->setToolTip(QStringLiteral("Click to know why is disabled"));
+    CmdStartLabel->installEventFilter(new PercheAlClic(CmdStartLabel));
     ListEvents = new QListWidget(this);
     ListEvents->setMaximumHeight(90);
     for (QPushButton* b : {CmdLoad, CmdSave, CmdSaveReport, CmdEdit, CmdGraph, CmdStart, CmdReset})

@@ -386,7 +386,7 @@ bool clsPacket::DecodificaConfigurazione(int cmd)
     case 226: {
         const int p = d[2];
         if (p >= 1 && p <= 21)
-            FrmTable::instance()->SetValPunto(p - 1, f(3));
+            FrmTable::instance()->ValoreLetto(p - 1, f(3));
         break;
     }
     case 227:

@@ -1,3 +1,4 @@
+#include "advanced/FrmAdvanced.h"
 #include "advanced/FrmTable.h"
 #include "mainwindow/frmMain.h"
 #include "common/General.h"
@@ -119,9 +120,12 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     m_portaPersa = aperta ? -1 : persa;
     m_portaPersaMaiAperta = maiAperta;
     m_comPortError = false;
-    // The curve editor, greyed by the device's going, says why.
-    if (!aperta)
+    // The curve editor and the advanced window, greyed by the device's
+    // going, say why.
+    if (!aperta) {
         FrmTable::instance()->DiciSenzaDispositivo();
+        FrmAdvanced::instance()->AbilitazioneControlli();
+    }
     if (maiAperta && fermati.isEmpty() && aperta)
         return true; // the frame due goes to the port chosen
     // Whatever queued while the box was open was for no device.

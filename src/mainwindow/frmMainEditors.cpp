@@ -33,8 +33,10 @@ void frmMain::EditaParametro(QLineEdit* box)
     auto e = EditorTable::Per(box);
     if (!e || (e->soloAltaVelocita && General::MCom == 1))
         return;
-    // Refused before the dialog opens: the value could not be sent.
-    if (RegistrazioneBloccaModifiche())
+    // Refused before the dialog opens: the value could not be sent. So with
+    // no device, or a silent one, with the one word (a parameter file shown
+    // on the high-speed link takes the value without one).
+    if (RegistrazioneBloccaModifiche() || ModificaSenzaDispositivo())
         return;
     if (General::MCom == 1) {
         // A HART write carries its whole group, taken from the boxes: the

@@ -236,9 +236,18 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
 
 void frmMain::CmdPoll_Click()
 {
-    // With no port no device can answer: the addresses shown stay.
-    if (!m_Packet || SenzaDispositivo())
+    if (!m_Packet)
         return;
+    if (!PortaAperta() && m_portaPersa != -1) {
+        // The port lost, or the start's that could not be opened, is
+        // offered as by Device > Download: polling is how a device is
+        // looked for. None chosen: the addresses shown stay.
+        if (!PortaPerOperazione(QStringLiteral("Device Polling")))
+            return;
+    } else if (SenzaDispositivo()) {
+        // With no port no device can answer: the addresses shown stay.
+        return;
+    }
     clsPacket& pk = *m_Packet;
     bool answered = false;
     {

@@ -176,15 +176,25 @@ void frmMain::InizializzaSeriale()
             m_Packet->SetPortHandle(General::StatoPorta);
         m_collegamentoAvuto = m_collegamentoAvuto || General::StatoPorta == 0;
         if (SerialWrapper::PortaHartFallita) {
+            const int morta = General::PortCom;
             SerialWrapper::ChiudiPorta();
             // Said once, with the port and its device; then the engineer
             // may pick another port. Without one the program runs on with
             // no device and asks it nothing.
             MsgBoxAPI(QStringLiteral("Error on port characteristics setting (%1)\n\n%2.")
-                          .arg(General::PortCom)
-                          .arg(SerialWrapper::PortaNonAperta(General::PortCom)),
+                          .arg(morta)
+                          .arg(SerialWrapper::PortaNonAperta(morta)),
                       kMsgCritical, General::TitoloApplicazione);
+            const int scelte = m_scelteDiPorta;
             ScegliAltraPorta();
+            // NOPORT chosen for it: as on the high-speed link, the port that
+            // could not be opened is offered again by whatever needs a port
+            // (a device may be plugged in there meanwhile). A port chosen
+            // that failed in turn has already been kept as the one to offer.
+            if (m_scelteDiPorta != scelte && General::PortCom == -1 && m_portaPersa == -1) {
+                m_portaPersa = morta;
+                m_portaPersaMaiAperta = true;
+            }
         }
     }
 }

@@ -2,10 +2,12 @@
 // rows (caption, limits, factor, variable, HART block and read-first), the
 // checks of the dialog and the request texts it sends.
 #include "AdvancedFixture.h"
+#include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "advanced/FrmSendPwd.h"
 #include "mainwindow/FrmSendPar.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -37,6 +39,58 @@ protected:
 
     bool opened = false;
 };
+
+// The advanced window opened by the engineer with a device out of
+// service: every parameter box that looks like one to type in opens its
+// editor at a double click, and every one that no double click edits
+// (Step0N and Step0P among them) looks like a value shown.
+TEST_F(ParameterEditors, EveryBoxThatLooksEditableOpensItsEditorAndNoOtherLooksSo)
+{
+    ASSERT_TRUE(Accedi(2));
+    int aperti = 0;
+    // The advanced window stays open, modal, for the whole test.
+    UtenteModale utente(
+        [&](QWidget* d) {
+            if (auto* f = qobject_cast<FrmSendPar*>(d)) {
+                ++aperti;
+                f->CmdAnnulla->click();
+            }
+        },
+        600000);
+    w->CmdAdvanced->click();
+    ASSERT_TRUE(adv->isVisible());
+    const QColor bianco = QApplication::palette().color(QPalette::Active, QPalette::Base);
+    const QColor grigio = QApplication::palette().color(QPalette::Window);
+    // The colour at a box's right end, where no text is.
+    const auto sfondo = [](QLineEdit* b) {
+        const QImage img = b->grab().toImage();
+        return img.pixelColor(img.width() - 4, img.height() / 2);
+    };
+    QList<QLineEdit*> controllate;
+    for (int tab = 0; tab < adv->SSTab1->count(); ++tab) {
+        if (!adv->SSTab1->isTabVisible(tab))
+            continue;
+        adv->SSTab1->setCurrentIndex(tab);
+        const QList<QLineEdit*> caselle = adv->SSTab1->widget(tab)->findChildren<QLineEdit*>();
+        for (int k = 0; k < caselle.size(); ++k) {
+            QLineEdit* b = caselle[k];
+            if (!b->isReadOnly() || !b->isVisible() || !b->isEnabled() || b == adv->TPassword)
+                continue;
+            SCOPED_TRACE(adv->SSTab1->tabText(tab).toStdString() + ", box " + std::to_string(k));
+            const int prima = aperti;
+            QTest::mouseDClick(b, Qt::LeftButton);
+            EXPECT_EQ(sfondo(b), aperti > prima ? bianco : grigio);
+            controllate << b;
+        }
+    }
+    adv->CmdChiudi->click();
+    EXPECT_TRUE(controllate.contains(adv->TStep0N) && controllate.contains(adv->TStep0P) &&
+                controllate.contains(adv->TStep0));
+    EXPECT_EQ(sfondo(adv->TStep0), bianco);
+    EXPECT_GT(aperti, 10) << "editors opened";
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+    frmLogin::instance()->Reset();
+}
 
 TEST_F(ParameterEditors, RowsCarryTheirCaptionLimitsFactorAndHartBlock)
 {

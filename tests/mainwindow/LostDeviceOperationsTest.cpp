@@ -7,6 +7,7 @@
 #include "ModalSupport.h"
 #include "RecordNelFile.h"
 #include "SimCalibration.h"
+#include "SimConfig.h"
 #include "advanced/DevicePassword.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
@@ -583,6 +584,144 @@ TEST_F(OperazionePersa, ADeviceThatTellsNoTypeIsTakenAsTheProgramsAndReadAsAtThe
                         testi[1].endsWith(QStringLiteral("\nVariable 153")))
                 << testi[1].toStdString();
         }
+    }
+    EXPECT_EQ(fini, 0);
+}
+
+// The curve editor says when the curve it shows is not the one the device
+// holds: loaded from a file, changed and not sent, read from a device that
+// went, its send cut by the lost port. Reading the device's curve (Device >
+// Download) or a send that ends takes the mark away.
+TEST_F(OperazionePersa, TheCurveEditorMarksACurveNoDeviceConfirmed)
+{
+    FrmTable* t = FrmTable::instance();
+    // Devices that confirm each curve value written by sending it back, so
+    // that a send runs to its end.
+    LoadConfigVariables(sim);
+    preparaNuovo = [](SimActuator& d) { LoadConfigVariables(d); };
+    const QString kTitolo = QStringLiteral("Customer Table");
+    const QString kTitoloSegnato = QStringLiteral("Customer Table (not the device's curve)");
+    const QString kDaFile =
+        QStringLiteral("Not the device's curve: it comes from a file. Send writes it to the device.");
+    const QString kCambiata =
+        QStringLiteral("Not the device's curve: it holds changes not sent. Send writes them to the device.");
+    const QString kAndato = QStringLiteral("Not the device's curve: it was read from a device that went. Read the "
+                                           "device on the port (Device > Download), or send this curve to it.");
+    const QString kInterrotto = QStringLiteral("Not the device's curve: its send did not end, and the device may "
+                                               "hold part of it. Send it again, or read the device's curve (Device > "
+                                               "Download).");
+    const QString kDelDispositivo = QStringLiteral("50.00"); // Y of point 5 on every device here
+
+    // What the engineer reads in the table, opened from the main window.
+    struct VistaTabella {
+        QString titolo;
+        QString segno; // the line that says why, empty while hidden
+        QString y5;    // the Y of point 5
+    };
+    const auto Segno = [t] { return t->LbNonConfermata->isVisibleTo(t) ? t->LbNonConfermata->text() : QString(); };
+    const auto Apri = [&] {
+        VistaTabella v;
+        nellaFinestra = [&](QWidget* d) {
+            auto* f = qobject_cast<FrmTable*>(d);
+            if (!f)
+                return false;
+            v = {f->windowTitle(), Segno(), f->TY[5]->text()};
+            f->CmdEsc->click();
+            return true;
+        };
+        w->CmdTable->click();
+        EXPECT_TRUE(WaitFor([&] { return !v.titolo.isEmpty(); }, 10000)) << "the table did not open";
+        nellaFinestra = nullptr;
+        return v;
+    };
+    // The engineer types a Y for point 5 and leaves the box with Enter.
+    const auto Scrivi = [&](const char* testo) {
+        t->show();
+        t->TY[5]->selectAll();
+        QTest::keyClicks(t->TY[5], QString::fromLatin1(testo));
+        QTest::keyClick(t->TY[5], Qt::Key_Return);
+    };
+    // The device on the port goes; a new one is chosen on the same port.
+    // What the table said while the engineer chose is kept.
+    QString segnoAllaScelta;
+    const auto Perdi = [&] {
+        SimActuator& perso = nuovi.empty() ? sim : *nuovi.back();
+        const size_t prima = nuovi.size();
+        annulla = false;
+        nellaFinestra = [&](QWidget* d) {
+            if (qobject_cast<FrmSelezione*>(d))
+                segnoAllaScelta = Segno();
+            return false;
+        };
+        perso.stop();
+        ASSERT_TRUE(WaitFor([&] { return nuovi.size() > prima; }, 60000)) << Testi().join(" | ").toStdString();
+        nellaFinestra = nullptr;
+    };
+
+    QFile file(dir.filePath(QStringLiteral("curva.tbl")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i <= 10; ++i)
+        file.write(i == 5 ? "50 52.5\r\n" : QByteArray::number(i * 10) + " " + QByteArray::number(i * 10) + "\r\n");
+    file.close();
+
+    struct Passo {
+        const char* nome;
+        std::function<void()> fai;
+        QString segno;          // what the table says afterwards, empty nothing
+        QString y5;             // and the Y of point 5 it shows
+        bool nuovoDispositivo;  // a new device was met: the mark is checked as the port was chosen
+    };
+    const Passo passi[] = {
+        {"read whole at the start", [] {}, QString(), kDelDispositivo, false},
+        {"a curve loaded from a file",
+         [&] {
+             percorso = file.fileName();
+             t->show();
+             t->MnuLoad->trigger();
+             t->hide();
+         },
+         kDaFile, QStringLiteral("52.5"), false},
+        {"the device's curve read", [&] { Scarica(); }, QString(), kDelDispositivo, false},
+        {"a point changed", [&] { Scrivi("45"); t->hide(); }, kCambiata, QStringLiteral("45.00"), false},
+        {"the curve sent",
+         [&] {
+             t->show();
+             t->CmdInvia->click();
+             EXPECT_TRUE(WaitFor([&] { return t->LbDialog->text() == QStringLiteral("OK"); }, 30000))
+                 << t->LbDialog->text().toStdString();
+             t->hide();
+         },
+         QString(), QStringLiteral("45.00"), false},
+        {"the device lost, a new device chosen", [&] { Perdi(); }, kAndato, QStringLiteral("45.00"), true},
+        {"the new device's curve read", [&] { Scarica(); }, QString(), kDelDispositivo, false},
+        {"a point changed and its send cut by the lost port, a new device chosen",
+         [&] {
+             Scrivi("55");
+             SimActuator& perso = nuovi.empty() ? sim : *nuovi.back();
+             perso.setSilent(121, true); // the send holds on its first value
+             t->CmdInvia->click();
+             ASSERT_TRUE(WaitFor([&] { return w->SendingTable && Inviato(perso, {"00791"}); }, 30000));
+             t->hide();
+             Perdi();
+         },
+         kInterrotto, QStringLiteral("55.00"), true},
+        {"the new device's curve read", [&] { Scarica(); }, QString(), kDelDispositivo, false},
+    };
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.nome);
+        segnoAllaScelta.clear();
+        p.fai();
+        if (p.nuovoDispositivo) {
+            EXPECT_EQ(segnoAllaScelta.toStdString(), p.segno.toStdString()) << "while the port was chosen";
+        }
+        const VistaTabella v = Apri();
+        // A device met on the port may be read by the program itself: then
+        // the table shows its curve, unmarked.
+        if (p.nuovoDispositivo && v.segno.isEmpty() && v.y5 == kDelDispositivo)
+            continue;
+        EXPECT_EQ(v.segno.toStdString(), p.segno.toStdString());
+        EXPECT_EQ(v.titolo.toStdString(), (p.segno.isEmpty() ? kTitolo : kTitoloSegnato).toStdString());
+        EXPECT_EQ(v.y5.toStdString(), p.y5.toStdString());
     }
     EXPECT_EQ(fini, 0);
 }

@@ -741,9 +741,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The port lost and NOPORT chosen, the modem plugged in again but not
 // chosen: each HART command the user gives says, in one box, that nothing
-// was sent and how to get a device; nothing reaches the modem's line, and
-// the addresses shown stay (Poll Device does not say that no device was
-// found, nor empty the long address).
+// was sent and how to get a device; Poll Device, which looks for a device,
+// offers the lost port instead, as Device > Download does. Nothing reaches
+// the modem's line while no port is chosen, and the addresses shown stay
+// (Poll Device does not say that no device was found, nor empty the long
+// address).
 TEST_F(LostHartDevice, CommandsWithNoPortSayThereIsNoDeviceAndSendNothing)
 {
     SimActuator sim(63, 1);
@@ -764,23 +766,37 @@ TEST_F(LostHartDevice, CommandsWithNoPortSayThereIsNoDeviceAndSendNothing)
     struct Comando {
         const char* nome;
         QPushButton* pulsante;
+        bool sceltaPorta; // the lost port is offered instead of a word
     };
     const Comando comandi[] = {
-        {"Poll Device", m->CmdPoll},
-        {"Refresh", m->CmdRefresh2},
-        {"advanced Refresh", adv->CmdRefresh2},
-        {"advanced Set Default", adv->CmdSetDefault},
+        {"Poll Device", m->CmdPoll, true},
+        {"Refresh", m->CmdRefresh2, false},
+        {"advanced Refresh", adv->CmdRefresh2, false},
+        {"advanced Set Default", adv->CmdSetDefault, false},
     };
+    offerte.clear();
+    osserva = [&](FrmSelezione& d) { offerte << d.CmbPorta->currentText(); };
     for (const Comando& c : comandi) {
         SCOPED_TRACE(c.nome);
         MsgBoxTest::Clear();
+        const qsizetype offertePrima = offerte.size();
         c.pulsante->click();
-        ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000)) << "no word";
-        Pump(200);
-        EXPECT_EQ(Messages(), QStringList{parola});
+        if (c.sceltaPorta) {
+            // NOPORT chosen again: nothing is said, nothing is polled.
+            ASSERT_TRUE(WaitFor([&] { return offerte.size() > offertePrima; }, 10000)) << "no port offered";
+            Pump(200);
+            EXPECT_EQ(offerte.mid(offertePrima), QStringList{QStringLiteral("COM63")});
+            EXPECT_EQ(Messages(), QStringList{});
+        } else {
+            ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000)) << "no word";
+            Pump(200);
+            EXPECT_EQ(Messages(), QStringList{parola});
+            EXPECT_EQ(offerte.size(), offertePrima);
+        }
         EXPECT_EQ(m->txtLongAddress->text(), indirizzo);
         EXPECT_TRUE(hartTornato.requests().empty()) << "sent to the modem not chosen";
     }
+    osserva = nullptr;
     EXPECT_FALSE(m->PortaAperta());
 }
 

@@ -2,7 +2,9 @@
 // port: the engineer is told why, with the port the program was started on,
 // on both links, and nothing is started.
 #include "ClosingRead.h"
+#include "HartStartupFixture.h"
 #include "LoginSupport.h"
+#include "SimHart.h"
 #include "StartupFixture.h"
 #include "TestSupport.h"
 #include "common/General.h"
@@ -13,6 +15,16 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmOK.h"
 #include "platform/PortRegistry.h"
+#include "records/FrmDiagno.h"
+#include "advanced/FrmAdvanced.h"
+#include "advanced/FrmEVCfg.h"
+#include "diagnostics/FrmStepResponse.h"
+#include "mainwindow/FrmSendPar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <QToolTip>
 #include "SimActuator.h"
 #include "link/FrmSelezione.h"
 
@@ -166,6 +178,248 @@ TEST_F(StartupFixture, ADeadStartPortIsOfferedAgainByDownload)
     General::StatoPorta = -1;
     General::Reset();
 }
+
+// Started with no port, logged in at level 2: every control that needs the
+// device either acts, or is greyed with the reason shown in its window, or
+// says the one word that there is no device; none looks editable and does
+// nothing. On both links.
+struct LinkSenzaPorta {
+    const char* nome;
+    const char* riga;
+    int link; // the link chosen in the start's dialog
+};
+
+void PrintTo(const LinkSenzaPorta& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class ControlliSenzaDispositivo : public StartupFixture, public ::testing::WithParamInterface<LinkSenzaPorta> {
+protected:
+    void TearDown() override
+    {
+        FrmAdvanced* adv = FrmAdvanced::instance();
+        if (adv->isVisible())
+            adv->CmdChiudi->click();
+        FrmStepResponse::instance()->hide();
+        frmLogin::instance()->Reset();
+        SerialWrapper::ChiudiPorta();
+        if (m->m_ComDSP)
+            m->RilasciaLinkAltaVelocita();
+        General::StatoPorta = -1;
+        StartupFixture::TearDown();
+        General::Reset();
+    }
+};
+
+// The colour a box shows at its right end, where no text is: an entry box's
+// white, or the window's grey of a value shown or of a greyed box.
+QColor Sfondo(QLineEdit* box)
+{
+    const QImage img = box->grab().toImage();
+    return img.pixelColor(img.width() - 4, img.height() / 2);
+}
+
+TEST_P(ControlliSenzaDispositivo, ActOrAreGreyedWithTheirReasonOrSayTheOneWord)
+{
+    const LinkSenzaPorta& c = GetParam();
+    General::Reset();
+    choice.link = c.link;
+    choice.port = QStringLiteral("NOPORT");
+    m->Form_Load(QString::fromLatin1(c.riga));
+    ASSERT_EQ(ends, 0);
+    ASSERT_TRUE(WaitFor([&] { return !utente->Aperte.isEmpty() && General::PortCom == -1; }, 20000));
+    ASSERT_FALSE(m->PortaAperta());
+    ASSERT_TRUE(Accedi(2));
+    const QString perche = QStringLiteral("there is no device (no port is open).\nThe program was started without a "
+                                          "port (NOPORT). Start it again on the port of the device.");
+    const QString parola = QStringLiteral("Nothing was sent: ") + perche;
+    const QString bloccato = QStringLiteral("Locked: ") + perche;
+
+    // SOV Settings: on the high-speed link the settings shown, greyed, with
+    // the reason; over HART, which reads them as the window opens, the word.
+    MsgBoxTest::Clear();
+    QString percheSov;
+    bool inviaVisibile = true;
+    bool casellaAttiva = true;
+    bool spuntaCambiata = false;
+    {
+        UtenteModale sov(Risponde<FrmEVCfg>([&](FrmEVCfg& d) {
+            auto* riga = d.findChild<QLabel*>(QStringLiteral("LbBloccato"));
+            percheSov = riga && riga->isVisibleTo(&d) ? riga->text() : QString();
+            inviaVisibile = d.CmdInvia->isVisibleTo(&d);
+            casellaAttiva = d.CkRun[1]->isEnabled();
+            const bool prima = d.CkRun[1]->isChecked();
+            QTest::mouseClick(d.CkRun[1], Qt::LeftButton);
+            spuntaCambiata = d.CkRun[1]->isChecked() != prima;
+            d.CmdAnnulla->click();
+        }));
+        m->CmdEVConfig->click();
+        if (c.link == 0) {
+            EXPECT_EQ(sov.Aperte.size(), 1) << "SOV Settings opens";
+            EXPECT_EQ(percheSov, bloccato);
+            EXPECT_FALSE(inviaVisibile);
+            EXPECT_FALSE(casellaAttiva) << "a box that takes no click is greyed";
+            EXPECT_FALSE(spuntaCambiata);
+            EXPECT_TRUE(MsgBoxTest::Log().empty());
+        } else {
+            EXPECT_TRUE(sov.Aperte.isEmpty());
+            ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000));
+            EXPECT_EQ(Messages(), QStringList{parola});
+        }
+    }
+
+    // The advanced window: its calibrations greyed, the reason beside its
+    // buttons; a box no double click edits looks like a value shown and
+    // a box that looks editable says the word.
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    // An editor that opened over the advanced window would be counted and
+    // closed.
+    int editori = 0;
+    // The advanced window stays open, modal, for the whole test.
+    UtenteModale editore(
+        [&](QWidget* d) {
+            if (auto* f = qobject_cast<FrmSendPar*>(d)) {
+                ++editori;
+                f->CmdAnnulla->click();
+            }
+        },
+        600000);
+    m->CmdAdvanced->click();
+    ASSERT_TRUE(adv->isVisible());
+    adv->SSTab1->setCurrentIndex(1); // "Motor"
+    EXPECT_FALSE(adv->CmdDataCalib->isEnabled()) << "Press. Calib.";
+    EXPECT_FALSE(adv->TStep0->isEnabled());
+    auto* riga = adv->findChild<QLabel*>(QStringLiteral("LbBloccato"));
+    ASSERT_NE(riga, nullptr);
+    EXPECT_TRUE(riga->isVisible());
+    EXPECT_EQ(riga->text(), bloccato);
+    for (QLineEdit* box : {adv->TStep0N, adv->TStep0P}) {
+        SCOPED_TRACE(box->objectName().isEmpty() ? "Step0N/P" : box->objectName().toStdString());
+        EXPECT_EQ(Sfondo(box), QApplication::palette().color(QPalette::Window)) << "looks like a value shown";
+        MsgBoxTest::Clear();
+        editori = 0;
+        QTest::mouseDClick(box, Qt::LeftButton);
+        Pump(200);
+        EXPECT_EQ(editori, 0);
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
+    }
+    adv->SSTab1->setCurrentIndex(0); // "Probe"
+    {
+        // An editable box on both links: refused before its editor opens.
+        EXPECT_EQ(Sfondo(adv->TProbeConst), QApplication::palette().color(QPalette::Active, QPalette::Base));
+        MsgBoxTest::Clear();
+        editori = 0;
+        QTest::mouseDClick(adv->TProbeConst, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000));
+        EXPECT_EQ(Messages(), QStringList{parola});
+        EXPECT_EQ(editori, 0) << "the editor opened";
+    }
+    adv->CmdChiudi->click();
+
+    // Over HART the tests' Start is greyed for good: a click on it says why.
+    if (c.link == 1) {
+        m->CmdStepTest->click();
+        FrmStepResponse* test = FrmStepResponse::instance();
+        ASSERT_TRUE(WaitFor([&] { return test->isVisible(); }, 10000));
+        EXPECT_FALSE(test->CmdStart->isEnabled());
+        QToolTip::hideText();
+        QTest::mouseClick(test->CmdStartLabel, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }, 10000));
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Feature Not Present in Hart Communication Mode"));
+        QToolTip::hideText();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLinks, ControlliSenzaDispositivo,
+                         ::testing::Values(LinkSenzaPorta{"HighSpeed", "0", 0}, LinkSenzaPorta{"Hart", "1", 1}),
+                         [](const ::testing::TestParamInfo<LinkSenzaPorta>& i) { return std::string(i.param.nome); });
+
+// Started over HART on a port with nothing on it and NOPORT chosen, then the
+// device plugged in on that port: each command that looks for the device
+// offers the port choice, the dead port first, as on the high-speed link,
+// and works on the device of the port chosen.
+QStringList TestiMostrati()
+{
+    QStringList t;
+    for (const auto& b : MsgBoxTest::Log())
+        t << b.text;
+    return t;
+}
+
+struct ComandoSuPortaMorta {
+    const char* nome;
+    std::function<void(frmMain*)> dai;
+    std::function<bool(frmMain*, const SimHart&)> fatto; // its work on the device is done
+    std::function<void(frmMain*)> mostrato;              // what the user reads then
+};
+
+void PrintTo(const ComandoSuPortaMorta& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class AvvioHartSuPortaMorta : public HartStartupFixture, public ::testing::WithParamInterface<ComandoSuPortaMorta> {};
+
+TEST_P(AvvioHartSuPortaMorta, OffersThePortAndWorksOnTheDeviceChosen)
+{
+    constexpr int kPorta = 209; // nothing on it at the start
+    const ComandoSuPortaMorta& c = GetParam();
+    General::Reset();
+    choice.link = 1;
+    choice.port = QStringLiteral("NOPORT");
+    m->Form_Load(QStringLiteral("1 %1 1").arg(kPorta));
+    ASSERT_EQ(ends, 0);
+    // The port that cannot be opened, said once, then NOPORT chosen.
+    ASSERT_EQ(captions, QStringList{QStringLiteral("Select Communication")});
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Error on port characteristics setting (%1)").arg(kPorta)))
+        << Messages().front().toStdString();
+    ASSERT_FALSE(m->PortaAperta());
+
+    // The device is plugged in on that port; the engineer gives the command.
+    SimActuator sim(kPorta, 1);
+    SimHart hart(sim);
+    hart.install();
+    ASSERT_TRUE(sim.start());
+    osserva = [&](FrmSelezione& d) { offerte << d.CmbPorta->currentText(); };
+    choice.port = QStringLiteral("COM%1").arg(kPorta);
+    MsgBoxTest::Clear();
+    frmOK::instance()->LblStato->clear();
+    c.dai(m);
+    EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(kPorta)}) << "the dead port is offered first, once";
+    ASSERT_TRUE(WaitFor([&] { return c.fatto(m, hart); }, 90000)) << Messages().join(" | ").toStdString();
+    ASSERT_TRUE(m->PortaAperta());
+    for (const QString& t : Messages())
+        EXPECT_FALSE(t.contains(QStringLiteral("Start it again")) || t.contains(QStringLiteral("no port is open")))
+            << t.toStdString();
+    c.mostrato(m);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comandi, AvvioHartSuPortaMorta,
+    ::testing::Values(
+        ComandoSuPortaMorta{"DeviceDownload", [](frmMain* m) { m->MnuDownload->trigger(); },
+                            [](frmMain*, const SimHart&) { return !frmOK::instance()->LblStato->text().isEmpty(); },
+                            [](frmMain* m) {
+                                EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
+                                EXPECT_FALSE(m->txtLongAddress->text().trimmed().isEmpty());
+                            }},
+        ComandoSuPortaMorta{"DiagnosticWindowsDownload",
+                            [](frmMain*) { FrmDiagno::instance()->CmdDownload->click(); },
+                            [](frmMain* m, const SimHart& h) { return h.count(219) >= 1 && !m->DownloadDiagno; },
+                            [](frmMain*) {
+                                EXPECT_FALSE(FrmDiagno::instance()->txtAllCnt[1]->text().isEmpty())
+                                    << "the counters of the device shown";
+                            }},
+        ComandoSuPortaMorta{"PollDevice", [](frmMain* m) { m->CmdPoll->click(); },
+                            [](frmMain*, const SimHart&) { return !MsgBoxTest::Log().empty(); },
+                            [](frmMain* m) {
+                                EXPECT_EQ(TestiMostrati(),
+                                          QStringList{QStringLiteral("Field Device found at polling address 0")});
+                                EXPECT_EQ(m->txtPollingAddress->text(), QStringLiteral("0"));
+                            }}),
+    [](const ::testing::TestParamInfo<ComandoSuPortaMorta>& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
     BothLinks, SenzaPorta,

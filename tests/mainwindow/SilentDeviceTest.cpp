@@ -8,11 +8,15 @@
 // as a new one. A device that answers slowly is not silent.
 #include "ConnectedStartupFixture.h"
 #include "HartSupport.h"
+#include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "RecordNelFile.h"
 #include "SimUpload.h"
 #include "UploadSet.h"
+#include "advanced/FrmAdvanced.h"
 #include "chart/FrmCfgRec.h"
+#include "mainwindow/FrmSendPar.h"
+#include "mainwindow/frmLogin.h"
 #include "mainwindow/frmOK.h"
 #include "mainwindow/frmLogin.h"
 #include <QTest>
@@ -26,6 +30,7 @@
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTime>
 #include <QTimer>
 
@@ -521,6 +526,61 @@ TEST_F(SilentDevice, ADownloadCutBySilenceSaysWhyInTheOneBoxAndOneOnTheSilentDev
         << Messages().at(1).toStdString();
     EXPECT_FALSE(m->RefreshAllParameters);
     EXPECT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
+}
+
+// The engineer, logged in, gives commands and opens editors while the
+// device is silent: each says the one word that nothing was sent and why,
+// the editors before they open, and nothing is asked of the device.
+TEST_F(SilentDevice, CommandsAndEditorsSayTheOneWordBeforeAnyEditorOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(0, 76));
+    ASSERT_TRUE(Accedi(2));
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    // An editor that opened would be counted and closed.
+    int editori = 0;
+    // The advanced window stays open, modal, for the whole test.
+    UtenteModale editore(
+        [&](QWidget* d) {
+            if (auto* f = qobject_cast<FrmSendPar*>(d)) {
+                ++editori;
+                f->CmdAnnulla->click();
+            }
+        },
+        600000);
+    m->CmdAdvanced->click();
+    ASSERT_TRUE(adv->isVisible());
+    sim->setMute(true);
+    ASSERT_TRUE(AttendiBox(1)) << "the silence's box";
+    ASSERT_TRUE(m->DispositivoMuto());
+    const QRegularExpression parola(
+        QStringLiteral("^Nothing was sent: the device on %1 does not answer since \\d\\d:\\d\\d:\\d\\d\\.\\n")
+            .arg(Porta()));
+    struct Comando {
+        const char* nome;
+        std::function<void()> dai;
+    };
+    const Comando comandi[] = {
+        {"Ack", [&] { m->CmdAck->click(); }},
+        {"service-state list", [&] { QTest::keyClick(m->CmbStatoServ, Qt::Key_Down); }},
+        {"LCD Contrast", [&] { QTest::mouseDClick(m->TLCDContrast, Qt::LeftButton); }},
+        {"advanced Gain", [&] { QTest::mouseDClick(adv->TUsrGain, Qt::LeftButton); }},
+    };
+    for (const Comando& c : comandi) {
+        SCOPED_TRACE(c.nome);
+        MsgBoxTest::Clear();
+        const size_t richieste = sim->requests().size();
+        editori = 0;
+        c.dai();
+        ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000)) << "no word";
+        Pump(200);
+        ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+        EXPECT_TRUE(parola.match(Messages().front()).hasMatch()) << Messages().front().toStdString();
+        EXPECT_EQ(editori, 0) << "an editor opened";
+        for (size_t k = richieste; k < sim->requests().size(); ++k)
+            EXPECT_EQ(sim->requests()[k], QByteArray("00990")) << "only the quiet poll of a silent device";
+    }
+    adv->CmdChiudi->click();
+    frmLogin::instance()->Reset();
 }
 
 TEST_F(SilentDevice, AnUploadsReadBackOnADeviceGoneSilentSaysSoInTheOneBox)
