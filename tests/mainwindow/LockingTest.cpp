@@ -1,6 +1,7 @@
 // The locking of the main window's controls: which controls may be touched
 // for each service state, password level, link, data origin and firmware
 // version. The locking only sets properties, so the table reads them back.
+#include "ReplyFrames.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmEVCfg.h"
@@ -219,7 +220,11 @@ TEST_F(Locking, ZeroBleedBoxesFollowTheirRowSwitch)
 
 TEST_F(Locking, LoadedDataLookAndErrorColour)
 {
-    m->TPI->setText(QStringLiteral("6.50"));
+    // The device's supply pressure, 6.50 bar, as its live record brings it.
+    General::TipoAppli = 1;
+    General::BufferRx = ReplyFrames::Fields(701, {650, 0, 0, 0});
+    m->GestioneCmdIN();
+    ASSERT_EQ(m->TPI->text(), QStringLiteral("6.50"));
     General::OrigineDati = 2;
     m->ShowStatus();
     EXPECT_TRUE(m->TPI->text().isEmpty());
