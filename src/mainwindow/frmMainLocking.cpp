@@ -170,13 +170,20 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     FrmEVCfg* ev = FrmEVCfg::instance();
     FrmTable* table = FrmTable::instance();
 
-    // 1. Warning line.
+    // 1. Warning line. "The System Can MOVE!" warns one who may change
+    //    parameters of a device on the port; with no device (a file's set
+    //    shown after a loss, or none chosen) nothing moves, and at level 0
+    //    nothing can be changed.
     if (m_muto)
         LbWarning->setText(TestoSilenzio() + QStringLiteral(": Parameters Locked"));
+    else if (file && !PortaAperta())
+        LbWarning->setText(QStringLiteral("Parameters From A File: No Device Connected"));
     else if (stato == 1)
         LbWarning->setText(QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE"));
     else if (ignoto)
         LbWarning->setText(QStringLiteral("Service State Unknown: Parameters Locked"));
+    else if (livello <= 0 && (stato == 0 || stato == 2))
+        LbWarning->setText(QStringLiteral("To Change Parameters Log In (Password > Login)"));
     else if (stato == 0 || stato == 2)
         LbWarning->setText(QStringLiteral("Changing Parameters The System Can MOVE!"));
 
