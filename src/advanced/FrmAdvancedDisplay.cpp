@@ -1,6 +1,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "common/ValoriVivi.h"
 #include "device/DisplayFormat.h"
 #include "mainwindow/frmMain.h"
 
@@ -23,5 +24,5 @@ void FrmAdvanced::SetUsrPosition()
     const double r = std::nearbyint(ValDouble(TPosPerc2->text()) * ValDouble(TUsrGain->text()) +
                                     ValDouble(TUsrOffset->text()));
     const bool agree = p == 0 || r == 0 || (p > 0) == (r > 0);
-    LbUsrPos->setText(agree ? DisplayFormat::Fixed(p, 2) : QStringLiteral("***"));
+    ValoriVivi::Vivo(LbUsrPos)->setText(agree ? DisplayFormat::Fixed(p, 2) : QStringLiteral("***"));
 }

@@ -5,6 +5,7 @@
 #include "advanced/FrmCaliPress.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "common/ValoriVivi.h"
 #include "device/Options.h"
 #include "mainwindow/frmMain.h"
 
@@ -236,7 +237,7 @@ void FrmAdvanced::AggiornaTab(int tab)
     for (qsizetype k = 0; k < records; ++k)
         m->SendChar(HexWord(letture[k]) + QStringLiteral("0"));
     if (tab == 0)
-        TPosPerc2->setText(TPosPerc->text());
+        ValoriVivi::Vivo(TPosPerc2)->setText(TPosPerc->text());
     ApplicaAbilitazioneTab(tab);
     for (qsizetype k = records; k < letture.size(); ++k)
         m->SendChar(HexWord(letture[k]) + QStringLiteral("0"));

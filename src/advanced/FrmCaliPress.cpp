@@ -6,6 +6,7 @@
 #include "common/FrmAlertAct.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "common/ValoriVivi.h"
 #include "device/DisplayFormat.h"
 #include "link/SerialWrapper.h"
 #include "mainwindow/frmMain.h"
@@ -214,12 +215,12 @@ void FrmCaliPress::RefreshConv(int n, int32_t value)
 {
     if (n < 0 || n > 2 || !OpzSens[n]->isChecked())
         return;
-    TConv->setText(QString::number(value));
+    ValoriVivi::Vivo(TConv)->setText(QString::number(value));
 }
 
 void FrmCaliPress::GetValPress()
 {
-    TPress->setText(FrmAdvanced::instance()->TPress[static_cast<size_t>(Sensore())]->text());
+    ValoriVivi::Vivo(TPress)->setText(FrmAdvanced::instance()->TPress[static_cast<size_t>(Sensore())]->text());
     if (isVisible() && ContaLetture >= 9)
         DisegnaCurva();
 }

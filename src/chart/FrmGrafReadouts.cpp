@@ -6,6 +6,7 @@
 #include "platform/ChartPicture.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "common/ValoriVivi.h"
 #include "device/DisplayFormat.h"
 #include "mainwindow/frmMain.h"
 
@@ -52,8 +53,8 @@ void FrmGraf::PulisciNumeriGrafico()
 void FrmGraf::ScriviLettureMotore(int32_t v6, int32_t v7)
 {
     const double scala = General::TipoAppli == 1 ? 1.0 : kScalaCorrenteValvola;
-    LbSMotor->setText(DisplayFormat::Fixed(v6 * scala, 0));
-    LbEncoder->setText(DisplayFormat::Fixed(v7 * scala, 0));
+    ValoriVivi::Vivo(LbSMotor)->setText(DisplayFormat::Fixed(v6 * scala, 0));
+    ValoriVivi::Vivo(LbEncoder)->setText(DisplayFormat::Fixed(v7 * scala, 0));
 }
 
 void FrmGraf::VisualizzaStemInStemOut()

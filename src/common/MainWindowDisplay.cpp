@@ -3,6 +3,7 @@
 #include "common/General.h"
 #include "mainwindow/frmMain.h"
 #include "common/Collocazione.h"
+#include "common/ValoriVivi.h"
 
 #include <cmath>
 
@@ -12,6 +13,7 @@ void ImpostaBarra(QProgressBar* bar, double value)
 {
     if (!bar)
         return;
+    ValoriVivi::Segna(bar);
     const float v = static_cast<float>(value);
     if (std::isnan(v))
         return;

@@ -10,6 +10,7 @@
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/DispositivoPerso.h"
+#include "common/ValoriVivi.h"
 #include "device/DecoderBranches.h"
 #include "link/SystemType.h"
 #include "chart/SlowTrend.h"
@@ -51,9 +52,10 @@ void OrologioDispositivo(const HSReply& r)
     DTSerial2DT(day, month, year, hour, minute, second, serial);
     auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
     auto* m = frmMain::instance();
-    m->txtDate->setText(two(month) + QLatin1Char('/') + two(day) + QLatin1Char('/') +
+    // The clock runs in the device: the date and time shown are live.
+    ValoriVivi::Vivo(m->txtDate)->setText(two(month) + QLatin1Char('/') + two(day) + QLatin1Char('/') +
                         QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
-    m->txtTime->setText(two(hour) + QLatin1Char(':') + two(minute) + QLatin1Char(':') + two(second));
+    ValoriVivi::Vivo(m->txtTime)->setText(two(hour) + QLatin1Char(':') + two(minute) + QLatin1Char(':') + two(second));
 }
 
 // SOV count: lamps, the SOV window's box and, when it changed, the mode texts

@@ -10,6 +10,7 @@
 #include "advanced/FrmEVCfg.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "common/ValoriVivi.h"
 #include "common/frmAbout.h"
 #include "device/DecoderBranches.h"
 #include "link/SystemType.h"
@@ -23,6 +24,7 @@ using DisplayFormat::Fixed;
 using DisplayFormat::Plain;
 using DisplayFormat::SetIndex;
 using Decoder::SegnaLetto;
+using ValoriVivi::Vivo;
 
 namespace {
 
@@ -93,7 +95,7 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
     case 156: PrimaMetaPassword(r); return true;
     case 157: SecondaMetaPassword(r); return true;
     case 158: adv->TPosIndexOri->setText(Plain(r.field(1))); return true;
-    case 159: adv->TSPIFailCnt->setText(Plain(r.field(1))); return true;
+    case 159: Vivo(adv->TSPIFailCnt)->setText(Plain(r.field(1))); return true;
     case 160:
         frmAbout::instance()->TSwPld->setText(VersioneDaCodice(r.field(1)));
         SegnaLetto(160);
@@ -118,15 +120,15 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
     case 195: m->TPressErrTime->setText(Plain(r.field(1))); return true;
     case 196: m->TPosErrTime->setText(Plain(r.field(1) / 10.0)); return true;
     case 197: m->TPosWarnTime->setText(Plain(r.field(1) / 10.0)); return true;
-    case 207: (General::TipoAppli == 1 ? adv->TStepMotor : adv->TPercPVa)->setText(Plain(r.field(1))); return true;
-    case 208: (General::TipoAppli == 1 ? adv->TEncoder : adv->TPwmPVa)->setText(Plain(r.field(1))); return true;
+    case 207: Vivo(General::TipoAppli == 1 ? adv->TStepMotor : adv->TPercPVa)->setText(Plain(r.field(1))); return true;
+    case 208: Vivo(General::TipoAppli == 1 ? adv->TEncoder : adv->TPwmPVa)->setText(Plain(r.field(1))); return true;
     case 209:
         m->ActualErr = static_cast<int16_t>(r.field(1));
-        m->TActErr->setText(m->StringaErrore(m->ActualErr, false));
+        Vivo(m->TActErr)->setText(m->StringaErrore(m->ActualErr, false));
         return true;
     case 211:
         m->LastErr = static_cast<int16_t>(r.field(1));
-        m->TLastErr->setText(m->StringaErrore(m->LastErr, false));
+        Vivo(m->TLastErr)->setText(m->StringaErrore(m->LastErr, false));
         return true;
     case 214:
         General::Temperatura = r.field(1);
@@ -137,7 +139,7 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
         m->ActUsrPosition = static_cast<float>(r.field(1));
         m->AggiornaVariabiliConUM();
         return true;
-    case 217: adv->TBalluff->setText(Plain(r.field(1))); return true;
+    case 217: Vivo(adv->TBalluff)->setText(Plain(r.field(1))); return true;
     case 218: MostraFeedbackEV(0, r.field(1)); return true;
     case 219: MostraFeedbackEV(1, r.field(1)); return true;
     case 224: MostraFeedbackEV(2, r.field(1)); return true;

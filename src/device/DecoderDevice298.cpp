@@ -7,6 +7,7 @@
 #include "advanced/FrmDbgSD.h"
 #include "advanced/FrmWarMsg.h"
 #include "common/General.h"
+#include "common/ValoriVivi.h"
 #include "device/DecoderBranches.h"
 #include "link/SystemType.h"
 #include "chart/SlowTrend.h"
@@ -18,6 +19,7 @@
 
 using DisplayFormat::Fixed;
 using DisplayFormat::Plain;
+using ValoriVivi::Vivo;
 
 namespace {
 
@@ -48,9 +50,9 @@ void StatoSD(const HSReply& r)
     auto* adv = FrmAdvanced::instance();
     m->SDStatus = static_cast<int16_t>(r.byteAt(6));
     m->SDErr = static_cast<int16_t>(r.byteAt(12));
-    adv->TSDStatus->setText(QString::number(m->SDStatus));
-    adv->TSdErr->setText(QString::number(m->SDErr));
-    adv->TSDLastRec->setText(Plain(r.wordAt(8)));
+    Vivo(adv->TSDStatus)->setText(QString::number(m->SDStatus));
+    Vivo(adv->TSdErr)->setText(QString::number(m->SDErr));
+    Vivo(adv->TSDLastRec)->setText(Plain(r.wordAt(8)));
     if (m->SDStatus != 0) {
         m->ImageSdOK->setVisible(m->SDErr == 0);
         m->ImageSdErr->setVisible(m->SDErr != 0);
@@ -92,12 +94,12 @@ bool Device298to634(const HSReply& r, int32_t& numPar, bool&)
         }
     }
     if (n >= 620 && n <= 632) {
-        adv->TDbgInteg[n - 620]->setText(Plain(r.field(1)));
+        Vivo(adv->TDbgInteg[n - 620])->setText(Plain(r.field(1)));
         return true;
     }
 
     switch (n) {
-    case 298: adv->LbElapsedTime->setText(TempoTrascorso(r)); return true;
+    case 298: Vivo(adv->LbElapsedTime)->setText(TempoTrascorso(r)); return true;
     case 299:
         adv->CmdStartStop->setText(r.field(1) == 0 ? QStringLiteral("Start") : QStringLiteral("Stop"));
         return true;
@@ -115,30 +117,30 @@ bool Device298to634(const HSReply& r, int32_t& numPar, bool&)
     case 500: case 501: case 502: {
         const int32_t v = r.fieldUnsigned(1);
         FrmCaliPress::instance()->RefreshConv(n - 500, v);
-        adv->TConv[n - 500]->setText(QString::number(v));
+        Vivo(adv->TConv[n - 500])->setText(QString::number(v));
         return true;
     }
     case 503: {
         const int32_t v = r.fieldUnsigned(1);
-        adv->TFBLvdt->setText(adv->CmbProbeType->currentIndex() == 0 ? QString::number(v) : QString());
+        Vivo(adv->TFBLvdt)->setText(adv->CmbProbeType->currentIndex() == 0 ? QString::number(v) : QString());
         return true;
     }
-    case 504: adv->TCalibStatus->setText(QString::number(r.fieldUnsigned(1))); return true;
+    case 504: Vivo(adv->TCalibStatus)->setText(QString::number(r.fieldUnsigned(1))); return true;
     case 505: adv->TxtSpoolRange->setText(Plain(r.field(1))); return true;
-    case 506: adv->TConvmA->setText(QString::number(r.fieldUnsigned(1))); return true;
+    case 506: Vivo(adv->TConvmA)->setText(QString::number(r.fieldUnsigned(1))); return true;
     case 507:
         m->CorrentePEV1DSP = r.field(1);
-        adv->TCurrEVP1->setText(Fixed(m->CorrentePEV1DSP / 4095.0 * 3, 2));
+        Vivo(adv->TCurrEVP1)->setText(Fixed(m->CorrentePEV1DSP / 4095.0 * 3, 2));
         return true;
     case 508:
         m->CorrentePEV2DSP = r.field(1);
-        adv->TCurrEVP2->setText(Fixed(m->CorrentePEV2DSP / 4095.0 * 3, 2));
+        Vivo(adv->TCurrEVP2)->setText(Fixed(m->CorrentePEV2DSP / 4095.0 * 3, 2));
         return true;
     case 509: adv->TPV1_1A->setText(Plain(r.field(1))); return true;
     case 510: adv->TPV2_1A->setText(Plain(r.field(1))); return true;
     case 511: adv->txtMinSpolaMis->setText(Plain(r.field(1))); return true;
     case 512: adv->txtMaxSpolaMis->setText(Plain(r.field(1))); return true;
-    case 520: case 521: adv->LbOut[n - 520]->setText(Plain(r.field(1))); return true;
+    case 520: case 521: Vivo(adv->LbOut[n - 520])->setText(Plain(r.field(1))); return true;
     case 600:
         m->StatoTripHw = static_cast<int16_t>(r.field(1));
         m->VisualizzaStatoTripHw();
@@ -152,16 +154,16 @@ bool Device298to634(const HSReply& r, int32_t& numPar, bool&)
         m->VisualizzaStatoEV();
         return true;
     case 609: StatoSD(r); return true;
-    case 610: adv->LbMainTime->setText(Plain(r.field(1))); return true;
-    case 611: adv->LbWDogErrCnt->setText(Plain(r.field(1))); return true;
-    case 614: adv->LbMaxIRQTime->setText(Plain(r.field(1))); return true;
-    case 615: adv->LbMinIRQTime->setText(Plain(r.field(1))); return true;
-    case 616: adv->LbCountPulse->setText(Plain(r.field(1))); return true;
+    case 610: Vivo(adv->LbMainTime)->setText(Plain(r.field(1))); return true;
+    case 611: Vivo(adv->LbWDogErrCnt)->setText(Plain(r.field(1))); return true;
+    case 614: Vivo(adv->LbMaxIRQTime)->setText(Plain(r.field(1))); return true;
+    case 615: Vivo(adv->LbMinIRQTime)->setText(Plain(r.field(1))); return true;
+    case 616: Vivo(adv->LbCountPulse)->setText(Plain(r.field(1))); return true;
     case 633:
     case 634: {
         auto& labels = n == 633 ? FrmDbgSD::instance()->LbStati : FrmDbgSD::instance()->LbStatoRes;
         for (int k = 1; k <= 10; ++k)
-            labels[k - 1]->setText(Plain(r.field(k)));
+            Vivo(labels[k - 1])->setText(Plain(r.field(k)));
         return true;
     }
     default:

@@ -7,12 +7,15 @@
 #include "chart/FrmCfgRec.h"
 #include "common/General.h"
 #include "common/DispositivoPerso.h"
+#include "common/ValoriVivi.h"
 #include "device/DisplayFormat.h"
 #include "link/ClsIniPar.h"
 #include "mainwindow/ErrModes.h"
 #include "mainwindow/frmMain.h"
 
 namespace Decoder {
+
+using ValoriVivi::Vivo;
 
 namespace {
 
@@ -39,22 +42,22 @@ void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
 
     const int32_t pos = r.field(3);
     m->PosPerc = pos;
-    m->TPosPerc->setText(DisplayFormat::Fixed(pos / 100.0, 2));
-    adv->TPosPerc->setText(m->TPosPerc->text());
+    Vivo(m->TPosPerc)->setText(DisplayFormat::Fixed(pos / 100.0, 2));
+    Vivo(adv->TPosPerc)->setText(m->TPosPerc->text());
     SetBarPosAttuale(pos / 100.0);
 
     const int32_t req = r.field(4);
     m->PosReq = req;
-    m->TPosReq->setText(DisplayFormat::Fixed(req / 100.0, 2));
+    Vivo(m->TPosReq)->setText(DisplayFormat::Fixed(req / 100.0, 2));
     SetBarPosRichiesta(req / 100.0);
 
-    m->TmA->setText(DisplayFormat::Fixed(r.field(5) / 1000.0, 2));
-    adv->TmA->setText(m->TmA->text());
+    Vivo(m->TmA)->setText(DisplayFormat::Fixed(r.field(5) / 1000.0, 2));
+    Vivo(adv->TmA)->setText(m->TmA->text());
 
     m->ActualErr = static_cast<int16_t>(r.field(6));
-    m->TActErr->setText(m->StringaErrore(m->ActualErr, false));
+    Vivo(m->TActErr)->setText(m->StringaErrore(m->ActualErr, false));
     m->LastErr = static_cast<int16_t>(r.field(7));
-    m->TLastErr->setText(m->StringaErrore(m->LastErr, false));
+    Vivo(m->TLastErr)->setText(m->StringaErrore(m->LastErr, false));
 
     m->StatoTripErr = static_cast<int16_t>(r.field(8));
     m->VisualizzaStatoTripErr();
@@ -80,7 +83,8 @@ void RecordCalibrazione(const HSReply& r, int32_t numPar, frmMain* m, FrmAdvance
             cal->TY[i - 3]->setText(
                 DisplayFormat::Plain(static_cast<double>(v) / General::FattorePressione));
     }
-    cal->TConv->setText(DisplayFormat::Plain(r.field(7)));
+    // The sensor's converter count as it reads now.
+    Vivo(cal->TConv)->setText(DisplayFormat::Plain(r.field(7)));
     const float press = static_cast<float>(r.field(8));
     if (s == 0)
         m->PressI = press;
@@ -100,18 +104,18 @@ void Record705(const HSReply& r, frmMain* m)
     }
     General::Temperatura = r.field(4);
     m->AggiornaVariabiliConUM();
-    m->TVI->setText(DisplayFormat::Fixed(r.field(5) / 100.0, 2));
+    Vivo(m->TVI)->setText(DisplayFormat::Fixed(r.field(5) / 100.0, 2));
 }
 
 void Record850(const HSReply& r, frmMain* m)
 {
     FrmDbgFE* fe = FrmDbgFE::instance();
-    m->TGasPerc->setText(DisplayFormat::Fixed(r.field(1) / 100.0, 2));
-    fe->TGasInstPerc->setText(DisplayFormat::Fixed(r.field(2) / 100.0, 2));
-    fe->TGasVal->setText(DisplayFormat::Plain(r.field(3)));
-    fe->TGasInstVal->setText(DisplayFormat::Plain(r.field(4)));
-    fe->TTemp[0]->setText(DisplayFormat::Plain(r.field(5)));
-    fe->TTemp[1]->setText(DisplayFormat::Plain(r.field(6)));
+    Vivo(m->TGasPerc)->setText(DisplayFormat::Fixed(r.field(1) / 100.0, 2));
+    Vivo(fe->TGasInstPerc)->setText(DisplayFormat::Fixed(r.field(2) / 100.0, 2));
+    Vivo(fe->TGasVal)->setText(DisplayFormat::Plain(r.field(3)));
+    Vivo(fe->TGasInstVal)->setText(DisplayFormat::Plain(r.field(4)));
+    Vivo(fe->TTemp[0])->setText(DisplayFormat::Plain(r.field(5)));
+    Vivo(fe->TTemp[1])->setText(DisplayFormat::Plain(r.field(6)));
 }
 
 } // namespace
@@ -183,8 +187,8 @@ bool Live700to850(const HSReply& r, int32_t& numPar, bool&)
 void MostraFeedbackEV(int n, int32_t value)
 {
     FrmAdvanced* adv = FrmAdvanced::instance();
-    adv->TCurrEv[static_cast<size_t>(n)]->setText(DisplayFormat::Plain(value));
-    adv->ShEvFb[static_cast<size_t>(n)]->setFillColor(
+    Vivo(adv->TCurrEv[static_cast<size_t>(n)])->setText(DisplayFormat::Plain(value));
+    Vivo(adv->ShEvFb[static_cast<size_t>(n)])->setFillColor(
         ColoreLampada(value < 2000 ? General::ColoreTripOn : General::ColoreLampOff));
 }
 

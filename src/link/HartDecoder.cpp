@@ -5,6 +5,7 @@
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/MainWindowDisplay.h"
+#include "common/ValoriVivi.h"
 #include "common/frmAbout.h"
 #include "device/DisplayFormat.h"
 #include "link/SystemType.h"
@@ -17,6 +18,7 @@ namespace {
 
 using DisplayFormat::Fixed;
 using DisplayFormat::Plain;
+using ValoriVivi::Vivo;
 
 // Clears the filling mark on every way out of a decoding.
 struct Riempimento {
@@ -31,8 +33,8 @@ void Pressione(QLabel* caption, QLineEdit* box, QLabel* adv, int unit, float val
         caption->setText(QStringLiteral("[bar]"));
     else if (unit == 6)
         caption->setText(QStringLiteral("[psi]"));
-    box->setText(Fixed(value, DecimaliPressione(unit == 6)));
-    adv->setText(box->text());
+    Vivo(box)->setText(Fixed(value, DecimaliPressione(unit == 6)));
+    Vivo(adv)->setText(box->text());
 }
 
 } // namespace
@@ -105,13 +107,13 @@ void clsPacket::DecodificaUniversali(int cmd)
         const float current = LeggiFloat(2);
         const float req = LeggiFloat(7);
         const float act = LeggiFloat(12);
-        m->TmA->setText(Fixed(current, 2));
-        adv->TmA->setText(m->TmA->text());
-        m->TPosReq->setText(Fixed(req, 2));
+        Vivo(m->TmA)->setText(Fixed(current, 2));
+        Vivo(adv->TmA)->setText(m->TmA->text());
+        Vivo(m->TPosReq)->setText(Fixed(req, 2));
         m->PosReq = static_cast<double>(req) * 100;
-        m->TPosPerc->setText(Fixed(act, 2));
+        Vivo(m->TPosPerc)->setText(Fixed(act, 2));
         m->PosPerc = static_cast<double>(act) * 100;
-        adv->TPosPerc->setText(m->TPosPerc->text());
+        Vivo(adv->TPosPerc)->setText(m->TPosPerc->text());
         SetBarPosAttuale(m->PosPerc / 100);
         SetBarPosRichiesta(m->PosReq / 100);
         break;
@@ -134,9 +136,11 @@ void clsPacket::DecodificaUniversali(int cmd)
             QString tag, desc;
             PackedAscii(1, 6, tag, 2, m_replyData.data(), kMaxDatiRisposta);
             PackedAscii(1, 12, desc, 8, m_replyData.data(), kMaxDatiRisposta);
-            m->txtHARTTag->setText(tag);
-            m->txtHARTDesc->setText(desc);
-            m->txtHARTDate->setText(QStringLiteral("%1/%2/%3")
+            // Who the device on the port is: none of it outlives the
+            // device (its editor reads them again when one is empty).
+            Vivo(m->txtHARTTag)->setText(tag);
+            Vivo(m->txtHARTDesc)->setText(desc);
+            Vivo(m->txtHARTDate)->setText(QStringLiteral("%1/%2/%3")
                                         .arg(d[21], 2, 10, QLatin1Char('0'))
                                         .arg(d[20], 2, 10, QLatin1Char('0'))
                                         .arg(d[22] + 1900, 4, 10, QLatin1Char('0')));
@@ -150,32 +154,32 @@ void clsPacket::DecodificaUniversali(int cmd)
             const float v = LeggiFloat(base + 2);
             switch (code) {
             case 0:
-                m->TPosReq->setText(Fixed(v, 2));
+                Vivo(m->TPosReq)->setText(Fixed(v, 2));
                 m->PosReq = static_cast<double>(v) * 100;
                 SetBarPosRichiesta(m->PosReq / 100);
                 break;
             case 1:
-                m->TPosPerc->setText(Fixed(v, 2));
+                Vivo(m->TPosPerc)->setText(Fixed(v, 2));
                 m->PosPerc = static_cast<double>(v) * 100;
-                adv->TPosPerc->setText(m->TPosPerc->text());
+                Vivo(adv->TPosPerc)->setText(m->TPosPerc->text());
                 SetBarPosAttuale(m->PosPerc / 100);
                 break;
             case 2:
-                m->TmA->setText(Fixed(v, 2));
-                adv->TmA->setText(m->TmA->text());
+                Vivo(m->TmA)->setText(Fixed(v, 2));
+                Vivo(adv->TmA)->setText(m->TmA->text());
                 break;
             case 3: Pressione(m->LbUIPI, m->TPI, adv->TPress[0], unit, v); break;
             case 4: Pressione(m->LbUIPA, m->TPA, adv->TPress[1], unit, v); break;
             case 5: Pressione(m->LbUIPB, m->TPB, adv->TPress[2], unit, v); break;
             case 6:
-                m->TTE->setText(Fixed(v, 1));
+                Vivo(m->TTE)->setText(Fixed(v, 1));
                 if (unit == 32)
                     m->LbUITemp->setText(QStringLiteral("[°C]"));
                 else if (unit == 33)
                     m->LbUITemp->setText(QStringLiteral("[°F]"));
                 break;
             case 7:
-                m->TVI->setText(Fixed(v, 2));
+                Vivo(m->TVI)->setText(Fixed(v, 2));
                 m->LbUIPower->setText(QStringLiteral("[V]"));
                 break;
             default:
@@ -185,7 +189,7 @@ void clsPacket::DecodificaUniversali(int cmd)
         break;
     case 48:
         for (int k = 0; k <= 3; ++k)
-            m->txtData[static_cast<size_t>(k)]->setText(QStringLiteral("0x") + HexByte(d[static_cast<size_t>(k)]));
+            Vivo(m->txtData[static_cast<size_t>(k)])->setText(QStringLiteral("0x") + HexByte(d[static_cast<size_t>(k)]));
         break;
     case 50:
     case 51:

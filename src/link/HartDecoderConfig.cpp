@@ -11,6 +11,7 @@
 #include "chart/FrmGraf.h"
 #include "common/General.h"
 #include "common/MainWindowDisplay.h"
+#include "common/ValoriVivi.h"
 #include "device/DisplayFormat.h"
 #include "mainwindow/ErrModes.h"
 #include "mainwindow/frmMain.h"
@@ -23,6 +24,7 @@ namespace {
 using DisplayFormat::Fixed;
 using DisplayFormat::Plain;
 using DisplayFormat::SetIndex;
+using ValoriVivi::Vivo;
 
 // A float's general text: at most 7 significant digits, as a single
 // precision value carries.
@@ -204,7 +206,9 @@ bool clsPacket::DecodificaConfigurazione(int cmd)
     case 236: {
         const QString number = Plain(LeggiULong(2));
         adv->TPartNumber->setText(number);
-        m->txtDeviceIdentifier->setText(number);
+        // The part number is a parameter of the set; the identifier says
+        // which device is on the port, and goes with it.
+        Vivo(m->txtDeviceIdentifier)->setText(number);
         // A new part number changes the device's long address.
         if (cmd == 149)
             ResetRequestLongAddress();
@@ -268,9 +272,9 @@ bool clsPacket::DecodificaConfigurazione(int cmd)
         break;
     case 169:
     case 170:
-        m->txtDate->setText(Due(d[3]) + QLatin1Char('/') + Due(d[2]) + QLatin1Char('/') +
+        Vivo(m->txtDate)->setText(Due(d[3]) + QLatin1Char('/') + Due(d[2]) + QLatin1Char('/') +
                             QStringLiteral("%1 ").arg(d[4] + 1900, 4, 10, QLatin1Char('0')));
-        m->txtTime->setText(Due(d[5]) + QLatin1Char(':') + Due(d[6]) + QLatin1Char(':') + Due(d[7]));
+        Vivo(m->txtTime)->setText(Due(d[5]) + QLatin1Char(':') + Due(d[6]) + QLatin1Char(':') + Due(d[7]));
         break;
     case 171:
     case 172:

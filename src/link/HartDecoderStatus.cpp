@@ -8,6 +8,7 @@
 #include "common/General.h"
 #include "common/DispositivoPerso.h"
 #include "common/MainWindowDisplay.h"
+#include "common/ValoriVivi.h"
 #include "common/Messages.h"
 #include "device/DisplayFormat.h"
 #include "mainwindow/frmMain.h"
@@ -19,6 +20,7 @@ namespace {
 using DisplayFormat::Fixed;
 using DisplayFormat::SetIndex;
 using DisplayFormat::Valore;
+using ValoriVivi::Vivo;
 
 } // namespace
 
@@ -57,14 +59,14 @@ bool clsPacket::DecodificaStato(int cmd)
     }
     case 151:
         if (pneumatic) {
-            adv->TEncoder->setText(Fixed(LeggiFloat(2), 0));
-            adv->TStepMotor->setText(Fixed(LeggiFloat(6), 0));
+            Vivo(adv->TEncoder)->setText(Fixed(LeggiFloat(2), 0));
+            Vivo(adv->TStepMotor)->setText(Fixed(LeggiFloat(6), 0));
             adv->TPosIndexOri->setText(Fixed(LeggiFloat(10), 0));
         } else {
-            adv->TPwmPVa->setText(Fixed(LeggiFloat(2), 0));
-            adv->TPercPVa->setText(Fixed(LeggiFloat(6), 0));
-            adv->TCurrEVP1->setText(Fixed(LeggiFloat(10), 2));
-            adv->TCurrEVP2->setText(Fixed(LeggiFloat(14), 2));
+            Vivo(adv->TPwmPVa)->setText(Fixed(LeggiFloat(2), 0));
+            Vivo(adv->TPercPVa)->setText(Fixed(LeggiFloat(6), 0));
+            Vivo(adv->TCurrEVP1)->setText(Fixed(LeggiFloat(10), 2));
+            Vivo(adv->TCurrEVP2)->setText(Fixed(LeggiFloat(14), 2));
         }
         break;
     case 159:
@@ -76,8 +78,8 @@ bool clsPacket::DecodificaStato(int cmd)
         break;
     case 200:
         m->ActualErr = d[2];
-        m->TActErr->setText(m->StringaErrore(d[2], false));
-        m->TLastErr->setText(m->StringaErrore(d[3], false));
+        Vivo(m->TActErr)->setText(m->StringaErrore(d[2], false));
+        Vivo(m->TLastErr)->setText(m->StringaErrore(d[3], false));
         if (m_replyByteCount == 5)
             General::NumWarningDispositivo = d[4];
         break;
@@ -125,22 +127,22 @@ void clsPacket::CampioneGrafico()
 
     auto* m = frmMain::instance();
     m->PosPerc = sample[1];
-    m->TPosPerc->setText(Fixed(m->PosPerc / 100, 2));
+    Vivo(m->TPosPerc)->setText(Fixed(m->PosPerc / 100, 2));
     SetBarPosAttuale(m->PosPerc / 100);
-    graf->LbActPosition->setText(m->TPosPerc->text());
+    Vivo(graf->LbActPosition)->setText(m->TPosPerc->text());
     m->PosReq = sample[2];
-    m->TPosReq->setText(Fixed(m->PosReq / 100, 2));
+    Vivo(m->TPosReq)->setText(Fixed(m->PosReq / 100, 2));
     SetBarPosRichiesta(m->PosReq / 100);
-    graf->LbReqPosition->setText(m->TPosReq->text());
+    Vivo(graf->LbReqPosition)->setText(m->TPosReq->text());
     m->PressI = static_cast<float>(sample[5]);
     m->PressA = static_cast<float>(sample[3]);
     m->PressB = static_cast<float>(sample[4]);
     m->AggiornaVariabiliConUM();
-    graf->LbPI->setText(m->TPI->text());
-    graf->LbPA->setText(m->TPA->text());
-    graf->LbPB->setText(m->TPB->text());
+    Vivo(graf->LbPI)->setText(m->TPI->text());
+    Vivo(graf->LbPA)->setText(m->TPA->text());
+    Vivo(graf->LbPB)->setText(m->TPB->text());
     graf->ScriviLettureMotore(sample[6], sample[7]);
     // A caption that does not read as a number counts as 0.
-    graf->LbDP->setText(Fixed(Valore(graf->LbPA->text()) - Valore(graf->LbPB->text()), 2));
-    graf->LbErr->setText(Fixed(Valore(graf->LbActPosition->text()) - Valore(graf->LbReqPosition->text()), 2));
+    Vivo(graf->LbDP)->setText(Fixed(Valore(graf->LbPA->text()) - Valore(graf->LbPB->text()), 2));
+    Vivo(graf->LbErr)->setText(Fixed(Valore(graf->LbActPosition->text()) - Valore(graf->LbReqPosition->text()), 2));
 }

@@ -802,8 +802,9 @@ public:
     int16_t LivelloControlli = -1; // password level of the last locking
     // The look of live data or of data loaded from a file.
     void ShowStatus();
-    // Empties the live readings (position, pressures, input, temperature,
-    // supply voltage): a file shown, or a port lost, has none to show.
+    // Empties every live reading of every window (ValoriVivi) and forgets
+    // the raw values they are shown from: a file shown, or a device gone,
+    // has none to show.
     void SvuotaValoriVivi();
     // Colours the actual-error box by the actual error.
     void SistemaColori();

@@ -6,8 +6,11 @@
 #include "chart/FrmGraf.h"
 #include "common/General.h"
 #include "common/MainWindowDisplay.h"
+#include "common/ValoriVivi.h"
 #include "device/EventTexts.h"
 #include "device/DisplayFormat.h"
+
+using ValoriVivi::Vivo;
 
 namespace {
 
@@ -52,7 +55,7 @@ void frmMain::AggiornaVariabiliConUM()
 
     if (General::Temperatura != kNonRicevuto) {
         const double t = imperiale ? General::Temperatura * 1.8 / 10 + 32 : General::Temperatura / 10.0;
-        TTE->setText(DisplayFormat::Fixed(t, 1));
+        Vivo(TTE)->setText(DisplayFormat::Fixed(t, 1));
     }
     LbUITemp->setText(imperiale ? QStringLiteral("[°F]") : QStringLiteral("[°C]"));
     LbTPressLimInf->setText(imperiale ? QStringLiteral(" [psi]") : QStringLiteral(" [bar]"));
@@ -69,7 +72,7 @@ void frmMain::AggiornaVariabiliConUM()
         if (raw == kNonRicevuto)
             return;
         const double bar = raw / fattore;
-        box->setText(DisplayFormat::Fixed(imperiale ? bar * kPsiPerBar : bar, dec));
+        Vivo(box)->setText(DisplayFormat::Fixed(imperiale ? bar * kPsiPerBar : bar, dec));
     };
     mostra(TPI, PressI);
     mostra(TPA, PressA);
@@ -77,9 +80,9 @@ void frmMain::AggiornaVariabiliConUM()
     if (PressLim != kNonRicevuto)
         TPressLimInf->setText(DisplayFormat::Fixed(imperiale ? PressLim * kPsiPerBar : PressLim, dec));
 
-    adv->TPress[0]->setText(TPI->text());
-    adv->TPress[1]->setText(TPA->text());
-    adv->TPress[2]->setText(TPB->text());
+    Vivo(adv->TPress[0])->setText(TPI->text());
+    Vivo(adv->TPress[1])->setText(TPA->text());
+    Vivo(adv->TPress[2])->setText(TPB->text());
     FrmCaliPress::instance()->GetValPress();
     adv->SetUsrPosition();
     FrmGraf::instance()->SetMeasSystem(CmbSistemaMisura->currentIndex());
@@ -95,21 +98,21 @@ void frmMain::VisualizzaStato()
 void frmMain::VisualizzaStatoDigOut()
 {
     for (int i = 0; i < 3; ++i)
-        ShDigOut[i]->setFillColor(
+        Vivo(ShDigOut[i])->setFillColor(
             ColoreLampada((StatoDigOut >> i) & 1 ? General::ColoreLampOn : General::ColoreLampOff));
 }
 
 void frmMain::VisualizzaStatoTripErr()
 {
     for (int n = 1; n <= 4; ++n)
-        ShTripSt[n]->setFillColor(
+        Vivo(ShTripSt[n])->setFillColor(
             ColoreLampada((StatoTripErr >> (n - 1)) & 1 ? General::ColoreTripOn : General::ColoreLampOff));
 }
 
 void frmMain::VisualizzaStatoTripHw()
 {
     for (int n = 1; n <= 4; ++n)
-        ShTripHwSt[n]->setFillColor(
+        Vivo(ShTripHwSt[n])->setFillColor(
             ColoreLampada((StatoTripHw >> (n - 1)) & 1 ? General::ColoreTripOn : General::ColoreLampOff));
 }
 
@@ -117,6 +120,8 @@ void frmMain::VisualizzaStatoEV()
 {
     FrmAdvanced* adv = FrmAdvanced::instance();
     for (int i = 0; i < 3; ++i) {
+        Vivo(ShEvState[i]);
+        Vivo(adv->ShEvState[i]);
         if ((General::StatoEV >> i) & 1) {
             // A high feedback value makes the lamp blink with the blink timer.
             const bool acceso = General::CorrenteEV[i] < 2000 || LampVal != 0;
@@ -176,33 +181,33 @@ void frmMain::AggiornaDaMsgGrafico(const QString& msg)
     FrmGraf* graf = FrmGraf::instance();
 
     PosPerc = campo(10, 4);
-    TPosPerc->setText(DisplayFormat::Fixed(PosPerc / 100, 2));
+    Vivo(TPosPerc)->setText(DisplayFormat::Fixed(PosPerc / 100, 2));
     SetBarPosAttuale(PosPerc / 100);
-    graf->LbActPosition->setText(TPosPerc->text());
+    Vivo(graf->LbActPosition)->setText(TPosPerc->text());
 
     PosReq = campo(14, 4);
-    TPosReq->setText(DisplayFormat::Fixed(PosReq / 100, 2));
+    Vivo(TPosReq)->setText(DisplayFormat::Fixed(PosReq / 100, 2));
     SetBarPosRichiesta(PosReq / 100);
-    graf->LbReqPosition->setText(TPosReq->text());
+    Vivo(graf->LbReqPosition)->setText(TPosReq->text());
 
     PressI = static_cast<float>(campo(26, 4));
     PressA = static_cast<float>(campo(18, 4));
     PressB = static_cast<float>(campo(22, 4));
     AggiornaVariabiliConUM();
-    graf->LbPI->setText(TPI->text());
-    graf->LbPA->setText(TPA->text());
-    graf->LbPB->setText(TPB->text());
+    Vivo(graf->LbPI)->setText(TPI->text());
+    Vivo(graf->LbPA)->setText(TPA->text());
+    Vivo(graf->LbPB)->setText(TPB->text());
 
     graf->ScriviLettureMotore(campo(30, 4), campo(34, 4));
-    graf->LbDP->setText(DisplayFormat::Fixed(
+    Vivo(graf->LbDP)->setText(DisplayFormat::Fixed(
         DisplayFormat::Valore(graf->LbPA->text()) - DisplayFormat::Valore(graf->LbPB->text()), 2));
-    graf->LbGas->setText(DisplayFormat::Fixed(n == 48 ? campo(42, 4) / 100.0 : 0.0, 2));
-    graf->LbErr->setText(DisplayFormat::Fixed(DisplayFormat::Valore(graf->LbActPosition->text()) -
+    Vivo(graf->LbGas)->setText(DisplayFormat::Fixed(n == 48 ? campo(42, 4) / 100.0 : 0.0, 2));
+    Vivo(graf->LbErr)->setText(DisplayFormat::Fixed(DisplayFormat::Valore(graf->LbActPosition->text()) -
                                                DisplayFormat::Valore(graf->LbReqPosition->text()),
                                            2));
 
     ActualErr = static_cast<int16_t>(n == 48 ? campo(38, 2) : 0);
-    TActErr->setText(StringaErrore(ActualErr, false));
+    Vivo(TActErr)->setText(StringaErrore(ActualErr, false));
 
     TmA->clear();
     FrmAdvanced::instance()->LbUsrPos->clear();

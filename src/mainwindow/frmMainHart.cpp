@@ -5,6 +5,7 @@
 #include "common/DispositivoPerso.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "common/ValoriVivi.h"
 #include "common/frmAbout.h"
 #include "link/SerialWrapper.h"
 #include "link/SystemType.h"
@@ -158,12 +159,12 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
             SerialWrapper::PerditaDispositivoSegnalata = true;
         switch (linkError) {
         case 0:
-            txtResponseCode->setText(HexByte(pk.GetResponseCode()));
-            txtDeviceStatus->setText(HexByte(pk.GetDeviceStatus()));
+            ValoriVivi::Vivo(txtResponseCode)->setText(HexByte(pk.GetResponseCode()));
+            ValoriVivi::Vivo(txtDeviceStatus)->setText(HexByte(pk.GetDeviceStatus()));
             success = true;
             break;
         case 1:
-            txtResponseCode->setText(HexByte(pk.GetResponseCode()));
+            ValoriVivi::Vivo(txtResponseCode)->setText(HexByte(pk.GetResponseCode()));
             if (command == kComandoStatoServizio && pk.GetResponseCode() == kNonImplementato)
                 m_statoSenzaLettura = true;
             AggiornaLog(QStringLiteral("Field Device Response on Command %1\nError 0x%2 = %3")
@@ -197,8 +198,8 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
                 if (pk.PrendiRispostaTardiva(static_cast<int16_t>(command), txtPollingAddress->text(), longFrame)) {
                     linkError = pk.GetError();
                     if (linkError == 0) {
-                        txtResponseCode->setText(HexByte(pk.GetResponseCode()));
-                        txtDeviceStatus->setText(HexByte(pk.GetDeviceStatus()));
+                        ValoriVivi::Vivo(txtResponseCode)->setText(HexByte(pk.GetResponseCode()));
+                        ValoriVivi::Vivo(txtDeviceStatus)->setText(HexByte(pk.GetDeviceStatus()));
                         success = true;
                     }
                 }
@@ -277,8 +278,8 @@ void frmMain::CmdPoll_Click()
                 answered = pk.GetError() == 0;
                 if (answered)
                     SerialWrapper::PerditaDispositivoSegnalata = false;
-                txtResponseCode->setText(QStringLiteral("0x") + HexByte(pk.GetResponseCode()));
-                txtDeviceStatus->setText(QStringLiteral("0x") + HexByte(pk.GetDeviceStatus()));
+                ValoriVivi::Vivo(txtResponseCode)->setText(QStringLiteral("0x") + HexByte(pk.GetResponseCode()));
+                ValoriVivi::Vivo(txtDeviceStatus)->setText(QStringLiteral("0x") + HexByte(pk.GetDeviceStatus()));
                 txtErrorCode->setText(HexByte(pk.GetErrorCode()));
             }
             wait->ProgressBarWait->setValue((a + 1) * 100 / (highest + 1));

@@ -9,6 +9,7 @@
 #include "common/DispositivoPerso.h"
 #include "common/General.h"
 #include "common/MainWindowDisplay.h"
+#include "common/ValoriVivi.h"
 #include "diagnostics/Test.h"
 #include "mainwindow/frmChPwd.h"
 #include "mainwindow/frmLogin.h"
@@ -26,9 +27,6 @@
 #include <QToolBar>
 
 namespace {
-
-// A lamp whose state is not known: neither on nor off.
-constexpr uint32_t kColoreIgnoto = 0xA0A0A0;
 
 const QString kNonDisponibile = QStringLiteral("n.d.");
 
@@ -172,13 +170,20 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     FrmEVCfg* ev = FrmEVCfg::instance();
     FrmTable* table = FrmTable::instance();
 
-    // 1. Warning line.
+    // 1. Warning line. "The System Can MOVE!" warns one who may change
+    //    parameters of a device on the port; with no device (a file's set
+    //    shown after a loss, or none chosen) nothing moves, and at level 0
+    //    nothing can be changed.
     if (DispositivoMuto())
         LbWarning->setText(TestoSilenzio() + QStringLiteral(": Parameters Locked"));
+    else if (file && !PortaAperta())
+        LbWarning->setText(QStringLiteral("Parameters From A File: No Device Connected"));
     else if (stato == 1)
         LbWarning->setText(QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE"));
     else if (ignoto)
         LbWarning->setText(QStringLiteral("Service State Unknown: Parameters Locked"));
+    else if (livello <= 0 && (stato == 0 || stato == 2))
+        LbWarning->setText(QStringLiteral("To Change Parameters Log In (Password > Login)"));
     else if (stato == 0 || stato == 2)
         LbWarning->setText(QStringLiteral("Changing Parameters The System Can MOVE!"));
 
@@ -320,37 +325,16 @@ void frmMain::DispositivoIgnoto()
     m_statoSenzaLettura = false;
     // Nor are its values, which a parameter file shown may have replaced.
     General::ValoriDispositivo.clear();
+    // Every live value of every window, its lamps and bars, was the
+    // device's that went: none of it is known now.
     SvuotaValoriVivi();
-    // The status word, the lamps, the bars, the errors and the service
-    // state were the device's that went: none of them is known now.
+    // The status word and the service state were the device's as well.
     Stato = 0;
     VisualizzaStato();
-    const QColor ignoto = ColoreLampada(kColoreIgnoto);
-    FrmAdvanced* adv = FrmAdvanced::instance();
-    for (auto* lampade : {&ShEvState, &ShDigOut, &adv->ShEvState})
-        for (ShapeLamp* l : *lampade)
-            if (l)
-                l->setFillColor(ignoto);
-    for (auto* lampade : {&ShTripSt, &ShTripHwSt})
-        for (ShapeLamp* l : *lampade)
-            if (l)
-                l->setFillColor(ignoto);
-    ProgBarActPos->reset();
-    ProgBarReqPos->reset();
-    for (QLineEdit* box : {TActErr, TLastErr, TGasPerc})
-        box->clear();
     // The error box's colour tells an error from none: neither is known.
     QPalette errore = TActErr->palette();
     errore.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
     TActErr->setPalette(errore);
-    for (QLabel* l : {adv->TPosPerc, adv->TmA, adv->TEncoder, adv->TStepMotor, adv->TPwmPVa, adv->TPercPVa, adv->TCurrEVP1, adv->TCurrEVP2})
-        if (l)
-            l->clear();
-    FrmGraf* graf = FrmGraf::instance();
-    for (QLabel* l : {graf->LbActPosition, graf->LbReqPosition, graf->LbPI, graf->LbPA, graf->LbPB, graf->LbDP,
-                      graf->LbErr})
-        if (l)
-            l->clear();
     CmbStatoServ->setCurrentIndex(-1);
     // No reply of the device that went will come to end an update it
     // started: the lists take the user's choices again.
@@ -369,9 +353,11 @@ bool frmMain::StatoServizioDaLeggere() const
 
 void frmMain::SvuotaValoriVivi()
 {
-    for (QLineEdit* box : {TPI, TPA, TPB, TPosPerc, TPosReq, TmA, TTE, TVI})
-        box->clear();
-    FrmAdvanced::instance()->LbUsrPos->clear();
+    ValoriVivi::Svuota();
+    // What the boxes are filled from again when the units change.
+    PressI = PressA = PressB = General::kNonRicevuto;
+    General::Temperatura = General::kNonRicevuto;
+    ActUsrPosition = General::kNonRicevuto;
 }
 
 void frmMain::SistemaColori()

@@ -210,8 +210,10 @@ void frmMain::Form_Load(const QString& commandLine)
     AvviaModoSviluppo(commandLine);
     CmdShowDbg->setVisible(InAmbienteSviluppo());
 
-    ActUsrPosition = PressI = PressA = PressB = PressLim = General::kNonRicevuto;
-    General::Temperatura = General::kNonRicevuto;
+    // Live values not received: nothing shows one, and the lamps look
+    // unknown, as after a lost device.
+    SvuotaValoriVivi();
+    PressLim = General::kNonRicevuto;
     General::TipoAppli = 0;
     General::MCom = -1;
     General::PortCom = -1;

@@ -1,6 +1,7 @@
 // The locking of the main window's controls: which controls may be touched
 // for each service state, password level, link, data origin and firmware
 // version. The locking only sets properties, so the table reads them back.
+#include "ReplyFrames.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmEVCfg.h"
@@ -17,6 +18,9 @@ namespace {
 
 const QString kMuovi = QStringLiteral("Changing Parameters The System Can MOVE!");
 const QString kInServizio = QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE");
+const QString kLogin = QStringLiteral("To Change Parameters Log In (Password > Login)");
+// A file's set shown while no port is open: no device moves.
+const QString kFile = QStringLiteral("Parameters From A File: No Device Connected");
 
 class Locking : public ::testing::Test {
 protected:
@@ -68,18 +72,18 @@ TEST_F(Locking, StateLevelAndOriginDecideWhatMayBeTouched)
         bool edit, login, manuale, avanzato, upload, uploadCompletoVisibile;
         QString warning;
     } cases[] = {
-        // start-up: nothing may be touched
-        {0, 0, 1, 0, false, false, false, false, false, false, kMuovi},
+        // start-up: nothing may be touched, and the line says how to
+        {0, 0, 1, 0, false, false, false, false, false, false, kLogin},
         // a state not reported yet counts as editable; the warning stays
         {-1, 1, 1, 0, true, true, false, false, false, false, QStringLiteral("previous")},
         // in service: only the state itself may change
         {1, 2, 1, 0, false, true, false, true, false, true, kInServizio},
         // manual: parameters and moves
         {2, 1, 1, 0, true, true, true, false, false, false, kMuovi},
-        // a loaded file may go back to the device
-        {0, 1, 2, 0, true, true, false, false, true, false, kMuovi},
-        {0, 2, 2, 0, true, true, false, true, true, true, kMuovi},
-        {1, 2, 2, 0, false, true, false, true, false, true, kInServizio},
+        // a loaded file may go back to the device (none on a port here)
+        {0, 1, 2, 0, true, true, false, false, true, false, kFile},
+        {0, 2, 2, 0, true, true, false, true, true, true, kFile},
+        {1, 2, 2, 0, false, true, false, true, false, true, kFile},
         // HART
         {0, 1, 1, 1, true, true, false, false, false, false, kMuovi},
     };
@@ -219,7 +223,11 @@ TEST_F(Locking, ZeroBleedBoxesFollowTheirRowSwitch)
 
 TEST_F(Locking, LoadedDataLookAndErrorColour)
 {
-    m->TPI->setText(QStringLiteral("6.50"));
+    // The device's supply pressure, 6.50 bar, as its live record brings it.
+    General::TipoAppli = 1;
+    General::BufferRx = ReplyFrames::Fields(701, {650, 0, 0, 0});
+    m->GestioneCmdIN();
+    ASSERT_EQ(m->TPI->text(), QStringLiteral("6.50"));
     General::OrigineDati = 2;
     m->ShowStatus();
     EXPECT_TRUE(m->TPI->text().isEmpty());

@@ -1,0 +1,33 @@
+#pragma once
+
+class QWidget;
+
+// What shows a live value of the device: a reading it reports as it runs
+// (a position, a pressure, a current, its clock, an error, a lamp), not a
+// parameter it holds. Whatever writes such a value writes it through Vivo(),
+// which marks the widget; when the device goes (its port lost, or silent) or
+// a file's set is shown, Svuota() empties every marked widget of every
+// window. A box added later is emptied as soon as it is written this way,
+// with no list to keep.
+namespace ValoriVivi {
+
+// Marks `w` as showing a live value.
+void Segna(QWidget* w);
+
+// Marks `w` and returns it, so that the write reads
+// `Vivo(box)->setText(...)`.
+template <class W> W* Vivo(W* w)
+{
+    Segna(w);
+    return w;
+}
+
+// Whether `w` has shown a live value.
+bool Segnato(const QWidget* w);
+
+// Empties every marked widget of every window: a text box or a label loses
+// its text, a bar shows nothing, a lamp takes the unknown look. Change
+// handlers see the program filling (AggiornamentoInCorso).
+void Svuota();
+
+} // namespace ValoriVivi

@@ -1,0 +1,454 @@
+// What the device reports as it runs goes with it, in every window: after a
+// lost port or a silent device every box, label, bar and lamp that a live
+// refresh wrote is empty or looks unknown. The widgets are found by what the
+// live refresh changes in all the windows while the device's readings move,
+// not from a list, so a box added later is held to the same rule. Also: the
+// lamps at a start with no device look unknown, a file's set shows no live
+// value, and the status line says no device, or the login, where nothing
+// moves or nothing can be changed.
+#include "ConnectedStartupFixture.h"
+#include "LoginSupport.h"
+#include "ModalSupport.h"
+#include "advanced/FrmAdvanced.h"
+#include "common/ValoriVivi.h"
+#include "link/FrmDbgCom.h"
+#include "mainwindow/FrmAlertSav.h"
+#include "mainwindow/FrmWait.h"
+#include "mainwindow/frmOK.h"
+#include "platform/ShapeLamp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// The look of a lamp whose state is not known, as after a loss.
+const QColor kIgnoto(0xA0, 0xA0, 0xA0);
+
+const QString kMuovi = QStringLiteral("Changing Parameters The System Can MOVE!");
+const QString kLogin = QStringLiteral("To Change Parameters Log In (Password > Login)");
+const QString kFileSenzaDispositivo = QStringLiteral("Parameters From A File: No Device Connected");
+
+// What a widget shows, as its user reads it; empty when it shows nothing.
+QString Aspetto(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<QProgressBar*>(w))
+        return b->value() < b->minimum() ? QString() : QStringLiteral("bar at %1").arg(b->value());
+    if (auto* s = qobject_cast<ShapeLamp*>(w))
+        return s->fillColor() == kIgnoto ? QString() : QStringLiteral("lamp ") + s->fillColor().name();
+    return {};
+}
+
+// The widget as a failure names it: its window, and its name or else its
+// frame's title.
+QString Nome(QWidget* w)
+{
+    QString nome = w->objectName();
+    for (QWidget* p = w->parentWidget(); nome.isEmpty() && p; p = p->parentWidget())
+        if (auto* g = qobject_cast<QGroupBox*>(p))
+            nome = QStringLiteral("%1 in \"%2\"").arg(w->metaObject()->className(), g->title());
+    return QString::fromLatin1(w->window()->metaObject()->className()) + QLatin1Char('.') +
+           (nome.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : nome);
+}
+
+// A minimal parameter set of a pneumatic actuator, as a file.
+bool ScriviFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("TipoAppli = 1\r\nSwYv = 1\r\nKp2P = 4.5\r\n") > 0;
+}
+
+struct Caso {
+    const char* nome;
+    int link; // 0 high-speed, 1 HART
+    bool silenzio; // the device falls silent; else its line closes
+    int porta;
+};
+
+void PrintTo(const Caso& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class GoneDeviceValues : public ConnectedStartupFixture, public ::testing::WithParamInterface<Caso> {
+protected:
+    void TearDown() override
+    {
+        MsgBoxTest::SetReadingTime(0);
+        if (sim)
+            sim->setMute(false);
+        frmOK::instance()->hide();
+        ConnectedStartupFixture::TearDown();
+    }
+
+    // The engineer works at the main window: over HART its live refresh
+    // runs while it is in front.
+    static void InFronte(QWidget* w)
+    {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    void Avvia()
+    {
+        const Caso& c = GetParam();
+        ASSERT_TRUE(AvviaCollegato(c.link, 1, c.porta));
+        ASSERT_TRUE(MostraFinoAFineAvvio());
+        ASSERT_NO_FATAL_FAILURE(InFronte(m));
+        ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty(); }, 60000));
+        ASSERT_TRUE(Accedi(2));
+        ASSERT_NO_FATAL_FAILURE(InFronte(m));
+    }
+
+    // The widgets that show the program's own state, not the device's: the
+    // link lamps (the blink timer paints the link alive or lost), the HART
+    // command last sent and its link error, the communication window's
+    // counts and the wait window's progress.
+    bool DelProgramma(QWidget* w) const
+    {
+        return w == m->Shape1 || w == FrmGraf::instance()->ShLed || w == m->txtComando || w == m->txtErrorCode ||
+               w->window() == FrmDbgCom::instance() || w->window() == FrmWait::instance();
+    }
+
+    // What every window shows: each text box, label, bar and lamp that is
+    // not kept hidden.
+    std::map<QWidget*, QString> Istantanea() const
+    {
+        std::map<QWidget*, QString> foto;
+        for (QWidget* w : QApplication::allWidgets()) {
+            const bool tipo = qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w) ||
+                              qobject_cast<QProgressBar*>(w) || qobject_cast<ShapeLamp*>(w);
+            if (tipo && !w->isHidden() && !DelProgramma(w))
+                foto[w] = Aspetto(w);
+        }
+        return foto;
+    }
+
+    // Keeps what changed since `prima` among the widgets a live refresh
+    // wrote.
+    void Raccogli(const std::map<QWidget*, QString>& prima)
+    {
+        for (const auto& [w, ora] : Istantanea()) {
+            const auto it = prima.find(w);
+            if (it != prima.end() && it->second != ora)
+                scritti.insert(w);
+        }
+    }
+
+    int Letture(int var) const { return sim->requestCount(SimActuator::Hex(var, 4) + "0"); }
+
+    // High-speed link: the live refresh of what is in front runs a few
+    // rounds (its first round may read parameters too); then every single
+    // value the device was asked for in the next rounds moves on by one (the
+    // records of several values move by themselves), and the refresh runs
+    // until it has read each again.
+    void LettureCheMuovono()
+    {
+        const int giri = Letture(700);
+        ASSERT_TRUE(WaitFor([&] { return Letture(700) >= giri + 3; }, 60000));
+        sim->clearLog();
+        ASSERT_TRUE(WaitFor([&] { return Letture(700) >= 3; }, 60000));
+        std::set<int> chieste;
+        for (const QByteArray& r : sim->requests())
+            if (r.size() == 5 && r.endsWith('0'))
+                chieste.insert(r.left(4).toInt(nullptr, 16));
+        const auto prima = Istantanea();
+        std::vector<int> mosse;
+        for (int var : chieste) {
+            const QByteArray d = sim->data(var);
+            bool ok = false;
+            const qint64 v = d.toLongLong(&ok, 16);
+            if ((d.size() != 4 && d.size() != 8) || !ok)
+                continue;
+            const qint64 massimo = d.size() == 4 ? 0xFFFF : 0xFFFFFFFFLL;
+            sim->setData(var, SimActuator::Hex(v < massimo ? v + 1 : v - 1, static_cast<int>(d.size())));
+            mosse.push_back(var);
+        }
+        sim->clearLog();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                for (int var : mosse)
+                    if (Letture(var) < 2)
+                        return false;
+                return Letture(700) >= 2;
+            },
+            60000));
+        Raccogli(prima);
+    }
+
+    // HART: the device's readings move by `passo` from where the simulated
+    // device starts (its loop current, positions, device variables and
+    // errors), and the refresh that `aggiorna` waits for (or runs) reads
+    // them.
+    void LettureHartCheMuovono(float passo, const std::function<void()>& aggiorna)
+    {
+        const auto prima = Istantanea();
+        hart->setLoopCurrent(12.0f + passo);
+        hart->setPositions(50.0f + passo, 49.5f + passo);
+        const struct {
+            int codice, unita;
+            float valore;
+        } variabili[] = {{0, 57, 50.0f}, {1, 57, 49.5f}, {2, 39, 12.0f}, {3, 7, 6.0f},
+                         {4, 7, 4.25f},  {5, 7, 1.75f},  {6, 32, 23.5f}, {7, 58, 24.1f}};
+        for (const auto& v : variabili)
+            hart->setDeviceVariable(v.codice, v.unita, v.valore + passo);
+        hart->setErrors(2, 3, 0);
+        aggiorna();
+        if (!HasFatalFailure())
+            Raccogli(prima);
+    }
+
+    void RefreshHartPrincipale()
+    {
+        const int giri = hart->count(48);
+        ASSERT_TRUE(WaitFor([&] { return hart->count(48) >= giri + 2; }, 60000));
+    }
+
+    // Every window's live values while the device answers: the main window
+    // on its own, then the advanced window in front on each of its tabs.
+    void RaccogliOvunque()
+    {
+        FrmAdvanced* adv = FrmAdvanced::instance();
+        if (GetParam().link == 0) {
+            ASSERT_NO_FATAL_FAILURE(LettureCheMuovono());
+            m->CmdAdvanced->click();
+            ASSERT_TRUE(WaitFor([&] { return adv->isVisible(); }));
+            ASSERT_NO_FATAL_FAILURE(InFronte(adv));
+            for (int tab = 0; tab < adv->SSTab1->count(); ++tab) {
+                SCOPED_TRACE(adv->SSTab1->tabText(tab).toStdString());
+                adv->SSTab1->setCurrentIndex(tab);
+                ASSERT_NO_FATAL_FAILURE(LettureCheMuovono());
+            }
+        } else {
+            // Tag, descriptor and identifier come with Device > Download.
+            m->MnuDownload->trigger();
+            ASSERT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download ok"));
+            frmOK::instance()->hide();
+            ASSERT_NO_FATAL_FAILURE(InFronte(m));
+            ASSERT_NO_FATAL_FAILURE(LettureHartCheMuovono(1.0f, [&] { RefreshHartPrincipale(); }));
+            m->CmdAdvanced->click();
+            ASSERT_TRUE(WaitFor([&] { return adv->isVisible(); }));
+            ASSERT_NO_FATAL_FAILURE(LettureHartCheMuovono(2.0f, [&] { adv->CmdRefresh2->click(); }));
+            // Back at the main window, whose refresh meets the device going.
+            ASSERT_NO_FATAL_FAILURE(InFronte(m));
+        }
+    }
+
+    // The device goes: silent on its open port, or its line closed and no
+    // port chosen instead.
+    void DispositivoVia()
+    {
+        const Caso& c = GetParam();
+        if (c.silenzio) {
+            sim->setMute(true);
+            ASSERT_TRUE(WaitFor([&] { return !MsgBoxTest::Log().empty(); }, 90000));
+            ASSERT_TRUE(Messages().front().startsWith(
+                QStringLiteral("The device on COM%1 does not answer since ").arg(c.porta)))
+                << Messages().front().toStdString();
+        } else {
+            choice.link = c.link;
+            choice.port = QStringLiteral("NOPORT");
+            sim->closeLine();
+            ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1; }, 60000)) << Messages().join('|').toStdString();
+        }
+    }
+
+    std::set<QWidget*> scritti;
+};
+
+TEST_P(GoneDeviceValues, EveryLiveValueOfEveryWindowIsEmptyOrUnknownOnceTheDeviceGoes)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia());
+    ASSERT_NO_FATAL_FAILURE(RaccogliOvunque());
+
+    // Each widget the live refresh wrote is known as live.
+    QStringList ignoti;
+    for (QWidget* w : scritti)
+        if (!ValoriVivi::Segnato(w))
+            ignoti << Nome(w);
+    EXPECT_TRUE(ignoti.isEmpty()) << ignoti.join(", ").toStdString();
+    EXPECT_GE(scritti.size(), 10u) << "the live refresh changed too little to judge";
+
+    // What the user reads of the device that goes, by window.
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    std::vector<std::pair<const char*, QWidget*>> letti = {
+        {"actual position", m->TPosPerc}, {"position bar", m->ProgBarActPos},
+        {"set-point bar", m->ProgBarReqPos}, {"Pressure tab PI", adv->TPress[0]},
+        {"Pressure tab PA", adv->TPress[1]}, {"Pressure tab PB", adv->TPress[2]}};
+    if (GetParam().link == 0) {
+        letti.insert(letti.end(), {{"CFG Time", m->txtTime}, {"MicroPulse", adv->TBalluff}, {"Probe FB", adv->TFBLvdt},
+                                   {"SOV feedback 1", adv->ShEvFb[0]}, {"SOV feedback 2", adv->ShEvFb[1]},
+                                   {"SOV feedback 3", adv->ShEvFb[2]}});
+    } else {
+        letti.insert(letti.end(), {{"HART Tag", m->txtHARTTag}, {"HART Descriptor", m->txtHARTDesc},
+                                   {"Device Identifier", m->txtDeviceIdentifier},
+                                   {"status byte 0", m->txtData[0]}, {"status byte 3", m->txtData[3]}});
+    }
+    for (const auto& [cosa, w] : letti)
+        ASSERT_FALSE(Aspetto(w).isEmpty()) << cosa << " shows nothing while the device answers";
+
+    ASSERT_NO_FATAL_FAILURE(DispositivoVia());
+
+    QStringList rimasti;
+    auto guarda = [&](QWidget* w, const QString& nome) {
+        const QString resta = Aspetto(w);
+        if (!resta.isEmpty())
+            rimasti << nome + QStringLiteral(" shows ") + resta;
+    };
+    for (QWidget* w : scritti)
+        guarda(w, Nome(w));
+    for (const auto& [cosa, w] : letti)
+        guarda(w, QString::fromLatin1(cosa));
+    EXPECT_TRUE(rimasti.isEmpty()) << rimasti.join(" | ").toStdString();
+    EXPECT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+
+    if (GetParam().silenzio)
+        return;
+    // A file's set shown with no device: nothing live, and nothing moves.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("set.wxp"));
+    ASSERT_TRUE(ScriviFile(file));
+    {
+        UtenteFile utente(QStringList{file});
+        m->MnuLoad->trigger();
+    }
+    ASSERT_EQ(General::OrigineDati, 2);
+    EXPECT_EQ(m->LbWarning->text(), kFileSenzaDispositivo);
+    for (QWidget* w : {static_cast<QWidget*>(m->TPosPerc), static_cast<QWidget*>(m->ProgBarActPos),
+                       static_cast<QWidget*>(m->ShTripSt[1])})
+        EXPECT_TRUE(Aspetto(w).isEmpty()) << Nome(w).toStdString() << ": " << Aspetto(w).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AltaVelocitaEHart, GoneDeviceValues,
+    ::testing::Values(Caso{"AltaVelocitaPortaPersa", 0, false, 91}, Caso{"AltaVelocitaMuto", 0, true, 92},
+                      Caso{"HartPortaPersa", 1, false, 93}, Caso{"HartMuto", 1, true, 94}),
+    [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+// Shown with the device on the port, a file's set has no live value: the
+// position bars are empty with their boxes, the lamps unknown, and the
+// status line is the state's.
+using SetDaFile = ConnectedStartupFixture;
+
+TEST_F(SetDaFile, ShowsNoLiveValueWithTheDeviceOnThePort)
+{
+    ASSERT_TRUE(AvviaCollegato(0, 1, 95));
+    ASSERT_TRUE(MostraFinoAFineAvvio());
+    ASSERT_TRUE(WaitFor([&] { return m->ProgBarActPos->value() >= m->ProgBarActPos->minimum() &&
+                                     m->ShDigOut[0]->fillColor() != kIgnoto; },
+                        60000));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("set.wxp"));
+    ASSERT_TRUE(ScriviFile(file));
+    {
+        UtenteFile utente(QStringList{file});
+        m->MnuLoad->trigger();
+    }
+    ASSERT_EQ(General::OrigineDati, 2);
+    QWidget* const vivi[] = {m->TPosPerc, m->TPosReq, m->TPI, m->ProgBarActPos, m->ProgBarReqPos,
+                             m->ShDigOut[0], m->ShTripSt[1], FrmAdvanced::instance()->TPress[0]};
+    for (QWidget* w : vivi)
+        EXPECT_TRUE(Aspetto(w).isEmpty()) << Nome(w).toStdString() << ": " << Aspetto(w).toStdString();
+    EXPECT_NE(m->LbWarning->text(), kFileSenzaDispositivo) << "the device is on the port";
+}
+
+// A start with no device: the lamps of states only a device tells look
+// unknown, as after a loss, on both links.
+class SenzaDispositivo : public StartupFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        frmLogin::instance()->Reset();
+        if (m->m_ComDSP)
+            m->RilasciaLinkAltaVelocita();
+        General::StatoPorta = -1;
+        StartupFixture::TearDown();
+    }
+};
+
+TEST_P(SenzaDispositivo, LampsLookUnknownAndTheStatusLineSaysWhatCanBeDone)
+{
+    choice.link = GetParam();
+    choice.port = QStringLiteral("NOPORT");
+    Load(QString());
+    ASSERT_EQ(ends, 0);
+    ASSERT_FALSE(m->PortaAperta());
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    const struct {
+        const char* nome;
+        ShapeLamp* lampada;
+    } lampade[] = {{"trip 1", m->ShTripSt[1]},      {"trip 4", m->ShTripSt[4]},     {"hardware trip 2", m->ShTripHwSt[2]},
+                   {"DIG. OUT 1", m->ShDigOut[0]},  {"DIG. OUT 3", m->ShDigOut[2]}, {"SOV 1", m->ShEvState[0]},
+                   {"SOV 3", m->ShEvState[2]},      {"advanced SOV 2", adv->ShEvState[1]},
+                   {"SOV feedback 1", adv->ShEvFb[0]}};
+    for (const auto& l : lampade)
+        EXPECT_EQ(l.lampada->fillColor(), kIgnoto) << l.nome << " " << l.lampada->fillColor().name().toStdString();
+
+    // The status line: no device and no file, then a file's set at level 0
+    // and after the login.
+    struct Passo {
+        const char* nome;
+        std::function<void()> fai;
+        QString riga;
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("set.wxp"));
+    ASSERT_TRUE(ScriviFile(file));
+    const Passo passi[] = {
+        {"no device", [] {}, QStringLiteral("Service State Unknown: Parameters Locked")},
+        {"a file's set at level 0",
+         [&] {
+             UtenteFile utente(QStringList{file});
+             m->MnuLoad->trigger();
+         },
+         kFileSenzaDispositivo},
+        {"logged in", [] { ASSERT_TRUE(Accedi(1)); }, kFileSenzaDispositivo},
+    };
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.nome);
+        p.fai();
+        EXPECT_EQ(m->LbWarning->text(), p.riga);
+        EXPECT_NE(m->LbWarning->text(), kMuovi);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, SenzaDispositivo, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == 0 ? "AltaVelocita" : "Hart");
+                         });
+
+// With the device on the port and Out Of Service, level 0 may change
+// nothing: the status line says how to; once logged in it warns that the
+// system can move.
+using LivelloZero = ConnectedStartupFixture;
+
+TEST_F(LivelloZero, TheStatusLineSaysToLogInWhereNothingCanBeChanged)
+{
+    ASSERT_TRUE(AvviaCollegato(0, 1, 96));
+    sim->setWord(66, 0);
+    ASSERT_TRUE(MostraFinoAFineAvvio());
+    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0; }, 60000));
+    ASSERT_EQ(frmMain::PasswordLevel(), 0);
+    EXPECT_EQ(m->LbWarning->text(), kLogin);
+    ASSERT_TRUE(Accedi(1));
+    EXPECT_EQ(m->LbWarning->text(), kMuovi);
+}
+
+} // namespace
