@@ -648,7 +648,30 @@ public:
     // Whether the main window counts as the active window for the live
     // refresh; tests running offscreen may replace the check.
     std::function<bool()> FinestraPrincipaleAttiva;
+    // True while a HART request runs its attempts (or the polling its
+    // addresses): the events they let run must not start the timer's own
+    // requests in the middle of them.
+    bool RichiestaHartInCorso() const { return m_richiesteHart > 0; }
 
+private:
+    // Lets pending window events run between the exchanges of a request
+    // (a click on Abort or on a tab, a repaint), a wait window shown a
+    // moment ago painted before the next exchange blocks.
+    void EventiTraScambi();
+    // A device that answers "busy" is asked again after this pause; window
+    // events run meanwhile and Abort ends it.
+    void PausaOccupato(int ms);
+    // What a request whose device stayed busy says, once: the refusal and
+    // what the program does meanwhile.
+    QString TestoOccupato(int command) const;
+    // The light poll of a device that nothing else has asked for a while
+    // (another window in front, a box open), so that its silence is found.
+    void SondaHart();
+    int m_richiesteHart = 0;          // requests under way (nested ones count)
+    QElapsedTimer m_ultimoScambioHart; // since a request or poll last used the line
+    bool m_occupatoSegnalato = false; // a device that stayed busy has been said; until it answers
+
+public:
     // ---- end of HART link ----
 
     // =====================================================================

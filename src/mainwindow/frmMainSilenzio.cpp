@@ -23,9 +23,6 @@ namespace {
 // all for three such times (a request and its two repeats) while something
 // was asked is a device that stopped answering, not a late reply.
 constexpr int kSilenzioAltaVelocitaMs = 3000;
-// Over HART the watchdog's own time: by then two attempts of a request, each
-// with the command 0 after its time-out, went unanswered.
-constexpr int kSilenzioHartMs = 4000;
 // A silent high-speed device is asked for its type at most once in this time.
 constexpr int kSondaMs = 1000;
 // A silence that could not be told yet (the program still starting, a loss
@@ -43,7 +40,9 @@ void frmMain::CreaSilenzio()
 
 int frmMain::SogliaSilenzioMs() const
 {
-    return General::MCom == 1 ? kSilenzioHartMs : kSilenzioAltaVelocitaMs;
+    // Over HART no time decides: a request whose attempts all met a quiet
+    // line does (RunRequest).
+    return kSilenzioAltaVelocitaMs;
 }
 
 void frmMain::RichiestaAlDispositivo(int32_t var)
@@ -200,10 +199,10 @@ void frmMain::SondaSilenzio()
         m_sondaInCorso = false;
         return;
     }
-    if (!m_Packet || RefreshAllParameters || UploadParameters)
+    if (!m_Packet || RefreshAllParameters || UploadParameters || RichiestaHartInCorso())
         return;
     // One exchange of command 0 on the polling address: no retries, no
-    // recovery, no box.
+    // recovery, no box. Any byte from the device is its sign.
     clsPacket& pk = *m_Packet;
     pk.ResetRequestLongAddress();
     int16_t zero = 0;
@@ -211,8 +210,8 @@ void frmMain::SondaSilenzio()
         pk.Complete(0, txtPollingAddress->text(), false);
         pk.SendRec(0, txtPollingAddress->text(), false, FrmAdvanced::instance()->CmbHARTMode->currentIndex());
     }
-    const int errore = pk.GetError();
-    if (errore != 2 && errore != 9 && !(errore == 10 && pk.GetErrorCode() == kPortGone))
+    m_ultimoScambioHart.start();
+    if (pk.QualcosaRicevuto())
         VitaDalDispositivo();
     if (!m_muto && m_rileggiDopoPerdita && PortaAperta())
         RileggiDopoPerdita();
