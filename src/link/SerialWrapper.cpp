@@ -39,7 +39,8 @@ int32_t SendReceiveHart(const unsigned char* request, uint8_t requestLength, uns
         result = ESendReceiveComHart(request, requestLength, reply, replyLength, wait, risponde);
     else
         result = ESendReceiveCom(request, requestLength, reply, replyLength, wait, risponde);
-    if (replyLength < 3)
+    // A time-out is no reply, whatever bytes came meanwhile.
+    if (result == 2 || replyLength < 3)
         General::ComunicazioneOK = 0;
     return result;
 }

@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "link/FrmSelezione.h"
 #include "link/FrmWaitAutoID.h"
+#include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Settings.h"
 
@@ -48,6 +49,8 @@ void MostraAttesaMessaggio(const QString& text)
     g_attesaMessaggio = new FrmWaitMsg(frmMain::instance());
     g_attesaMessaggio->lblAttivita->setText(text);
     g_attesaMessaggio->show();
+    // Painted before the exchange it waits for blocks.
+    FrmWait::SegnaMostrata(g_attesaMessaggio);
 }
 
 void ChiudiAttesaMessaggio()

@@ -170,7 +170,6 @@ void clsComDSP::Invia(int slot)
             return;
         m_owner->MSComDSP->Output(frame);
         m_owner->comEnabled = true;
-        m_owner->RichiestaAlDispositivo(s.var);
         s.stamp = Adesso();
         if (m_resend == 0)
             m_richiestaInVolo = ++m_ultimaRichiesta;

@@ -3,7 +3,10 @@
 #include "common/Conversions.h"
 #include "mainwindow/frmMain.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -374,7 +377,23 @@ void clsPacket::SetPortHandle(int32_t handle)
 
 QString clsPacket::ResponseCodeText(int code)
 {
+    // The first byte of a reply with its top bit set is no refusal of the
+    // command: the device tells which faults it met in the request's
+    // characters, one bit each.
+    if (code >= 0x80 && code <= 0xFF) {
+        static const std::pair<int, const char*> difetti[] = {{0x40, "Vertical Parity Error"},
+                                                               {0x20, "Overrun Error"},
+                                                               {0x10, "Framing Error"},
+                                                               {0x08, "Longitudinal Parity Error (CRC)"},
+                                                               {0x02, "Buffer Overflow"}};
+        QStringList testi;
+        for (const auto& [bit, testo] : difetti)
+            if (code & bit)
+                testi << QString::fromLatin1(testo);
+        return testi.isEmpty() ? QStringLiteral("Communication Error") : testi.join(QStringLiteral(", "));
+    }
     switch (code) {
+    case 0: return QStringLiteral("No Command-Specific Errors");
     case 2: return QStringLiteral("Invalid Selection");
     case 3: return QStringLiteral("Passed Parameter Too Large");
     case 4: return QStringLiteral("Passed Parameter Too Small");
@@ -383,20 +402,47 @@ QString clsPacket::ResponseCodeText(int code)
     case 7: return QStringLiteral("In Write Protect Mode (Device In Service)");
     case 8: return QStringLiteral("Set To Nearest Possible Value (WARNING)");
     case 9: return QStringLiteral("Invalid Date Code Detected");
+    case 10: return QStringLiteral("Lower Range Value Too Low");
+    case 11: return QStringLiteral("Upper Range Value Too High");
     case 12: return QStringLiteral("Invalid Mode Selection");
+    case 13: return QStringLiteral("Range Values Out Of Limits");
+    case 14: return QStringLiteral("Span Too Small (WARNING)");
+    case 15: return QStringLiteral("Invalid Analog Channel Code Number");
+    case 16: return QStringLiteral("Access Restricted");
+    case 17: return QStringLiteral("Invalid Device Variable Index");
+    case 18: return QStringLiteral("Invalid Units Code");
+    case 19: return QStringLiteral("Device Variable Index Not Allowed");
+    case 20: return QStringLiteral("Invalid Extended Command Number");
+    case 21: return QStringLiteral("Invalid I/O Card Number");
+    case 22: return QStringLiteral("Invalid Channel Number");
+    case 23: return QStringLiteral("Sub-Device Response Too Long");
+    case 28: return QStringLiteral("Invalid Range Units Code");
     case 29: return QStringLiteral("Device In Service");
     case 30: return QStringLiteral("Device Already Out Of Service");
     case 31: return QStringLiteral("Device Already In Service");
     case 32: return QStringLiteral("Device is Busy");
     case 33: return QStringLiteral("Delayed Response Initiated");
+    case 34: return QStringLiteral("Delayed Response Running");
+    case 35: return QStringLiteral("Delayed Response Dead");
+    case 36: return QStringLiteral("Delayed Response Conflict");
+    case 60: return QStringLiteral("Payload Too Long");
+    case 61: return QStringLiteral("No Buffers Available");
+    case 62: return QStringLiteral("No Alarm/Event Buffers Available");
+    case 63: return QStringLiteral("Priority Too Low");
     case 64: return QStringLiteral("Command Not Implemented");
     case 65: return QStringLiteral("Device NOT Calibrated");
     case 66: return QStringLiteral("Device NOT In Direct Mode");
     case 67: return QStringLiteral("Device Calibrated");
     case 68: return QStringLiteral("Data NOT Available");
-    case 136: return QStringLiteral("Longitudinal Parity Error (CRC)");
-    default: return QString();
+    default: break;
     }
+    // The codes the device uses in its own way for one command or another:
+    // at least whether it refused or only warned.
+    if ((code >= 24 && code <= 27) || (code >= 96 && code <= 111))
+        return QStringLiteral("Command-Specific Warning");
+    if ((code >= 37 && code <= 59) || (code >= 69 && code <= 95))
+        return QStringLiteral("Command-Specific Error");
+    return QStringLiteral("Undefined");
 }
 
 QString clsPacket::GetResponseCodeMessage() const

@@ -64,6 +64,10 @@ public:
     int NumeroPreamboli() const { return m_preamboli; }
     int32_t PortHandle() const { return m_portHandle; }
     int32_t ReceivedLength() const { return m_receivedLength; }
+    // Whether the last exchange brought any byte from the line: a reply, a
+    // refusal, a damaged or unfinished frame, a late reply. Only a device
+    // that is there says anything.
+    bool QualcosaRicevuto() const { return m_receivedLength > 0; }
 
     // Whether a complete reply frame answers the request in m_frame: the
     // same command and, for the reads of a chain, the same selection. A

@@ -3,8 +3,17 @@
 #include "common/General.h"
 #include "device/UploadVars.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+constexpr char kDaDipingere[] = "ylvaneDaDipingere";
+constexpr int kEsposizioneMaxMs = 500;
+} // namespace
 
 FrmWait* FrmWait::instance()
 {
@@ -68,4 +77,40 @@ void FrmWait::CreaControlli()
     row->addStretch(1);
     layout->addLayout(row);
     setMinimumWidth(320);
+}
+
+void FrmWait::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    SegnaMostrata(this);
+}
+
+void FrmWait::SegnaMostrata(QWidget* attesa)
+{
+    attesa->setProperty(kDaDipingere, true);
+}
+
+void FrmWait::DipingiPrimaDiAttendere(QWidget* attesa)
+{
+    if (!attesa || !attesa->isVisible() || !attesa->property(kDaDipingere).toBool())
+        return;
+    attesa->setProperty(kDaDipingere, false);
+    // The events that run meanwhile may close the window for good.
+    QPointer<QWidget> finestra = attesa;
+    QPointer<QWindow> schermo = attesa->windowHandle();
+    if (schermo && !schermo->isExposed()) {
+        QElapsedTimer t;
+        t.start();
+        QEventLoop ciclo;
+        QTimer guarda;
+        QObject::connect(&guarda, &QTimer::timeout, &ciclo, [&] {
+            if (!finestra || !schermo || schermo->isExposed() || !finestra->isVisible() ||
+                t.elapsed() >= kEsposizioneMaxMs)
+                ciclo.quit();
+        });
+        guarda.start(10);
+        ciclo.exec();
+    }
+    if (finestra && finestra->isVisible())
+        finestra->repaint();
 }

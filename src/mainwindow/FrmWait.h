@@ -32,6 +32,19 @@ public:
     // "Abort": ends the read-back, tells HART requests to stop, hides.
     void CmdAbort_Click();
 
+    // A wait window (this one, or a caller's "Waiting" message) shown a
+    // moment ago is put on the screen and painted before an exchange that
+    // may block for a second or more: the system maps a new window only
+    // while events run. Once per show, and for half a second at most, so
+    // that a window the system never maps (a minimised program) delays
+    // nothing for long.
+    static void DipingiPrimaDiAttendere(QWidget* attesa);
+    // Marks a wait window as just shown; its showEvent calls it.
+    static void SegnaMostrata(QWidget* attesa);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     explicit FrmWait(QWidget* parent = nullptr);
     void CreaControlli();

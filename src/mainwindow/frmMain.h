@@ -570,9 +570,6 @@ private:
     // ---- a device that stops answering on its open port (frmMainSilenzio.cpp) ----
 public:
     void CreaSilenzio();
-    // A request (or a HART attempt) went out: the time without an answer
-    // counts from the first one after the last sign of life.
-    void RichiestaAlDispositivo(int32_t var = -1);
     // A high-speed request had its full time with its repeats, unanswered.
     void RichiestaAbbandonata(int32_t var);
     // The trend's sample stream starts or stops: while it runs its frames
@@ -602,7 +599,6 @@ private:
     void VerificaSilenzio();
     void RitornoDalSilenzio();
     QTimer* m_timerSilenzio = nullptr;
-    QElapsedTimer m_senzaRispostaHart; // HART: since the first attempt unanswered
     QElapsedTimer m_sonda;         // since the last quiet poll
     bool m_boxSilenzio = false;    // the box of the silence is open
     bool m_vitaDuranteBox = false; // ... and the device answered meanwhile
@@ -650,7 +646,30 @@ public:
     // Whether the main window counts as the active window for the live
     // refresh; tests running offscreen may replace the check.
     std::function<bool()> FinestraPrincipaleAttiva;
+    // True while a HART request runs its attempts (or the polling its
+    // addresses): the events they let run must not start the timer's own
+    // requests in the middle of them.
+    bool RichiestaHartInCorso() const { return m_richiesteHart > 0; }
 
+private:
+    // Lets pending window events run between the exchanges of a request
+    // (a click on Abort or on a tab, a repaint), a wait window shown a
+    // moment ago painted before the next exchange blocks.
+    void EventiTraScambi();
+    // A device that answers "busy" is asked again after this pause; window
+    // events run meanwhile and Abort ends it.
+    void PausaOccupato(int ms);
+    // What a request whose device stayed busy says, once: the refusal and
+    // what the program does meanwhile.
+    QString TestoOccupato(int command) const;
+    // The light poll of a device that nothing else has asked for a while
+    // (another window in front, a box open), so that its silence is found.
+    void SondaHart();
+    int m_richiesteHart = 0;          // requests under way (nested ones count)
+    QElapsedTimer m_ultimoScambioHart; // since a request or poll last used the line
+    bool m_occupatoSegnalato = false; // a device that stayed busy has been said; until it answers
+
+public:
     // ---- end of HART link ----
 
     // =====================================================================

@@ -7,23 +7,59 @@
 #include "common/Messages.h"
 #include "common/ValoriVivi.h"
 #include "common/frmAbout.h"
+#include "link/FrmWaitAutoID.h"
 #include "link/SerialWrapper.h"
 #include "link/SystemType.h"
+#include "link/StatoDispositivo.h"
 #include "link/clsPacket.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr int kComandoStatoServizio = 201;
 constexpr int kNonImplementato = 0x40; // "Command Not Implemented"
+constexpr int kOccupato = 0x20;        // "Device is Busy"
+// A busy device is asked again after 0.25 s, then 0.5 s, 1 s, and every 2 s
+// after that, for up to 10 s in all.
+constexpr int kPrimaPausaOccupatoMs = 250;
+constexpr int kPausaOccupatoMaxMs = 2000;
+constexpr int kOccupatoMaxMs = 10000;
+// A device that nothing has asked for this long (another window in front,
+// a box open) is polled, so that a silence is found whatever the user does.
+constexpr int kSondaHartMs = 3000;
+
+// A request (or the polling) on the HART line for its lifetime: counted,
+// and the time of the last use of the line taken at its end.
+class RichiestaSullaLinea {
+public:
+    RichiestaSullaLinea(int& inCorso, QElapsedTimer& ultimo) : m_inCorso(inCorso), m_ultimo(ultimo)
+    {
+        ++m_inCorso;
+    }
+    ~RichiestaSullaLinea()
+    {
+        --m_inCorso;
+        m_ultimo.start();
+    }
+    RichiestaSullaLinea(const RichiestaSullaLinea&) = delete;
+    RichiestaSullaLinea& operator=(const RichiestaSullaLinea&) = delete;
+
+private:
+    int& m_inCorso;
+    QElapsedTimer& m_ultimo;
+};
 
 // Arrow with hourglass while a request runs.
 struct CursoreAttesa {
@@ -92,29 +128,44 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
 {
     CommandAborted = false;
     txtComando->setText(QString::number(command));
-    {
-        // A click or menu entry handled here starts the user's own requests,
-        // even inside a periodic refresh: they show their failures.
-        const int periodico = std::exchange(SerialWrapper::RefreshPeriodicoInCorso, 0);
-        QCoreApplication::processEvents();
-        SerialWrapper::RefreshPeriodicoInCorso = periodico;
-    }
-
-    if (!m_Packet)
+    if (!m_Packet) {
+        EventiTraScambi();
         return false;
+    }
+    RichiestaSullaLinea inCorso(m_richiesteHart, m_ultimoScambioHart);
+    EventiTraScambi();
+
     clsPacket& pk = *m_Packet;
     pk.DimenticaRisposteTardive();
     const QString c = QString::number(command);
     bool success = false;
     int attempt = 0;
     int linkError = -1;
+    int responseCode = 255;
+    // Whether anything at all came from the device during this request:
+    // only a request whose every attempt (and every command 0 after one)
+    // met a quiet line tells that the device is silent.
+    bool sentito = false;
+    // A device that says it is busy: since its first "busy", and the pause
+    // before it is asked again, doubled each time.
+    QElapsedTimer occupato;
+    int pausa = kPrimaPausaOccupatoMs;
     for (;;) {
-        if ((linkError == 1 && pk.GetResponseCode() != 136) || linkError == 0 || attempt >= 5 || CommandAborted)
+        if ((linkError == 1 && responseCode != 136) || linkError == 0 || attempt >= 5 || CommandAborted)
             break;
+        // Between attempts the windows repaint and Abort answers: an
+        // attempt on a quiet line keeps the program for its whole time-out.
+        if (attempt > 0 || occupato.isValid()) {
+            EventiTraScambi();
+            txtComando->setText(c);
+            if (CommandAborted)
+                break;
+        }
         // The time-out recovery reopens the port; one that no longer opens
         // has been reported and the attempts end. So has a port whose line
-        // went while window events ran.
-        if (SerialWrapper::PortaHartFallita || pk.PortHandle() < 0)
+        // went while window events ran, and a device found silent by a
+        // request that ran meanwhile.
+        if (SerialWrapper::PortaHartFallita || pk.PortHandle() < 0 || DispositivoMuto())
             break;
         ++attempt;
         txtErrorCode->clear();
@@ -123,13 +174,13 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         int16_t p = static_cast<int16_t>(parameter);
         if (pk.Prepare(static_cast<int16_t>(command), p)) {
             const bool longFrame = !txtLongAddress->text().trimmed().isEmpty();
-            RichiestaAlDispositivo();
             pk.Complete(static_cast<int16_t>(command), txtPollingAddress->text(), longFrame);
             pk.SendRec(static_cast<int16_t>(command), txtPollingAddress->text(), longFrame, PosizioneModoHart());
         }
         if (parametroRestituito)
             *parametroRestituito = p;
         linkError = pk.GetError();
+        responseCode = pk.GetResponseCode();
         const int errorCode = pk.GetErrorCode();
         txtErrorCode->setText(HexByte(errorCode));
         if (linkError == 10 && errorCode == kPortGone) {
@@ -139,10 +190,12 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
             PortaHartPersa();
             break;
         }
-        // Any reply, also a damaged one, is a sign of the device; a time-out
-        // that has lasted the silence time makes it silent (below).
-        if (linkError != 2 && linkError != 9 && !(linkError == 10 && errorCode == kPortGone))
+        // Any byte from the device, also a damaged frame or a refusal, is a
+        // sign of it.
+        if (pk.QualcosaRicevuto()) {
+            sentito = true;
             VitaDalDispositivo();
+        }
         const QString n = QString::number(attempt);
         // A refusal is an answer, and request data that could not be built
         // say nothing of the device; every other failure means that no
@@ -159,36 +212,56 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
             SerialWrapper::PerditaDispositivoSegnalata = true;
         switch (linkError) {
         case 0:
-            ValoriVivi::Vivo(txtResponseCode)->setText(HexByte(pk.GetResponseCode()));
+            ValoriVivi::Vivo(txtResponseCode)->setText(HexByte(responseCode));
             ValoriVivi::Vivo(txtDeviceStatus)->setText(HexByte(pk.GetDeviceStatus()));
             success = true;
             break;
-        case 1:
-            ValoriVivi::Vivo(txtResponseCode)->setText(HexByte(pk.GetResponseCode()));
-            if (command == kComandoStatoServizio && pk.GetResponseCode() == kNonImplementato)
-                m_statoSenzaLettura = true;
-            AggiornaLog(QStringLiteral("Field Device Response on Command %1\nError 0x%2 = %3")
-                            .arg(c, txtResponseCode->text(), pk.GetResponseCodeMessage()),
-                        true);
-            break;
-        case 2: {
-            AggiornaLog(QStringLiteral("%1) TIMEOUT for Command %2").arg(n, c), show);
-            QComboBox* mode = FrmAdvanced::instance()->CmbHARTMode;
-            if (show && mode->currentIndex() > 0) {
-                const int answer = MsgBoxMessage(QStringLiteral("Current HART Mode = %1\nDo you want to reset to default mode ?")
-                                                     .arg(mode->currentText()),
-                                                 kMsgQuestion, General::TitoloApplicazione);
-                if (answer == kAnswerYes)
-                    mode->setCurrentIndex(0);
+        case 1: {
+            ValoriVivi::Vivo(txtResponseCode)->setText(HexByte(responseCode));
+            const QString testo = QStringLiteral("Field Device Response on Command %1\nError 0x%2 = %3")
+                                      .arg(c, txtResponseCode->text(), pk.GetResponseCodeMessage());
+            if (responseCode == kOccupato) {
+                if (!occupato.isValid())
+                    occupato.start();
+                // A device busy with other work (writing its memory after an
+                // upload) is asked again quietly, after a pause that grows,
+                // for as long as that is worth waiting; the attempts are for
+                // a line that brings nothing.
+                if (occupato.elapsed() + pausa <= kOccupatoMaxMs) {
+                    AggiornaLog(testo, false);
+                    --attempt;
+                    linkError = -1;
+                    PausaOccupato(pausa);
+                    pausa = std::min(pausa * 2, kPausaOccupatoMaxMs);
+                    break;
+                }
+                // Busy for that long: said once, with what the program does
+                // meanwhile, until the device answers; a request the user
+                // started says why it failed.
+                const bool mostra = !(m_occupatoSegnalato && SerialWrapper::RefreshPeriodicoInCorso > 0);
+                m_occupatoSegnalato = true;
+                AggiornaLog(testo + QStringLiteral("\n\n") + TestoOccupato(command), mostra);
+                break;
             }
+            if (command == kComandoStatoServizio && responseCode == kNonImplementato)
+                m_statoSenzaLettura = true;
+            AggiornaLog(testo, true);
+            break;
+        }
+        case 2: {
             ResetSeriale();
-            if (command != 0) {
-                // Confirm the long address before the next attempt; the
-                // outcome is not looked at.
+            // Confirm the long address before the next attempt (none follows
+            // an Abort); the outcome is not looked at, but its reply is a
+            // sign of the device.
+            if (command != 0 && !CommandAborted && pk.PortHandle() >= 0) {
                 int16_t zero = 0;
                 if (pk.Prepare(0, zero)) {
                     pk.Complete(0, txtPollingAddress->text(), false);
                     pk.SendRec(0, txtPollingAddress->text(), false, PosizioneModoHart());
+                }
+                if (pk.QualcosaRicevuto()) {
+                    sentito = true;
+                    VitaDalDispositivo();
                 }
                 // A slow device's reply to the attempt that timed out may
                 // come meanwhile: it answers the request, which is then not
@@ -196,19 +269,33 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
                 // request).
                 const bool longFrame = !txtLongAddress->text().trimmed().isEmpty();
                 if (pk.PrendiRispostaTardiva(static_cast<int16_t>(command), txtPollingAddress->text(), longFrame)) {
+                    sentito = true;
+                    VitaDalDispositivo();
                     linkError = pk.GetError();
+                    responseCode = pk.GetResponseCode();
                     if (linkError == 0) {
-                        ValoriVivi::Vivo(txtResponseCode)->setText(HexByte(pk.GetResponseCode()));
-                        ValoriVivi::Vivo(txtDeviceStatus)->setText(HexByte(pk.GetDeviceStatus()));
+                        ValoriVivi::Vivo(txtResponseCode)->setText(HexByte(responseCode));
+                        txtDeviceStatus->setText(HexByte(pk.GetDeviceStatus()));
                         success = true;
                     }
                 }
             }
-            // Nothing came for the silence time: the one event of a lost
-            // device, instead of more attempts and a box of their own.
-            if (!success && SilenzioScaduto()) {
+            // Every attempt had its time and its command 0, and nothing at
+            // all came from the device: it is silent. The one event of a
+            // lost device, instead of the time-out's own box.
+            if (!success && attempt >= 5 && !sentito && SilenzioAmmesso()) {
+                AggiornaLog(QStringLiteral("%1) TIMEOUT for Command %2").arg(n, c), false);
                 DispositivoSilenzioso();
                 return false;
+            }
+            AggiornaLog(QStringLiteral("%1) TIMEOUT for Command %2").arg(n, c), show && !success);
+            QComboBox* mode = FrmAdvanced::instance()->CmbHARTMode;
+            if (show && !success && mode->currentIndex() > 0) {
+                const int answer = MsgBoxMessage(QStringLiteral("Current HART Mode = %1\nDo you want to reset to default mode ?")
+                                                     .arg(mode->currentText()),
+                                                 kMsgQuestion, General::TitoloApplicazione);
+                if (answer == kAnswerYes)
+                    mode->setCurrentIndex(0);
             }
             break;
         }
@@ -232,7 +319,58 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
             break;
         }
     }
+    if (success)
+        m_occupatoSegnalato = false;
     return success;
+}
+
+void frmMain::EventiTraScambi()
+{
+    // A click or menu entry handled here starts the user's own requests,
+    // even inside a periodic refresh: they show their failures.
+    const int periodico = std::exchange(SerialWrapper::RefreshPeriodicoInCorso, 0);
+    QCoreApplication::processEvents();
+    // The wait windows in front of the exchange: painted before it blocks.
+    QList<QPointer<QWidget>> attese;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<FrmWait*>(w) || qobject_cast<FrmWaitMsg*>(w))
+            attese << w;
+    for (const QPointer<QWidget>& w : attese)
+        if (w)
+            FrmWait::DipingiPrimaDiAttendere(w);
+    SerialWrapper::RefreshPeriodicoInCorso = periodico;
+}
+
+void frmMain::PausaOccupato(int ms)
+{
+    const int periodico = std::exchange(SerialWrapper::RefreshPeriodicoInCorso, 0);
+    QEventLoop attesa;
+    QTimer fine;
+    fine.setSingleShot(true);
+    connect(&fine, &QTimer::timeout, &attesa, &QEventLoop::quit);
+    // Abort, a lost port or a silence found meanwhile end the pause.
+    QTimer guarda;
+    connect(&guarda, &QTimer::timeout, &attesa, [this, &attesa] {
+        if (CommandAborted || DispositivoMuto() || !m_Packet || m_Packet->PortHandle() < 0)
+            attesa.quit();
+    });
+    fine.start(ms);
+    guarda.start(50);
+    attesa.exec();
+    SerialWrapper::RefreshPeriodicoInCorso = periodico;
+}
+
+QString frmMain::TestoOccupato(int command) const
+{
+    const QString tempo = QStringLiteral("The device stayed busy for %1 s").arg(kOccupatoMaxMs / 1000);
+    if (command == kComandoStatoServizio && DispositivoPerso::StatoIgnoto())
+        return tempo + QStringLiteral(": until it tells its service state, the parameters stay locked. It is "
+                                      "asked again at each refresh.");
+    if (SerialWrapper::RefreshPeriodicoInCorso > 0)
+        return tempo + QStringLiteral(": it is asked again at each refresh.");
+    return tempo + QStringLiteral(": command %1 was not carried out. Try again once the device has finished "
+                                  "its work.")
+                       .arg(command);
 }
 
 void frmMain::CmdPoll_Click()
@@ -253,6 +391,7 @@ void frmMain::CmdPoll_Click()
     bool answered = false;
     {
         CursoreAttesa cursore(Qt::WaitCursor);
+        RichiestaSullaLinea inCorso(m_richiesteHart, m_ultimoScambioHart);
         CommandAborted = false;
         const int highest = clsPacket::ValoreTesto(frmAbout::instance()->THARTRevision->text()) == 6 ? 63 : 15;
 
@@ -324,9 +463,11 @@ void frmMain::TmrRefHart_Timer()
 {
     const bool active = FinestraPrincipaleAttiva ? FinestraPrincipaleAttiva()
                                                  : QApplication::activeWindow() == this;
-    // A read-all or write-all owns the packet object until it ends: a
-    // refresh started from inside one of its requests would overwrite the
-    // request in progress.
+    // A request under way lets window events run between its attempts:
+    // the timer's own requests wait for its end, the packet object being
+    // its own until then.
+    if (RichiestaHartInCorso())
+        return;
     if (General::MCom == 1 && DispositivoMuto()) {
         // Whichever window is in front: only the poll, quietly.
         TmrRefHart->stop();
@@ -334,8 +475,19 @@ void frmMain::TmrRefHart_Timer()
         TmrRefHart->start();
         return;
     }
-    if (!active || RefreshAllParameters)
+    // A read-all or write-all owns the packet object until it ends: a
+    // refresh started from inside one of its requests would overwrite the
+    // request in progress.
+    if (RefreshAllParameters)
         return;
+    if (!active) {
+        // Another window in front, or a box open: the live refresh keeps
+        // still, but a device that nothing asks is still polled.
+        TmrRefHart->stop();
+        SondaHart();
+        TmrRefHart->start();
+        return;
+    }
     TmrRefHart->stop();
     if (General::MCom == 1 && PortaAperta() &&
         (m_rileggiDopoPerdita || (DispositivoPerso::StatoIgnoto() && !m_statoSenzaLettura))) {
@@ -350,6 +502,23 @@ void frmMain::TmrRefHart_Timer()
         CmdRefresh2_Click();
     }
     TmrRefHart->start();
+}
+
+void frmMain::SondaHart()
+{
+    // Only a device heard on the open port, whose data are shown as the
+    // device's, can fall silent; and only when nothing else asked it for a
+    // while (a Download, the trend's reading, an editor ask it themselves).
+    if (General::MCom != 1 || !m_avviato || DispositivoMuto() || !StatoDispositivo::instance().Sentito() || !m_Packet || !PortaAperta() || General::PortCom == -1 ||
+        General::OrigineDati == 2 || RefreshAllParameters || UploadParameters)
+        return;
+    if (m_ultimoScambioHart.isValid() && m_ultimoScambioHart.elapsed() < kSondaHartMs)
+        return;
+    // The universal identity command, which every HART device answers and
+    // whose reply changes nothing the user sees; a loss it meets is said
+    // once, as the live refresh says it.
+    SerialWrapper::RefreshPeriodico periodico;
+    HARTRunRequest(0);
 }
 
 void frmMain::PortaHartPersa()

@@ -21,9 +21,6 @@
 
 namespace {
 
-// Over HART the watchdog's own time: by then two attempts of a request, each
-// with the command 0 after its time-out, went unanswered.
-constexpr int kSilenzioHartMs = 4000;
 // A silent high-speed device is asked whether it is back at most once in
 // this time.
 constexpr int kSondaMs = 1000;
@@ -58,19 +55,9 @@ void frmMain::DimenticaSilenzio()
     // A new link or start: no device heard, none silent.
     StatoNoto().Reset(General::MCom == 1 ? StatoDispositivo::Collegamento::Hart
                                      : StatoDispositivo::Collegamento::AltaVelocita);
-    m_senzaRispostaHart.invalidate();
     m_boxSilenzio = m_vitaDuranteBox = false;
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
-}
-
-void frmMain::RichiestaAlDispositivo(int32_t)
-{
-    // On the high-speed link a request is judged by its own time-outs in
-    // the queue (RichiestaAbbandonata); over HART the exchange blocks and
-    // its own attempts look at the time.
-    if (General::MCom == 1 && !m_senzaRispostaHart.isValid())
-        m_senzaRispostaHart.start();
 }
 
 void frmMain::RichiestaAbbandonata(int32_t var)
@@ -96,7 +83,6 @@ void frmMain::RichiestaAbbandonata(int32_t var)
 
 void frmMain::VitaDalDispositivo()
 {
-    m_senzaRispostaHart.invalidate();
     const bool eraMuto = StatoNoto().Vita();
     if (!eraMuto)
         return;
@@ -111,10 +97,10 @@ void frmMain::VitaDalDispositivo()
 
 bool frmMain::SilenzioScaduto() const
 {
-    if (!SilenzioAmmesso())
+    // Over HART no time decides: a request whose every attempt met a quiet
+    // line does (RunRequest).
+    if (General::MCom != 0 || !SilenzioAmmesso())
         return false;
-    if (General::MCom == 1)
-        return m_senzaRispostaHart.isValid() && m_senzaRispostaHart.elapsed() >= kSilenzioHartMs;
     return StatoNoto().SilenzioAccertato();
 }
 
@@ -170,7 +156,6 @@ void frmMain::DispositivoSilenzioso()
     if (StatoNoto().Muto())
         return;
     StatoNoto().Silenzio();
-    m_senzaRispostaHart.invalidate();
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
     m_boxSilenzio = true;
@@ -256,10 +241,10 @@ void frmMain::SondaSilenzio()
         m_sondaInCorso = false;
         return;
     }
-    if (!m_Packet || RefreshAllParameters || UploadParameters)
+    if (!m_Packet || RefreshAllParameters || UploadParameters || RichiestaHartInCorso())
         return;
     // One exchange of command 0 on the polling address: no retries, no
-    // recovery, no box.
+    // recovery, no box. Any byte from the device is its sign.
     clsPacket& pk = *m_Packet;
     pk.ResetRequestLongAddress();
     int16_t zero = 0;
@@ -267,8 +252,8 @@ void frmMain::SondaSilenzio()
         pk.Complete(0, txtPollingAddress->text(), false);
         pk.SendRec(0, txtPollingAddress->text(), false, FrmAdvanced::instance()->CmbHARTMode->currentIndex());
     }
-    const int errore = pk.GetError();
-    if (errore != 2 && errore != 9 && !(errore == 10 && pk.GetErrorCode() == kPortGone))
+    m_ultimoScambioHart.start();
+    if (pk.QualcosaRicevuto())
         VitaDalDispositivo();
     if (!StatoNoto().Muto() && m_rileggiDopoPerdita && PortaAperta())
         RileggiDopoPerdita();

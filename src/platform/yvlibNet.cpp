@@ -199,14 +199,22 @@ int Exchange(const unsigned char* request, uint8_t requestLength, unsigned char*
         return kWriteFailed;
 
     QByteArray in;
+    // Every byte the line brought, frames passed over included: a time-out
+    // hands them over, so that the program can tell a device that said
+    // something (a damaged or unfinished frame, a late reply) from one that
+    // said nothing at all.
+    QByteArray ricevuti;
     QElapsedTimer clock;
     clock.start();
     qint64 deadline = std::max(wait, 1) * 10LL;
     int frameStart = -1;
     for (;;) {
         const qint64 left = deadline - clock.elapsed();
-        if (left <= 0)
+        if (left <= 0) {
+            replyLength = static_cast<int>(ricevuti.size());
+            std::copy_n(reinterpret_cast<const unsigned char*>(ricevuti.constData()), replyLength, reply);
             return kTimeout;
+        }
         if (g_port->bytesAvailable() == 0 && !g_port->waitForReadyRead(static_cast<int>(left))) {
             if (PortaSparita())
                 return PortaPersa();
@@ -219,6 +227,7 @@ int Exchange(const unsigned char* request, uint8_t requestLength, unsigned char*
             return PortaPersa();
         }
         in += arrivati;
+        ricevuti += arrivati.left(kHartReplyBufferSize - ricevuti.size());
         // Once characters flow, a frame at 1200 baud needs about 9 ms each:
         // allow generous gaps between them.
         deadline = std::max(deadline, clock.elapsed() + 300);

@@ -53,9 +53,11 @@ int ESetupPortHart(int port);
 // One HART exchange through the USB modem: sends requestLength bytes, waits
 // for the reply frame (complete when its byte count and checksum have
 // arrived) and copies it into reply. Result 0 = a reply was received,
-// 2 = time-out, kPortGone = no port is open, or the open one refused the
-// write or the read (its device has gone: a modem pulled out, a line whose
-// other end closed; the port is closed then), any other value = failure.
+// 2 = time-out (reply and replyLength then hold whatever bytes came
+// meanwhile: none from a silent device), kPortGone = no port is open, or
+// the open one refused the write or the read (its device has gone: a modem
+// pulled out, a line whose other end closed; the port is closed then), any
+// other value = failure.
 // `wait` is the time allowed for the reply to begin, in tens of milliseconds
 // (the program passes 100).
 //

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,6 +245,56 @@ TEST_F(HartLink, RefusalIsShownWithItsTextAndNotRetried)
     EXPECT_EQ(hart.count(38), 4);
     EXPECT_EQ(Shown().size(), 3);
     EXPECT_EQ(Shown().value(0), QStringLiteral("Field Device Response on Command 38\nError 0x88 = Longitudinal Parity Error (CRC)"));
+}
+
+// A device that says it is busy is asked again after a pause that grows,
+// without a box while it answers within a few seconds; one that stays busy
+// is said once, with what became of the command. Every other refusal ends
+// the request with its meaning.
+TEST_F(HartLink, BusyIsAskedAgainQuietlyAndOtherRefusalsSayWhatTheyMean)
+{
+    const QString busy38 = QStringLiteral("Field Device Response on Command 38\nError 0x20 = Device is Busy");
+    const struct Caso {
+        const char* nome;
+        int command;
+        int code;
+        int times;            // -1: every time
+        bool success;
+        int minRequests, maxRequests;
+        QStringList boxes;
+    } casi[] = {
+        {"busy three times", 38, 0x20, 3, true, 4, 4, {}},
+        {"busy for good", 38, 0x20, -1, false, 6, 9,
+         {busy38 + QStringLiteral("\n\nThe device stayed busy for 10 s: command 38 was not carried out. Try again "
+                                  "once the device has finished its work.")}},
+        {"access restricted", 48, 0x10, 1, false, 1, 1,
+         {QStringLiteral("Field Device Response on Command 48\nError 0x10 = Access Restricted")}},
+    };
+    ASSERT_TRUE(m->HARTRunRequest(38)); // the long address is known
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        hart.clearLog();
+        MsgBoxTest::Clear();
+        hart.refuse(c.command, c.code, c.times);
+        EXPECT_EQ(m->HARTRunRequest(c.command), c.success);
+        hart.refuse(c.command, 0x20, 0);
+        const std::vector<SimHart::Request> r = hart.requests();
+        EXPECT_GE(static_cast<int>(r.size()), c.minRequests);
+        EXPECT_LE(static_cast<int>(r.size()), c.maxRequests);
+        for (const SimHart::Request& q : r)
+            EXPECT_EQ(q.command, c.command) << "no command 0: the device answered";
+        EXPECT_EQ(Shown(), c.boxes);
+        if (c.code == 0x20 && r.size() >= 4) {
+            // The pauses grow: a quarter of a second first, a whole one by
+            // the third.
+            const auto pausa = [&](size_t i) {
+                return std::chrono::duration_cast<std::chrono::milliseconds>(r[i + 1].when - r[i].when).count();
+            };
+            EXPECT_GE(pausa(0), 200);
+            EXPECT_GE(pausa(2), 900);
+            EXPECT_GT(pausa(2), pausa(0));
+        }
+    }
 }
 
 TEST_F(HartLink, MalformedRepliesAreLinkErrorsAndRetried)

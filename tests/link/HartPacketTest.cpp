@@ -283,9 +283,21 @@ TEST_F(HartPacket, ResponseCodeTexts)
     } cases[] = {{2, "Invalid Selection"}, {5, "Too Few Data Bytes Received"},
                  {7, "In Write Protect Mode (Device In Service)"}, {8, "Set To Nearest Possible Value (WARNING)"},
                  {32, "Device is Busy"}, {64, "Command Not Implemented"}, {68, "Data NOT Available"},
-                 {136, "Longitudinal Parity Error (CRC)"}, {1, ""}, {0, ""}, {255, ""}};
+                 {136, "Longitudinal Parity Error (CRC)"},
+                 // The codes the device uses besides: their common HART meaning.
+                 {0, "No Command-Specific Errors"}, {1, "Undefined"}, {16, "Access Restricted"},
+                 {34, "Delayed Response Running"}, {0x60, "Command-Specific Warning"},
+                 {0x50, "Command-Specific Error"}, {127, "Undefined"},
+                 // A top bit set: the faults the device met in the request.
+                 {0xC0, "Vertical Parity Error"}, {0x98, "Framing Error, Longitudinal Parity Error (CRC)"},
+                 {0x80, "Communication Error"},
+                 {255, "Vertical Parity Error, Overrun Error, Framing Error, Longitudinal Parity Error (CRC), "
+                       "Buffer Overflow"}};
     for (const auto& c : cases)
         EXPECT_EQ(clsPacket::ResponseCodeText(c.code), QString::fromLatin1(c.text)) << c.code;
+    // No refusal is shown as "Error 0x.. = " with nothing after it.
+    for (int code = 0; code <= 255; ++code)
+        EXPECT_FALSE(clsPacket::ResponseCodeText(code).isEmpty()) << code;
 }
 
 // ---- Packed ASCII ----

@@ -88,7 +88,8 @@ struct Avvio {
     const char* nome;
     int porta;
     int servizio;        // the device's service state
-    bool rifiutaAllAvvio; // it answers its service state "Busy" at the start and at the next refresh
+    int occupato;        // it answers its service state "Busy" this many times from the start
+    int boxOccupato;     // the boxes that says so: none while it is busy a few seconds, one when longer
     int indice;          // what the list shows once it has told it
     const QString* riga; // the status line then
     bool modificabile;
@@ -108,31 +109,41 @@ TEST_P(AvvioHart, LocksWhatTheDevicesServiceStateForbidsBeforeAnyDownload)
     SimHart hart(sim);
     hart.install();
     sim.setWord(66, c.servizio);
-    if (c.rifiutaAllAvvio)
-        hart.refuse(201, kBusy, 2);
+    if (c.occupato > 0)
+        hart.refuse(201, kBusy, c.occupato);
     ASSERT_TRUE(sim.start());
+    // A box is read for a while, as a person would.
+    MsgBoxTest::SetReadingTime(2000);
     ASSERT_NO_FATAL_FAILURE(Avvia(c.porta));
-    // The start asks its service state once, whatever device the program
-    // met before on another port.
-    EXPECT_EQ(hart.count(201), 1);
+    // The start asks its service state, whatever device the program met
+    // before on another port: once, and again while the device says it is
+    // busy.
+    if (c.occupato == 0) {
+        EXPECT_EQ(hart.count(201), 1);
+    }
     ASSERT_TRUE(Accedi(2));
 
-    if (c.rifiutaAllAvvio) {
-        EXPECT_EQ(Messages().value(0), kOccupato201);
+    if (c.boxOccupato > 0) {
+        // Busy for longer than is worth waiting at the start: said once,
+        // with what the program does meanwhile.
+        EXPECT_EQ(Messages(), QStringList{kOccupato201 + QStringLiteral(
+                                              "\n\nThe device stayed busy for 10 s: until it tells its service "
+                                              "state, the parameters stay locked. It is asked again at each "
+                                              "refresh.")});
         // Nothing known of its state: locked at every level, and said why.
         EXPECT_EQ(m->CmbStatoServ->currentIndex(), -1);
         EXPECT_EQ(m->LbWarning->text(), kIgnoto);
         AttesiModifiche(false);
-        // The live refresh (the main window in front) asks again until the
-        // device answers.
+    }
+    if (c.occupato > 0) {
+        // The live refresh (the main window in front) asks again, quietly,
+        // until the device answers.
         ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
         ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == c.indice; }, 60000))
-            << m->CmbStatoServ->currentText().toStdString();
-        EXPECT_EQ(hart.count(201), 3);
-        EXPECT_EQ(Messages(), (QStringList{kOccupato201, kOccupato201}));
-    } else {
-        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+            << m->CmbStatoServ->currentText().toStdString() << " " << Messages().join('|').toStdString();
+        EXPECT_EQ(hart.count(201), c.occupato + 1);
     }
+    EXPECT_EQ(Messages().size(), c.boxOccupato) << Messages().join('|').toStdString();
     EXPECT_EQ(m->CmbStatoServ->currentIndex(), c.indice);
     EXPECT_EQ(m->LbWarning->text(), *c.riga);
     AttesiModifiche(c.modificabile);
@@ -145,9 +156,12 @@ TEST_P(AvvioHart, LocksWhatTheDevicesServiceStateForbidsBeforeAnyDownload)
 
 INSTANTIATE_TEST_SUITE_P(
     Stati, AvvioHart,
-    ::testing::Values(Avvio{"InService", 80, 1, false, 1, &kInServizio, false},
-                      Avvio{"OutOfService", 81, 0, false, 0, &kFuoriServizio, true},
-                      Avvio{"StateRefusedAtTheStart", 82, 0, true, 0, &kFuoriServizio, true}),
+    ::testing::Values(Avvio{"InService", 80, 1, 0, 0, 1, &kInServizio, false},
+                      Avvio{"OutOfService", 81, 0, 0, 0, 0, &kFuoriServizio, true},
+                      Avvio{"StateBusyFourTimesAtTheStart", 82, 0, 4, 0, 0, &kFuoriServizio, true},
+                      // Longer than a request waits for it (about eight
+                      // answers), shorter than two.
+                      Avvio{"StateBusyForLongAtTheStart", 87, 0, 12, 1, 0, &kFuoriServizio, true}),
     [](const ::testing::TestParamInfo<Avvio>& i) { return std::string(i.param.nome); });
 
 // ---------------------------------------------------------------------------
@@ -208,16 +222,21 @@ TEST_F(HartServiceState, ADeviceWithNoServiceStateToTellIsSaidOnceAndStaysLocked
 }
 
 // ---------------------------------------------------------------------------
-// A device met after a lost port that answers its identification "Busy"
-// once: asked again at the refresh, and its service state read; a Download
-// chosen meanwhile is the read-back that waited, not one more.
+// A device met after a lost port that answers its identification "Busy" for
+// longer than a request waits: said once, asked again at the refresh, and
+// its service state read; a Download chosen meanwhile is the read-back that
+// waited, not one more.
 // ---------------------------------------------------------------------------
+
+// "Busy" answers to the identification: more than one request waits for
+// (about eight), fewer than two.
+constexpr int kOccupatoAlRitorno = 12;
 
 struct Rifiuto {
     const char* nome;
     int porta;
     bool downloadPrima; // the engineer chooses Device > Download before the refresh asks again
-    int identificazioni; // requests of 202 the device got in all
+    int identificazioni; // requests of 202 the device answered in all
 };
 
 void PrintTo(const Rifiuto& r, std::ostream* os)
@@ -246,23 +265,30 @@ TEST_P(IdentificazioneRifiutata, IsAskedAgainUntilTheDeviceAnswersAndReadBackOnc
     // identification. Each box is read for a while, as a person would.
     hartTornato.install();
     tornato.setWord(66, 1);
-    hartTornato.refuse(202, kBusy, 1);
+    hartTornato.refuse(202, kBusy, kOccupatoAlRitorno);
     TornaAllaScelta(tornato, c.porta);
     MsgBoxTest::SetReadingTime(1500);
     sim.stop();
     ASSERT_TRUE(WaitFor([&] { return !offerte.isEmpty(); }, 60000));
     ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
-    ASSERT_TRUE(WaitFor([&] { return Messages().contains(kOccupato202); }, 60000))
-        << Messages().join('|').toStdString();
+    const auto occupato = [] {
+        for (const QString& t : Messages())
+            if (t.startsWith(kOccupato202 + QStringLiteral("\n\nThe device stayed busy for 10 s")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(occupato, 60000)) << Messages().join('|').toStdString();
     EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(c.porta)});
     // Not identified yet: nothing of its state is known.
     EXPECT_EQ(hartTornato.count(201), 0);
     EXPECT_EQ(m->LbWarning->text(), kIgnoto);
     AttesiModifiche(false);
+    // Asked again quietly before it was said.
+    EXPECT_GE(hartTornato.count(202), 4);
 
     frmOK* ok = frmOK::instance();
     if (c.downloadPrima) {
-        ASSERT_EQ(hartTornato.count(202), 1);
+        ASSERT_LT(hartTornato.count(202), kOccupatoAlRitorno + 1) << "not identified yet";
         m->MnuDownload->trigger();
     } else {
         ASSERT_NO_FATAL_FAILURE(TornaAllaFinestra());
@@ -282,15 +308,15 @@ TEST_P(IdentificazioneRifiutata, IsAskedAgainUntilTheDeviceAnswersAndReadBackOnc
     const int refresh = hartTornato.count(48);
     ASSERT_TRUE(WaitFor([&] { return hartTornato.count(48) >= refresh + 2; }, 60000));
     EXPECT_EQ(hartTornato.count(12), 1) << "one read-back";
-    EXPECT_EQ(hartTornato.count(202), c.identificazioni);
+    EXPECT_EQ(hartTornato.count(202), kOccupatoAlRitorno + c.identificazioni);
     EXPECT_EQ(Messages().size(), 2) << Messages().join('|').toStdString();
     EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error"))) << Messages().front().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, IdentificazioneRifiutata,
-    ::testing::Values(Rifiuto{"AskedAgainAtTheRefresh", 83, false, 3},
-                      Rifiuto{"DownloadChosenMeanwhile", 84, true, 2}),
+    ::testing::Values(Rifiuto{"AskedAgainAtTheRefresh", 83, false, 2},
+                      Rifiuto{"DownloadChosenMeanwhile", 84, true, 1}),
     [](const ::testing::TestParamInfo<Rifiuto>& i) { return std::string(i.param.nome); });
 
 // ---------------------------------------------------------------------------

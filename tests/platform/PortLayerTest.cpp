@@ -167,6 +167,14 @@ TEST_F(PortLayer, HartExchangeEndsAtTheFramesByteCountOrTimesOut)
     len = 0;
     EXPECT_EQ(ESendReceiveCom(req, sizeof req, reply, len, 20), 2);
     EXPECT_EQ(len, 0);
+
+    // A frame that never ends also times out, but hands over what came: the
+    // device said something.
+    const QByteArray unfinished = QByteArray::fromHex("FFFFFF06800002");
+    sim.replaceNextReply(unfinished);
+    EXPECT_EQ(ESendReceiveCom(req, sizeof req, reply, len, 20), 2);
+    ASSERT_EQ(len, unfinished.size());
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(reply), len), unfinished);
 }
 
 // The line's other end goes (a modem pulled out): the exchange says the port
