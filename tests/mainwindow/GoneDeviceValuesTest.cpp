@@ -193,22 +193,17 @@ protected:
         Raccogli(prima);
     }
 
-    // HART: the device's readings move by `passo` from where the simulated
-    // device starts (its loop current, positions, device variables and
-    // errors), and the refresh that `aggiorna` waits for (or runs) reads
-    // them.
+    // HART: the simulated valve moves to a place `passo` sets (its
+    // positions, set-point and pressures change) and errors are set, and
+    // the refresh that `aggiorna` waits for (or runs) reads them.
     void LettureHartCheMuovono(float passo, const std::function<void()>& aggiorna)
     {
         const auto prima = Istantanea();
-        hart->setLoopCurrent(12.0f + passo);
-        hart->setPositions(50.0f + passo, 49.5f + passo);
-        const struct {
-            int codice, unita;
-            float valore;
-        } variabili[] = {{0, 57, 50.0f}, {1, 57, 49.5f}, {2, 39, 12.0f}, {3, 7, 6.0f},
-                         {4, 7, 4.25f},  {5, 7, 1.75f},  {6, 32, 23.5f}, {7, 58, 24.1f}};
-        for (const auto& v : variabili)
-            hart->setDeviceVariable(v.codice, v.unita, v.valore + passo);
+        // The simulated valve goes where the step says and stands there:
+        // position, set-point and pressures read anew.
+        const int posizione = static_cast<int>((50.0f + passo * 10.0f) * 100.0f);
+        sim->setTargetPosition(posizione);
+        ASSERT_TRUE(WaitFor([&] { return sim->word(216) == posizione; }, 20000));
         hart->setErrors(2, 3, 0);
         aggiorna();
         if (!HasFatalFailure())
