@@ -168,12 +168,13 @@ TEST_P(SimulatedHartActuator, AMoveOver146ShowsInEveryReadingAndInTheTrendsPoint
         EXPECT_EQ(General::UltimoPuntoGrafHart, n);
         EXPECT_EQ(g->LbActPosition->text(), QStringLiteral("30.00"));
         EXPECT_EQ(g->LbReqPosition->text(), QStringLiteral("30.00"));
-        // The supply ripples by 1 %: the readings of two moments differ by
-        // that much at most.
+        // Readings of two moments differ by the supply's ripple (1 %) and,
+        // in the chambers, by the friction of a valve still creeping onto
+        // its set-point (5 % of the supply).
         const QStringList trend{g->LbPI->text(), g->LbPA->text(), g->LbPB->text()};
         for (int s = 0; s < 3; ++s) {
             EXPECT_TRUE(formato.match(trend[s]).hasMatch()) << trend[s].toStdString();
-            EXPECT_NEAR(Numero(trend[s]), Numero(principale[s]), supply * 0.025)
+            EXPECT_NEAR(Numero(trend[s]), Numero(principale[s]), supply * (s == 0 ? 0.025 : 0.08))
                 << trend[s].toStdString() << " in the trend, " << principale[s].toStdString() << " before";
         }
     }

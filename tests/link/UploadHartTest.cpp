@@ -388,7 +388,9 @@ TEST_F(UploadHart, AFileThatLacksValuesSendsOnlyTheWritesItFillsWhole)
     FrmAdvanced* a = FrmAdvanced::instance();
     for (size_t k = 1; k < 4; ++k)
         UploadSet::Testo(a->TDSPSParam[k], "0");
-    UploadSet::Testo(a->TProbeConst, "0");
+    // A probe constant the device takes for any probe type (10 to 800 or
+    // 100 to 3000).
+    UploadSet::Testo(a->TProbeConst, "100");
     UploadSet::Testo(m->TLCDContrast, "0");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
