@@ -19,7 +19,6 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmOK.h"
 #include "mainwindow/frmLogin.h"
-#include <QTest>
 #include "advanced/FrmTable.h"
 #include "chart/FrmGraf.h"
 
@@ -62,10 +61,6 @@ protected:
                     Scegli(*d);
                 else if (auto* f = qobject_cast<QFileDialog*>(w))
                     ScriviNomeFile(*f, percorso);
-                else if (auto* login = qobject_cast<frmLogin*>(w)) {
-                    QTest::keyClicks(login->txtPassword, QStringLiteral("KORBANE1"));
-                    login->CmdOK->click();
-                }
             },
             limiteModaleMs);
     }
@@ -315,8 +310,7 @@ TEST_F(SilentDevice, IsFoundInEveryWindowAndOperationInOneBox)
     // Out Of Service and logged in, as the engineer sends a curve.
     sim->setWord(66, 0);
     ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0; }, 30000));
-    m->MnuLogin->trigger();
-    ASSERT_GT(frmMain::PasswordLevel(), 0);
+    ASSERT_TRUE(Accedi(1));
     FrmTable* tabella = FrmTable::instance();
     FrmGraf* grafico = FrmGraf::instance();
     frmOK* ok = frmOK::instance();

@@ -138,6 +138,7 @@ inline void Valido()
     Testo(a->TConv4mA, "12488");
     Testo(a->TConv20mA, "62064");
     Lista(a->CmbProbeType, 4, 1);
+    Testo(a->TProbeConst, "100"); // within 100 to 3000, the range of that probe
     Lista(a->CmbPropValveType, 3, 1);
     Lista(a->CmbCalibType, 1, 0);
     Testo(a->TStep0, "3800");
