@@ -124,6 +124,7 @@ TEST_P(AvvioHart, LocksWhatTheDevicesServiceStateForbidsBeforeAnyDownload)
     ASSERT_TRUE(Accedi(2));
 
     if (c.boxOccupato > 0) {
+        ASSERT_LE(hart.count(201), c.occupato) << "still busy";
         // Busy for longer than is worth waiting at the start: said once,
         // with what the program does meanwhile.
         EXPECT_EQ(Messages(), QStringList{kOccupato201 + QStringLiteral(
@@ -159,9 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Avvio{"InService", 80, 1, 0, 0, 1, &kInServizio, false},
                       Avvio{"OutOfService", 81, 0, 0, 0, 0, &kFuoriServizio, true},
                       Avvio{"StateBusyFourTimesAtTheStart", 82, 0, 4, 0, 0, &kFuoriServizio, true},
-                      // Longer than a request waits for it (about eight
-                      // answers), shorter than two.
-                      Avvio{"StateBusyForLongAtTheStart", 87, 0, 12, 1, 0, &kFuoriServizio, true}),
+                      // Longer than three requests wait for it (about eight
+                      // answers each): still busy once the engineer has
+                      // logged in, however slow the machine.
+                      Avvio{"StateBusyForLongAtTheStart", 87, 0, 24, 1, 0, &kFuoriServizio, true}),
     [](const ::testing::TestParamInfo<Avvio>& i) { return std::string(i.param.nome); });
 
 // ---------------------------------------------------------------------------
