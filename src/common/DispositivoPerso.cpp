@@ -21,8 +21,6 @@ std::vector<Voce>& Voci()
 }
 
 int g_annunci = 0;
-bool g_ignoto = false;
-int g_statiNotati = 0;
 Causa g_causa = Causa::PortaPersa;
 
 void Sfoltisci()
@@ -99,31 +97,9 @@ bool InAnnuncio()
     return g_annunci > 0;
 }
 
-bool StatoIgnoto()
-{
-    return g_ignoto;
-}
-
-void SegnaStatoIgnoto()
-{
-    g_ignoto = true;
-}
-
-void NotaStatoServizio()
-{
-    g_ignoto = false;
-    ++g_statiNotati;
-}
-
-int StatiServizioNotati()
-{
-    return g_statiNotati;
-}
-
 void Reset()
 {
     Sfoltisci();
-    g_ignoto = false;
     g_annunci = 0;
     g_causa = Causa::PortaPersa;
 }

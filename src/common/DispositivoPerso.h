@@ -49,18 +49,7 @@ QString QuandoDiNuovo();
 // request of its own on the way out.
 bool InAnnuncio();
 
-// What the device's window shows of a device that went must not be taken
-// for the next one: true from a loss until the device now on the port has
-// told its own service state (NotaStatoServizio).
-bool StatoIgnoto();
-void SegnaStatoIgnoto();
-void NotaStatoServizio();
-// How many service states devices have told so far: a read asked for is
-// answered when the count has moved.
-int StatiServizioNotati();
-
-// Test support: forgets registrations whose owner is gone and clears the
-// unknown state.
+// Test support: forgets registrations whose owner is gone.
 void Reset();
 
 } // namespace DispositivoPerso

@@ -1,6 +1,7 @@
 #include "common/General.h"
 #include "common/DispositivoPerso.h"
 #include "link/SerialWrapper.h"
+#include "link/StatoDispositivo.h"
 
 #include <chrono>
 
@@ -8,8 +9,10 @@ namespace General {
 
 void Reset()
 {
-    // The unknown state of a device lost is the run's, like the rest here.
+    // What is known of the port and its device is the run's, like the rest
+    // here.
     DispositivoPerso::Reset();
+    StatoNoto().Azzera();
     ChiaviFileParametri.reset();
     ValoriDispositivo.clear();
     MCom = -1;
@@ -44,7 +47,6 @@ void Reset()
     PasswordPrimaMetaLetta = false;
     DataOraDispositivo = 0;
     ArrivoDataOraDispositivo = -1;
-    StatoDispositivoNoto = true;
     NumWarningDispositivo = 0;
     FugitiveEmission = 0;
     FEMode = 0;

@@ -74,7 +74,6 @@ void SegnaDataOraDispositivo(double serial);
 // passed since it came (it is read only while the slow polling runs, and a
 // recording stops that). 0 while none came.
 double DataOraDispositivoAdesso();
-inline bool StatoDispositivoNoto = true;
 inline int32_t NumWarningDispositivo = 0;
 inline int16_t FugitiveEmission = 0;
 inline int32_t FEMode = 0;

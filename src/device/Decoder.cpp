@@ -247,7 +247,7 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
     const bool letta = come == FineLettura::Letta;
     const bool completo = letta && saltate.empty();
     // What was not read leaves the device's state unknown.
-    General::StatoDispositivoNoto = completo;
+    StatoNoto().LetturaFinita(completo);
     if (letta) {
         // AggiornamentoInCorso stays set until the decoder has handled a
         // reply with no read-back running.

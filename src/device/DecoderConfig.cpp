@@ -20,6 +20,7 @@
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
 #include "platform/diruv400.h"
+#include "link/StatoDispositivo.h"
 
 using DisplayFormat::Fixed;
 using DisplayFormat::Plain;
@@ -159,7 +160,7 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool&)
         return true;
     case 66:
         if (r.field(1) >= 0 && r.field(1) < m->CmbStatoServ->count() && !m->TipoDaIdentificare())
-            DispositivoPerso::NotaStatoServizio();
+            StatoNoto().StatoServizioDetto();
         if (SetIndex(m->CmbStatoServ, r.field(1)) && m->GrafInCorso)
             FrmGraf::instance()->SistemaStatoControlli();
         BloccaControlli();

@@ -12,6 +12,7 @@
 #include "link/ClsIniPar.h"
 #include "mainwindow/ErrModes.h"
 #include "mainwindow/frmMain.h"
+#include "link/StatoDispositivo.h"
 
 namespace Decoder {
 
@@ -34,7 +35,7 @@ void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
     if (servizio >= 0 && servizio < m->CmbStatoServ->count()) {
         // A device that has not told its type may be of the other one.
         if (!m->TipoDaIdentificare())
-            DispositivoPerso::NotaStatoServizio();
+            StatoNoto().StatoServizioDetto();
         if (m->CmbStatoServ->itemText(servizio) != m->CmbStatoServ->currentText())
             m->CmbStatoServ->setCurrentIndex(servizio);
         m->BloccaAttivaControlli(static_cast<int16_t>(servizio), frmMain::PasswordLevel());

@@ -4,6 +4,7 @@
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "mainwindow/frmMain.h"
+#include "link/StatoDispositivo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,7 @@ void StartDownload()
     Risposte = 0;
     SenzaRispostaDiFila = 0;
     Richiedi(118);
-    General::StatoDispositivoNoto = false;
+    StatoNoto().LetturaIniziata();
 }
 
 std::vector<int32_t> NonLette()

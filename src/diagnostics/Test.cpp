@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "diagnostics/FrmStepResponse.h"
 #include "common/Collocazione.h"
+#include "link/StatoDispositivo.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -139,7 +140,7 @@ bool VerificaCondizioniTest()
     // values that the recording's stream stops.
     if (m->RegistrazioneBlocca(frmMain::Rifiuto::Test) || m->RegistrazioneDatiBlocca(frmMain::Rifiuto::Test))
         return false;
-    if (General::OrigineDati == 2 || !General::StatoDispositivoNoto) {
+    if (General::OrigineDati == 2 || !StatoNoto().ParametriNoti()) {
         MsgBoxMessage(QStringLiteral("Device Status Unknown: Download Parameters "), kMsgCritical);
         return false;
     }

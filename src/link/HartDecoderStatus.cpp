@@ -12,6 +12,7 @@
 #include "common/Messages.h"
 #include "device/DisplayFormat.h"
 #include "mainwindow/frmMain.h"
+#include "link/StatoDispositivo.h"
 
 #include <array>
 
@@ -86,7 +87,7 @@ bool clsPacket::DecodificaStato(int cmd)
     case 201: {
         const int state = d[4] == 1 ? 2 : d[2];
         if (state >= 0 && state < m->CmbStatoServ->count())
-            DispositivoPerso::NotaStatoServizio();
+            StatoNoto().StatoServizioDetto();
         if (SetIndex(m->CmbStatoServ, state))
             m->BloccaAttivaControlli(static_cast<int16_t>(m->CmbStatoServ->currentIndex()), frmMain::PasswordLevel());
         // The service state is the device's, but a parameter file on screen

@@ -34,6 +34,83 @@ void StatoDispositivo::Reset(Collegamento link)
     m_abbandonate.clear();
     m_lette.clear();
     m_ultimaLetta = 0;
+    m_boxSilenzio = m_vitaDuranteBox = false;
+    m_statoSenzaLettura = m_occupatoDetto = false;
+}
+
+void StatoDispositivo::Azzera()
+{
+    const Orologio orologio = m_orologio;
+    const int generazione = m_generazione;
+    *this = StatoDispositivo();
+    m_orologio = orologio;
+    m_generazione = generazione;
+    Reset(Collegamento::AltaVelocita);
+}
+
+void StatoDispositivo::CollegamentoNuovo()
+{
+    m_collegamentoAvuto = m_perditaInCorso = false;
+    PortaDaOffrire(-1, false);
+}
+
+void StatoDispositivo::PortaDaOffrire(int porta, bool maiAperta)
+{
+    m_portaDaOffrire = porta;
+    m_portaMaiAperta = porta != -1 && maiAperta;
+}
+
+void StatoDispositivo::Andato()
+{
+    m_statoIgnoto = true;
+    m_statoSenzaLettura = false;
+    m_parametriNoti = false;
+}
+
+void StatoDispositivo::StatoServizioDetto()
+{
+    m_statoIgnoto = false;
+    ++m_statiDetti;
+}
+
+void StatoDispositivo::BoxSilenzioAperto()
+{
+    m_boxSilenzio = true;
+    m_vitaDuranteBox = false;
+}
+
+bool StatoDispositivo::BoxSilenzioChiuso()
+{
+    m_boxSilenzio = false;
+    return std::exchange(m_vitaDuranteBox, false);
+}
+
+StatoDispositivo::Blocco StatoDispositivo::Decidi(int stato, int livello, bool fileMostrato, bool portaAperta,
+                                                  const QString& silenzio) const
+{
+    // After a start or a lost port the state shown is nobody's until the
+    // device on the port has told its own: nothing is edited or moved
+    // meanwhile.
+    const bool ignoto = StatoServizioDaLeggere(fileMostrato, portaAperta);
+    Blocco b;
+    b.modifica = stato != 1 && livello > 0 && !ignoto;
+    b.manuale = stato == 2 && livello > 0 && !ignoto;
+    // "The System Can MOVE!" warns one who may change parameters of a
+    // device on the port; with no device (a file's set shown after a loss,
+    // or none chosen) nothing moves, and at level 0 nothing can be changed.
+    if (m_muto)
+        b.avviso = silenzio + QStringLiteral(": Parameters Locked");
+    else if (fileMostrato && !portaAperta)
+        b.avviso = QStringLiteral("Parameters From A File: No Device Connected");
+    else if (stato == 1)
+        b.avviso = QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE");
+    else if (ignoto)
+        b.avviso = QStringLiteral("Service State Unknown: Parameters Locked");
+    else if (livello <= 0 && (stato == 0 || stato == 2))
+        b.avviso = QStringLiteral("To Change Parameters Log In (Password > Login)");
+    else if (stato == 0 || stato == 2)
+        b.avviso = QStringLiteral("Changing Parameters The System Can MOVE!");
+    return b;
 }
 
 void StatoDispositivo::Letta(int32_t variabile)
@@ -58,7 +135,12 @@ bool StatoDispositivo::Vita()
     m_abbandonate.clear();
     if (m_tipoTaciuto)
         m_vitaDopoTaciuto = true;
-    return std::exchange(m_muto, false);
+    const bool eraMuto = std::exchange(m_muto, false);
+    // While the silence's box is open the device is met again only once it
+    // has closed.
+    if (eraMuto && m_boxSilenzio)
+        m_vitaDuranteBox = true;
+    return eraMuto;
 }
 
 void StatoDispositivo::Abbandonata(int32_t variabile)
@@ -97,6 +179,8 @@ void StatoDispositivo::Silenzio()
 {
     m_muto = true;
     m_abbandonate.clear();
+    // What it told of itself is nobody's until it answers again and tells it.
+    Andato();
 }
 
 void StatoDispositivo::Dimentica()

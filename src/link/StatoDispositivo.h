@@ -2,14 +2,20 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSet>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
-// What the program knows of the device on its port: whether it was heard,
-// when it was last heard, and whether it has stopped answering. Every window
-// asks it; the link tells it what happens (a character received, a request
-// given up, the trend's stream started or stopped).
+// What the program knows of its port and of the device on it: whether a
+// port of the link opened, which one was lost, whether the device was heard,
+// when it was last heard, whether it has stopped answering, what it told of
+// itself (its type, its service state, its parameters) and what is still
+// to be read of it. Every window asks it; the link tells it what happens (a
+// port opened or lost, a character received, a request given up, the trend's
+// stream started or stopped, a state told or refused, a read-back begun or
+// ended), each in one routine.
 //
 // The device is judged by what it does, never by the program's own
 // lateness: a request is unanswered only once it has had its own full time
@@ -38,6 +44,9 @@ public:
 
     // A new link or a new start: nothing is known of any device.
     void Reset(Collegamento link);
+    // As before the program's start, port and device alike (a new run in
+    // the same process); the clock stays.
+    void Azzera();
     Collegamento Link() const { return m_link; }
     // Grows at each Reset: what was begun for one device can tell that the
     // port it began on has gone since.
@@ -97,6 +106,93 @@ public:
     bool TipoSenzaRisposta() const { return m_tipoTaciuto && m_vitaDopoTaciuto; }
     // The whole set is being read (a Download): nothing more to read.
     void InsiemeLetto() { m_insiemeDaLeggere = false; }
+    // Over HART the refresh reads the set back only where a loss cut no
+    // operation (one cut off has said what to read again).
+    void InsiemeDaLeggere(bool leggi) { m_insiemeDaLeggere = leggi && m_tipoDaLeggere; }
+    // When its type was asked last (it is asked again after a while).
+    void TipoChiesto() { m_tipoChiestoMs = Adesso(); }
+    qint64 MsDallaRichiestaTipo() const { return Adesso() - m_tipoChiestoMs; }
+
+    // ---- The port ----
+    // The link is set up afresh: no port of it opened yet, none was lost.
+    void CollegamentoNuovo();
+    // A port of the link opened: one that goes later was lost, not one that
+    // never opened.
+    void PortaAperta() { m_collegamentoAvuto = true; }
+    bool CollegamentoAvuto() const { return m_collegamentoAvuto; }
+    // The loss of the port is being told: its box and its port choice are
+    // open, and nothing of the device is judged meanwhile.
+    void PerditaInCorso(bool inCorso) { m_perditaInCorso = inCorso; }
+    bool PerditaInCorso() const { return m_perditaInCorso; }
+    // The port lost, or the start's that never opened, and not replaced by
+    // an open one: an operation that needs a port offers it again. -1 none.
+    void PortaDaOffrire(int porta, bool maiAperta);
+    int PortaDaOffrire() const { return m_portaDaOffrire; }
+    bool PortaDaOffrireMaiAperta() const { return m_portaMaiAperta; }
+
+    // ---- What the device told of itself ----
+    // The device went (its port lost, silent, refused as of the other type):
+    // its service state and its parameters are nobody's until the device
+    // now on the port tells its own.
+    void Andato();
+    // Its service state: unknown from a loss (or the start) until the device
+    // on the port tells it.
+    void StatoServizioIgnoto() { m_statoIgnoto = true; }
+    void StatoServizioDetto();
+    bool StatoServizioNoto() const { return !m_statoIgnoto; }
+    // How many service states devices have told so far: a read asked for is
+    // answered when the count has moved.
+    int StatiServizioDetti() const { return m_statiDetti; }
+    // HART: it answered that it has no service state to tell ("Command Not
+    // Implemented"): it stays locked as unknown, and is not asked again.
+    void StatoSenzaLettura() { m_statoSenzaLettura = true; }
+    bool StatoNonLeggibile() const { return m_statoSenzaLettura; }
+    // Its service state must be read before anything unlocks: unknown,
+    // unless a file's set is shown with no port (nothing to read it from).
+    bool StatoServizioDaLeggere(bool fileMostrato, bool portaAperta) const
+    {
+        return m_statoIgnoto && !(fileMostrato && !portaAperta);
+    }
+    // Its whole parameter set: a read-back begun leaves it unknown until it
+    // ends, and only one that read every parameter makes it known.
+    void LetturaIniziata() { m_parametriNoti = false; }
+    void LetturaFinita(bool completa) { m_parametriNoti = completa; }
+    bool ParametriNoti() const { return m_parametriNoti; }
+    // An upload waits for the device to tell its service state: a loss
+    // meanwhile ends the upload there, with its word in the loss's box.
+    void AttesaStatoPerUpload(bool attesa) { m_attesaStatoUpload = attesa; }
+    bool AttesaStatoPerUpload() const { return m_attesaStatoUpload; }
+    // Ends that wait; true when it was still on (no loss ended it).
+    bool FineAttesaStatoPerUpload() { return std::exchange(m_attesaStatoUpload, false); }
+    // HART: a device that stayed busy has been said, until it answers.
+    void OccupatoDetto(bool detto) { m_occupatoDetto = detto; }
+    bool OccupatoDetto() const { return m_occupatoDetto; }
+    // HART: a request or a poll used the line; a device nothing asked for a
+    // while is polled, so that its silence is found.
+    void LineaUsata() { m_lineaUsataMs = Adesso(); m_lineaUsata = true; }
+    // Milliseconds since the line was used last; -1 when never.
+    qint64 MsDallUsoDellaLinea() const { return m_lineaUsata ? Adesso() - m_lineaUsataMs : -1; }
+
+    // ---- The silence's box ----
+    // The silence is being told: its box is open, and a device that answers
+    // meanwhile is met again only once the user has read why it went.
+    void BoxSilenzioAperto();
+    bool BoxSilenzio() const { return m_boxSilenzio; }
+    // The box closed; true when the device answered while it was open.
+    bool BoxSilenzioChiuso();
+
+    // ---- What the program shows of it ----
+    // The locking and the status line's word, from what is known of the
+    // device and of the user: `stato` the service state shown (0 Out Of
+    // Service, 1 In Service, 2 Manual, -1 none), `livello` the password
+    // level, `fileMostrato` a parameter file's set shown, `portaAperta` a
+    // port open on the link, `silenzio` the silence's own words.
+    struct Blocco {
+        bool modifica = false; // parameters may be changed
+        bool manuale = false;  // the valve may be moved by hand
+        QString avviso;        // the status line; empty keeps the last
+    };
+    Blocco Decidi(int stato, int livello, bool fileMostrato, bool portaAperta, const QString& silenzio) const;
 
 private:
     qint64 Adesso() const;
@@ -110,6 +206,22 @@ private:
     bool m_insiemeDaLeggere = false;
     bool m_tipoTaciuto = false;
     bool m_vitaDopoTaciuto = false;
+    bool m_collegamentoAvuto = false;
+    bool m_perditaInCorso = false;
+    int m_portaDaOffrire = -1;
+    bool m_portaMaiAperta = false;
+    bool m_statoIgnoto = false;
+    int m_statiDetti = 0;
+    bool m_statoSenzaLettura = false;
+    // Nothing says, before any read, that the set shown is not the device's.
+    bool m_parametriNoti = true;
+    bool m_attesaStatoUpload = false;
+    bool m_occupatoDetto = false;
+    bool m_lineaUsata = false;
+    qint64 m_lineaUsataMs = 0;
+    qint64 m_tipoChiestoMs = 0;
+    bool m_boxSilenzio = false;
+    bool m_vitaDuranteBox = false;
     qint64 m_ultimaVitaMs = 0;
     qint64 m_inizioFlussoMs = 0;
     QDateTime m_ultimaVita;
@@ -119,3 +231,9 @@ private:
     QElapsedTimer m_clock;
     Orologio m_orologio;
 };
+
+// The one record of the port and the device on it.
+inline StatoDispositivo& StatoNoto()
+{
+    return StatoDispositivo::instance();
+}

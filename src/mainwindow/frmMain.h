@@ -539,22 +539,10 @@ private:
     uint32_t CrcRx = 0;      // sum of the codes after "$" (only its low 8 bits count)
     bool CicloInCorso = false;
     bool SaltaCiclo = false;
-    bool m_comPortError = false; // "Com Port Error" shown, its port choice still open
     int m_scelteDiPorta = 0;     // ports chosen after a failure, for ScelteDiPorta
-    bool m_collegamentoAvuto = false; // a port of the link opened since the link was set up
-    int m_portaPersa = -1;       // the port lost last and not replaced yet; -1 none
-    bool m_portaPersaMaiAperta = false; // ... and it was the start's, which never opened
     bool m_avviato = false;      // the start-up has ended
     bool m_uploadDaFile = false; // the running upload's set was loaded from a file
     int m_perditeHart = 0;         // HART operations a lost port ended, for PerditeHart
-    bool m_rileggiDopoPerdita = false; // the device on a port chosen after a loss is still to be identified
-    bool m_scaricaDopoPerdita = false; // ... and read back, the loss having cut nothing
-    // HART: the device on the port answered that it has no service state to
-    // read ("Command Not Implemented"): its state stays unknown, locked, and
-    // the refresh does not ask it again.
-    bool m_statoSenzaLettura = false;
-    QElapsedTimer m_tipoChiesto;  // ... since its type was last asked
-    bool m_attesaStatoUpload = false; // an upload waits for the device's service state
     // The operation IniziaOperazione started last and what ends it on a loss.
     struct OperazioneAvviata {
         int kind = 0;
@@ -600,8 +588,6 @@ private:
     void RitornoDalSilenzio();
     QTimer* m_timerSilenzio = nullptr;
     QElapsedTimer m_sonda;         // since the last quiet poll
-    bool m_boxSilenzio = false;    // the box of the silence is open
-    bool m_vitaDuranteBox = false; // ... and the device answered meanwhile
     bool m_sondaInCorso = false;
 
 public:
@@ -666,8 +652,6 @@ private:
     // (another window in front, a box open), so that its silence is found.
     void SondaHart();
     int m_richiesteHart = 0;          // requests under way (nested ones count)
-    QElapsedTimer m_ultimoScambioHart; // since a request or poll last used the line
-    bool m_occupatoSegnalato = false; // a device that stayed busy has been said; until it answers
 
 public:
     // ---- end of HART link ----

@@ -30,6 +30,20 @@
 namespace {
 // How long an upload waits for the device to tell its service state.
 constexpr int kAttesaStatoServizioMs = 5000;
+// Why an upload did not start. Its advice is for the device on the port:
+// should that device go while the box is open (its port lost, or it falls
+// silent), the box closes, and the loss's own box is the one the user
+// reads.
+void RifiutoUpload(const QString& testo)
+{
+    QObject mentreAperto;
+    DispositivoPerso::Registra(&mentreAperto, [testo](int) {
+        ChiudiMsgBoxAPI(testo);
+        return QString();
+    });
+    MsgBoxAPI(testo, kMsgExclamation, General::TitoloApplicazione);
+}
+
 } // namespace
 
 QString frmMain::TestoComPortError(int porta, const QStringList& fermati)
@@ -73,7 +87,7 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     // A port that goes supersedes a silence: its device is met afresh on
     // the port chosen.
     DimenticaSilenzio();
-    m_comPortError = true;
+    StatoNoto().PerditaInCorso(true);
     TimerComDSP->stop();
     // Before any word: the queue is emptied, every operation that ran on the
     // device ends where it stands with its word, and the wait window goes.
@@ -117,9 +131,8 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     const bool aperta = General::MCom == 0 ? MSComDSP->PortOpen() : General::StatoPorta == 0;
     // A port lost while in use, or the dead port of the start, is offered
     // again when a Download or an Upload needs one.
-    m_portaPersa = aperta ? -1 : persa;
-    m_portaPersaMaiAperta = maiAperta;
-    m_comPortError = false;
+    StatoNoto().PortaDaOffrire(aperta ? -1 : persa, maiAperta);
+    StatoNoto().PerditaInCorso(false);
     // The curve editor and the advanced window, greyed by the device's
     // going, say why.
     if (!aperta) {
@@ -158,13 +171,14 @@ void frmMain::NuovoDispositivoSullaPorta()
         General::TipoAppliDSP = 0;
         // Its parameters too, as the start reads them, unless the windows
         // show a file's set, which the user keeps.
-        StatoDispositivo::instance().Incontrato(General::OrigineDati != 2);
-        m_tipoChiesto.start();
+        StatoNoto().Incontrato(General::OrigineDati != 2);
+        StatoNoto().TipoChiesto();
         InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
         InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
     } else {
-        // Over HART the next refresh identifies it before anything else.
-        m_rileggiDopoPerdita = true;
+        // Over HART the next refresh identifies it before anything else;
+        // its set is read back where a loss cut nothing (PortaHartPersa).
+        StatoNoto().Incontrato(false);
     }
 }
 
@@ -177,7 +191,7 @@ void frmMain::RifiutaTipoDiverso(int tipo)
     const QString nostro = General::TipoAppli == 2 ? QStringLiteral("hydraulic") : QStringLiteral("pneumatic");
     // Nothing of it is taken: whatever started on it ends, and the port is
     // let go as after Cancel, to be offered again later.
-    m_comPortError = true;
+    StatoNoto().PerditaInCorso(true);
     TimerComDSP->stop();
     SvuotaCoda();
     QStringList fermati = DispositivoPerso::Annuncia(porta);
@@ -189,12 +203,10 @@ void frmMain::RifiutaTipoDiverso(int tipo)
     General::PortCom = -1;
     General::StatoPorta = -1;
     General::TipoAppliDSP = 0;
-    m_portaPersa = porta;
-    m_portaPersaMaiAperta = false;
-    m_rileggiDopoPerdita = false;
-    StatoDispositivo::instance().TipoDetto();
+    StatoNoto().PortaDaOffrire(porta, false);
+    StatoNoto().TipoDetto();
     DispositivoIgnoto();
-    m_comPortError = false;
+    StatoNoto().PerditaInCorso(false);
     QString testo = QStringLiteral("The device on COM%1 is a %2 system, and this program works with a %3 system: "
                                    "nothing was read from it or sent to it, and the program goes on with no port.")
                         .arg(porta)
@@ -217,57 +229,55 @@ bool frmMain::StatoServizioPerUpload()
 {
     // Read now, not taken from the list: the list may show a state read
     // before the device on the port changed.
-    const int richiesta = DispositivoPerso::StatiServizioNotati();
+    const int richiesta = StatoNoto().StatiServizioDetti();
     bool letto = false;
     // A loss while it waits ends the upload there, with its word in the
     // box of the loss: the device chosen then was not the one confirmed.
-    m_attesaStatoUpload = true;
+    StatoNoto().AttesaStatoPerUpload(true);
     if (General::MCom == 1) {
         // A device met after a loss and not yet identified is identified
         // first: one of the other type is refused there (with its own word).
         // One that does not answer stays to be identified.
-        if (m_rileggiDopoPerdita) {
+        if (StatoNoto().TipoDaLeggere()) {
             if (IdentificaSistemaHart())
-                m_rileggiDopoPerdita = false;
+                StatoNoto().TipoDetto();
             else if ((General::TipoAppliDSP == 1 || General::TipoAppliDSP == 2) &&
                      General::TipoAppliDSP != General::TipoAppli) {
-                m_attesaStatoUpload = false;
+                StatoNoto().AttesaStatoPerUpload(false);
                 return false;
             }
         }
-        letto = !m_rileggiDopoPerdita && HARTRunRequest(201) &&
-                DispositivoPerso::StatiServizioNotati() != richiesta;
+        letto = !StatoNoto().TipoDaLeggere() && HARTRunRequest(201) &&
+                StatoNoto().StatiServizioDetti() != richiesta;
     } else {
         // A device not identified yet is asked its type first; its state
         // counts only once it has told it.
-        if (StatoDispositivo::instance().TipoDaLeggere())
+        if (StatoNoto().TipoDaLeggere())
             InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
         InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
         QElapsedTimer t;
         t.start();
-        while (DispositivoPerso::StatiServizioNotati() == richiesta && t.elapsed() < kAttesaStatoServizioMs &&
-               PortaAperta() && m_attesaStatoUpload)
+        while (StatoNoto().StatiServizioDetti() == richiesta && t.elapsed() < kAttesaStatoServizioMs &&
+               PortaAperta() && StatoNoto().AttesaStatoPerUpload())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        letto = DispositivoPerso::StatiServizioNotati() != richiesta;
+        letto = StatoNoto().StatiServizioDetti() != richiesta;
     }
-    if (!std::exchange(m_attesaStatoUpload, false))
+    if (!StatoNoto().FineAttesaStatoPerUpload())
         return false; // ended by a loss, which said so
     if (!letto) {
         if (PortaAperta())
-            MsgBoxAPI(QStringLiteral("Upload aborted: the device on COM%1 did not tell its service state, and "
-                                     "nothing was sent to it.\nCheck the device and its port, then choose Device > "
-                                     "Upload again.")
-                          .arg(General::PortCom),
-                      kMsgExclamation, General::TitoloApplicazione);
+            RifiutoUpload(QStringLiteral("Upload aborted: the device on COM%1 did not tell its service state, and "
+                                         "nothing was sent to it.\nCheck the device and its port, then choose "
+                                         "Device > Upload again.")
+                              .arg(General::PortCom));
         return false;
     }
     if (CmbStatoServ->currentIndex() != 0) {
-        MsgBoxAPI(QStringLiteral("Upload aborted: the device on COM%1 is %2, and nothing was sent to it.\nPut the "
-                                 "device Out Of Service, then choose Device > Upload again.")
-                      .arg(General::PortCom)
-                      .arg(CmbStatoServ->currentIndex() == 1 ? QStringLiteral("In Service")
-                                                             : QStringLiteral("in Manual")),
-                  kMsgExclamation, General::TitoloApplicazione);
+        RifiutoUpload(QStringLiteral("Upload aborted: the device on COM%1 is %2, and nothing was sent to it.\nPut "
+                                     "the device Out Of Service, then choose Device > Upload again.")
+                          .arg(General::PortCom)
+                          .arg(CmbStatoServ->currentIndex() == 1 ? QStringLiteral("In Service")
+                                                                 : QStringLiteral("in Manual")));
         BloccaControlliCorrenti();
         return false;
     }
@@ -286,14 +296,14 @@ QString frmMain::DopoSilenzio()
 
 bool frmMain::TipoDaIdentificare() const
 {
-    return StatoDispositivo::instance().TipoDaLeggere();
+    return StatoNoto().TipoDaLeggere();
 }
 
 void frmMain::TipoIdentificato()
 {
     // The state it tells from now on is that of a device of this type; its
     // parameters are read as the start reads them.
-    if (StatoDispositivo::instance().TipoDetto() && !RefreshAllParameters && !UploadParameters)
+    if (StatoNoto().TipoDetto() && !RefreshAllParameters && !UploadParameters)
         DownloadInAttesa = true;
 }
 
@@ -329,7 +339,7 @@ QString frmMain::InterrompiPerPortaPersa(int persa)
     m_conferme.clear();
     m_confermeAbbandonate.clear();
     QString testo;
-    if (std::exchange(m_attesaStatoUpload, false)) {
+    if (StatoNoto().FineAttesaStatoPerUpload()) {
         // Confirmed for the device that went: nothing goes to the next one
         // unless the engineer confirms it again.
         testo = QStringLiteral("Upload aborted: %1.\n%2 before the upload started: nothing was sent. Choose "

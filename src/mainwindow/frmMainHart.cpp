@@ -44,21 +44,20 @@ constexpr int kSondaHartMs = 3000;
 // and the time of the last use of the line taken at its end.
 class RichiestaSullaLinea {
 public:
-    RichiestaSullaLinea(int& inCorso, QElapsedTimer& ultimo) : m_inCorso(inCorso), m_ultimo(ultimo)
+    explicit RichiestaSullaLinea(int& inCorso) : m_inCorso(inCorso)
     {
         ++m_inCorso;
     }
     ~RichiestaSullaLinea()
     {
         --m_inCorso;
-        m_ultimo.start();
+        StatoNoto().LineaUsata();
     }
     RichiestaSullaLinea(const RichiestaSullaLinea&) = delete;
     RichiestaSullaLinea& operator=(const RichiestaSullaLinea&) = delete;
 
 private:
     int& m_inCorso;
-    QElapsedTimer& m_ultimo;
 };
 
 // Arrow with hourglass while a request runs.
@@ -132,7 +131,7 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         EventiTraScambi();
         return false;
     }
-    RichiestaSullaLinea inCorso(m_richiesteHart, m_ultimoScambioHart);
+    RichiestaSullaLinea inCorso(m_richiesteHart);
     EventiTraScambi();
 
     clsPacket& pk = *m_Packet;
@@ -238,13 +237,13 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
                 // Busy for that long: said once, with what the program does
                 // meanwhile, until the device answers; a request the user
                 // started says why it failed.
-                const bool mostra = !(m_occupatoSegnalato && SerialWrapper::RefreshPeriodicoInCorso > 0);
-                m_occupatoSegnalato = true;
+                const bool mostra = !(StatoNoto().OccupatoDetto() && SerialWrapper::RefreshPeriodicoInCorso > 0);
+                StatoNoto().OccupatoDetto(true);
                 AggiornaLog(testo + QStringLiteral("\n\n") + TestoOccupato(command), mostra);
                 break;
             }
             if (command == kComandoStatoServizio && responseCode == kNonImplementato)
-                m_statoSenzaLettura = true;
+                StatoNoto().StatoSenzaLettura();
             AggiornaLog(testo, true);
             break;
         }
@@ -320,7 +319,7 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         }
     }
     if (success)
-        m_occupatoSegnalato = false;
+        StatoNoto().OccupatoDetto(false);
     return success;
 }
 
@@ -363,7 +362,7 @@ void frmMain::PausaOccupato(int ms)
 QString frmMain::TestoOccupato(int command) const
 {
     const QString tempo = QStringLiteral("The device stayed busy for %1 s").arg(kOccupatoMaxMs / 1000);
-    if (command == kComandoStatoServizio && DispositivoPerso::StatoIgnoto())
+    if (command == kComandoStatoServizio && !StatoNoto().StatoServizioNoto())
         return tempo + QStringLiteral(": until it tells its service state, the parameters stay locked. It is "
                                       "asked again at each refresh.");
     if (SerialWrapper::RefreshPeriodicoInCorso > 0)
@@ -377,7 +376,7 @@ void frmMain::CmdPoll_Click()
 {
     if (!m_Packet)
         return;
-    if (!PortaAperta() && m_portaPersa != -1) {
+    if (!PortaAperta() && StatoNoto().PortaDaOffrire() != -1) {
         // The port lost, or the start's that could not be opened, is
         // offered as by Device > Download: polling is how a device is
         // looked for. None chosen: the addresses shown stay.
@@ -391,7 +390,7 @@ void frmMain::CmdPoll_Click()
     bool answered = false;
     {
         CursoreAttesa cursore(Qt::WaitCursor);
-        RichiestaSullaLinea inCorso(m_richiesteHart, m_ultimoScambioHart);
+        RichiestaSullaLinea inCorso(m_richiesteHart);
         CommandAborted = false;
         const int highest = clsPacket::ValoreTesto(frmAbout::instance()->THARTRevision->text()) == 6 ? 63 : 15;
 
@@ -490,7 +489,7 @@ void frmMain::TmrRefHart_Timer()
     }
     TmrRefHart->stop();
     if (General::MCom == 1 && PortaAperta() &&
-        (m_rileggiDopoPerdita || (DispositivoPerso::StatoIgnoto() && !m_statoSenzaLettura))) {
+        (StatoNoto().TipoDaLeggere() || (!StatoNoto().StatoServizioNoto() && !StatoNoto().StatoNonLeggibile()))) {
         // The port chosen after a loss, or a device that has not told its
         // service state since the start: it is identified and asked its
         // state before anything else, at each refresh until it answers. A
@@ -512,7 +511,8 @@ void frmMain::SondaHart()
     if (General::MCom != 1 || !m_avviato || DispositivoMuto() || !StatoDispositivo::instance().Sentito() || !m_Packet || !PortaAperta() || General::PortCom == -1 ||
         General::OrigineDati == 2 || RefreshAllParameters || UploadParameters)
         return;
-    if (m_ultimoScambioHart.isValid() && m_ultimoScambioHart.elapsed() < kSondaHartMs)
+    const qint64 uso = StatoNoto().MsDallUsoDellaLinea();
+    if (uso >= 0 && uso < kSondaHartMs)
         return;
     // The universal identity command, which every HART device answers and
     // whose reply changes nothing the user sees; a loss it meets is said
@@ -543,7 +543,7 @@ void frmMain::PortaHartPersa()
             m_Packet->ResetRequestLongAddress();
         SerialWrapper::PerditaDispositivoSegnalata = false;
         // An operation cut off has told the user what to read again.
-        m_scaricaDopoPerdita = !operazione;
+        StatoNoto().InsiemeDaLeggere(!operazione);
     }
     // A refresh that runs now goes on when it ends (its own handler starts
     // the timer again).
@@ -563,22 +563,23 @@ void frmMain::LineaHartCaduta()
 
 void frmMain::RileggiDopoPerdita()
 {
+    bool leggiInsieme = false;
     {
         // Asked again at every refresh until it answers: a device that
         // does not is said once, as the live refresh says it (a refusal is
         // an answer, and always said).
         SerialWrapper::RefreshPeriodico periodico;
-        if (m_rileggiDopoPerdita) {
+        if (StatoNoto().TipoDaLeggere()) {
             // Identified whatever the loss cut; still to be identified until
             // it has been.
             if (!IdentificaSistemaHart())
                 return;
-            m_rileggiDopoPerdita = false;
+            leggiInsieme = StatoNoto().TipoDetto();
         }
     }
     // Read back only when the loss cut nothing (an operation cut off has
     // said what to read again); its read-all reads the service state too.
-    if (std::exchange(m_scaricaDopoPerdita, false)) {
+    if (leggiInsieme) {
         AvviaDownloadParametri();
         return;
     }

@@ -5,6 +5,7 @@
 #include "advanced/FrmCaliPress.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "link/StatoDispositivo.h"
 #include "link/clsPacket.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
@@ -56,10 +57,10 @@ bool frmMain::LeggiTuttoHART()
         IniziaOperazione(1);
         // Until the whole set has come back, what the windows hold is not
         // the device's state.
-        General::StatoDispositivoNoto = false;
+        StatoNoto().LetturaIniziata();
         // This is the read-back a loss may have left waiting: the refresh
         // does not start another.
-        m_scaricaDopoPerdita = false;
+        StatoNoto().InsiemeLetto();
 
         // A request passes when it succeeded or when the device does not
         // implement it; the read-all goes on only while it is the running
@@ -102,7 +103,7 @@ bool frmMain::LeggiTuttoHART()
         auto identificato = [this]() {
             if (m_Packet && m_Packet->GetCommand() == 202 && m_Packet->GetError() == 0 &&
                 General::TipoAppliDSP == General::TipoAppli)
-                m_rileggiDopoPerdita = false;
+                StatoNoto().TipoDetto();
             return true;
         };
         const int tipo = General::TipoAppli;
@@ -133,7 +134,7 @@ bool frmMain::LeggiTuttoHART()
     if (passed) {
         Avanzamento(100);
         General::OrigineDati = 1;
-        General::StatoDispositivoNoto = true;
+        StatoNoto().LetturaFinita(true);
         ShowStatus();
     }
     FineOperazione(1);

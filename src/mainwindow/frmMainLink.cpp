@@ -110,10 +110,7 @@ void frmMain::RilasciaLinkAltaVelocita()
     CrcRx = 0;
     CicloInCorso = SaltaCiclo = false;
     comEnabled = false;
-    m_comPortError = false;
-    m_collegamentoAvuto = false;
-    m_portaPersa = -1;
-    m_portaPersaMaiAperta = false;
+    StatoNoto().CollegamentoNuovo();
     DimenticaSilenzio();
     LetturaRichiesta = m_risposta50Scartata = false;
     ContatoriRichiesti = EventiRichiesti = false;
@@ -149,7 +146,8 @@ void frmMain::InitializeCOM()
         // A port the library refuses is no failure here: the first frame
         // due meets VerificaComPortOK.
         MSComDSP->setPortOpen(true);
-        m_collegamentoAvuto = m_collegamentoAvuto || MSComDSP->PortOpen();
+        if (MSComDSP->PortOpen())
+            StatoNoto().PortaAperta();
     } catch (const std::exception& e) {
         if (General::PortCom <= 16)
             AggiornaLog(QStringLiteral("Error in Sub 'InitializeCOM'\n") +
@@ -174,7 +172,8 @@ void frmMain::InizializzaSeriale()
         SerialWrapper::PortaHartFallita = General::StatoPorta != 0;
         if (m_Packet)
             m_Packet->SetPortHandle(General::StatoPorta);
-        m_collegamentoAvuto = m_collegamentoAvuto || General::StatoPorta == 0;
+        if (General::StatoPorta == 0)
+            StatoNoto().PortaAperta();
         if (SerialWrapper::PortaHartFallita) {
             const int morta = General::PortCom;
             SerialWrapper::ChiudiPorta();
@@ -191,10 +190,8 @@ void frmMain::InizializzaSeriale()
             // could not be opened is offered again by whatever needs a port
             // (a device may be plugged in there meanwhile). A port chosen
             // that failed in turn has already been kept as the one to offer.
-            if (m_scelteDiPorta != scelte && General::PortCom == -1 && m_portaPersa == -1) {
-                m_portaPersa = morta;
-                m_portaPersaMaiAperta = true;
-            }
+            if (m_scelteDiPorta != scelte && General::PortCom == -1 && StatoNoto().PortaDaOffrire() == -1)
+                StatoNoto().PortaDaOffrire(morta, true);
         }
     }
 }
@@ -247,7 +244,7 @@ void frmMain::LineaAltaVelocitaCaduta(int apertura)
     // Only the line the program holds: a loss already told, or a port
     // opened since, is not this one.
     if (General::MCom != 0 || General::PortCom == -1 || MSComDSP->PortOpen() ||
-        MSComDSP->NumeroAperture() != apertura || m_comPortError)
+        MSComDSP->NumeroAperture() != apertura || StatoNoto().PerditaInCorso())
         return;
     AggiornaLog(QStringLiteral("Port lost between requests"), false);
     VerificaComPortOK();
@@ -257,9 +254,9 @@ bool frmMain::VerificaComPortOK()
 {
     if (PortaAperta())
         return true;
-    if (m_comPortError)
+    if (StatoNoto().PerditaInCorso())
         return false; // the choice of another port is already open
-    return PortaPersa(General::PortCom, !m_collegamentoAvuto);
+    return PortaPersa(General::PortCom, !StatoNoto().CollegamentoAvuto());
 }
 
 // ---------------------------------------------------------------------------
@@ -323,11 +320,12 @@ QString frmMain::TestoSenzaDispositivo() const
 
 QString frmMain::MotivoSenzaDispositivo() const
 {
-    const QString come = m_portaPersa != -1
+    const int persa = StatoNoto().PortaDaOffrire();
+    const QString come = persa != -1
                              ? QStringLiteral("COM%1 %2. Choose Device > Download to choose a port with a "
                                               "device on it.")
-                                   .arg(m_portaPersa)
-                                   .arg(m_portaPersaMaiAperta ? QStringLiteral("could not be opened")
+                                   .arg(persa)
+                                   .arg(StatoNoto().PortaDaOffrireMaiAperta() ? QStringLiteral("could not be opened")
                                                               : QStringLiteral("was lost"))
                              : PercheSenzaPorta() + QStringLiteral(" Start it again on the port of the device.");
     return QStringLiteral("there is no device (no port is open).\n") + come;
@@ -374,7 +372,7 @@ void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool ancheP
     else if (text == HexWord(5000) + QLatin1Char('0'))
         EventiRichiesti = true;
     // Enabling a running timer leaves its period alone.
-    if (!m_comPortError && !TimerComDSP->isActive())
+    if (!StatoNoto().PerditaInCorso() && !TimerComDSP->isActive())
         TimerComDSP->start();
 }
 
@@ -686,17 +684,17 @@ void frmMain::TimerSlowRef_Timer()
         AvviaDownloadParametri();
         return;
     }
-    StatoDispositivo& stato = StatoDispositivo::instance();
+    StatoDispositivo& stato = StatoNoto();
     if (stato.TipoDaLeggere() && stato.TipoSenzaRisposta()) {
         // It answers, but not the read of its type: a device that tells no
         // type is taken as the program's, as at the start.
         TipoIdentificato();
         BloccaControlliCorrenti();
     }
-    if (stato.TipoDaLeggere() && PortaAperta() && m_tipoChiesto.elapsed() >= kRichiestaTipoMs) {
+    if (stato.TipoDaLeggere() && PortaAperta() && stato.MsDallaRichiestaTipo() >= kRichiestaTipoMs) {
         // The device met after a loss did not tell its type: asked again,
         // as nothing is unlocked before it has.
-        m_tipoChiesto.start();
+        stato.TipoChiesto();
         InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
     }
     if (RefreshAllParameters || SendingTable || DownloadDiagno || DownloadCaliPress ||

@@ -11,6 +11,7 @@
 #include "common/MainWindowDisplay.h"
 #include "common/ValoriVivi.h"
 #include "diagnostics/Test.h"
+#include "link/StatoDispositivo.h"
 #include "mainwindow/frmChPwd.h"
 #include "mainwindow/frmLogin.h"
 #include "platform/ShapeLamp.h"
@@ -158,34 +159,19 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
 {
     StatoControlli = stato;
     LivelloControlli = livello;
-    // After a start or a lost port the state shown is nobody's until the
-    // device on the port has told its own: nothing is edited or moved
-    // meanwhile.
-    const bool ignoto = StatoServizioDaLeggere();
-    const bool edit = stato != 1 && livello > 0 && !ignoto;
-    const bool manuale = stato == 2 && livello > 0 && !ignoto;
     const bool file = General::OrigineDati == 2;
+    const StatoDispositivo::Blocco blocco =
+        StatoNoto().Decidi(stato, livello, file, PortaAperta(), StatoNoto().Muto() ? TestoSilenzio() : QString());
+    const bool edit = blocco.modifica;
+    const bool manuale = blocco.manuale;
     const int32_t dsp = General::VersioneDSP;
     FrmAdvanced* adv = FrmAdvanced::instance();
     FrmEVCfg* ev = FrmEVCfg::instance();
     FrmTable* table = FrmTable::instance();
 
-    // 1. Warning line. "The System Can MOVE!" warns one who may change
-    //    parameters of a device on the port; with no device (a file's set
-    //    shown after a loss, or none chosen) nothing moves, and at level 0
-    //    nothing can be changed.
-    if (DispositivoMuto())
-        LbWarning->setText(TestoSilenzio() + QStringLiteral(": Parameters Locked"));
-    else if (file && !PortaAperta())
-        LbWarning->setText(QStringLiteral("Parameters From A File: No Device Connected"));
-    else if (stato == 1)
-        LbWarning->setText(QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE"));
-    else if (ignoto)
-        LbWarning->setText(QStringLiteral("Service State Unknown: Parameters Locked"));
-    else if (livello <= 0 && (stato == 0 || stato == 2))
-        LbWarning->setText(QStringLiteral("To Change Parameters Log In (Password > Login)"));
-    else if (stato == 0 || stato == 2)
-        LbWarning->setText(QStringLiteral("Changing Parameters The System Can MOVE!"));
+    // 1. Warning line.
+    if (!blocco.avviso.isEmpty())
+        LbWarning->setText(blocco.avviso);
 
     // 2. The developer's "CPU" frame of the advanced window.
     Mostra(adv->FrameWD, General::ModoDebug);
@@ -321,8 +307,6 @@ void frmMain::ShowStatus()
 void frmMain::DispositivoIgnoto()
 {
     General::AggiornamentoInCorso = true;
-    // The next device on the port may tell its state.
-    m_statoSenzaLettura = false;
     // Nor are its values, which a parameter file shown may have replaced.
     General::ValoriDispositivo.clear();
     // Every live value of every window, its lamps and bars, was the
@@ -341,14 +325,13 @@ void frmMain::DispositivoIgnoto()
     General::AggiornamentoInCorso = false;
     // Nothing may be changed, uploaded or tested on a device whose state
     // was not read: the next one on the port tells its own.
-    General::StatoDispositivoNoto = false;
-    DispositivoPerso::SegnaStatoIgnoto();
+    StatoNoto().Andato();
     BloccaControlliCorrenti();
 }
 
 bool frmMain::StatoServizioDaLeggere() const
 {
-    return DispositivoPerso::StatoIgnoto() && !(General::OrigineDati == 2 && !PortaAperta());
+    return StatoNoto().StatoServizioDaLeggere(General::OrigineDati == 2, PortaAperta());
 }
 
 void frmMain::SvuotaValoriVivi()

@@ -27,11 +27,6 @@ constexpr int kSondaMs = 1000;
 // How often the trend's stream is looked at while no character comes.
 constexpr int kControlloFlussoMs = 500;
 
-StatoDispositivo& StatoNoto()
-{
-    return StatoDispositivo::instance();
-}
-
 } // namespace
 
 void frmMain::CreaSilenzio()
@@ -50,12 +45,11 @@ void frmMain::DimenticaSilenzio()
 {
     // A loss while the silence is being told takes its box's place: one box
     // for one event, the latest true.
-    if (m_boxSilenzio)
+    if (StatoNoto().BoxSilenzio())
         ChiudiMsgBoxAPI(TestoSilenzio());
     // A new link or start: no device heard, none silent.
     StatoNoto().Reset(General::MCom == 1 ? StatoDispositivo::Collegamento::Hart
                                      : StatoDispositivo::Collegamento::AltaVelocita);
-    m_boxSilenzio = m_vitaDuranteBox = false;
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
 }
@@ -88,10 +82,8 @@ void frmMain::VitaDalDispositivo()
         return;
     // The box of the silence is still open: the device is taken as new once
     // the user has read why it was lost.
-    if (m_boxSilenzio) {
-        m_vitaDuranteBox = true;
+    if (StatoNoto().BoxSilenzio())
         return;
-    }
     RitornoDalSilenzio();
 }
 
@@ -108,7 +100,7 @@ bool frmMain::SilenzioAmmesso() const
 {
     // A device is silent only once it was heard on this port, the program
     // runs, and no loss is being told.
-    return m_avviato && StatoNoto().Sentito() && !StatoNoto().Muto() && !m_comPortError &&
+    return m_avviato && StatoNoto().Sentito() && !StatoNoto().Muto() && !StatoNoto().PerditaInCorso() &&
            !DispositivoPerso::InAnnuncio() && General::PortCom != -1 && PortaAperta() && General::OrigineDati != 2;
 }
 
@@ -158,8 +150,7 @@ void frmMain::DispositivoSilenzioso()
     StatoNoto().Silenzio();
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
-    m_boxSilenzio = true;
-    m_vitaDuranteBox = false;
+    StatoNoto().BoxSilenzioAperto();
     const int porta = General::PortCom;
     General::ComunicazioneOK = 0;
     AggiornaLog(TestoSilenzio(), false);
@@ -196,12 +187,12 @@ void frmMain::DispositivoSilenzioso()
     // and the port chosen then is not this device's.
     if (StatoNoto().Generazione() != generazione)
         return;
-    m_boxSilenzio = false;
+    const bool vita = StatoNoto().BoxSilenzioChiuso();
     // Whatever queued while the box was open was for no device.
     SvuotaCoda();
     if (refresh && TmrRefHart)
         TmrRefHart->start();
-    if (std::exchange(m_vitaDuranteBox, false))
+    if (vita)
         RitornoDalSilenzio();
 }
 
@@ -214,7 +205,6 @@ void frmMain::RitornoDalSilenzio()
         if (m_Packet)
             m_Packet->ResetRequestLongAddress();
         SerialWrapper::PerditaDispositivoSegnalata = false;
-        m_scaricaDopoPerdita = false;
     }
     // Met on the port like a device after a loss: its type first (another
     // type is refused), then its service state, before anything unlocks.
@@ -226,7 +216,7 @@ void frmMain::RitornoDalSilenzio()
 
 void frmMain::SondaSilenzio()
 {
-    if (!StatoNoto().Muto() || m_boxSilenzio || !PortaAperta())
+    if (!StatoNoto().Muto() || StatoNoto().BoxSilenzio() || !PortaAperta())
         return;
     if (General::MCom == 0) {
         // One read at a time: its answer is the first sign of the device,
@@ -252,10 +242,10 @@ void frmMain::SondaSilenzio()
         pk.Complete(0, txtPollingAddress->text(), false);
         pk.SendRec(0, txtPollingAddress->text(), false, FrmAdvanced::instance()->CmbHARTMode->currentIndex());
     }
-    m_ultimoScambioHart.start();
+    StatoNoto().LineaUsata();
     if (pk.QualcosaRicevuto())
         VitaDalDispositivo();
-    if (!StatoNoto().Muto() && m_rileggiDopoPerdita && PortaAperta())
+    if (!StatoNoto().Muto() && StatoNoto().TipoDaLeggere() && PortaAperta())
         RileggiDopoPerdita();
 }
 

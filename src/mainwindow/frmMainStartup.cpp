@@ -269,8 +269,7 @@ void frmMain::Form_Load(const QString& commandLine)
     }
 
     // A link set up afresh has opened no port yet and lost none.
-    m_collegamentoAvuto = false;
-    m_portaPersa = -1;
+    StatoNoto().CollegamentoNuovo();
     InizializzaSeriale();
     // A high-speed port whose set-up failed is left at -1.
     if (General::MCom == 0 && General::PortCom != -1 && General::StatoPorta < 0)
@@ -307,7 +306,7 @@ void frmMain::Form_Load(const QString& commandLine)
     // is changed, calibrated or uploaded until it has told its state. With
     // no port there is no state either: nothing can move, and the line says
     // the state is unknown, as after a lost port.
-    DispositivoPerso::SegnaStatoIgnoto();
+    StatoNoto().StatoServizioIgnoto();
     BloccaAttivaControlli(0, 0);
     General::AggiornamentoInCorso = false;
     General::TempoUltimaRicezione = QTime::currentTime().msecsSinceStartOfDay() / 1000;
@@ -609,10 +608,12 @@ bool frmMain::PortaPerOperazione(const QString& operazione)
     const bool porta = General::MCom == 1 ? General::StatoPorta == 0 : General::PortCom != -1;
     if (porta)
         return !SilenzioBlocca(operazione);
-    if (m_portaPersa != -1) {
+    if (StatoNoto().PortaDaOffrire() != -1) {
         // The port was lost and not replaced ("not now"): it is offered
         // again, first in the list; Cancel leaves things as they are.
-        const int persa = std::exchange(m_portaPersa, -1);
+        const int persa = StatoNoto().PortaDaOffrire();
+        const bool maiAperta = StatoNoto().PortaDaOffrireMaiAperta();
+        StatoNoto().PortaDaOffrire(-1, false);
         General::PortCom = static_cast<int16_t>(persa);
         const bool scelta = ScegliAltraPorta();
         const bool aperta = scelta && (General::MCom == 0 ? MSComDSP->PortOpen() : General::StatoPorta == 0);
@@ -622,7 +623,7 @@ bool frmMain::PortaPerOperazione(const QString& operazione)
             CloseCOM();
             General::PortCom = -1;
             General::StatoPorta = -1;
-            m_portaPersa = persa;
+            StatoNoto().PortaDaOffrire(persa, maiAperta);
         } else {
             if (m_ComDSP)
                 m_ComDSP->Reset(); // what waited was for no device
@@ -751,7 +752,7 @@ void frmMain::ResetAvvio()
     UploadParameters = GrafInCorso = SendingParameters = DownloadEventLog = false;
     AdvancedRefresh = RecordingData = CommandAborted = false;
     PuntoGrafSlowDisponibile = false;
-    m_rileggiDopoPerdita = m_scaricaDopoPerdita = m_avviato = m_statoSenzaLettura = false;
+    m_avviato = false;
     DimenticaSilenzio();
     DispositivoPerso::Reset();
     // The trips the former device reported are not the next one's.

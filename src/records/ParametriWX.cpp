@@ -15,6 +15,7 @@
 #include "mainwindow/ErrModes.h"
 #include "mainwindow/frmMain.h"
 #include "records/SnapShotSD.h"
+#include "link/StatoDispositivo.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -578,7 +579,7 @@ void TieniValoriDispositivo(const std::vector<Chiave>& tabella)
     if (General::OrigineDati == 2)
         return;
     General::ValoriDispositivo.clear();
-    if (General::StatoDispositivoNoto && General::PortCom != -1)
+    if (StatoNoto().ParametriNoti() && General::PortCom != -1)
         General::ValoriDispositivo = ValoriMostrati(tabella);
 }
 

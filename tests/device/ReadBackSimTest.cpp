@@ -4,6 +4,7 @@
 #include "SimActuator.h"
 #include "link/clsComDSP.h"
 #include "link/clsDNetCom.h"
+#include "link/StatoDispositivo.h"
 
 #include <QElapsedTimer>
 #include <vector>
@@ -81,7 +82,7 @@ TEST_F(ReadBackSim, ReadsEveryVariableOfTheListInOrderAndEndsWithDownloadOk)
             expected.push_back(v);
     EXPECT_EQ(Letti(), expected);
     EXPECT_FALSE(w->RefreshAllParameters);
-    EXPECT_TRUE(General::StatoDispositivoNoto);
+    EXPECT_TRUE(StatoNoto().ParametriNoti());
     EXPECT_EQ(General::OrigineDati, 1);
     EXPECT_EQ(FrmWait::instance()->ProgressBarWait->value(), 100);
     EXPECT_TRUE(MsgBoxTest::Log().empty());
@@ -140,7 +141,7 @@ TEST_F(ReadBackSim, ADeviceThatFallsSilentHalfWayStopsTheReadBackWithinAFewReque
     // a read-back through the rest of the list took minutes.
     EXPECT_LT(durata, 40000);
     EXPECT_FALSE(w->RefreshAllParameters);
-    EXPECT_FALSE(General::StatoDispositivoNoto);
+    EXPECT_FALSE(StatoNoto().ParametriNoti());
     EXPECT_TRUE(w->TPosPerc->text().isEmpty());
     EXPECT_TRUE(w->TmA->text().isEmpty());
 

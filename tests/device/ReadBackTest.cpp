@@ -1,4 +1,5 @@
 #include "DecoderFixture.h"
+#include "link/StatoDispositivo.h"
 
 #include <vector>
 
@@ -80,7 +81,7 @@ protected:
         ASSERT_TRUE(w->RefreshAllParameters);
         ASSERT_FALSE(requests.isEmpty());
         EXPECT_EQ(requests.first(), QStringLiteral("00760"));
-        EXPECT_FALSE(General::StatoDispositivoNoto);
+        EXPECT_FALSE(StatoNoto().ParametriNoti());
     }
 
     int version = 527;
@@ -102,7 +103,7 @@ TEST_F(ReadBackTest, WalksTheListOfTheFirmwareVersionInOrderAndEndsWithDownloadO
     EXPECT_TRUE(frmOK::instance()->UscitaATempo);
     EXPECT_FALSE(FrmWait::instance()->isVisible());
     EXPECT_EQ(General::OrigineDati, 1);
-    EXPECT_TRUE(General::StatoDispositivoNoto);
+    EXPECT_TRUE(StatoNoto().ParametriNoti());
     EXPECT_TRUE(MsgBoxTest::Log().empty());
 
     // The handlers stay held off until a reply is decoded outside the
@@ -181,7 +182,7 @@ TEST_F(ReadBackTest, AnUnansweredVariableIsSkippedNamedAtTheEndAndTheReadBackEnd
         << MsgBoxTest::Log()[0].text.toStdString();
     EXPECT_EQ(MsgBoxTest::Log()[0].type, kMsgExclamation);
     // What was not read leaves the device's state unknown.
-    EXPECT_FALSE(General::StatoDispositivoNoto);
+    EXPECT_FALSE(StatoNoto().ParametriNoti());
 }
 
 TEST_F(ReadBackTest, AReplyThatFailsToDecodeIsSkippedAndNamedAtTheEnd)
@@ -212,7 +213,7 @@ TEST_F(ReadBackTest, AReplyThatFailsToDecodeIsSkippedAndNamedAtTheEnd)
     ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
     EXPECT_TRUE(MsgBoxTest::Log()[0].text.endsWith(QStringLiteral("\nDigital Output 1 (108)")))
         << MsgBoxTest::Log()[0].text.toStdString();
-    EXPECT_FALSE(General::StatoDispositivoNoto);
+    EXPECT_FALSE(StatoNoto().ParametriNoti());
 }
 
 TEST_F(ReadBackTest, TheLastUnansweredVariableEndsTheReadBack)

@@ -13,6 +13,7 @@
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmOK.h"
+#include "link/StatoDispositivo.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -160,7 +161,7 @@ TEST_F(HartReadAll, SendsTheSequenceOfItsSystemTypeAndEndsWithTheOkNotice)
         EXPECT_EQ(FrmWait::instance()->ProgressBarWait->value(), 100);
         EXPECT_FALSE(FrmWait::instance()->isVisible());
         EXPECT_EQ(General::OrigineDati, 1);
-        EXPECT_TRUE(General::StatoDispositivoNoto);
+        EXPECT_TRUE(StatoNoto().ParametriNoti());
         EXPECT_FALSE(m->RefreshAllParameters);
         TearDown();
         SetUp();
@@ -219,7 +220,7 @@ TEST_F(HartReadAll, ANotImplementedReplyIsReadPastAndAnyOtherRefusalEndsIt)
     EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download aborted");
     EXPECT_FALSE(frmOK::instance()->UscitaATempo);
     EXPECT_EQ(General::OrigineDati, 2);
-    EXPECT_FALSE(General::StatoDispositivoNoto);
+    EXPECT_FALSE(StatoNoto().ParametriNoti());
     EXPECT_FALSE(m->RefreshAllParameters);
 }
 
@@ -232,7 +233,7 @@ TEST_F(HartReadAll, ATimeOutOnTheFirstRequestEndsItWithNothingElseSent)
         EXPECT_TRUE(c == 0 || c == 12) << c;
     EXPECT_EQ(hart->count(12), 5);
     EXPECT_EQ(frmOK::instance()->LblStato->text(), "Download aborted");
-    EXPECT_FALSE(General::StatoDispositivoNoto);
+    EXPECT_FALSE(StatoNoto().ParametriNoti());
 }
 
 TEST_F(HartReadAll, AbortDuringTheCurveEndsIt)

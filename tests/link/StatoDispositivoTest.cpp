@@ -133,4 +133,169 @@ TEST(StatoDispositivoTipo, TheQuietPollAsksTheTypeWhenTheDeviceToldItElseWhatItA
     s.Reset(Link::AltaVelocita);
 }
 
+// What the program shows and allows, from the events of the port and of its
+// device in order, on both links: the locking, the status line, what is
+// known of the device's parameters and the port offered again.
+//  N   the program starts on a port (nothing told yet)
+//  G   the device tells its service state     P n port n lost, none chosen
+//  O n port n opened (after a loss)            K n the device on n is of the
+//  R   a read-back begins                          other type: let go
+//  r/p it ends whole / with parameters unread  H   HART: it has no state to tell
+//  S   the silence is told                     V   a character from the device
+//  I   met on the port                         D   its type told
+struct Passo {
+    char cosa;
+    int n = 0;
+};
+
+struct Vista {
+    const char* nome;
+    Link link;
+    std::vector<Passo> eventi;
+    int stato;   // the service state the list shows (-1 none)
+    int livello; // the password level
+    bool file;   // a parameter file's set is shown
+    bool aperta; // a port is open
+    bool modifica;
+    bool manuale;
+    const char* avviso;
+    bool parametriNoti;
+    int portaDaOffrire;
+};
+
+void PrintTo(const Vista& v, std::ostream* os)
+{
+    *os << v.nome;
+}
+
+class StatoDispositivoVista : public ::testing::TestWithParam<Vista> {
+protected:
+    void TearDown() override { StatoDispositivo::instance().Azzera(); }
+};
+
+TEST_P(StatoDispositivoVista, EventsInOrderGiveTheLockingAndTheStatusLine)
+{
+    const Vista& v = GetParam();
+    StatoDispositivo& s = StatoDispositivo::instance();
+    s.Azzera();
+    s.Reset(v.link);
+    for (const Passo& e : v.eventi) {
+        switch (e.cosa) {
+        case 'N':
+            s.CollegamentoNuovo();
+            s.StatoServizioIgnoto();
+            break;
+        case 'G': s.StatoServizioDetto(); break;
+        case 'P':
+            s.Reset(v.link);
+            s.Andato();
+            s.PortaDaOffrire(e.n, false);
+            break;
+        case 'O':
+            s.PortaAperta();
+            s.PortaDaOffrire(-1, false);
+            s.Incontrato(v.link == Link::AltaVelocita);
+            break;
+        case 'K':
+            s.PortaDaOffrire(e.n, false);
+            s.TipoDetto();
+            s.Andato();
+            break;
+        case 'R': s.LetturaIniziata(); break;
+        case 'r': s.LetturaFinita(true); break;
+        case 'p': s.LetturaFinita(false); break;
+        case 'H': s.StatoSenzaLettura(); break;
+        case 'S': s.Silenzio(); break;
+        case 'V': s.Vita(); break;
+        case 'I': s.Incontrato(true); break;
+        case 'D': s.TipoDetto(); break;
+        default: FAIL() << "unknown event " << e.cosa;
+        }
+    }
+    const QString silenzio = QStringLiteral("The device on COM5 does not answer since 10:00:00");
+    const StatoDispositivo::Blocco b = s.Decidi(v.stato, v.livello, v.file, v.aperta, silenzio);
+    EXPECT_EQ(b.modifica, v.modifica);
+    EXPECT_EQ(b.manuale, v.manuale);
+    EXPECT_EQ(b.avviso.toStdString(), std::string(v.avviso));
+    EXPECT_EQ(s.ParametriNoti(), v.parametriNoti);
+    EXPECT_EQ(s.PortaDaOffrire(), v.portaDaOffrire);
+}
+
+const char* const kMuove = "Changing Parameters The System Can MOVE!";
+const char* const kIgnoto = "Service State Unknown: Parameters Locked";
+const char* const kInServizio = "To Change Parameters The System has to be OUT OF SERVICE";
+const char* const kLogin = "To Change Parameters Log In (Password > Login)";
+const char* const kFile = "Parameters From A File: No Device Connected";
+const char* const kMuto = "The device on COM5 does not answer since 10:00:00: Parameters Locked";
+
+const Vista kViste[] = {
+    // The start: nothing unlocks before the device tells its state.
+    {"StartBeforeTheStateIsTold", Link::AltaVelocita, {{'N'}}, 0, 2, false, true, false, false, kIgnoto, true, -1},
+    {"StartStateToldOutOfService", Link::AltaVelocita, {{'N'}, {'G'}}, 0, 2, false, true, true, false, kMuove, true,
+     -1},
+    {"StartStateToldManual", Link::Hart, {{'N'}, {'G'}}, 2, 1, false, true, true, true, kMuove, true, -1},
+    {"InServiceLocksWhateverTheLevel", Link::AltaVelocita, {{'N'}, {'G'}}, 1, 3, false, true, false, false,
+     kInServizio, true, -1},
+    {"LevelZeroAsksForTheLogin", Link::AltaVelocita, {{'N'}, {'G'}}, 0, 0, false, true, false, false, kLogin, true,
+     -1},
+    // A start with no port: no state to tell, nothing moves.
+    {"StartWithNoPort", Link::AltaVelocita, {{'N'}}, -1, 2, false, false, false, false, kIgnoto, true, -1},
+    // A read-back: until it ends whole, the set is not the device's.
+    {"ReadBackUnderWay", Link::AltaVelocita, {{'N'}, {'G'}, {'R'}}, 0, 2, false, true, true, false, kMuove, false,
+     -1},
+    {"ReadBackWhole", Link::Hart, {{'N'}, {'G'}, {'R'}, {'r'}}, 0, 2, false, true, true, false, kMuove, true, -1},
+    {"ReadBackWithParametersUnread", Link::AltaVelocita, {{'N'}, {'G'}, {'R'}, {'p'}}, 0, 2, false, true, true,
+     false, kMuove, false, -1},
+    // The port lost, none chosen: locked, the set unknown, the port offered.
+    {"PortLost", Link::AltaVelocita, {{'N'}, {'G'}, {'R'}, {'r'}, {'P', 5}}, -1, 2, false, false, false, false,
+     kIgnoto, false, 5},
+    {"PortLostFileShownStaysEditable", Link::Hart, {{'N'}, {'G'}, {'P', 5}}, 0, 2, true, false, true, false, kFile,
+     false, 5},
+    // A device on the port chosen after the loss: locked until it tells.
+    {"PortChosenStateNotToldYet", Link::AltaVelocita, {{'N'}, {'G'}, {'P', 5}, {'O', 6}}, -1, 2, false, true, false,
+     false, kIgnoto, false, -1},
+    {"PortChosenStateTold", Link::AltaVelocita, {{'N'}, {'G'}, {'P', 5}, {'O', 6}, {'V'}, {'D'}, {'G'}}, 0, 2,
+     false, true, true, false, kMuove, false, -1},
+    {"FileShownWithADeviceThatHasNotToldItsState", Link::Hart, {{'N'}, {'G'}, {'P', 5}, {'O', 6}}, 0, 2, true, true,
+     false, false, kIgnoto, false, -1},
+    // A device of the other type is let go: its port is offered again.
+    {"OtherTypeLetGo", Link::AltaVelocita, {{'N'}, {'G'}, {'I'}, {'K', 5}}, -1, 2, false, false, false, false,
+     kIgnoto, false, 5},
+    // HART: a device with no state to tell stays locked.
+    {"HartNoStateToTell", Link::Hart, {{'N'}, {'H'}}, -1, 2, false, true, false, false, kIgnoto, true, -1},
+    // The silence says so, whatever the state shown; the device back
+    // tells its state again before anything unlocks.
+    {"Silence", Link::AltaVelocita, {{'N'}, {'G'}, {'R'}, {'r'}, {'V'}, {'S'}}, 0, 2, false, true, false, false,
+     kMuto, false, -1},
+    {"BackFromSilence", Link::Hart, {{'N'}, {'G'}, {'V'}, {'S'}, {'V'}}, 0, 2, false, true, false, false, kIgnoto,
+     false, -1},
+    {"BackFromSilenceStateTold", Link::Hart, {{'N'}, {'G'}, {'V'}, {'S'}, {'V'}, {'G'}}, 0, 2, false, true, true,
+     false, kMuove, false, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Eventi, StatoDispositivoVista, ::testing::ValuesIn(kViste),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A device that answers while the user reads why it went silent is met
+// again only once the box has closed; a loss while it is open forgets it.
+TEST(StatoDispositivoBox, ADeviceThatAnswersWhileTheSilenceIsReadIsMetOnceTheBoxCloses)
+{
+    StatoDispositivo& s = StatoDispositivo::instance();
+    s.Azzera();
+    s.Vita();
+    s.Silenzio();
+    s.BoxSilenzioAperto();
+    EXPECT_TRUE(s.Vita()) << "the silence ends";
+    EXPECT_TRUE(s.BoxSilenzioChiuso()) << "answered while the box was open";
+    EXPECT_FALSE(s.BoxSilenzioChiuso());
+    s.Silenzio();
+    s.BoxSilenzioAperto();
+    EXPECT_TRUE(s.BoxSilenzio());
+    s.Reset(Link::Hart); // the port went meanwhile
+    EXPECT_FALSE(s.BoxSilenzio());
+    s.Vita();
+    EXPECT_FALSE(s.BoxSilenzioChiuso()) << "nothing of the silence after a loss";
+    s.Azzera();
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "link/SerialWrapper.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
+#include "link/StatoDispositivo.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F(HartDownloadMenu, DownloadReadsTheWholeDeviceBack)
     EXPECT_EQ(m->TSecCorsaN->text(), "11.0");
     EXPECT_FALSE(m->TxtPosErrMode->text().isEmpty());
     EXPECT_EQ(m->CmbDynVar[2]->currentIndex(), 2) << "the device's tertiary variable";
-    EXPECT_TRUE(General::StatoDispositivoNoto);
+    EXPECT_TRUE(StatoNoto().ParametriNoti());
 
     frmOK::instance()->hide();
     SerialWrapper::ChiudiPorta();

@@ -19,6 +19,7 @@
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmOK.h"
 #include "platform/ShapeLamp.h"
+#include "link/StatoDispositivo.h"
 
 #include <QAction>
 #include <QLabel>
@@ -549,7 +550,7 @@ TEST_F(DownloadOutcome, AReadBackSaysWhatItMissed)
         EXPECT_FALSE(frmOK::instance()->UscitaATempo) << "a notice over missing values stays";
         EXPECT_EQ(BoxCheDicono(), QStringList{c.testo});
         EXPECT_FALSE(w->RefreshAllParameters);
-        EXPECT_FALSE(General::StatoDispositivoNoto);
+        EXPECT_FALSE(StatoNoto().ParametriNoti());
         // Three sends of each request given up: the silent device is asked
         // a handful of questions, not the list.
         int inviate = 0;
@@ -949,6 +950,54 @@ TEST_F(DownloadOutcome, AfterALostPortNothingOfTheGoneDeviceIsShownOrTakenForThe
         EXPECT_EQ(scritture, 0) << "written to a device In Service";
         EXPECT_FALSE(w->UploadParameters);
     }
+}
+
+// The device is put In Service at its own panel as the upload starts: the
+// upload refuses it, and while the user reads why, the device goes. Its
+// advice ("then choose Device > Upload again") was for a device that is no
+// longer there: the loss's box takes the refusal's place, one box for one
+// event, the latest true.
+TEST_F(DownloadOutcome, ALossWhileTheUploadsRefusalIsReadTakesItsPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(CaricaSetDaFile());
+    sim.setRequestHandler([](SimActuator& s, int var, char op, const QByteArray&, QByteArray&) {
+        if (var == 66 && op == '0')
+            s.rawData(66) = QByteArray("0001");
+        return false;
+    });
+    annulla = true; // no port is chosen after the loss
+    struct Lettura {
+        Lettura() { MsgBoxTest::SetReadingTime(4000); }
+        ~Lettura() { MsgBoxTest::SetReadingTime(0); }
+    } lettura;
+    MsgBoxTest::Clear();
+    // The line goes while the user reads the refusal.
+    bool perso = false;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        if (!perso && BoxCheDicono().size() == 1) {
+            perso = true;
+            sim.stop();
+        }
+    });
+    guarda.start(10);
+    Carica();
+    ASSERT_TRUE(WaitFor([&] { return BoxCheDicono().size() >= 2 && General::PortCom == -1; }, 60000))
+        << BoxCheDicono().join(" | ").toStdString();
+    std::vector<MsgBoxTest::Shown> boxes;
+    const QStringList domande{FrmVfyUpload::instance()->windowTitle(), FrmAlertCal::instance()->windowTitle()};
+    for (const auto& box : MsgBoxTest::Log())
+        if (!domande.contains(box.title))
+            boxes.push_back(box);
+    ASSERT_EQ(boxes.size(), 2u) << BoxCheDicono().join(" | ").toStdString();
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Upload aborted: the device on COM%1 is In Service, and nothing was sent "
+                                            "to it.\nPut the device Out Of Service, then choose Device > Upload "
+                                            "again.")
+                                 .arg(kPort));
+    EXPECT_TRUE(boxes[0].closedByProgram) << "the refusal stayed open behind the loss's box";
+    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("Com Port Error\n\n"))) << boxes[1].text.toStdString();
+    EXPECT_FALSE(boxes[1].closedByProgram);
+    EXPECT_FALSE(w->UploadParameters);
 }
 
 } // namespace
