@@ -21,6 +21,7 @@
 #include "mainwindow/frmLogin.h"
 #include "advanced/FrmTable.h"
 #include "chart/FrmGraf.h"
+#include "diagnostics/FrmStepResponse.h"
 
 #include <QAction>
 #include <QDir>
@@ -207,6 +208,48 @@ TEST_P(SilentDeviceOnBothLinks, IsOneBoxWithNothingShownAsLiveAndTheDeviceThatAn
     EXPECT_FALSE(m->DispositivoMuto());
     EXPECT_FALSE(m->LbWarning->text().contains(QStringLiteral("does not answer"))) << m->LbWarning->text().toStdString();
     EXPECT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+}
+
+// High-speed link: the device that answers again after a silence is read as
+// the start reads it, its parameters too, so a test starts on it without a
+// Download.
+TEST_F(SilentDevice, TheDeviceThatAnswersAgainIsReadWholeAndATestStartsWithoutADownload)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(0, 78));
+    MsgBoxTest::SetReadingTime(2000);
+    sim->setMute(true);
+    ASSERT_TRUE(AttendiBox(1)) << "the silence's box";
+    ASSERT_TRUE(WaitFor([&] { return m->DispositivoMuto(); }, 30000));
+    ASSERT_NE(m->TKp2P->text(), QStringLiteral("3.7"));
+    // Meanwhile the device's gain was changed at its own panel: the value
+    // read back is the one the device now holds.
+    sim->setWord(53, 37);
+    sim->setMute(false);
+    ASSERT_TRUE(WaitFor([&] { return m->TKp2P->text() == QStringLiteral("3.7") && !m->RefreshAllParameters; },
+                        90000))
+        << m->TKp2P->text().toStdString();
+    EXPECT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    MsgBoxTest::SetReadingTime(0);
+    ASSERT_TRUE(Accedi(2));
+    FrmStepResponse* sr = FrmStepResponse::instance();
+    sr->show();
+    sr->ScriviTabella({{"20", "--", "1"}, {"60", "0", "4"}, {"30", "0", "30"}});
+    MsgBoxTest::Clear();
+    MsgBoxTest::QueueAnswer(kAnswerYes); // put it in Manual
+    sr->CmdStart->click();
+    auto righe = [&] {
+        QStringList r;
+        for (int i = 0; i < sr->ListEvents->count(); ++i)
+            r << sr->ListEvents->item(i)->text().section(QStringLiteral(": "), 1);
+        return r;
+    };
+    EXPECT_TRUE(WaitFor([&] { return righe().contains(QStringLiteral("Moving to step 2")); }, 60000))
+        << righe().join('|').toStdString() << " / " << Messages().join('|').toStdString();
+    EXPECT_FALSE(Messages().contains(QStringLiteral("Device Status Unknown: Download Parameters ")));
+    sr->CmdReset->click();
+    ASSERT_TRUE(WaitFor([&] { return sr->CmdStart->isVisible() && !m->GrafInCorso; }, 30000));
+    sr->hide();
+    frmLogin::instance()->Reset();
 }
 
 TEST_P(SilentDeviceOnBothLinks, ASlowDeviceThatAnswersIsNotSilent)
