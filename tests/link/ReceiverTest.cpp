@@ -1,5 +1,6 @@
 #include "LinkFixture.h"
 
+#include <QLineEdit>
 #include <functional>
 
 namespace {
@@ -198,13 +199,17 @@ TEST_F(Receiver, DebugWindowNeverShowsTheDevicePassword)
     sim.setData(156, "57585958");
     sim.setData(157, "5A000000");
     FrmDbgCom::instance()->show();
+    // Every text the buffer box is given, not only those a look finds: a
+    // busy machine must not hide one.
+    QStringList seen;
+    QLineEdit* buffer = FrmDbgCom::instance()->TBuffer;
+    const QMetaObject::Connection guarda =
+        QObject::connect(buffer, &QLineEdit::textChanged, [&](const QString& t) { seen << t; });
     w->SendChar(QStringLiteral("009C0"));
     w->SendChar(QStringLiteral("009D0"));
-    QStringList seen;
-    ASSERT_TRUE(WaitFor([&] {
-        seen << FrmDbgCom::instance()->TBuffer->text();
-        return handed.size() == 2 && QueueIdle();
-    }));
+    const bool fatto = WaitFor([&] { return handed.size() == 2 && QueueIdle(); });
+    QObject::disconnect(guarda);
+    ASSERT_TRUE(fatto);
     for (const QString& text : seen) {
         EXPECT_FALSE(text.contains(QStringLiteral("57585958"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("5A000000"))) << text.toStdString();
