@@ -1,5 +1,6 @@
 #include "common/General.h"
 #include "common/DispositivoPerso.h"
+#include "common/ValoriVivi.h"
 #include "link/SerialWrapper.h"
 
 #include <chrono>
@@ -8,8 +9,10 @@ namespace General {
 
 void Reset()
 {
-    // The unknown state of a device lost is the run's, like the rest here.
+    // The unknown state of a device lost is the run's, like the rest here,
+    // and so are the marks of the widgets that showed a live value.
     DispositivoPerso::Reset();
+    ValoriVivi::Reset();
     ChiaviFileParametri.reset();
     ValoriDispositivo.clear();
     MCom = -1;

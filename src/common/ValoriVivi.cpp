@@ -47,4 +47,11 @@ void Svuota()
     General::AggiornamentoInCorso = era;
 }
 
+void Reset()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (Segnato(w))
+            w->setProperty(kProprieta, QVariant());
+}
+
 } // namespace ValoriVivi

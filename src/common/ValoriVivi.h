@@ -30,4 +30,8 @@ bool Segnato(const QWidget* w);
 // handlers see the program filling (AggiornamentoInCorso).
 void Svuota();
 
+// Test support: no widget is marked, as at the start of the run, so that
+// what a test finds marked is what its own run wrote.
+void Reset();
+
 } // namespace ValoriVivi
