@@ -49,6 +49,9 @@ void Svuota()
 
 void Reset()
 {
+    // As at the start of the run: nothing shows a live value, and nothing
+    // is marked as showing one.
+    Svuota();
     for (QWidget* w : QApplication::allWidgets())
         if (Segnato(w))
             w->setProperty(kProprieta, QVariant());
