@@ -84,12 +84,10 @@ FrmAdvanced::FrmAdvanced(QWidget* parent) : QWidget(parent, Qt::Window)
     SSTab1 = new QTabWidget(this);
     layout->addWidget(SSTab1);
     auto* bottom = new QHBoxLayout;
-    // Why the settings and calibrations are greyed, beside the buttons;
-    // empty while they may be changed (AbilitazioneControlli fills it).
-    auto* bloccato = new QLabel(this);
-    bloccato->setObjectName(QStringLiteral("LbBloccato"));
-    bloccato->setWordWrap(true);
-    bottom->addWidget(bloccato, 1);
+    LbBloccato = new QLabel(this);
+    LbBloccato->setObjectName(QStringLiteral("LbBloccato"));
+    LbBloccato->setWordWrap(true);
+    bottom->addWidget(LbBloccato, 1);
     CmdRefresh2 = new QPushButton(QStringLiteral("Refresh"), this);
     CmdChiudi = new QPushButton(QStringLiteral("Close"), this);
     bottom->addWidget(CmdRefresh2);

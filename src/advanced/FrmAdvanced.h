@@ -228,6 +228,9 @@ public:
     void Apri();
     // When set, the next refresh of a tab also reads the tab's static list.
     bool bAdvancedRefreshCompleto = false;
+    // Why the settings and calibrations are greyed, beside the buttons;
+    // empty while they may be changed (AbilitazioneControlli fills it).
+    QLabel* LbBloccato = nullptr;
     QPushButton* CmdRefresh2 = nullptr; // "Refresh"
     QPushButton* CmdChiudi = nullptr;   // "Close"
     QLineEdit* TPosPerc2 = nullptr;     // copy of TPosPerc for the user position

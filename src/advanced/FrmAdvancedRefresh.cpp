@@ -37,9 +37,7 @@ bool Inattivo()
 // says it; nothing while they may be changed.
 void DiciPercheBloccato(FrmAdvanced* a)
 {
-    auto* etichetta = a->findChild<QLabel*>(QStringLiteral("LbBloccato"));
-    if (!etichetta)
-        return;
+    QLabel* etichetta = a->LbBloccato;
     frmMain* m = frmMain::instance();
     const bool inServizio = m->CmbStatoServ && m->CmbStatoServ->currentIndex() == 1;
     if (!inServizio && !m->StatoServizioDaLeggere()) {

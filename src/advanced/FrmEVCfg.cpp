@@ -146,13 +146,11 @@ void FrmEVCfg::CreaControlli()
     CmdInvia->setAutoDefault(false);
     connect(CmdInvia, &QPushButton::clicked, this, &FrmEVCfg::CmdInvia_Click);
     connect(CmdAnnulla, &QPushButton::clicked, this, &FrmEVCfg::CmdAnnulla_Click);
-    // Why a window that shows the settings lets nothing be changed, beside
-    // the buttons (Form_Activate fills it).
-    auto* perche = new QLabel(this);
-    perche->setObjectName(QStringLiteral("LbBloccato"));
-    perche->setWordWrap(true);
+    LbBloccato = new QLabel(this);
+    LbBloccato->setObjectName(QStringLiteral("LbBloccato"));
+    LbBloccato->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(perche, 1);
+    buttons->addWidget(LbBloccato, 1);
     buttons->addWidget(CmdInvia);
     buttons->addWidget(CmdAnnulla);
 
@@ -178,8 +176,7 @@ void FrmEVCfg::Form_Activate()
     Data2Form();
     CmdInvia->setVisible(ReadWrite);
     TxtEvNumber->setEnabled(ReadWrite);
-    if (auto* perche = findChild<QLabel*>(QStringLiteral("LbBloccato")))
-        perche->setText(ReadWrite ? QString() : PercheSoloLettura());
+    LbBloccato->setText(ReadWrite ? QString() : PercheSoloLettura());
     const bool spool = frmMain::PasswordLevel() > 1;
     LbSpool->setVisible(spool);
     for (QComboBox* c : CmbSsdSpool) {

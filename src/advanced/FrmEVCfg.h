@@ -35,6 +35,9 @@ public:
     // Row captions the configuration report reads.
     QLabel* LbRunning = nullptr;
     std::array<QLabel*, 3> LbSafetySdCfg{};
+    // Why a window that shows the settings lets nothing be changed, beside
+    // the buttons (Form_Activate fills it).
+    QLabel* LbBloccato = nullptr;
     QPushButton* CmdInvia = nullptr;   // "Send"
     QPushButton* CmdAnnulla = nullptr; // "Abort"
     // ---- end of controls ----

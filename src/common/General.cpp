@@ -1,5 +1,6 @@
 #include "common/General.h"
 #include "common/DispositivoPerso.h"
+#include "common/ValoriVivi.h"
 #include "link/SerialWrapper.h"
 #include "link/StatoDispositivo.h"
 
@@ -10,9 +11,10 @@ namespace General {
 void Reset()
 {
     // What is known of the port and its device is the run's, like the rest
-    // here.
+    // here, and so are the marks of the widgets that showed a live value.
     DispositivoPerso::Reset();
     StatoNoto().Azzera();
+    ValoriVivi::Reset();
     ChiaviFileParametri.reset();
     ValoriDispositivo.clear();
     MCom = -1;

@@ -47,4 +47,14 @@ void Svuota()
     General::AggiornamentoInCorso = era;
 }
 
+void Reset()
+{
+    // As at the start of the run: nothing shows a live value, and nothing
+    // is marked as showing one.
+    Svuota();
+    for (QWidget* w : QApplication::allWidgets())
+        if (Segnato(w))
+            w->setProperty(kProprieta, QVariant());
+}
+
 } // namespace ValoriVivi

@@ -30,4 +30,9 @@ bool Segnato(const QWidget* w);
 // handlers see the program filling (AggiornamentoInCorso).
 void Svuota();
 
+// Test support: as at the start of the run, every widget that showed a
+// live value is empty and none is marked, so that what a test finds marked
+// or shown is what its own run wrote.
+void Reset();
+
 } // namespace ValoriVivi

@@ -1,5 +1,6 @@
 // The advanced window over HART, against the simulated field device: the
 // commands that act there, the refresh chain and the editors' block writes.
+#include "HartSupport.h"
 #include "SimHart.h"
 #include "SimHartAdvanced.h"
 #include "LoginSupport.h"
@@ -21,26 +22,19 @@ namespace {
 
 constexpr int kPort = 43;
 
-class AdvancedHart : public ::testing::Test {
+class AdvancedHart : public HartLinkFixture<> {
 protected:
+    AdvancedHart() : HartLinkFixture(kPort) {}
+
+    void PrimaDellaLinea() override
+    {
+        state = LoadHartAdvanced(hart);
+        General::TipoAppli = 1;
+    }
+
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
-        General::Reset();
-        MsgBoxTest::Enable();
-        MsgBoxTest::Clear();
-        hart.install();
-        state = LoadHartAdvanced(hart);
-        ASSERT_TRUE(sim.start());
-        m = frmMain::instance();
-        General::MCom = 1;
-        General::ModCom = 2;
-        General::PortCom = kPort;
-        General::TipoAppli = 1;
-        m->m_Packet = new clsPacket;
-        General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(kPort));
-        ASSERT_EQ(General::StatoPorta, 0);
-        m->m_Packet->SetPortHandle(General::StatoPorta);
+        ASSERT_NO_FATAL_FAILURE(HartLinkFixture::SetUp());
         adv = FrmAdvanced::instance();
         General::AggiornamentoInCorso = true;
         auto fill = [](QComboBox* c, const QStringList& items) {
@@ -53,22 +47,13 @@ protected:
         fill(adv->CmbCalibType, {"Autosearch"});
         adv->FillProbeType(true);
         General::AggiornamentoInCorso = false;
-        m->txtLongAddress->clear();
-        m->txtPollingAddress->setText(QStringLiteral("0"));
     }
     void TearDown() override
     {
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
         m->IniziaOperazione(0);
         adv->CmdChiudi_Click();
         frmLogin::instance()->Reset();
-        sim.stop();
-        General::Reset();
-        MsgBoxTest::Clear();
-        MsgBoxTest::Enable(false);
+        HartLinkFixture::TearDown();
     }
 
     // The commands the device received, command 0 (address) left out.
@@ -81,10 +66,7 @@ protected:
         return c;
     }
 
-    SimActuator sim{kPort, 1};
-    SimHart hart{sim};
     std::shared_ptr<SimHartAdvancedState> state;
-    frmMain* m = nullptr;
     FrmAdvanced* adv = nullptr;
 };
 

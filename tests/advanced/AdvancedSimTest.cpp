@@ -299,33 +299,22 @@ TEST_F(AdvancedHighSpeed, CalibrationPointAutoAndResetShowInTheLiveReading)
 
 // ---- HART ----
 
-class AdvancedSendsHart : public ::testing::Test {
+class AdvancedSendsHart : public HartLinkFixture<> {
 protected:
     static constexpr int kPort = 58;
 
-    void SetUp() override
+    AdvancedSendsHart() : HartLinkFixture(kPort) {}
+
+    void PrimaDellaLinea() override
     {
         ASSERT_TRUE(PreparaFinestre());
         LoadConfigVariables(sim);
-        hart.install();
-        ASSERT_TRUE(sim.start());
-        General::MCom = 1;
-        General::ModCom = 2;
-        General::PortCom = kPort;
-        ASSERT_TRUE(ApriLinkHart(kPort));
     }
     void TearDown() override
     {
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
         m->IniziaOperazione(0);
-        sim.stop();
         frmLogin::instance()->Reset();
-        MsgBoxTest::Clear();
-        MsgBoxTest::Enable(false);
-        General::Reset();
+        HartLinkFixture::TearDown();
     }
 
     QStringList Shown() const
@@ -336,9 +325,6 @@ protected:
         return s;
     }
 
-    frmMain* m = frmMain::instance();
-    SimActuator sim{kPort, 1};
-    SimHart hart{sim};
 };
 
 TEST_F(AdvancedSendsHart, CurveIsWrittenAndReadBack)

@@ -183,25 +183,22 @@ INSTANTIATE_TEST_SUITE_P(Types, AdvancedEditorsHighSpeed, ::testing::Values(1, 2
 
 // ---- HART ----
 
-class AdvancedEditorsHart : public ::testing::TestWithParam<int> {
+class AdvancedEditorsHart : public HartLinkFixture<::testing::TestWithParam<int>> {
 protected:
     static constexpr int kPort = 46;
 
-    void SetUp() override
+    AdvancedEditorsHart() : HartLinkFixture(kPort, GetParam()) {}
+
+    void PrimaDellaLinea() override
     {
-        QLocale::setDefault(QLocale::c());
-        General::Reset();
-        MsgBoxTest::Enable();
-        MsgBoxTest::Clear();
-        hart.install();
         LoadHartAdvanced(hart);
-        ASSERT_TRUE(sim.start());
-        General::MCom = 1;
-        General::ModCom = 2;
-        General::PortCom = kPort;
         General::TipoAppli = static_cast<int16_t>(GetParam());
         General::VersioneDSP = 528;
-        ASSERT_TRUE(ApriLinkHart(kPort));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(HartLinkFixture::SetUp());
         adv = FrmAdvanced::instance();
         General::AggiornamentoInCorso = true;
         adv->FillProbeType(true);
@@ -215,19 +212,10 @@ protected:
     void TearDown() override
     {
         frmLogin::instance()->Reset();
-        SerialWrapper::ChiudiPorta();
-        delete frmMain::instance()->m_Packet;
-        frmMain::instance()->m_Packet = nullptr;
-        frmMain::instance()->txtLongAddress->clear();
-        frmMain::instance()->IniziaOperazione(0);
-        sim.stop();
-        General::Reset();
-        MsgBoxTest::Clear();
-        MsgBoxTest::Enable(false);
+        m->IniziaOperazione(0);
+        HartLinkFixture::TearDown();
     }
 
-    SimActuator sim{kPort, GetParam()};
-    SimHart hart{sim};
     FrmAdvanced* adv = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // rows (caption, limits, factor, variable, HART block and read-first), the
 // checks of the dialog and the request texts it sends.
 #include "AdvancedFixture.h"
+#include "EditorSupport.h"
 #include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "advanced/FrmSendPwd.h"
@@ -47,16 +48,9 @@ protected:
 TEST_F(ParameterEditors, EveryBoxThatLooksEditableOpensItsEditorAndNoOtherLooksSo)
 {
     ASSERT_TRUE(Accedi(2));
-    int aperti = 0;
-    // The advanced window stays open, modal, for the whole test.
-    UtenteModale utente(
-        [&](QWidget* d) {
-            if (auto* f = qobject_cast<FrmSendPar*>(d)) {
-                ++aperti;
-                f->CmdAnnulla->click();
-            }
-        },
-        600000);
+    // The advanced window stays open, modal, for the whole test; each
+    // editor that opens is counted and cancelled.
+    EditoriContati editori;
     w->CmdAdvanced->click();
     ASSERT_TRUE(adv->isVisible());
     const QColor bianco = QApplication::palette().color(QPalette::Active, QPalette::Base);
@@ -77,9 +71,9 @@ TEST_F(ParameterEditors, EveryBoxThatLooksEditableOpensItsEditorAndNoOtherLooksS
             if (!b->isReadOnly() || !b->isVisible() || !b->isEnabled() || b == adv->TPassword)
                 continue;
             SCOPED_TRACE(adv->SSTab1->tabText(tab).toStdString() + ", box " + std::to_string(k));
-            const int prima = aperti;
+            const int prima = editori.aperti;
             QTest::mouseDClick(b, Qt::LeftButton);
-            EXPECT_EQ(sfondo(b), aperti > prima ? bianco : grigio);
+            EXPECT_EQ(sfondo(b), editori.aperti > prima ? bianco : grigio);
             controllate << b;
         }
     }
@@ -87,7 +81,7 @@ TEST_F(ParameterEditors, EveryBoxThatLooksEditableOpensItsEditorAndNoOtherLooksS
     EXPECT_TRUE(controllate.contains(adv->TStep0N) && controllate.contains(adv->TStep0P) &&
                 controllate.contains(adv->TStep0));
     EXPECT_EQ(sfondo(adv->TStep0), bianco);
-    EXPECT_GT(aperti, 10) << "editors opened";
+    EXPECT_GT(editori.aperti, 10) << "editors opened";
     EXPECT_TRUE(MsgBoxTest::Log().empty());
     frmLogin::instance()->Reset();
 }

@@ -60,10 +60,7 @@ protected:
         g->TimerHARTGraf->stop();
         g->m_bGrafRunning = false;
         g->hide();
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
+        ChiudiLinkHart();
         sim->stop();
         m->IniziaOperazione(0);
         General::Reset();

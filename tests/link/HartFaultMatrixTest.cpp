@@ -115,10 +115,7 @@ protected:
 
     void TearDown() override
     {
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
+        ChiudiLinkHart();
         sim->stop();
         frmOK::instance()->hide();
         FrmWait::instance()->hide();

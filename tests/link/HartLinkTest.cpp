@@ -22,34 +22,15 @@ namespace {
 
 constexpr int kPort = 41;
 
-class HartLink : public ::testing::Test {
+class HartLink : public HartLinkFixture<> {
 protected:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale::c());
-        General::Reset();
-        MsgBoxTest::Enable();
-        MsgBoxTest::Clear();
-        hart.install();
-        ASSERT_TRUE(sim.start());
-        m = frmMain::instance();
-        General::MCom = 1;
-        General::ModCom = 2;
-        General::PortCom = kPort;
-        ASSERT_TRUE(ApriLinkHart(kPort));
-    }
+    HartLink() : HartLinkFixture(kPort) {}
+
     void TearDown() override
     {
         m->TmrRefHart->stop();
         m->FinestraPrincipaleAttiva = nullptr;
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
-        sim.stop();
-        General::Reset();
-        MsgBoxTest::Clear();
-        MsgBoxTest::Enable(false);
+        HartLinkFixture::TearDown();
     }
 
     std::vector<int> Commands() const
@@ -67,10 +48,6 @@ protected:
             s << b.text;
         return s;
     }
-
-    SimActuator sim{kPort, 1};
-    SimHart hart{sim};
-    frmMain* m = nullptr;
 };
 
 TEST_F(HartLink, PollingFindsTheDeviceAndLearnsItsLongAddress)

@@ -78,10 +78,7 @@ protected:
 
     void TearDown() override
     {
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
+        ChiudiLinkHart();
         if (sim)
             sim->stop();
         frmOK::instance()->hide();

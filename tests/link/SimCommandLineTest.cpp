@@ -1,6 +1,7 @@
 // The simulated actuator's executable as a user starts it: its usage text,
 // and a HART field device that the program reaches through the port number
 // the executable registered.
+#include "HartSupport.h"
 #include "LinkFixture.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
@@ -90,10 +91,7 @@ TEST(SimCommandLine, HartDeviceAnswersOnTheRegisteredPort)
     EXPECT_EQ(General::TipoAppliDSP, 2);
     EXPECT_FALSE(m->txtLongAddress->text().isEmpty());
 
-    SerialWrapper::ChiudiPorta();
-    delete m->m_Packet;
-    m->m_Packet = nullptr;
-    m->txtLongAddress->clear();
+    ChiudiLinkHart();
     sim.terminate();
     EXPECT_TRUE(sim.waitForFinished(20000));
     General::Reset();

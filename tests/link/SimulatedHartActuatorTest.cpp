@@ -27,34 +27,15 @@ namespace {
 
 constexpr int kPort = 47;
 
-class SimulatedHartActuator : public ::testing::TestWithParam<int> {
+class SimulatedHartActuator : public HartLinkFixture<::testing::TestWithParam<int>> {
 protected:
-    void SetUp() override
+    SimulatedHartActuator() : HartLinkFixture(kPort, GetParam()) {}
+
+    void PrimaDellaLinea() override
     {
-        QLocale::setDefault(QLocale::c());
-        General::Reset();
-        MsgBoxTest::Enable();
-        MsgBoxTest::Clear();
-        hart.install();
-        ASSERT_TRUE(sim.start());
-        General::MCom = 1;
-        General::ModCom = 2;
-        General::PortCom = kPort;
         // What the start-up sets for the system type.
         General::TipoAppli = static_cast<int16_t>(type);
         General::FattorePressione = type == 1 ? 100 : 10;
-        ASSERT_TRUE(ApriLinkHart(kPort));
-    }
-    void TearDown() override
-    {
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
-        sim.stop();
-        General::Reset();
-        MsgBoxTest::Clear();
-        MsgBoxTest::Enable(false);
     }
 
     static QStringList Shown()
@@ -111,9 +92,6 @@ protected:
     static double Numero(const QString& text) { return text.toDouble(); }
 
     const int type = GetParam();
-    SimActuator sim{kPort, type};
-    SimHart hart{sim};
-    frmMain* m = frmMain::instance();
     FrmGraf* g = FrmGraf::instance();
 };
 

@@ -41,24 +41,19 @@ std::vector<int> SequenzaBase()
     return s;
 }
 
-class UploadHart : public ::testing::Test {
+class UploadHart : public HartLinkFixture<> {
 protected:
-    void SetUp() override
+    UploadHart() : HartLinkFixture(kPort) {}
+
+    void PrimaDellaLinea() override
     {
-        QLocale::setDefault(QLocale::c());
-        General::Reset();
-        MsgBoxTest::Enable();
-        MsgBoxTest::Clear();
-        hart.install();
         up.installHart(hart);
         sim.setWord(66, 0); // Out Of Service: the upload asks it first
-        ASSERT_TRUE(sim.start());
-        m = frmMain::instance();
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(HartLinkFixture::SetUp());
         UploadSet::Valido();
-        General::MCom = 1;
-        General::ModCom = 2;
-        General::PortCom = kPort;
-        ASSERT_TRUE(ApriLinkHart(kPort));
         RiempiListeAssegnazioneHart();
         m->Stato = 0;
         frmOK::instance()->LblStato->clear();
@@ -68,14 +63,8 @@ protected:
         m->IniziaOperazione(0);
         FrmWait::instance()->hide();
         frmOK::instance()->hide();
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
-        sim.stop();
+        HartLinkFixture::TearDown();
         UploadVars::Reset();
-        General::Reset();
-        MsgBoxTest::Clear();
     }
 
     // The commands the device received, without the address request 0:
@@ -102,10 +91,7 @@ protected:
     }
     QString Notice() const { return frmOK::instance()->LblStato->text(); }
 
-    SimActuator sim{kPort, 1};
-    SimHart hart{sim};
     SimUpload up{sim};
-    frmMain* m = nullptr;
 };
 
 TEST_F(UploadHart, WriteAllSendsItsSequenceAfterTheSameDialogs)

@@ -109,6 +109,13 @@ protected:
     void Avvia()
     {
         const Caso& c = GetParam();
+        // What this test finds marked live is what its own run marked: no
+        // mark is left from an earlier test in the same process.
+        QStringList segnati;
+        for (QWidget* w : QApplication::allWidgets())
+            if (ValoriVivi::Segnato(w))
+                segnati << Nome(w);
+        ASSERT_TRUE(segnati.isEmpty()) << segnati.join(", ").toStdString();
         ASSERT_TRUE(AvviaCollegato(c.link, 1, c.porta));
         ASSERT_TRUE(MostraFinoAFineAvvio());
         ASSERT_NO_FATAL_FAILURE(InFronte(m));

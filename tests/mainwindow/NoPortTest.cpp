@@ -2,6 +2,7 @@
 // port: the engineer is told why, with the port the program was started on,
 // on both links, and nothing is started.
 #include "ClosingRead.h"
+#include "EditorSupport.h"
 #include "HartStartupFixture.h"
 #include "LoginSupport.h"
 #include "SimHart.h"
@@ -245,8 +246,7 @@ TEST_P(ControlliSenzaDispositivo, ActOrAreGreyedWithTheirReasonOrSayTheOneWord)
     bool spuntaCambiata = false;
     {
         UtenteModale sov(Risponde<FrmEVCfg>([&](FrmEVCfg& d) {
-            auto* riga = d.findChild<QLabel*>(QStringLiteral("LbBloccato"));
-            percheSov = riga && riga->isVisibleTo(&d) ? riga->text() : QString();
+            percheSov = d.LbBloccato->isVisibleTo(&d) ? d.LbBloccato->text() : QString();
             inviaVisibile = d.CmdInvia->isVisibleTo(&d);
             casellaAttiva = d.CkRun[1]->isEnabled();
             const bool prima = d.CkRun[1]->isChecked();
@@ -274,34 +274,24 @@ TEST_P(ControlliSenzaDispositivo, ActOrAreGreyedWithTheirReasonOrSayTheOneWord)
     // a box that looks editable says the word.
     FrmAdvanced* adv = FrmAdvanced::instance();
     // An editor that opened over the advanced window would be counted and
-    // closed.
-    int editori = 0;
-    // The advanced window stays open, modal, for the whole test.
-    UtenteModale editore(
-        [&](QWidget* d) {
-            if (auto* f = qobject_cast<FrmSendPar*>(d)) {
-                ++editori;
-                f->CmdAnnulla->click();
-            }
-        },
-        600000);
+    // closed; the advanced window stays open, modal, for the whole test.
+    EditoriContati editori;
     m->CmdAdvanced->click();
     ASSERT_TRUE(adv->isVisible());
     adv->SSTab1->setCurrentIndex(1); // "Motor"
     EXPECT_FALSE(adv->CmdDataCalib->isEnabled()) << "Press. Calib.";
     EXPECT_FALSE(adv->TStep0->isEnabled());
-    auto* riga = adv->findChild<QLabel*>(QStringLiteral("LbBloccato"));
-    ASSERT_NE(riga, nullptr);
-    EXPECT_TRUE(riga->isVisible());
-    EXPECT_EQ(riga->text(), bloccato);
+    ASSERT_NE(adv->LbBloccato, nullptr);
+    EXPECT_TRUE(adv->LbBloccato->isVisible());
+    EXPECT_EQ(adv->LbBloccato->text(), bloccato);
     for (QLineEdit* box : {adv->TStep0N, adv->TStep0P}) {
         SCOPED_TRACE(box->objectName().isEmpty() ? "Step0N/P" : box->objectName().toStdString());
         EXPECT_EQ(Sfondo(box), QApplication::palette().color(QPalette::Window)) << "looks like a value shown";
         MsgBoxTest::Clear();
-        editori = 0;
+        editori.aperti = 0;
         QTest::mouseDClick(box, Qt::LeftButton);
         Pump(200);
-        EXPECT_EQ(editori, 0);
+        EXPECT_EQ(editori.aperti, 0);
         EXPECT_TRUE(MsgBoxTest::Log().empty());
     }
     adv->SSTab1->setCurrentIndex(0); // "Probe"
@@ -309,11 +299,11 @@ TEST_P(ControlliSenzaDispositivo, ActOrAreGreyedWithTheirReasonOrSayTheOneWord)
         // An editable box on both links: refused before its editor opens.
         EXPECT_EQ(Sfondo(adv->TProbeConst), QApplication::palette().color(QPalette::Active, QPalette::Base));
         MsgBoxTest::Clear();
-        editori = 0;
+        editori.aperti = 0;
         QTest::mouseDClick(adv->TProbeConst, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000));
         EXPECT_EQ(Messages(), QStringList{parola});
-        EXPECT_EQ(editori, 0) << "the editor opened";
+        EXPECT_EQ(editori.aperti, 0) << "the editor opened";
     }
     adv->CmdChiudi->click();
 

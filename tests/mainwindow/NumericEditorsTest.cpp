@@ -564,43 +564,28 @@ TEST_F(EditorsHighSpeed, VariableTypedByHandOnlyInDeveloperMode)
 // HART
 // ---------------------------------------------------------------------------
 
-class EditorsHart : public ::testing::Test {
+class EditorsHart : public HartLinkFixture<> {
 protected:
     static constexpr int kPort = 82;
 
-    void SetUp() override
+    EditorsHart() : HartLinkFixture(kPort) {}
+
+    void PrimaDellaLinea() override
     {
-        QLocale::setDefault(QLocale::c());
-        General::Reset();
-        MsgBoxTest::Enable();
-        MsgBoxTest::Clear();
         LoadConfigVariables(sim);
-        hart.install();
-        ASSERT_TRUE(sim.start());
-        General::MCom = 1;
-        General::ModCom = 2;
-        General::PortCom = kPort;
         General::TipoAppli = 1;
         General::VersioneDSP = 527;
-        ASSERT_TRUE(ApriLinkHart(kPort));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(HartLinkFixture::SetUp());
         StatoCompleto();
         m->LbTPressLimInf->setText(QStringLiteral(" [bar]"));
         // The long address first, so that the logs below hold only the
         // editors' own requests.
         ASSERT_TRUE(m->HARTRunRequest(0, 0));
         hart.clearLog();
-    }
-
-    void TearDown() override
-    {
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
-        sim.stop();
-        General::Reset();
-        MsgBoxTest::Clear();
-        MsgBoxTest::Enable(false);
     }
 
     std::vector<int> Comandi() const
@@ -623,10 +608,6 @@ protected:
         std::memcpy(&v, &u, 4);
         return v;
     }
-
-    SimActuator sim{kPort, 1};
-    SimHart hart{sim};
-    frmMain* m = W();
 };
 
 TEST_F(EditorsHart, EveryEditorSendsItsValueInItsGroupAndShowsTheReply)

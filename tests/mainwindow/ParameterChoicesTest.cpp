@@ -400,41 +400,26 @@ TEST_F(ChoicesHighSpeed, InputCalibrationIsTheReadOfItsVariable)
 
 // ---------------------------------------------------------------------------
 
-class ChoicesHart : public ::testing::Test {
+class ChoicesHart : public HartLinkFixture<> {
 protected:
     static constexpr int kPort = 62;
 
-    void SetUp() override
+    ChoicesHart() : HartLinkFixture(kPort) {}
+
+    void PrimaDellaLinea() override
     {
-        QLocale::setDefault(QLocale::c());
-        General::Reset();
-        MsgBoxTest::Enable();
-        MsgBoxTest::Clear();
         LoadConfigVariables(sim);
-        hart.install();
         calibration.install();
         calibration.installHart(hart);
         calibration.setDurations(300, 900);
-        ASSERT_TRUE(sim.start());
-        General::MCom = 1;
-        General::ModCom = 2;
-        General::PortCom = kPort;
         General::TipoAppli = 1;
         General::VersioneDSP = 527;
-        ASSERT_TRUE(ApriLinkHart(kPort));
-        PreparaListe(m);
     }
 
-    void TearDown() override
+    void SetUp() override
     {
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
-        sim.stop();
-        General::Reset();
-        MsgBoxTest::Clear();
-        MsgBoxTest::Enable(false);
+        ASSERT_NO_FATAL_FAILURE(HartLinkFixture::SetUp());
+        PreparaListe(m);
     }
 
     std::vector<int> Comandi() const
@@ -446,10 +431,7 @@ protected:
         return c;
     }
 
-    SimActuator sim{kPort, 1};
-    SimHart hart{sim};
     SimCalibration calibration{sim};
-    frmMain* m = frmMain::instance();
 };
 
 TEST_F(ChoicesHart, GroupIsReadFirstThenWrittenWithTheUsersChoice)

@@ -250,25 +250,22 @@ TEST_F(ServiceHighSpeed, FullReadBackShowsAModeTextInEveryModeBox)
         EXPECT_EQ(w->CmbTripOnStatus[n]->currentIndex(), (sim.word(142) >> (n - 1)) & 1) << n;
 }
 
-class ServiceHart : public ::testing::Test {
+class ServiceHart : public HartLinkFixture<> {
 protected:
     static constexpr int kPort = 53;
 
-    void SetUp() override
+    ServiceHart() : HartLinkFixture(kPort) {}
+
+    void PrimaDellaLinea() override
     {
-        QLocale::setDefault(QLocale::c());
-        General::Reset();
-        MsgBoxTest::Enable();
-        MsgBoxTest::Clear();
         LoadConfigVariables(sim);
-        hart.install();
-        ASSERT_TRUE(sim.start());
-        General::MCom = 1;
-        General::ModCom = 2;
-        General::PortCom = kPort;
         General::TipoAppli = 1;
         General::VersioneDSP = 527;
-        ASSERT_TRUE(ApriLinkHart(kPort));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(HartLinkFixture::SetUp());
         if (m->CmbStatoServ->count() == 0)
             m->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});
         for (int i = 1; i <= 4; ++i)
@@ -280,16 +277,9 @@ protected:
     void TearDown() override
     {
         FineRisposte();
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
-        sim.stop();
         FrmEVCfg::instance()->TxtEvNumber->setText(QStringLiteral("???"));
         frmLogin::instance()->Reset();
-        General::Reset();
-        MsgBoxTest::Clear();
-        MsgBoxTest::Enable(false);
+        HartLinkFixture::TearDown();
     }
 
     std::vector<int> Comandi() const
@@ -301,9 +291,6 @@ protected:
         return c;
     }
 
-    SimActuator sim{kPort, 1};
-    SimHart hart{sim};
-    frmMain* m = frmMain::instance();
 };
 
 TEST_F(ServiceHart, ServiceStateIsSetThenReadBack)

@@ -7,6 +7,7 @@
 // word; quiet polling meanwhile; and the device that answers again is read
 // as a new one. A device that answers slowly is not silent.
 #include "ConnectedStartupFixture.h"
+#include "EditorSupport.h"
 #include "HartSupport.h"
 #include "LoginSupport.h"
 #include "ModalSupport.h"
@@ -573,17 +574,9 @@ TEST_F(SilentDevice, CommandsAndEditorsSayTheOneWordBeforeAnyEditorOpens)
     ASSERT_NO_FATAL_FAILURE(Avvia(0, 76));
     ASSERT_TRUE(Accedi(2));
     FrmAdvanced* adv = FrmAdvanced::instance();
-    // An editor that opened would be counted and closed.
-    int editori = 0;
-    // The advanced window stays open, modal, for the whole test.
-    UtenteModale editore(
-        [&](QWidget* d) {
-            if (auto* f = qobject_cast<FrmSendPar*>(d)) {
-                ++editori;
-                f->CmdAnnulla->click();
-            }
-        },
-        600000);
+    // An editor that opened would be counted and closed; the advanced window
+    // stays open, modal, for the whole test.
+    EditoriContati editori;
     m->CmdAdvanced->click();
     ASSERT_TRUE(adv->isVisible());
     sim->setMute(true);
@@ -606,13 +599,13 @@ TEST_F(SilentDevice, CommandsAndEditorsSayTheOneWordBeforeAnyEditorOpens)
         SCOPED_TRACE(c.nome);
         MsgBoxTest::Clear();
         const size_t richieste = sim->requests().size();
-        editori = 0;
+        editori.aperti = 0;
         c.dai();
         ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000)) << "no word";
         Pump(200);
         ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
         EXPECT_TRUE(parola.match(Messages().front()).hasMatch()) << Messages().front().toStdString();
-        EXPECT_EQ(editori, 0) << "an editor opened";
+        EXPECT_EQ(editori.aperti, 0) << "an editor opened";
         for (size_t k = richieste; k < sim->requests().size(); ++k)
             EXPECT_EQ(sim->requests()[k], QByteArray("00990")) << "only the quiet poll of a silent device";
     }

@@ -187,24 +187,21 @@ TEST_F(TextHighSpeed, RefusedTextsAndLostWritesChangeNothing)
 
 // ---------------------------------------------------------------------------
 
-class TextHart : public ::testing::Test {
+class TextHart : public HartLinkFixture<> {
 protected:
     static constexpr int kPort = 64;
 
+    TextHart() : HartLinkFixture(kPort) {}
+
+    void PrimaDellaLinea() override
+    {
+        LoadConfigVariables(sim);
+        General::TipoAppli = 1;
+    }
+
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
-        General::Reset();
-        MsgBoxTest::Enable();
-        MsgBoxTest::Clear();
-        LoadConfigVariables(sim);
-        hart.install();
-        ASSERT_TRUE(sim.start());
-        General::MCom = 1;
-        General::ModCom = 2;
-        General::PortCom = kPort;
-        General::TipoAppli = 1;
-        ASSERT_TRUE(ApriLinkHart(kPort));
+        ASSERT_NO_FATAL_FAILURE(HartLinkFixture::SetUp());
         // Descriptor and date known, tag and message not yet.
         m->txtHARTTag->clear();
         m->txtHARTMessage->clear();
@@ -214,16 +211,9 @@ protected:
 
     void TearDown() override
     {
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
         m->txtPollingAddress->setText(QStringLiteral("0"));
         frmAbout::instance()->THARTRevision->clear();
-        sim.stop();
-        General::Reset();
-        MsgBoxTest::Clear();
-        MsgBoxTest::Enable(false);
+        HartLinkFixture::TearDown();
     }
 
     std::vector<int> Comandi() const
@@ -235,9 +225,6 @@ protected:
         return c;
     }
 
-    SimActuator sim{kPort, 1};
-    SimHart hart{sim};
-    frmMain* m = frmMain::instance();
 };
 
 TEST_F(TextHart, TagIsReadFirstThenWrittenPaddedAndShownFromTheReply)

@@ -165,6 +165,19 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !w->UploadParameters && !avvisi.isEmpty(); }, 120000));
     }
 
+    // The load's word: the informative texts of the message boxes it left
+    // open, each box then closed as its OK does.
+    static QStringList ParoleDelCaricamento()
+    {
+        QStringList parole;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) {
+                parole << box->informativeText();
+                box->accept();
+            }
+        return parole;
+    }
+
     // The variables the last upload wrote.
     std::set<int> Scritti() const
     {
@@ -381,12 +394,7 @@ TEST_F(FileIdraulico, EmptyValuesOfAFileSavedOverHartAreLeftOut)
     if (HasFatalFailure())
         return;
     // The load's word counts them with what the file lacks.
-    QStringList parole;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) {
-            parole << box->informativeText();
-            box->accept();
-        }
+    const QStringList parole = ParoleDelCaricamento();
     ASSERT_EQ(parole.size(), 1);
     EXPECT_TRUE(parole[0].contains(QStringLiteral("The file holds no value for 5 of the "))) << parole[0].toStdString();
     for (const Vuoto& v : vuoti)
@@ -400,10 +408,7 @@ TEST_F(FileIdraulico, EmptyValuesOfAFileSavedOverHartAreLeftOut)
         EXPECT_TRUE(verifiche[0].righe.contains(QString::fromLatin1(v.nome) +
                                                 QStringLiteral(" not in the file: the device keeps its own value")))
             << v.nome << ": " << verifiche[0].righe.join(QLatin1Char('|')).toStdString();
-    std::set<int> scritti;
-    for (const QByteArray& r : sim.requests())
-        if (r.size() > 5 && r.at(4) == '1')
-            scritti.insert(r.left(4).toInt(nullptr, 16));
+    const std::set<int> scritti = Scritti();
     EXPECT_TRUE(scritti.count(53)) << "the rest of the set went up";
     for (const Vuoto& v : vuoti) {
         EXPECT_FALSE(scritti.count(v.var)) << v.chiave << " was sent";
@@ -457,12 +462,7 @@ TEST_F(FileIdraulico, ListsAFileSavedOverHartDidNotReadAreLeftOut)
     });
     if (HasFatalFailure())
         return;
-    QStringList parole;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible()) {
-            parole << box->informativeText();
-            box->accept();
-        }
+    const QStringList parole = ParoleDelCaricamento();
     ASSERT_EQ(parole.size(), 1);
     const auto senzaValore = std::size(liste) + std::size(vuoti) + std::size(soloAltaVelocita);
     EXPECT_TRUE(parole[0].contains(QStringLiteral("The file holds no value for %1 of the ").arg(senzaValore)))

@@ -37,10 +37,7 @@ protected:
     {
         diagno->hide();
         m->TmrRefHart->stop();
-        SerialWrapper::ChiudiPorta();
-        delete m->m_Packet;
-        m->m_Packet = nullptr;
-        m->txtLongAddress->clear();
+        ChiudiLinkHart();
         sim.stop();
         AzzeraRecords();
         General::Reset();

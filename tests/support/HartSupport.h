@@ -1,13 +1,16 @@
 #pragma once
+#include "SimActuator.h"
 #include "SimHart.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/General.h"
+#include "common/Messages.h"
 #include "link/SerialWrapper.h"
 #include "link/clsPacket.h"
 #include "mainwindow/frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 // Opens the main window's HART link on `port` as the start-up does: a new
@@ -29,6 +32,61 @@ inline bool ApriLinkHart(int port)
     m->txtPollingAddress->setText(QStringLiteral("0"));
     return true;
 }
+
+// Closes what ApriLinkHart opened: the port, the packet object on it and
+// the long address it learnt, so that the next test asks for it anew.
+inline void ChiudiLinkHart()
+{
+    frmMain* m = frmMain::instance();
+    SerialWrapper::ChiudiPorta();
+    delete m->m_Packet;
+    m->m_Packet = nullptr;
+    m->txtLongAddress->clear();
+}
+
+// A simulated HART field device of `type` on its own line `port`, and the
+// main window's HART link opened on it (ApriLinkHart), message boxes
+// recorded; afterwards the link closed, the device gone and the shared
+// state back at its start values. `Base` is ::testing::Test or a
+// parameterised test. What a test's device holds before it comes on its
+// line, and the program state the test starts from, go in
+// PrimaDellaLinea.
+template <class Base = ::testing::Test>
+class HartLinkFixture : public Base {
+protected:
+    explicit HartLinkFixture(int port, int type = 1) : portaHart(port), sim(port, type), hart(sim) {}
+
+    virtual void PrimaDellaLinea() {}
+
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        General::Reset();
+        MsgBoxTest::Enable();
+        MsgBoxTest::Clear();
+        hart.install();
+        PrimaDellaLinea();
+        ASSERT_TRUE(sim.start());
+        General::MCom = 1;
+        General::ModCom = 2;
+        General::PortCom = portaHart;
+        ASSERT_TRUE(ApriLinkHart(portaHart));
+    }
+
+    void TearDown() override
+    {
+        ChiudiLinkHart();
+        sim.stop();
+        General::Reset();
+        MsgBoxTest::Clear();
+        MsgBoxTest::Enable(false);
+    }
+
+    const int portaHart;
+    frmMain* m = frmMain::instance();
+    SimActuator sim;
+    SimHart hart;
+};
 
 // The variable-assignment lists as the start-up fills them in HART mode.
 inline void RiempiListeAssegnazioneHart()
