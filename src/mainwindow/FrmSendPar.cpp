@@ -182,7 +182,7 @@ void FrmSendPar::CmdInvia_Click()
     bool inviato = true;
     // A value for the device, with none: the user is told once, and the
     // box keeps what it showed. (A file's value is taken without a port.)
-    if ((General::MCom != 0 || General::OrigineDati != 2) && m->SenzaDispositivo()) {
+    if (!SoloProgramma && (General::MCom != 0 || General::OrigineDati != 2) && m->SenzaDispositivo()) {
         inviato = false;
     } else if (General::MCom == 1) {
         if (HARTsetcmd >= 0)

@@ -40,6 +40,9 @@ public:
     int32_t lNumPar2 = 0; // second variable written with the same value
     int16_t HARTsetcmd = 0;
     int16_t HARTparcmd = 0;
+    // The value is a setting of the program (where it looks for a device),
+    // not the device's: Send takes it also with no device.
+    bool SoloProgramma = false;
 
     // Shows the dialog modally (activation first).
     void Mostra();

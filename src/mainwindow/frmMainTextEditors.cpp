@@ -15,12 +15,21 @@
 
 namespace {
 
+// Refused before the dialog opens, and before the reads that fill it: the
+// value could not be sent. So with no device, or a silent one, with the one
+// word the numeric editors say. `anchePerFile`: the value also goes into a
+// parameter file shown on the high-speed link, which needs no device.
+bool RifiutaPrimaDiAprire(bool anchePerFile)
+{
+    frmMain* m = frmMain::instance();
+    if (m->RegistrazioneBloccaModifiche())
+        return true;
+    return anchePerFile ? m->ModificaSenzaDispositivo() : m->SenzaDispositivo();
+}
+
 void MostraTesto(const QString& nome, const QString& testo, int16_t tipo, int32_t var, int16_t comando,
                  int16_t parametro)
 {
-    // Refused before the dialog opens: the value could not be sent.
-    if (frmMain::instance()->RegistrazioneBloccaModifiche())
-        return;
     FrmSendStr* d = FrmSendStr::instance();
     d->LbErr->setVisible(false);
     d->SetNomePar(nome);
@@ -54,6 +63,10 @@ void frmMain::CreaEditoriTesto()
 
 void frmMain::TxtDate_DblClick()
 {
+    // The clock runs in the device and is never part of a file's set: a
+    // file shown does not make it editable without the device.
+    if (RifiutaPrimaDiAprire(false))
+        return;
     const QString adesso = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
     const bool hart = General::MCom == 1;
     MostraTesto(QStringLiteral("System Date && Time [mm/dd/yyyy hh:mm:ss]"), adesso, 3, hart ? 0 : 105,
@@ -74,7 +87,7 @@ void LeggiIdentitaSeManca(frmMain* m)
 
 void frmMain::txtHARTTag_DblClick()
 {
-    if (General::MCom != 1)
+    if (General::MCom != 1 || RifiutaPrimaDiAprire(true))
         return;
     LeggiIdentitaSeManca(this);
     MostraTesto(QStringLiteral("Tag"), txtHARTTag->text(), 0, 0, 18, 1);
@@ -82,7 +95,7 @@ void frmMain::txtHARTTag_DblClick()
 
 void frmMain::txtHARTDesc_DblClick()
 {
-    if (General::MCom != 1)
+    if (General::MCom != 1 || RifiutaPrimaDiAprire(true))
         return;
     LeggiIdentitaSeManca(this);
     MostraTesto(QStringLiteral("Descriptor"), txtHARTDesc->text(), 0, 0, 18, 2);
@@ -90,7 +103,7 @@ void frmMain::txtHARTDesc_DblClick()
 
 void frmMain::txtHARTDate_DblClick()
 {
-    if (General::MCom != 1)
+    if (General::MCom != 1 || RifiutaPrimaDiAprire(true))
         return;
     LeggiIdentitaSeManca(this);
     MostraTesto(QStringLiteral("Date [mm/dd/yyyy]"), txtHARTDate->text(), 1, 0, 18, 3);
@@ -98,7 +111,7 @@ void frmMain::txtHARTDate_DblClick()
 
 void frmMain::txtHARTMessage_DblClick()
 {
-    if (General::MCom != 1)
+    if (General::MCom != 1 || RifiutaPrimaDiAprire(true))
         return;
     if (txtHARTMessage->text().isEmpty())
         HARTRunRequest(12, 0);
@@ -109,6 +122,12 @@ void frmMain::txtPollingAddress_DblClick()
 {
     if (General::MCom != 1)
         return;
+    // With a device found the new address is written to it, which needs the
+    // device; without one the address is only where the program looks for a
+    // device, a setting of its own that needs none.
+    const bool senzaIndirizzo = txtLongAddress->text().trimmed().isEmpty();
+    if (!senzaIndirizzo && RifiutaPrimaDiAprire(true))
+        return;
     FrmSendPar* d = FrmSendPar::instance();
     d->LbErr->setVisible(false);
     d->LbNomePar->setText(QStringLiteral("Polling Address"));
@@ -118,11 +137,11 @@ void frmMain::txtPollingAddress_DblClick()
     d->FatMolt = 1;
     d->lNumPar = 0;
     d->TParGen->setText(txtPollingAddress->text());
-    const bool senzaIndirizzo = txtLongAddress->text().trimmed().isEmpty();
     if (senzaIndirizzo) {
         // No device found yet: the address is only where to look for it.
         d->HARTsetcmd = -1;
         d->HARTparcmd = 0;
+        d->SoloProgramma = true;
         d->CmdInvia->setText(QStringLiteral("Set"));
     } else {
         d->HARTsetcmd = 6;
@@ -134,6 +153,7 @@ void frmMain::txtPollingAddress_DblClick()
     if (d != FrmSendPar::instance())
         return;
     if (d->HARTsetcmd == -1) {
+        d->SoloProgramma = false;
         d->CmdInvia->setText(QStringLiteral("Send"));
         if (d->Ok == -1) {
             txtPollingAddress->setText(d->TParGen->text().trimmed());

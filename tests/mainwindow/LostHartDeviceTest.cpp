@@ -7,8 +7,10 @@
 // device back on the port chosen is read again.
 // The program runs from its own start-up on the simulated actuator's line;
 // everything moves on the program's real timers.
+#include "LoginSupport.h"
 #include "SimHart.h"
 #include "advanced/FrmAdvanced.h"
+#include "advanced/FrmTable.h"
 #include "HartStartupFixture.h"
 #include "TestSupport.h"
 #include "link/SerialWrapper.h"
@@ -799,5 +801,138 @@ TEST_F(LostHartDevice, CommandsWithNoPortSayThereIsNoDeviceAndSendNothing)
     osserva = nullptr;
     EXPECT_FALSE(m->PortaAperta());
 }
+
+} // namespace
+
+namespace {
+
+// How the line goes under a curve send: the modem pulled out with its port
+// number (the device file gone from the list), only its line closed (the
+// number still names a device file, which no longer opens), or a modem
+// whose device file goes while its line, still open, brings nothing more (a
+// USB adapter pulled out that reports no hang-up: the request times out,
+// and the port no longer opens again).
+enum class Taglio { LineaChiusa, Tolto, FileSparito };
+
+struct CurvaPersa {
+    const char* nome;
+    int porta;
+    Taglio taglio;
+    const char* primaRiga;  // the port's line in the box, %1 the device file
+};
+
+void PrintTo(const CurvaPersa& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class CurvaSuPerdita : public LostHartDevice, public ::testing::WithParamInterface<CurvaPersa> {};
+
+// The line goes while the curve editor sends its curve over HART: one box
+// says that the port was lost and that the curve send stopped, the editor
+// says so, and the reasons shown afterwards say that the port was lost, not
+// that it could not be opened.
+TEST_P(CurvaSuPerdita, TheLossIsSaidOnceWithTheCurveSendAndTheReasonSaysLost)
+{
+    const CurvaPersa& c = GetParam();
+    SimActuator sim(c.porta, 1);
+    SimHart hart(sim);
+    sim.setWord(66, 0); // Out Of Service: the curve may be sent
+    ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, c.porta));
+    ASSERT_TRUE(Accedi(1));
+    const QString porta = QStringLiteral("COM%1").arg(c.porta);
+    QString primaRiga = QString::fromLatin1(c.primaRiga);
+    if (primaRiga.contains(QStringLiteral("%1")))
+        primaRiga = primaRiga.arg(sim.devicePath());
+
+    // The line goes once the device has taken the first values.
+    bool tagliata = false;
+    QTimer taglia;
+    taglia.setInterval(0);
+    QObject::connect(&taglia, &QTimer::timeout, &osservatore, [&] {
+        if (!tagliata && hart.count(225) >= 3) {
+            tagliata = true;
+            switch (c.taglio) {
+            case Taglio::LineaChiusa:
+                sim.closeLine();
+                break;
+            case Taglio::Tolto:
+                sim.stop();
+                break;
+            case Taglio::FileSparito:
+                hart.setSilent(true);
+                PortRegistry::Unregister(c.porta);
+                break;
+            }
+        }
+    });
+    choice.port = QStringLiteral("NOPORT");
+    offerte.clear();
+    osserva = [&](FrmSelezione& d) { offerte << d.CmbPorta->currentText(); };
+    // What the engineer reads in the curve editor (modal): its line after
+    // the send, and, opened again, whether Send is offered and why not.
+    QString esito, motivo;
+    bool inviaDopo = true;
+    int aperture = 0;
+    {
+        UtenteModale curva(Risponde<FrmTable>([&](FrmTable& d) {
+            if (++aperture == 1) {
+                if (!WaitFor([&] { return d.CmdInvia->isEnabled(); }, 30000)) {
+                    ADD_FAILURE() << "Send not offered: " << m->LbWarning->text().toStdString();
+                    d.CmdEsc->click();
+                    return;
+                }
+                MsgBoxTest::Clear();
+                // The box is read for a while: what runs behind it runs.
+                MsgBoxTest::SetReadingTime(2000);
+                taglia.start();
+                d.CmdInvia->click();
+                if (!WaitFor([&] { return !m->SendingTable && General::PortCom == -1 && !MsgBoxTest::Log().empty(); },
+                             90000))
+                    ADD_FAILURE() << "the send did not end: " << Messages().join('|').toStdString();
+                taglia.stop();
+                esito = d.LbDialog->text();
+            } else {
+                inviaDopo = d.CmdInvia->isEnabled();
+                motivo = d.LbDialog->text();
+            }
+            d.CmdEsc->click();
+        }), 120000);
+        m->CmdTable->click();
+        ASSERT_EQ(aperture, 1);
+        ASSERT_TRUE(tagliata);
+        osserva = nullptr;
+        EXPECT_EQ(Messages(),
+                  QStringList{QStringLiteral("Com Port Error\n\n") + primaRiga +
+                              QStringLiteral(".\n\nThe curve send stopped: the port was lost.\nThe device may hold "
+                                             "part of the curve: send it again (Customer Table > Send) once a device "
+                                             "is on the port.\n\nChoose another port, or NOPORT to go on without a "
+                                             "device.")});
+        EXPECT_EQ(offerte, QStringList{porta}) << "the lost port offered, once";
+        EXPECT_EQ(esito, QStringLiteral("KO - the port was lost")) << esito.toStdString();
+
+        // The engineer comes back to the curve editor: locked, and why.
+        m->CmdTable->click();
+        ASSERT_EQ(aperture, 2);
+    }
+    const QString perche = QStringLiteral("there is no device (no port is open).\n") + porta +
+                           QStringLiteral(" was lost. Choose Device > Download to choose a port with a device on it.");
+    EXPECT_FALSE(inviaDopo);
+    EXPECT_EQ(motivo, QStringLiteral("Locked: ") + perche) << motivo.toStdString();
+    // A command given now says the same.
+    MsgBoxTest::SetReadingTime(0);
+    MsgBoxTest::Clear();
+    m->CmdRefresh2->click();
+    ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000));
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Nothing was sent: ") + perche});
+    frmLogin::instance()->Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineaChiusaEPortaTolta, CurvaSuPerdita,
+    ::testing::Values(CurvaPersa{"LineClosed", 241, Taglio::LineaChiusa, "COM241 (%1) cannot be opened"},
+                      CurvaPersa{"ModemPulledOut", 242, Taglio::Tolto, "COM242 maps to no device"},
+                      CurvaPersa{"DeviceFileGone", 247, Taglio::FileSparito, "COM247 maps to no device"}),
+    [](const ::testing::TestParamInfo<CurvaPersa>& i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -2,6 +2,8 @@
 // window, against the simulated actuator on both links: the text is checked,
 // written, and the box shows what the device answered.
 #include "ClosingRead.h"
+#include "ConnectedStartupFixture.h"
+#include "LoginSupport.h"
 #include "HartSupport.h"
 #include "SimActuator.h"
 #include "SimCalibration.h"
@@ -22,6 +24,10 @@
 #include "platform/diruv400.h"
 
 #include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -332,5 +338,193 @@ TEST_F(TextHart, PollingAddressWithoutADeviceOnlySetsWhereToLook)
     ASSERT_TRUE(m->HARTRunRequest(12, 0));
     EXPECT_EQ(hart.requests().front().command, 0);
 }
+
+// ---------------------------------------------------------------------------
+
+// A double click on the device clock or on a HART identification box, logged
+// in at level 2: with no device (a parameter file shown, so that the
+// parameter boxes are editable) or with a silent one, the one word that
+// nothing was sent comes before any editor opens, or the box is greyed with
+// the reason; with the device there, the editor opens. The polling address
+// before a device is found is where the program looks for one: it is set
+// with no device.
+enum class Stato { SenzaDispositivo, Muto, Presente };
+
+struct CasoEditori {
+    const char* nome;
+    int link; // 0 high-speed, 1 HART
+    Stato stato;
+    int porta;
+};
+
+void PrintTo(const CasoEditori& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class EditoriSenzaDispositivo : public ConnectedStartupFixture, public ::testing::WithParamInterface<CasoEditori> {
+protected:
+    void TearDown() override
+    {
+        if (sim)
+            sim->setMute(false);
+        m->txtLongAddress->clear();
+        m->txtPollingAddress->setText(QStringLiteral("0"));
+        SerialWrapper::ChiudiPorta();
+        General::StatoPorta = -1;
+        ConnectedStartupFixture::TearDown();
+        General::Reset();
+    }
+};
+
+TEST_P(EditoriSenzaDispositivo, SayTheOneWordBeforeTheEditorOpensOrOpenIt)
+{
+    const CasoEditori& c = GetParam();
+    General::Reset();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("p.wxp"));
+    if (c.stato == Stato::SenzaDispositivo) {
+        choice.link = c.link;
+        choice.port = QStringLiteral("NOPORT");
+        m->Form_Load(QString::number(c.link));
+        ASSERT_TRUE(WaitFor([&] { return !utente->Aperte.isEmpty() && General::PortCom == -1; }, 20000));
+        ASSERT_TRUE(Accedi(2));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TipoAppli = 1\r\nSwYv = 1\r\nKp2P = 4.5\r\n");
+        f.close();
+        UtenteFile scelta({file});
+        m->MnuLoad->trigger();
+        ASSERT_EQ(General::OrigineDati, 2);
+    } else {
+        sim = std::make_unique<SimActuator>(c.porta, 1);
+        if (c.link == 1) {
+            hart = std::make_unique<SimHart>(*sim);
+            hart->install();
+            hart->setVersions(4.3f, 5.27f, 1, 1, QStringLiteral("PLD 7"));
+        }
+        sim->setWord(66, 0); // Out Of Service: the parameters may be changed
+        ASSERT_TRUE(sim->start());
+        m->Form_Load(QStringLiteral("%1 %2").arg(c.link).arg(c.porta));
+        ASSERT_TRUE(MostraFinoAFineAvvio());
+        ASSERT_TRUE(Accedi(2));
+        ASSERT_TRUE(WaitFor([&] { return m->TKp2P->isEnabled(); }, 60000)) << m->LbWarning->text().toStdString();
+        if (c.link == 1) {
+            ASSERT_TRUE(WaitFor([&] { return !m->txtLongAddress->text().trimmed().isEmpty(); }, 30000));
+        }
+        if (c.stato == Stato::Muto) {
+            MsgBoxTest::Clear();
+            sim->setMute(true);
+            ASSERT_TRUE(WaitFor([&] { return m->DispositivoMuto() && !MsgBoxTest::Log().empty(); }, 90000));
+        }
+    }
+    MsgBoxTest::Clear();
+
+    const QString senzaPorta = QStringLiteral("Nothing was sent: there is no device (no port is open).\nThe program "
+                                              "was started without a port (NOPORT). Start it again on the port of "
+                                              "the device.");
+    const QRegularExpression muto(
+        QStringLiteral("^Nothing was sent: the device on COM%1 does not answer since \\d\\d:\\d\\d:\\d\\d\\.\\n")
+            .arg(c.porta));
+    enum class Esito { Parola, Dialogo, Grigio };
+    struct Casella {
+        const char* nome;
+        QLineEdit* box;
+        bool soloHart;
+        QString editore; // the name the editor shows
+        Esito senza;     // with no device
+        Esito muto;      // with a silent device
+    };
+    const Casella caselle[] = {
+        {"clock date", m->txtDate, false, QStringLiteral("System Date && Time [mm/dd/yyyy hh:mm:ss]"), Esito::Parola,
+         Esito::Parola},
+        {"clock time", m->txtTime, false, QStringLiteral("System Date && Time [mm/dd/yyyy hh:mm:ss]"), Esito::Parola,
+         Esito::Parola},
+        {"tag", m->txtHARTTag, true, QStringLiteral("Tag"), Esito::Parola, Esito::Grigio},
+        {"descriptor", m->txtHARTDesc, true, QStringLiteral("Descriptor"), Esito::Parola, Esito::Grigio},
+        {"date", m->txtHARTDate, true, QStringLiteral("Date [mm/dd/yyyy]"), Esito::Parola, Esito::Grigio},
+        {"message", m->txtHARTMessage, true, QStringLiteral("Message"), Esito::Parola, Esito::Grigio},
+        // No device found: only where the program looks for one.
+        {"polling address", m->txtPollingAddress, true, QStringLiteral("Polling Address"), Esito::Dialogo,
+         Esito::Grigio},
+    };
+    for (const Casella& k : caselle) {
+        if (k.soloHart && c.link != 1)
+            continue;
+        SCOPED_TRACE(k.nome);
+        const Esito atteso = c.stato == Stato::Presente ? Esito::Dialogo
+                             : c.stato == Stato::Muto   ? k.muto
+                                                        : k.senza;
+        MsgBoxTest::Clear();
+        QStringList editori;
+        QString invia;
+        {
+            UtenteModale editore([&](QWidget* d) {
+                if (auto* s = qobject_cast<FrmSendStr*>(d)) {
+                    editori << s->LbNomePar->text();
+                    s->CmdAnnulla->click();
+                } else if (auto* p = qobject_cast<FrmSendPar*>(d)) {
+                    editori << p->LbNomePar->text();
+                    invia = p->CmdInvia->text();
+                    if (c.stato == Stato::SenzaDispositivo) {
+                        p->TParGen->setText(QStringLiteral("3"));
+                        p->CmdInvia->click();
+                    } else {
+                        p->CmdAnnulla->click();
+                    }
+                }
+            });
+            if (atteso == Esito::Grigio) {
+                EXPECT_FALSE(k.box->isEnabled()) << "looks editable";
+                EXPECT_TRUE(m->LbWarning->text().endsWith(QStringLiteral(": Parameters Locked")))
+                    << m->LbWarning->text().toStdString();
+            }
+            QTest::mouseDClick(k.box, Qt::LeftButton);
+            if (atteso == Esito::Parola) {
+                ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000)) << "no word";
+            } else if (atteso == Esito::Dialogo) {
+                ASSERT_TRUE(WaitFor([&] { return !editori.isEmpty(); }, 30000)) << "no editor";
+            }
+        }
+        switch (atteso) {
+        case Esito::Parola:
+            ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+            if (c.stato == Stato::Muto) {
+                EXPECT_TRUE(muto.match(Messages().front()).hasMatch()) << Messages().front().toStdString();
+            } else {
+                EXPECT_EQ(Messages().front(), senzaPorta);
+            }
+            EXPECT_EQ(editori, QStringList{}) << "an editor opened";
+            break;
+        case Esito::Dialogo:
+            EXPECT_EQ(editori, QStringList{k.editore});
+            EXPECT_EQ(Messages(), QStringList{});
+            if (k.box == m->txtPollingAddress) {
+                // Set with no device, sent to the device found.
+                EXPECT_EQ(invia, c.stato == Stato::SenzaDispositivo ? QStringLiteral("Set") : QStringLiteral("Send"));
+                if (c.stato == Stato::SenzaDispositivo) {
+                    EXPECT_EQ(m->txtPollingAddress->text(), QStringLiteral("3"));
+                }
+            }
+            break;
+        case Esito::Grigio:
+            EXPECT_EQ(editori, QStringList{}) << "an editor opened";
+            EXPECT_EQ(Messages(), QStringList{});
+            break;
+        }
+    }
+    frmLogin::instance()->Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLinks, EditoriSenzaDispositivo,
+    ::testing::Values(CasoEditori{"HartNoDevice", 1, Stato::SenzaDispositivo, 0},
+                      CasoEditori{"HartSilent", 1, Stato::Muto, 243},
+                      CasoEditori{"HartDevice", 1, Stato::Presente, 244},
+                      CasoEditori{"HighSpeedNoDevice", 0, Stato::SenzaDispositivo, 0},
+                      CasoEditori{"HighSpeedSilent", 0, Stato::Muto, 245},
+                      CasoEditori{"HighSpeedDevice", 0, Stato::Presente, 246}),
+    [](const ::testing::TestParamInfo<CasoEditori>& i) { return std::string(i.param.nome); });
 
 } // namespace
