@@ -143,15 +143,10 @@ TEST(StatoDispositivoTipo, TheQuietPollAsksTheTypeWhenTheDeviceToldItElseWhatItA
 //  r/p it ends whole / with parameters unread  H   HART: it has no state to tell
 //  S   the silence is told                     V   a character from the device
 //  I   met on the port                         D   its type told
-struct Passo {
-    char cosa;
-    int n = 0;
-};
-
 struct Vista {
     const char* nome;
     Link link;
-    std::vector<Passo> eventi;
+    std::vector<Evento> eventi;
     int stato;   // the service state the list shows (-1 none)
     int livello; // the password level
     bool file;   // a parameter file's set is shown
@@ -179,7 +174,7 @@ TEST_P(StatoDispositivoVista, EventsInOrderGiveTheLockingAndTheStatusLine)
     StatoDispositivo& s = StatoDispositivo::instance();
     s.Azzera();
     s.Reset(v.link);
-    for (const Passo& e : v.eventi) {
+    for (const Evento& e : v.eventi) {
         switch (e.cosa) {
         case 'N':
             s.CollegamentoNuovo();
