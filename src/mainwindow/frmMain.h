@@ -403,7 +403,7 @@ public:
 
     // Port routines over the port object.
     void RiapriSeriale();     // closes and reopens an open port
-    void ResetSeriale();      // ChiudiSeriale, then InizializzaSeriale
+    void ResetSeriale();      // closes the port and opens it again; over HART quietly (StatoPorta -1 when it no longer opens)
     bool PortaAperta() const; // the port of the chosen link is open
     // "Com Port Error" and the choice of another port when the port of the
     // link in use is closed (either link); returns whether the port is open.

@@ -40,23 +40,6 @@ constexpr int kOccupatoMaxMs = 10000;
 // a box open) is polled, so that a silence is found whatever the user does.
 constexpr int kSondaHartMs = 3000;
 
-// The time-out recovery closes the port in use and opens it again. False
-// when it no longer opens: it has gone while in use (a modem pulled out
-// that told no hang-up), and is left closed.
-bool RiapriPortaHart(frmMain* m)
-{
-    m->ChiudiSeriale();
-    General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(General::PortCom));
-    const bool aperta = General::StatoPorta == 0;
-    if (!aperta) {
-        SerialWrapper::ChiudiPorta();
-        General::StatoPorta = -1;
-    }
-    if (m->m_Packet)
-        m->m_Packet->SetPortHandle(aperta ? 0 : -1);
-    return aperta;
-}
-
 // A request (or the polling) on the HART line for its lifetime: counted,
 // and the time of the last use of the line taken at its end.
 class RichiestaSullaLinea {
@@ -269,7 +252,8 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
             // A port lost here is a lost port, as when the exchange finds it
             // gone: one box with what it stopped, not a port that could not
             // be opened; the attempts end.
-            if (!RiapriPortaHart(this)) {
+            ResetSeriale();
+            if (General::StatoPorta != 0) {
                 AggiornaLog(QStringLiteral("%1) Port lost for Command %2").arg(n, c), false);
                 PortaHartPersa();
                 portaPersa = true;

@@ -227,7 +227,20 @@ void frmMain::RiapriSeriale()
 void frmMain::ResetSeriale()
 {
     ChiudiSeriale();
-    InizializzaSeriale();
+    if (General::MCom != 1) {
+        InizializzaSeriale();
+        return;
+    }
+    // A HART port that no longer opens has gone while in use (a modem pulled
+    // out that told no hang-up): it is left closed, for the caller to tell
+    // the loss, never met as a start's port that could not be opened.
+    General::StatoPorta = static_cast<int16_t>(SerialWrapper::ApriPortaHart(General::PortCom));
+    if (General::StatoPorta != 0) {
+        SerialWrapper::ChiudiPorta();
+        General::StatoPorta = -1;
+    }
+    if (m_Packet)
+        m_Packet->SetPortHandle(General::StatoPorta == 0 ? 0 : -1);
 }
 
 bool frmMain::PortaAperta() const
