@@ -163,8 +163,9 @@ void FrmSendStr::CmdInvia_Click()
     LbErr->setVisible(false);
 
     frmMain* m = frmMain::instance();
-    const bool alDispositivo =
-        General::MCom == 1 || (General::MCom == 0 && lNumPar > 0 && StrType != 0 && General::OrigineDati != 2);
+    // The device clock is the device's, never a file's: it goes to the
+    // device also while a parameter file is shown.
+    const bool alDispositivo = General::MCom == 1 || (General::MCom == 0 && lNumPar > 0 && StrType != 0);
     if (alDispositivo && m->SenzaDispositivo()) {
         // Said once; nothing was sent and the box keeps what it showed.
     } else if (General::MCom == 1) {
@@ -173,7 +174,7 @@ void FrmSendStr::CmdInvia_Click()
         if (m->HARTRunRequest(HARTsetcmd, HARTparcmd))
             Ok = -1;
     } else if (General::MCom == 0 && lNumPar > 0 && StrType != 0) {
-        if (m->ScritturaInviabile()) {
+        if (General::StatoPorta >= 0 && m->m_ComDSP && !m->GrafInCorso) {
             QString valore;
             try {
                 valore = HexDouble(serial);
@@ -181,10 +182,10 @@ void FrmSendStr::CmdInvia_Click()
                 valore = HexLong(static_cast<int32_t>(static_cast<uint32_t>(serial)));
             }
             const int32_t var = lNumPar;
-            m->SendChar(HexWord(var) + QLatin1Char('1') + valore);
+            m->InviaAlDispositivo(HexWord(var) + QLatin1Char('1') + valore);
             // Once the device has taken the value it is read back, and the
             // box shows what the device holds.
-            m->AttendiConferma(var, [m, var] { m->SendChar(HexWord(var) + QLatin1Char('0')); });
+            m->AttendiConferma(var, [m, var] { m->InviaAlDispositivo(HexWord(var) + QLatin1Char('0')); });
             Ok = -1;
         }
     }

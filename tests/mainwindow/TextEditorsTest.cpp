@@ -160,6 +160,19 @@ TEST_F(TextHighSpeed, DeviceClockIsWrittenAndReadBack)
     EXPECT_EQ(sim.requestCount("00690"), 1);
 }
 
+// The clock runs in the device and is never part of a parameter file: with
+// a file's set shown it is still written to the device and read back.
+TEST_F(TextHighSpeed, DeviceClockIsWrittenAlsoWithAFilesSetShown)
+{
+    General::OrigineDati = 2;
+    Rispondi([&] { w->TxtDate_DblClick(); }, QStringLiteral("12/13/2026 16:20:05"));
+    EXPECT_EQ(FrmSendStr::instance()->Ok, -1);
+    const QByteArray richiesta = "00691" + SimActuator::Hex(Seriale(12, 13, 2026, 16, 20, 5), 8);
+    EXPECT_TRUE(WaitFor([&] { return sim.requestCount(richiesta) == 1; }, 10000)) << "the write reached the device";
+    EXPECT_TRUE(WaitFor([&] { return sim.requestCount("00690") == 1; }, 10000)) << "and was read back";
+    General::OrigineDati = 1;
+}
+
 TEST_F(TextHighSpeed, RefusedTextsAndLostWritesChangeNothing)
 {
     FrmSendStr* d = FrmSendStr::instance();
