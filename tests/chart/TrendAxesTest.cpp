@@ -7,7 +7,9 @@
 #include "TrendFixture.h"
 #include "device/DisplayFormat.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPainter>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -43,10 +46,11 @@ AsseLetto LeggiAsseDestro(const QImage& img, const QFont& font)
     const int x0 = img.width() - fm.horizontalAdvance(QStringLiteral("-00000.00bar  "));
     const QRegularExpression numero(QStringLiteral("^(-?[0-9]+(?:[.,][0-9]+)?)([^0-9]*)$"));
     for (const ChartLabels::EtichettaLetta& e : ChartLabels::LeggiEtichette(img, x0, img.width() - 2, font)) {
-        // A label that another text or a curve covers is passed over; the
-        // others give the scale.
+        // A label that another text or a curve covers is passed over (what
+        // a curve hides can make one glyph read as another: "I" and "l"
+        // differ only at their tops); the others give the scale.
         const auto m = numero.match(e.letto.testo);
-        if (!m.hasMatch() || e.letto.diversi * 5 > e.letto.inchiostro)
+        if (!m.hasMatch() || e.letto.coperti > 0 || e.letto.diversi * 5 > e.letto.inchiostro)
             continue;
         if (!a.unita.isEmpty() && a.unita != m.captured(2))
             a.errore += QStringLiteral(" [units %1 and %2]").arg(a.unita, m.captured(2));
@@ -284,6 +288,55 @@ TEST_P(TrendCompareAxes, AComparedGraphsPressuresReadAgainstTheRightAxis)
 
 INSTANTIATE_TEST_SUITE_P(SystemTypes, TrendCompareAxes, ::testing::Values(1, 2),
                          [](const auto& info) { return info.param == 1 ? "Pneumatic" : "Hydraulic"; });
+
+// The reader of the axis labels, on labels printed as the chart prints
+// them with a curve drawn over them: it reads a label as printed, or says
+// that a curve covers it (and the axis reader passes it over), never
+// another text. A curve across the arm of an "r" alone left "bai." for
+// "bar": the "r" reads as an "r" whatever part of it a curve hides.
+TEST(RightAxisReader, ReadsALabelAsPrintedOrSaysACurveCoversIt)
+{
+    const QFont font = QApplication::font();
+    const QFontMetrics fm(font);
+    constexpr int kBase = 18;
+    const auto leggi = [&](const QString& testo, const std::function<void(QPainter&, int larghezza)>& curva) {
+        QImage img(fm.horizontalAdvance(testo) + 20, 28, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(6, kBase, testo);
+        curva(p, img.width());
+        p.end();
+        return ChartLabels::LeggiTesto(img, img.rect(), font);
+    };
+    int chiari = 0;
+    for (const char* t : {"0.00bar", "12.5bar", "-3.75bar", "150PSI", "100%", "4095st", "3000mA"}) {
+        const QString testo = QString::fromLatin1(t);
+        for (int riga = 4; riga < 24; ++riga)
+            for (const QColor colore : {QColor(Qt::red), QColor(Qt::blue), QColor(0, 128, 0)}) {
+                const ChartLabels::TestoLetto l = leggi(testo, [&](QPainter& p, int larghezza) {
+                    p.setPen(QPen(colore, 1));
+                    p.drawLine(0, riga, larghezza - 1, riga - 3);
+                });
+                chiari += l.coperti == 0;
+                EXPECT_TRUE(l.coperti > 0 || l.testo == testo)
+                    << testo.toStdString() << " read as " << l.testo.toStdString() << ", curve across row " << riga;
+            }
+        if (!testo.endsWith(QStringLiteral("bar")))
+            continue;
+        // A curve over the "r" alone, at each of its rows.
+        const int x = 6 + fm.horizontalAdvance(testo.chopped(1));
+        for (int riga = kBase - fm.xHeight() - 1; riga < kBase; ++riga) {
+            const ChartLabels::TestoLetto l = leggi(testo, [&](QPainter& p, int) {
+                p.setPen(QPen(QColor(Qt::blue), 1));
+                p.drawLine(x - 1, riga, x + fm.horizontalAdvance(QLatin1Char('r')), riga);
+            });
+            EXPECT_EQ(l.testo, testo) << "a curve over the r on row " << riga;
+        }
+    }
+    EXPECT_GT(chiari, 100) << "the labels a curve leaves clear are read";
+}
 
 // The proportional valve's whole current (4095, which the advanced window
 // shows as 3.00 A) drawn on the "Step Motor" choice: the curve reads its

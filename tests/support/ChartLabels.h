@@ -351,6 +351,7 @@ struct TestoLetto {
     QString testo;
     int diversi = 0; // pixels inked in the picture or in the reading, not both
     int inchiostro = 0; // inked pixels of the picture in the zone
+    int coperti = 0; // pixels round the text hidden by a curve drawn over it
 };
 inline TestoLetto LeggiTesto(const QImage& img, const QRect& zona, const QFont& font)
 {
@@ -360,18 +361,32 @@ inline TestoLetto LeggiTesto(const QImage& img, const QRect& zona, const QFont& 
         return out;
     // The zone's ink, taken once: every candidate reading is compared with
     // it, and a sanitized build pays dearly for each pixel read.
+    // A pixel of a curve's colour drawn over the text hides what was
+    // printed under it: it is neither ink nor paper to the reader, and no
+    // reading is judged on it (a curve across the arm of an "r" would
+    // otherwise leave the stem of an "i").
     const int w = z.width(), h = z.height();
     std::vector<unsigned char> nero(static_cast<size_t>(w) * static_cast<size_t>(h));
     QRect ink;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (Inchiostro(img.pixel(z.left() + x, z.top() + y))) {
-                nero[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 1;
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = img.pixel(z.left() + x, z.top() + y);
+            unsigned char& n = nero[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+            if (Inchiostro(c)) {
+                n = 1;
                 ink |= QRect(z.left() + x, z.top() + y, 1, 1);
                 ++out.inchiostro;
+            } else if (std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) >= 40) {
+                n = 2;
             }
+        }
     if (ink.isEmpty())
         return out;
+    const QRect intorno = ink.adjusted(-1, -1, 1, 1) & z;
+    for (int y = intorno.top(); y <= intorno.bottom(); ++y)
+        for (int x = intorno.left(); x <= intorno.right(); ++x)
+            out.coperti += nero[static_cast<size_t>(y - z.top()) * static_cast<size_t>(w) +
+                                static_cast<size_t>(x - z.left())] == 2;
     // A zone read before with the same ink in the same font reads the same:
     // a chart redrawn while a test waits mostly keeps its labels.
     static std::map<std::pair<QString, QByteArray>, TestoLetto> letti;
@@ -410,7 +425,9 @@ inline TestoLetto LeggiTesto(const QImage& img, const QRect& zona, const QFont& 
                 const auto* riga = reinterpret_cast<const QRgb*>(tela.constScanLine(y));
                 const unsigned char* zona = nero.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
                 for (int xx = x0 - z.left(); xx <= x1 - z.left(); ++xx) {
-                    const bool a = zona[xx] != 0;
+                    if (zona[xx] == 2)
+                        continue;
+                    const bool a = zona[xx] == 1;
                     const bool b = Inchiostro(riga[xx]);
                     no += a != b;
                     si += a && b;
