@@ -146,11 +146,24 @@ TEST_F(CyclicTest, ChartClockKeepsTheWallClockThroughTheTestAndAfterIt)
     EXPECT_GE(avviiNelTest, 3) << "two renewals during the test";
     EXPECT_GT(sim.trendStream().starts(), avviiNelTest) << "a renewal after it";
     EXPECT_NEAR(ritardo, 0, 400) << "the chart's clock is " << ritardo << " ms behind the wall clock";
-    // What the labels read: the newest sample stands at the device's clock
-    // of its arrival. The device tells its clock in whole seconds, and the
-    // sample came a redraw and a reply's delay ago.
+    // What the labels read: a sample stands at the device's clock of its
+    // arrival. The next sample handed over is read against the clock of its
+    // hand-over, not of whenever the test looks (on a busy machine that is
+    // seconds later, across a renewal of the stream). The device tells its
+    // clock in whole seconds, and the sample came a reply's delay ago.
+    QDateTime adesso;
+    const int32_t puntiPrima = set.NumPunti();
+    const auto osservatore = m->OsservaRisposta;
+    m->OsservaRisposta = [&, osservatore](int32_t var, const QString& frame) {
+        if (osservatore)
+            osservatore(var, frame);
+        if (var == 228 && (frame.size() == 48 || frame.size() == 40))
+            adesso = QDateTime::currentDateTime();
+    };
+    const bool consegnato = WaitFor([&] { return adesso.isValid() && set.NumPunti() > puntiPrima; }, 30000);
+    m->OsservaRisposta = osservatore;
+    ASSERT_TRUE(consegnato) << "a sample after the test";
     const int32_t x = ultimoX();
-    const QDateTime adesso = QDateTime::currentDateTime();
     const double dispositivo = static_cast<double>(QDate(2000, 1, 1).daysTo(adesso.date())) * 86400.0 +
                                adesso.time().msecsSinceStartOfDay() / 1000.0;
     const double etichetta = g->Grafico->GetStartTime() + x * 0.001;

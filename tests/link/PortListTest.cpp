@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -67,6 +68,11 @@ TEST(PortList, FollowsThePortsAsTheyComeAndGoAndCostsNextToNothingMeanwhile)
         const QString com2 = QStringLiteral("COM%1").arg(kSeconda);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Select Communication"));
         EXPECT_FALSE(Voci(d->CmbPorta).contains(com1));
+        // The dialog as it opens draws itself and reads the port list once
+        // (a slow machine under the sanitizers spends a good part of a
+        // second on that): what is measured is what follows.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        EXPECT_TRUE(WaitFor([&] { return !d->Timer1->isActive(); }, 10000)) << "the first reading of the ports";
         // Open and left alone: a program that scanned the ports over and
         // over would spend a large share of a core more than without the
         // dialog (a scan costs milliseconds, tens of them on a slow
