@@ -2,7 +2,6 @@
 // high-speed link, against the simulated actuator through the real queue,
 // receiver and decoder.
 #include "RecordsFixture.h"
-#include "link/TempiLink.h"
 #include "link/clsComDSP.h"
 #include "link/clsDNetCom.h"
 
@@ -378,23 +377,18 @@ TEST_P(RecordsLink, ACounterDownloadTheDeviceStopsAnsweringEndsWithAMessage)
 // the device holds, each event once, and says nothing.
 TEST_P(RecordsLink, LateRepliesLeaveEveryDownloadWhole)
 {
-    // What the case checks is the order of replies and resends, not the
-    // length of the time-out: a shorter one, with the delays in proportion,
-    // keeps every case within seconds.
-    TempiLink::TimeoutMs = 400;
     enum class Lettura { ReReadAll, StartRead, Counters };
     struct Case {
         const char* name;
         Lettura lettura;
         int delayMs;
     };
-    const int t = TempiLink::TimeoutMs;
     const Case cases[] = {
-        {"re-read all, 1.5 time-outs", Lettura::ReReadAll, t * 3 / 2},
-        {"re-read all, 2.5 time-outs", Lettura::ReReadAll, t * 5 / 2},
-        {"start read, 1.5 time-outs", Lettura::StartRead, t * 3 / 2},
-        {"counters, 1.5 time-outs", Lettura::Counters, t * 3 / 2},
-        {"counters, 2.5 time-outs", Lettura::Counters, t * 5 / 2},
+        {"re-read all, 1.5 time-outs", Lettura::ReReadAll, 1500},
+        {"re-read all, 2.5 time-outs", Lettura::ReReadAll, 2500},
+        {"start read, 1.5 time-outs", Lettura::StartRead, 1500},
+        {"counters, 1.5 time-outs", Lettura::Counters, 1500},
+        {"counters, 2.5 time-outs", Lettura::Counters, 2500},
     };
     // The device writes a few events between downloads, so that "Start Read"
     // has new ones to read back to the newest one already held.
