@@ -1,4 +1,5 @@
 #include "link/StatoDispositivo.h"
+#include "link/TempiLink.h"
 
 #include <algorithm>
 #include <utility>
@@ -162,7 +163,7 @@ qint64 StatoDispositivo::RestoFlussoMs() const
     // Counted from the later of the stream's start and the last character:
     // a stream just started has its whole time to send its first frame.
     const qint64 da = std::max(m_ultimaVitaMs, m_inizioFlussoMs);
-    return kSilenzioFlussoMs - (Adesso() - da);
+    return TempiLink::SilenzioFlussoMs - (Adesso() - da);
 }
 
 bool StatoDispositivo::SilenzioAccertato() const

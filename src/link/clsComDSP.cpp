@@ -4,6 +4,7 @@
 #include "common/General.h"
 #include "common/Messages.h"
 #include "link/SystemType.h"
+#include "link/TempiLink.h"
 #include "link/clsDNetCom.h"
 #include "mainwindow/frmMain.h"
 
@@ -78,7 +79,7 @@ void clsComDSP::ScartaScadute()
 {
     const qint64 ora = Adesso();
     std::erase_if(m_trasmissioni,
-                  [ora](const Trasmissione& t) { return std::llabs(ora - t.stamp) > kRispostaTardivaMs; });
+                  [ora](const Trasmissione& t) { return std::llabs(ora - t.stamp) > TempiLink::RispostaTardivaMs; });
 }
 
 int clsComDSP::Attese() const
@@ -197,7 +198,7 @@ void clsComDSP::ControlloTimeout()
     if (m_varInVolo <= 0)
         return;
     const qint64 elapsedMs = std::llabs(Adesso() - m_slots[static_cast<size_t>(m_current)].stamp);
-    if (elapsedMs <= kTimeoutMs)
+    if (elapsedMs <= TempiLink::TimeoutMs)
         return;
     m_owner->RiapriSeriale();
     ++m_resend;

@@ -1,5 +1,6 @@
 #include "link/clsPacket.h"
 #include "link/SerialWrapper.h"
+#include "link/TempiLink.h"
 #include "common/Conversions.h"
 #include "mainwindow/frmMain.h"
 
@@ -202,7 +203,7 @@ void clsPacket::SendRec(int16_t command, const QString& pollingAddress, bool lon
     try {
         int32_t received = 0;
         const int32_t result = m_scambio(m_frame.data(), m_frameLength, m_receiveBuffer.data(),
-                                         received, 100, timingMode);
+                                         received, TempiLink::TimeoutHartMs / 10, timingMode);
         // The library's count is trusted no further than the buffer.
         m_receivedLength = std::clamp<int32_t>(received, 0, static_cast<int32_t>(m_receiveBuffer.size()));
         if (result == 2) {

@@ -8,6 +8,7 @@
 #include "common/ValoriVivi.h"
 #include "common/frmAbout.h"
 #include "link/FrmWaitAutoID.h"
+#include "link/TempiLink.h"
 #include "link/SerialWrapper.h"
 #include "link/SystemType.h"
 #include "link/StatoDispositivo.h"
@@ -36,9 +37,6 @@ constexpr int kOccupato = 0x20;        // "Device is Busy"
 constexpr int kPrimaPausaOccupatoMs = 250;
 constexpr int kPausaOccupatoMaxMs = 2000;
 constexpr int kOccupatoMaxMs = 10000;
-// A device that nothing has asked for this long (another window in front,
-// a box open) is polled, so that a silence is found whatever the user does.
-constexpr int kSondaHartMs = 3000;
 
 // A request (or the polling) on the HART line for its lifetime: counted,
 // and the time of the last use of the line taken at its end.
@@ -524,7 +522,7 @@ void frmMain::SondaHart()
         General::OrigineDati == 2 || RefreshAllParameters || UploadParameters)
         return;
     const qint64 uso = StatoNoto().MsDallUsoDellaLinea();
-    if (uso >= 0 && uso < kSondaHartMs)
+    if (uso >= 0 && uso < TempiLink::SondaHartMs)
         return;
     // The universal identity command, which every HART device answers and
     // whose reply changes nothing the user sees; a loss it meets is said

@@ -6,6 +6,7 @@
 #include "link/clsComDSP.h"
 #include "link/SystemType.h"
 #include "link/StatoDispositivo.h"
+#include "link/TempiLink.h"
 #include "link/clsPacket.h"
 #include "link/clsDNetCom.h"
 #include "mainwindow/FrmWait.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-// A silent high-speed device is asked whether it is back at most once in
-// this time.
-constexpr int kSondaMs = 1000;
 // How often the trend's stream is looked at while no character comes.
 constexpr int kControlloFlussoMs = 500;
 
@@ -222,7 +220,7 @@ void frmMain::SondaSilenzio()
         // One read at a time: its answer is the first sign of the device,
         // and a read given up says nothing. The variable the device last
         // answered, which it surely has (not every device tells its type).
-        if (!m_ComDSP || m_ComDSP->Attese() > 0 || (m_sonda.isValid() && m_sonda.elapsed() < kSondaMs))
+        if (!m_ComDSP || m_ComDSP->Attese() > 0 || (m_sonda.isValid() && m_sonda.elapsed() < TempiLink::SondaMs))
             return;
         m_sonda.start();
         m_sondaInCorso = true;

@@ -6,6 +6,7 @@
 #include "common/Messages.h"
 #include "device/UploadVars.h"
 #include "link/FrmDbgCom.h"
+#include "link/TempiLink.h"
 #include "link/clsComDSP.h"
 #include "link/clsDNetCom.h"
 #include "mainwindow/frmMain.h"

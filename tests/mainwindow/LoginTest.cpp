@@ -54,8 +54,8 @@ protected:
     {
         QDir().mkpath(QFileInfo(file).absolutePath());
         QSettings s(file, QSettings::IniFormat);
-        s.setValue(QStringLiteral("Passwords/Privileged"), Passwords::Digest(servizio));
-        s.setValue(QStringLiteral("Passwords/DefaultUser"), Passwords::Digest(utente));
+        s.setValue(QStringLiteral("Passwords/Privileged"), DigestDiProva(servizio));
+        s.setValue(QStringLiteral("Passwords/DefaultUser"), DigestDiProva(utente));
         s.sync();
     }
 
@@ -118,8 +118,8 @@ TEST_F(Login, UserPasswordIsTestedFirst)
 TEST_F(Login, BlankStoredPasswordsGrantNothing)
 {
     // Whatever the stores hold, an empty or blank typed text never matches.
-    General::UserPassword = Passwords::Digest(QStringLiteral("     "));
-    General::PasswordServizio = Passwords::Digest(QString());
+    General::UserPassword = DigestDiProva(QStringLiteral("     "));
+    General::PasswordServizio = DigestDiProva(QString());
     PasswordDispositivo(QStringLiteral("     "), true, true);
     for (const QString& typed : {QString(), QStringLiteral("     "), QStringLiteral("\t")})
         EXPECT_EQ(frmLogin::LivelloPassword(typed), 0) << qPrintable(typed);

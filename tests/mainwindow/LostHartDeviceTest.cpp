@@ -14,6 +14,7 @@
 #include "HartStartupFixture.h"
 #include "TestSupport.h"
 #include "link/SerialWrapper.h"
+#include "link/TempiLink.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
 #include "platform/ShapeLamp.h"
@@ -288,6 +289,9 @@ TEST_F(LostHartDevice, ADeadPortIsShownOnceAndAgainOnlyAfterTheDeviceAnswered)
     // back to the default mode; the engineer answers No, and is asked with
     // the box only.
     SaveSetting(QStringLiteral("HART"), QStringLiteral("SendReceiveMode"), QStringLiteral("1"));
+    // What the boxes and the lamp say is checked, not the length of the
+    // exchange's time-out: each refresh of the dead port takes five.
+    TempiLink::TimeoutHartMs = 300;
     const QStringList primaPerdita{QStringLiteral("5) TIMEOUT for Command 0"),
                                    QStringLiteral("Current HART Mode = Time Management (Performance)\n"
                                                   "Do you want to reset to default mode ?")};
@@ -358,6 +362,9 @@ protected:
 TEST_P(DownloadSuPerdita, EachDownloadSaysWhyOnceWhileTheRefreshStaysQuiet)
 {
     const Perdita& p = GetParam();
+    // Each refresh of the silent device waits out five time-outs: their
+    // length is not what this checks.
+    TempiLink::TimeoutHartMs = 300;
     const int porta = p.lineaChiusa ? 66 : 65;
     SimActuator sim(porta, 1);
     SimHart hart(sim);

@@ -725,6 +725,9 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
                               .arg(kPort)
                               .arg(inviati);
     auto rilettura = [&] { return wait->lblAttivita->text() == QStringLiteral("Reading back"); };
+    // How each way ends is checked, not how long the queue waits for a
+    // variable the device never answers.
+    TempiLink::TimeoutMs = 400;
     struct Caso {
         const char* nome;
         std::function<void(SimActuator&)> prepara; // before the upload

@@ -61,6 +61,8 @@ protected:
         w->CmbStatoServ->addItems({"Out Of Service", "In Service", "Manual"});
         General::AggiornamentoInCorso = false;
         RiempiListeVuote(12); // the start-up's lists: the longest has twelve
+        // The uploads' pace is not what these tests check.
+        AcceleraUpload();
         frmLogin::instance()->Reset();
         w->AvviaLetturaIniziale();
         ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));

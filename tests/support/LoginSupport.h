@@ -12,7 +12,27 @@
 #include <QSettings>
 #include <QTest>
 
+#include <sodium.h>
+
 #include <gtest/gtest.h>
+
+// A stored password's digest of the program's kind (Argon2id), made at the
+// lowest cost the digest allows. The program checks a typed password with
+// the cost its stored digest names, so a test's logins against these take
+// microseconds instead of the real digest's second under load; what they
+// test is which password gives which level, not the digest's cost. Digests
+// the program makes itself keep the real cost.
+inline QString DigestDiProva(const QString& password)
+{
+    if (sodium_init() < 0)
+        return {};
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
 
 // The passwords of the tests' installation: the default user password
 // (level 1) and the privileged one (level 2).
@@ -25,8 +45,8 @@ inline const QString kPasswordServizio = QStringLiteral("13579");
 // then reads the passwords as its start-up does.
 inline void InstallaPassword()
 {
-    static const QString servizio = Passwords::Digest(kPasswordServizio);
-    static const QString utente = Passwords::Digest(kPasswordUtente);
+    static const QString servizio = DigestDiProva(kPasswordServizio);
+    static const QString utente = DigestDiProva(kPasswordUtente);
     const QString file = qEnvironmentVariable("YLVANE_TEST_HOME") + QStringLiteral("/install/Installation.conf");
     qputenv("YLVANE_INSTALL_CONFIG", file.toLocal8Bit());
     QDir().mkpath(QFileInfo(file).absolutePath());

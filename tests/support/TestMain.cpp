@@ -3,6 +3,7 @@
 // so that tests never touch the user's settings and can run side by side.
 #include "common/Collocazione.h"
 #include "common/Messages.h"
+#include "link/TempiLink.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,9 +14,15 @@
 namespace {
 
 // A box's reading time holds for the test that set it only, whether or not
-// it got as far as putting it back.
+// it got as far as putting it back; so do the link's times a test shortened:
+// every test starts with the real ones.
 class ReadingTimeReset : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { MsgBoxTest::SetReadingTime(0); }
+    void OnTestStart(const ::testing::TestInfo&) override { TempiLink::Reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        MsgBoxTest::SetReadingTime(0);
+        TempiLink::Reset();
+    }
 };
 
 } // namespace
