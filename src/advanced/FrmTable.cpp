@@ -199,7 +199,7 @@ void FrmTable::DiciSenzaDispositivo()
     // Why the curve is locked, as the gate says it (no device, a silent
     // one, one whose state is unknown, one In Service); at level 0 nothing
     // is said: the curve is only shown.
-    const Cancello::Decisione& d = Cancello::instance().Pubblicata();
+    const Cancello::Decisione d = Cancello::instance().Attuale();
     if (d.motivoModifica.isEmpty() || d.motivoModifica.startsWith(QStringLiteral("Locked: log in")))
         return;
     m_motivoMostrato = d.motivoModifica;

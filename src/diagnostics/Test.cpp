@@ -2,7 +2,6 @@
 #include "chart/FrmGraf.h"
 #include "common/General.h"
 #include "common/Messages.h"
-#include "link/Cancello.h"
 #include "diagnostics/FrmTestBase.h"
 #include "diagnostics/clsPar.h"
 #include "diagnostics/FrmTestFreq.h"
@@ -291,11 +290,7 @@ void AbilitaAvvio(FrmTestBase* w, int32_t tipo)
 {
     const bool hart = General::MCom == 1;
     const bool login = frmMain::PasswordLevel() >= 1;
-    // A test moves the valve and takes it out of service: never on a device
-    // whose type or service state is not known.
-    const Cancello& cancello = Cancello::instance();
-    const bool noto = cancello.Permette(Cancello::Vincolo::Scrittura);
-    const bool abilitato = General::VersioneDSP > 430 && General::MCom == 0 && login && noto;
+    const bool abilitato = General::VersioneDSP > 430 && General::MCom == 0 && login;
     QString suggerimento = QStringLiteral("Start Test");
     if (hart)
         suggerimento = tipo == kFrequenza ? QStringLiteral("Feature Not Present in Hart Communication Moden")
@@ -304,8 +299,6 @@ void AbilitaAvvio(FrmTestBase* w, int32_t tipo)
         suggerimento = QStringLiteral("Feature Not Present in This WX Version");
     else if (!login)
         suggerimento = QStringLiteral("Login Required to Start a Test");
-    else if (!noto)
-        suggerimento = cancello.Motivo(Cancello::Vincolo::Scrittura);
     w->CmdStart->setEnabled(abilitato);
     w->CmdStartLabel->setToolTip(suggerimento);
     // The label catches the pointer only while Start is disabled.
