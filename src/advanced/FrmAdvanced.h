@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -264,6 +265,9 @@ public:
     QList<int> ListaLetture(int tab, bool full) const;
     // Enabling by the main window's service-state selection.
     void AbilitazioneControlli();
+    // The controls an In Service device locks (the probe's among them: a
+    // new probe rescales the position feedback of the valve in service).
+    std::vector<QWidget*> ControlliFuoriServizio() const;
     // Empties the parameter boxes before a file or snapshot fills them.
     void ClearFormData();
     // The HART refresh chain of "Refresh".
@@ -339,6 +343,9 @@ public:
     // last said (true). False: the change may go on.
     bool CambioSenzaDispositivo(QCheckBox* box);
     bool CambioSenzaDispositivo(QComboBox* box);
+    // The gate refuses a change that only an idle valve may take: the list
+    // shows its former choice again; true when refused.
+    bool CambioFuoriServizio(QComboBox* box);
     // What each list that writes the device showed before the change now
     // handled (a list reports only its new choice).
     std::map<const QComboBox*, int> m_sceltaPrima;

@@ -9,6 +9,7 @@
 #include "common/FrmAlertAct.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "link/Cancello.h"
 #include "mainwindow/FrmSendPar.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Settings.h"
@@ -211,9 +212,22 @@ static void ScriviSondaHart(QComboBox* changed, QComboBox* other, QLineEdit* con
     m->HARTRunRequest(131, 0);
 }
 
+bool FrmAdvanced::CambioFuoriServizio(QComboBox* box)
+{
+    if (Cancello::instance().Consente(Cancello::Vincolo::FuoriServizio))
+        return false;
+    const bool aggiornamento = std::exchange(General::AggiornamentoInCorso, true);
+    box->setCurrentIndex(m_sceltaPrima[box]);
+    General::AggiornamentoInCorso = aggiornamento;
+    AbilitazioneControlli();
+    return true;
+}
+
 void FrmAdvanced::CmbProbeType_Click()
 {
-    if (General::AggiornamentoInCorso || CambioSenzaDispositivo(CmbProbeType))
+    // A new probe type rescales the position feedback: not on a valve In
+    // Service, nor on a device whose state is unknown.
+    if (General::AggiornamentoInCorso || CambioSenzaDispositivo(CmbProbeType) || CambioFuoriServizio(CmbProbeType))
         return;
     if (AltaVelocita())
         Scrivi(70, CmbProbeType->currentIndex());
@@ -461,6 +475,8 @@ void FrmAdvanced::CmdGenCmd_Click()
     d->FatMolt = 1;
     d->lNumPar = 0;
     d->TParGen->clear();
+    // A developer's write to any variable, in any service state.
+    d->Richiede = Cancello::Vincolo::Scrittura;
     d->Mostra();
 }
 

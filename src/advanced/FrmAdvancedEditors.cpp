@@ -5,6 +5,8 @@
 #include "mainwindow/FrmSendPar.h"
 #include "mainwindow/frmMain.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Numerico(const QLineEdit* b)
@@ -250,6 +252,12 @@ void FrmAdvanced::ApriEditore(QWidget* box)
         d->HARTsetcmd = static_cast<int16_t>(e->hartCmd);
         d->HARTparcmd = static_cast<int16_t>(e->hartPar);
     }
+    // What an In Service device locks (the probe constant and its first
+    // parameter among it) goes to an idle valve only; the rest to a device
+    // that told its type and state.
+    const std::vector<QWidget*> fuori = ControlliFuoriServizio();
+    d->Richiede = std::find(fuori.begin(), fuori.end(), box) != fuori.end() ? Cancello::Vincolo::FuoriServizio
+                                                                             : Cancello::Vincolo::Scrittura;
     d->Mostra();
     // Cancel unloads the dialog: what it left is read from the one in use.
     FrmSendPar* after = FrmSendPar::instance();

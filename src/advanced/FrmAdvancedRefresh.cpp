@@ -7,6 +7,7 @@
 #include "common/General.h"
 #include "common/ValoriVivi.h"
 #include "device/Options.h"
+#include "link/Cancello.h"
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
@@ -37,17 +38,9 @@ bool Inattivo()
 // says it; nothing while they may be changed.
 void DiciPercheBloccato(FrmAdvanced* a)
 {
-    QLabel* etichetta = a->LbBloccato;
-    frmMain* m = frmMain::instance();
-    const bool inServizio = m->CmbStatoServ && m->CmbStatoServ->currentIndex() == 1;
-    if (!inServizio && !m->StatoServizioDaLeggere()) {
-        etichetta->clear();
-        return;
-    }
-    // With no device the way to one; otherwise the main window's warning.
-    etichetta->setText(!m->DispositivoPresente() && General::OrigineDati != 2
-                           ? QStringLiteral("Locked: ") + m->MotivoSenzaDispositivo()
-                           : m->LbWarning->text());
+    // With no device the way to one; otherwise the main window's warning,
+    // as the gate took it.
+    a->LbBloccato->setText(Cancello::instance().Motivo(Cancello::Vincolo::FuoriServizio));
 }
 
 // A box that no double click edits on this link and in this mode looks like
@@ -248,9 +241,13 @@ void FrmAdvanced::ApplicaAbilitazioneTab(int tab)
     const bool hs = General::MCom == 0;
     switch (tab) {
     case 0: {
+        // The probe rescales the position the valve is driven by: its type,
+        // constant and first parameter change on an idle valve only.
+        const bool sonda = Cancello::instance().Permette(Cancello::Vincolo::FuoriServizio);
         const bool lvdt = CmbProbeType->currentIndex() == 0;
-        CmbProbeType->setEnabled(idle);
-        TDSPSParam[0]->setEnabled(lvdt);
+        CmbProbeType->setEnabled(idle && sonda);
+        TProbeConst->setEnabled(sonda);
+        TDSPSParam[0]->setEnabled(lvdt && sonda);
         LDSPSParam0->setEnabled(lvdt);
         if (hs) {
             TFBLvdt->setEnabled(lvdt);
@@ -284,20 +281,27 @@ void FrmAdvanced::ApplicaAbilitazioneTab(int tab)
     }
 }
 
+std::vector<QWidget*> FrmAdvanced::ControlliFuoriServizio() const
+{
+    std::vector<QWidget*> l{TActLImInf, TActLimSup, TStep0, TPosIndex, TSpoolRangeCali, T0Geom, TMinSpola,
+                            TMaxSpola, TStepIniziale, TStepRegime, TRampa, TConv4mA, TConv20mA, TSftCutoffFactor,
+                            CmdDataCalib, CkFullSpeed[0], CkFullSpeed[1], CkCutoffMode[0], CkCutoffMode[1],
+                            CkCutoffMode[2], CmbProbeType, TProbeConst, TDSPSParam[0]};
+    for (QLineEdit* b : TCaliPress)
+        l.push_back(b);
+    return l;
+}
+
 void FrmAdvanced::AbilitazioneControlli()
 {
-    frmMain* m = frmMain::instance();
-    const bool inServizio = m->CmbStatoServ && m->CmbStatoServ->currentIndex() == 1;
-    // A device that has not told its state yet may be in service: nothing
-    // is calibrated meanwhile.
-    const bool on = !inServizio && !m->StatoServizioDaLeggere();
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             TActLImInf, TActLimSup, TStep0, TPosIndex, TSpoolRangeCali, T0Geom, TMinSpola, TMaxSpola,
-             TStepIniziale, TStepRegime, TRampa, TConv4mA, TConv20mA, TSftCutoffFactor, CmdDataCalib,
-             CkFullSpeed[0], CkFullSpeed[1], CkCutoffMode[0], CkCutoffMode[1], CkCutoffMode[2]})
+    // A device that has not told its type and state yet may be in service:
+    // nothing is calibrated meanwhile, and the probe is not changed.
+    const bool on = Cancello::instance().Permette(Cancello::Vincolo::FuoriServizio);
+    for (QWidget* w : ControlliFuoriServizio())
         w->setEnabled(on);
-    for (QLineEdit* b : TCaliPress)
-        b->setEnabled(on);
+    // The probe's own rules (an idle device, an LVDT probe) come on top.
+    CmbProbeType->setEnabled(on && Inattivo());
+    TDSPSParam[0]->setEnabled(on && CmbProbeType->currentIndex() == 0);
     CmdStartStop->setEnabled(on && frmMain::instance()->OrigineOK());
     DiciPercheBloccato(this);
 }

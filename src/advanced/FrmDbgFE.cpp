@@ -137,6 +137,8 @@ void FrmDbgFE::TConvFE_DblClick(QLineEdit* box)
     d->TParGen->setText(box->text());
     d->HARTsetcmd = -1;
     d->HARTparcmd = 0;
+    // A developer's tool: written in any service state the device told.
+    d->Richiede = Cancello::Vincolo::Scrittura;
     d->Mostra();
     FrmSendPar* after = FrmSendPar::instance();
     if (General::OrigineDati == 2 && after->Ok == -1)

@@ -2,6 +2,7 @@
 #include "advanced/FrmDigOutCfg.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "link/Cancello.h"
 #include "mainwindow/frmMain.h"
 
 #include <QCheckBox>
@@ -54,6 +55,10 @@ FrmDigOutCfg::FrmDigOutCfg(QWidget* parent)
     setWindowTitle(QStringLiteral("Digital Output Configuration"));
     setModal(true);
     CreaControlli();
+    // The window follows the gate while it is open: a device that falls
+    // silent or is lost, or one met again that has not told its type and
+    // state, locks it at once, with the reason.
+    connect(&Cancello::instance(), &Cancello::Cambiata, this, &FrmDigOutCfg::ApplicaBlocco);
 }
 
 void FrmDigOutCfg::CreaControlli()
@@ -96,8 +101,12 @@ void FrmDigOutCfg::CreaControlli()
     CmdInvia->setAutoDefault(false);
     connect(CmdInvia, &QPushButton::clicked, this, &FrmDigOutCfg::CmdInvia_Click);
     connect(CmdAnnulla, &QPushButton::clicked, this, &FrmDigOutCfg::CmdAnnulla_Click);
+    // Why the masks may not be sent, beside the buttons.
+    LbBloccato = new QLabel(this);
+    LbBloccato->setObjectName(QStringLiteral("LbBloccato"));
+    LbBloccato->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(LbBloccato, 1);
     buttons->addWidget(CmdInvia);
     buttons->addWidget(CmdAnnulla);
     auto* layout = new QVBoxLayout(this);
@@ -107,15 +116,23 @@ void FrmDigOutCfg::CreaControlli()
 
 bool FrmDigOutCfg::Scrivibile()
 {
-    // Level 0 only watches: the masks are shown, never sent.
-    return frmMain::PasswordLevel() > 0;
+    // Level 0 only watches: the masks are shown, never sent. Nor are they
+    // sent to a device whose type or service state is not known. The outputs
+    // are not locked by the service state itself.
+    return Cancello::instance().Pubblicata().scrittura;
 }
 
-void FrmDigOutCfg::showEvent(QShowEvent* event)
+void FrmDigOutCfg::ApplicaBlocco()
 {
     const bool scrivibile = Scrivibile();
     Griglia->setEnabled(scrivibile);
     CmdInvia->setVisible(scrivibile);
+    LbBloccato->setText(scrivibile ? QString() : Cancello::instance().Pubblicata().motivoScrittura);
+}
+
+void FrmDigOutCfg::showEvent(QShowEvent* event)
+{
+    ApplicaBlocco();
     QDialog::showEvent(event);
 }
 
@@ -192,6 +209,12 @@ void FrmDigOutCfg::CmdInvia_Click()
     // of what was ticked, and nothing pretends to be sent.
     if (m->ModificaSenzaDispositivo())
         return;
+    // Nor to a device that has not told its type and state since it was
+    // met: the window stays, locked, with the reason.
+    if (!Cancello::instance().Consente(Cancello::Vincolo::Scrittura)) {
+        ApplicaBlocco();
+        return;
+    }
     const std::array<int32_t, 3> words = Form2Data();
     if (General::MCom == 1) {
         // The request carries the masks in memory: they hold the new ones

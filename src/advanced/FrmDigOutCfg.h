@@ -27,6 +27,8 @@ public:
     std::array<QCheckBox*, 21> CkOut2{};
     std::array<QCheckBox*, 21> CkOut3{};
     std::array<QLabel*, 21> LbDigOutCfg{};
+    // Why nothing can be sent, beside the buttons; empty while it can.
+    QLabel* LbBloccato = nullptr;
     // ---- end of controls ----
 
     // Shows the three masks in the check boxes.
@@ -53,6 +55,8 @@ protected:
 private:
     explicit FrmDigOutCfg(QWidget* parent = nullptr);
     static bool Scrivibile();
+    // The gate's decision applied: the boxes, Send and the reason line.
+    void ApplicaBlocco();
     QWidget* Griglia = nullptr; // the panel of the boxes and their captions
     void CreaControlli();
     void SistemaFrictionWarning();

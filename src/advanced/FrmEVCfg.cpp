@@ -6,6 +6,7 @@
 #include "common/General.h"
 #include "common/LeggiChiave.h"
 #include "common/Messages.h"
+#include "link/Cancello.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DoppioClic.h"
 
@@ -32,18 +33,6 @@ int NumeroEV(const QString& text)
     }
 }
 
-// Why the settings may not be changed: no device (and how to get one), no
-// login, or the device's service state as the main window says it.
-QString PercheSoloLettura()
-{
-    frmMain* m = frmMain::instance();
-    if (!m->DispositivoPresente() && General::OrigineDati != 2)
-        return QStringLiteral("Locked: ") + m->MotivoSenzaDispositivo();
-    if (frmMain::PasswordLevel() < 1)
-        return QStringLiteral("Locked: log in (Password > Login) to change these settings.");
-    return m->LbWarning->text();
-}
-
 } // namespace
 
 FrmEVCfg* FrmEVCfg::instance()
@@ -58,6 +47,44 @@ FrmEVCfg::FrmEVCfg(QWidget* parent)
     setWindowTitle(QStringLiteral("SOV Configuration"));
     setModal(true);
     CreaControlli();
+    // The window follows the gate while it is open: a device that falls
+    // silent, is lost or goes In Service locks it at once, with the reason.
+    connect(&Cancello::instance(), &Cancello::Cambiata, this, &FrmEVCfg::ApplicaBlocco);
+}
+
+void FrmEVCfg::ApplicaBlocco()
+{
+    ReadWrite = Cancello::instance().Pubblicata().modifica;
+    MostraBlocco();
+}
+
+void FrmEVCfg::MostraBlocco()
+{
+    CmdInvia->setVisible(ReadWrite);
+    TxtEvNumber->setEnabled(ReadWrite);
+    LbBloccato->setText(ReadWrite ? QString() : Cancello::instance().Pubblicata().motivoModifica);
+    for (QComboBox* c : CmbSsdSpool)
+        c->setEnabled(ReadWrite);
+    AbilitaCaselle();
+}
+
+void FrmEVCfg::AbilitaCaselle()
+{
+    const int n = NumeroEV(TxtEvNumber->text());
+    for (int i = 1; i <= 3; ++i) {
+        const bool open1 = n == 0 || (n >= i && n >= 1);
+        CkRun[i]->setEnabled(open1);
+        CkSd1[i]->setEnabled(open1);
+        CkSd2[i]->setEnabled(n == 0 || (n >= i && n >= 2));
+        CkSd3[i]->setEnabled(n == 0 || (n >= i && n >= 3));
+        CkTM[i]->setEnabled(true); // the count does not close the test-mode row
+    }
+    // A window shown that lets nothing be changed greys its boxes (its line
+    // says why) instead of taking clicks it would undo.
+    if (!ReadWrite && isVisible())
+        for (const auto* riga : {&CkRun, &CkSd1, &CkSd2, &CkSd3, &CkTM})
+            for (int i = 1; i <= 3; ++i)
+                (*riga)[i]->setEnabled(false);
 }
 
 void FrmEVCfg::CreaControlli()
@@ -174,15 +201,11 @@ void FrmEVCfg::Form_Activate()
     for (int i = 1; i <= 3; ++i)
         CkTM[i]->setVisible(TestModeVisibile);
     Data2Form();
-    CmdInvia->setVisible(ReadWrite);
-    TxtEvNumber->setEnabled(ReadWrite);
-    LbBloccato->setText(ReadWrite ? QString() : PercheSoloLettura());
     const bool spool = frmMain::PasswordLevel() > 1;
     LbSpool->setVisible(spool);
-    for (QComboBox* c : CmbSsdSpool) {
+    for (QComboBox* c : CmbSsdSpool)
         c->setVisible(spool);
-        c->setEnabled(ReadWrite);
-    }
+    MostraBlocco();
 }
 
 void FrmEVCfg::Data2Form()
@@ -196,21 +219,7 @@ void FrmEVCfg::Data2Form()
     for (int i = 0; i < 8; ++i)
         CkZB[i]->setChecked((static_cast<uint32_t>(General::EvCfg2) >> i) & 1u);
 
-    const int n = NumeroEV(TxtEvNumber->text());
-    for (int i = 1; i <= 3; ++i) {
-        const bool open1 = n == 0 || (n >= i && n >= 1);
-        CkRun[i]->setEnabled(open1);
-        CkSd1[i]->setEnabled(open1);
-        CkSd2[i]->setEnabled(n == 0 || (n >= i && n >= 2));
-        CkSd3[i]->setEnabled(n == 0 || (n >= i && n >= 3));
-        CkTM[i]->setEnabled(true); // the count does not close the test-mode row
-    }
-    // A window shown that lets nothing be changed greys its boxes (its line
-    // says why) instead of taking clicks it would undo.
-    if (!ReadWrite && isVisible())
-        for (const auto* riga : {&CkRun, &CkSd1, &CkSd2, &CkSd3, &CkTM})
-            for (int i = 1; i <= 3; ++i)
-                (*riga)[i]->setEnabled(false);
+    AbilitaCaselle();
     for (int k = 0; k < 3; ++k)
         ImpostaListIndex(CmbSsdSpool[k], static_cast<int16_t>((General::OpzSSDSpool >> (2 * k)) & 3));
     InCaricamento = false;
@@ -272,6 +281,13 @@ void FrmEVCfg::CmdInvia_Click()
     // With no device the window stays as the user left it.
     if (m->ModificaSenzaDispositivo())
         return;
+    // The device may have changed since the window opened: a safety
+    // shut-down set is never written blind, nor to a valve In Service. The
+    // window stays as the user left it, locked, with the reason.
+    if (!Cancello::instance().Consente(Cancello::Vincolo::FuoriServizio)) {
+        ApplicaBlocco();
+        return;
+    }
     const Parole w = ParoleDaForm();
     if (General::MCom == 1) {
         // The request carries the shared word: it holds the new one only for

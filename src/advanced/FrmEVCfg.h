@@ -42,7 +42,9 @@ public:
     QPushButton* CmdAnnulla = nullptr; // "Abort"
     // ---- end of controls ----
 
-    bool ReadWrite = false; // set before showing: the user may change it
+    // The user may change the settings: the gate's decision, applied while
+    // the window is open (ApplicaBlocco).
+    bool ReadWrite = false;
     bool InCaricamento = false;
     bool TestModeVisibile = false;
 
@@ -69,6 +71,11 @@ public:
     // editing is allowed, its SOV boxes and time by the two zero-bleed
     // boxes, the frame shown from DSP version 5.10 on or for file data.
     void AbilitaZeroBleed(bool abilitato);
+    // The gate's decision applied: Send, the count, the spool lists, the
+    // boxes and the line that says why they are locked.
+    void ApplicaBlocco();
+    // What ReadWrite allows, shown.
+    void MostraBlocco();
 
     // =====================================================================
     // SOV count (FrmEVCfgNumEV.cpp)
@@ -90,4 +97,6 @@ private:
     explicit FrmEVCfg(QWidget* parent = nullptr);
     void CreaControlli();
     void Ck_Click();
+    // The boxes by the SOV count, all greyed while the window is locked.
+    void AbilitaCaselle();
 };

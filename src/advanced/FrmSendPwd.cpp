@@ -3,6 +3,7 @@
 #include "advanced/DevicePassword.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "link/Cancello.h"
 #include "mainwindow/frmMain.h"
 
 #include <QFormLayout>
@@ -124,6 +125,9 @@ void FrmSendPwd::CmdInvia_Click()
     }
     auto* m = frmMain::instance();
     if (m->ModificaSenzaDispositivo())
+        return;
+    // Not to a device met again that has not told its type and state.
+    if (!Cancello::instance().Consente(Cancello::Vincolo::Scrittura))
         return;
     const auto before = General::PasswordDispositivo;
     General::PasswordDispositivo = BytesPassword(TPwd->text());

@@ -1,5 +1,6 @@
 // The curve editor's window: controls, drawing, mouse and typing.
 #include "advanced/FrmTable.h"
+#include "link/Cancello.h"
 #include "common/Conversions.h"
 #include "common/DispositivoPerso.h"
 #include "common/General.h"
@@ -192,10 +193,16 @@ void FrmTable::AbilitaModifica(bool enabled)
 
 void FrmTable::DiciSenzaDispositivo()
 {
-    const frmMain* m = frmMain::instance();
-    if (MfyPoint.value_or(false) || m->DispositivoPresente() || m_esitoPerdita)
+    // The outcome of a send a loss cut stays until the user has read it.
+    if (MfyPoint.value_or(false) || m_esitoPerdita)
         return;
-    m_motivoMostrato = QStringLiteral("Locked: ") + m->MotivoSenzaDispositivo();
+    // Why the curve is locked, as the gate says it (no device, a silent
+    // one, one whose state is unknown, one In Service); at level 0 nothing
+    // is said: the curve is only shown.
+    const Cancello::Decisione d = Cancello::instance().Attuale();
+    if (d.motivoModifica.isEmpty() || d.motivoModifica.startsWith(QStringLiteral("Locked: log in")))
+        return;
+    m_motivoMostrato = d.motivoModifica;
     LbDialog->setText(m_motivoMostrato);
 }
 

@@ -4,6 +4,7 @@
 #include "advanced/FrmTable.h"
 #include "common/Conversions.h"
 #include "common/General.h"
+#include "link/Cancello.h"
 #include "device/DisplayFormat.h"
 #include "mainwindow/frmMain.h"
 
@@ -75,6 +76,16 @@ void FrmTable::CmdInvia_Click()
     const QString errore = VerificaCurva();
     if (!errore.isEmpty()) {
         LbDialog->setText(QStringLiteral("Not sent: ") + errore);
+        return;
+    }
+    // The curve maps the signal the valve follows: it goes only to a device
+    // that told its type and state, and not to one In Service (the device
+    // may have changed since the window's locking was last applied).
+    if (!Cancello::instance().Permette(Cancello::Vincolo::FuoriServizio)) {
+        QString motivo = Cancello::instance().Motivo(Cancello::Vincolo::FuoriServizio);
+        if (motivo.startsWith(QStringLiteral("Locked: ")))
+            motivo = motivo.mid(8);
+        LbDialog->setText(QStringLiteral("Not sent: ") + motivo);
         return;
     }
     // Sending is an operation of its own, which would end the trend

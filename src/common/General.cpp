@@ -1,6 +1,7 @@
 #include "common/General.h"
 #include "common/DispositivoPerso.h"
 #include "common/ValoriVivi.h"
+#include "link/Cancello.h"
 #include "link/SerialWrapper.h"
 #include "link/StatoDispositivo.h"
 
@@ -14,6 +15,7 @@ void Reset()
     // here, and so are the marks of the widgets that showed a live value.
     DispositivoPerso::Reset();
     StatoNoto().Azzera();
+    Cancello::instance().Azzera();
     ValoriVivi::Reset();
     ChiaviFileParametri.reset();
     ValoriDispositivo.clear();

@@ -86,7 +86,9 @@ bool clsPacket::DecodificaStato(int cmd)
         break;
     case 201: {
         const int state = d[4] == 1 ? 2 : d[2];
-        if (state >= 0 && state < m->CmbStatoServ->count())
+        // A device met again that has not been identified yet may be of the
+        // other type: its state unlocks nothing until it has told its type.
+        if (state >= 0 && state < m->CmbStatoServ->count() && !m->TipoDaIdentificare())
             StatoNoto().StatoServizioDetto();
         if (SetIndex(m->CmbStatoServ, state))
             m->BloccaAttivaControlli(static_cast<int16_t>(m->CmbStatoServ->currentIndex()), frmMain::PasswordLevel());

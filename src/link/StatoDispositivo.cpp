@@ -90,12 +90,14 @@ StatoDispositivo::Blocco StatoDispositivo::Decidi(int stato, int livello, bool f
                                                   const QString& silenzio) const
 {
     // After a start or a lost port the state shown is nobody's until the
-    // device on the port has told its own: nothing is edited or moved
-    // meanwhile.
-    const bool ignoto = StatoServizioDaLeggere(fileMostrato, portaAperta);
+    // device on the port has told its own, and a state told by a device not
+    // identified yet may be that of one of the other type: nothing is
+    // written, edited or moved meanwhile.
+    const bool ignoto = TipoOStatoDaLeggere(fileMostrato, portaAperta);
     Blocco b;
-    b.modifica = stato != 1 && livello > 0 && !ignoto;
-    b.manuale = stato == 2 && livello > 0 && !ignoto;
+    b.scrittura = livello > 0 && !ignoto;
+    b.modifica = stato != 1 && b.scrittura;
+    b.manuale = stato == 2 && b.scrittura;
     // "The System Can MOVE!" warns one who may change parameters of a
     // device on the port; with no device (a file's set shown after a loss,
     // or none chosen) nothing moves, and at level 0 nothing can be changed.
@@ -111,6 +113,14 @@ StatoDispositivo::Blocco StatoDispositivo::Decidi(int stato, int livello, bool f
         b.avviso = QStringLiteral("To Change Parameters Log In (Password > Login)");
     else if (stato == 0 || stato == 2)
         b.avviso = QStringLiteral("Changing Parameters The System Can MOVE!");
+    const QString login = QStringLiteral("To Change Parameters Log In (Password > Login)");
+    if (!b.scrittura)
+        b.motivoScrittura = m_muto ? silenzio + QStringLiteral(": Parameters Locked")
+                            : ignoto ? QStringLiteral("Service State Unknown: Parameters Locked")
+                                     : login;
+    if (!b.modifica)
+        b.motivoModifica = !b.scrittura ? b.motivoScrittura
+                                        : QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE");
     return b;
 }
 

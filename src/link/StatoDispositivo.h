@@ -153,6 +153,13 @@ public:
     {
         return m_statoIgnoto && !(fileMostrato && !portaAperta);
     }
+    // Its type or its service state is still to be read: nothing is
+    // written to it meanwhile (a file's set shown with no port has none).
+    bool TipoOStatoDaLeggere(bool fileMostrato, bool portaAperta) const
+    {
+        return StatoServizioDaLeggere(fileMostrato, portaAperta) ||
+               (m_tipoDaLeggere && !(fileMostrato && !portaAperta));
+    }
     // Its whole parameter set: a read-back begun leaves it unknown until it
     // ends, and only one that read every parameter makes it known.
     void LetturaIniziata() { m_parametriNoti = false; }
@@ -188,9 +195,13 @@ public:
     // level, `fileMostrato` a parameter file's set shown, `portaAperta` a
     // port open on the link, `silenzio` the silence's own words.
     struct Blocco {
-        bool modifica = false; // parameters may be changed
-        bool manuale = false;  // the valve may be moved by hand
-        QString avviso;        // the status line; empty keeps the last
+        bool scrittura = false; // a write may reach the device (or the file shown)
+        bool modifica = false;  // parameters may be changed
+        bool manuale = false;   // the valve may be moved by hand
+        QString avviso;         // the status line; empty keeps the last
+        // Why a write is shut, and why a change is: the line a window shows.
+        QString motivoScrittura;
+        QString motivoModifica;
     };
     Blocco Decidi(int stato, int livello, bool fileMostrato, bool portaAperta, const QString& silenzio) const;
 

@@ -96,6 +96,8 @@ void FrmSendPar::Mostra()
 {
     Attiva();
     exec();
+    // The next caller says what its own value needs.
+    Richiede = Cancello::Vincolo::FuoriServizio;
 }
 
 void FrmSendPar::Attiva()
@@ -183,6 +185,9 @@ void FrmSendPar::CmdInvia_Click()
     // A value for the device, with none: the user is told once, and the
     // box keeps what it showed. (A file's value is taken without a port.)
     if (!SoloProgramma && (General::MCom != 0 || General::OrigineDati != 2) && m->SenzaDispositivo()) {
+        inviato = false;
+    } else if (!SoloProgramma && !Cancello::instance().Consente(Richiede)) {
+        // The gate shut while the dialog was open: the user reads why.
         inviato = false;
     } else if (General::MCom == 1) {
         if (HARTsetcmd >= 0)

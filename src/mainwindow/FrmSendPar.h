@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include "link/Cancello.h"
 #include <cstdint>
 
 // "Parameter Send": the dialog through which one numeric device parameter
@@ -43,6 +44,10 @@ public:
     // The value is a setting of the program (where it looks for a device),
     // not the device's: Send takes it also with no device.
     bool SoloProgramma = false;
+    // What the write needs of the gate, asked again at the moment of Send
+    // (the device may have changed while the dialog was open); the caller
+    // sets it for each showing.
+    Cancello::Vincolo Richiede = Cancello::Vincolo::FuoriServizio;
 
     // Shows the dialog modally (activation first).
     void Mostra();

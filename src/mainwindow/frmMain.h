@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
 #include "mainwindow/EditorTable.h"
 #include "common/DispositivoPerso.h"
+#include "link/Cancello.h"
+#include "link/StatoDispositivo.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <QCheckBox>
@@ -801,6 +804,14 @@ public:
     void BloccaAttivaControlli(int16_t stato, int16_t livello);
     // The same for the state shown and the level in force.
     void BloccaControlliCorrenti();
+    // The settings the device takes whatever its service state: they need
+    // only a login (and a device that told its type and state).
+    std::vector<QWidget*> ControlliSoloLogin() const;
+    // The decision the gate publishes, from the locking's own, and the one
+    // the inputs give at this moment (the gate asks it at each send).
+    Cancello::Decisione Decisione(const StatoDispositivo::Blocco& blocco, int livello) const;
+    Cancello::Decisione DecisioneCorrente() const;
+    bool SoloConLogin(const QWidget* w) const;
     int16_t StatoControlli = -1;   // service state of the last locking
     int16_t LivelloControlli = -1; // password level of the last locking
     // The look of live data or of data loaded from a file.

@@ -133,12 +133,10 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     // again when a Download or an Upload needs one.
     StatoNoto().PortaDaOffrire(aperta ? -1 : persa, maiAperta);
     StatoNoto().PerditaInCorso(false);
-    // The curve editor and the advanced window, greyed by the device's
-    // going, say why.
-    if (!aperta) {
-        FrmTable::instance()->DiciSenzaDispositivo();
-        FrmAdvanced::instance()->AbilitazioneControlli();
-    }
+    // The port is gone: the gate is decided again, and every window greyed
+    // by the device's going says why (no device now, not its state unknown).
+    if (!aperta)
+        BloccaControlliCorrenti();
     if (maiAperta && fermati.isEmpty() && aperta)
         return true; // the frame due goes to the port chosen
     // Whatever queued while the box was open was for no device.

@@ -72,6 +72,9 @@ void frmMain::EditaConImpostazioni(QLineEdit* box, const EditorTable::Impostazio
     d->TParGen->setText(box->text());
     d->HARTsetcmd = e.hartCmd;
     d->HARTparcmd = e.hartPar;
+    // The settings the device takes whatever its service state need only a
+    // device that told its type and state; the rest an idle valve too.
+    d->Richiede = SoloConLogin(box) ? Cancello::Vincolo::Scrittura : Cancello::Vincolo::FuoriServizio;
     d->Mostra();
 
     // Cancel unloads the dialog: what it left is read from the one in use.

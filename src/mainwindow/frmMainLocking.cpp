@@ -11,6 +11,7 @@
 #include "common/MainWindowDisplay.h"
 #include "common/ValoriVivi.h"
 #include "diagnostics/Test.h"
+#include "link/Cancello.h"
 #include "link/StatoDispositivo.h"
 #include "mainwindow/frmChPwd.h"
 #include "mainwindow/frmLogin.h"
@@ -76,6 +77,9 @@ QPushButton* Pulsante(const QString& caption, const QString& tip, const QString&
 
 void frmMain::CreaBloccoControlli()
 {
+    // Every send asks the gate from the inputs as they are when it sends.
+    Cancello::instance().ImpostaDecisore([this] { return DecisioneCorrente(); });
+
     // The toolbar and frame buttons stand in the window's layout.
     connect(CmdDownload, &QPushButton::clicked, this, &frmMain::CmdDownload_Click);
     connect(CmdGraph, &QPushButton::clicked, this, &frmMain::CmdGraph_Click);
@@ -150,6 +154,41 @@ void frmMain::CreaBloccoControlli()
     connect(TActErr, &QLineEdit::textChanged, this, [this] { SistemaColori(); });
 }
 
+Cancello::Decisione frmMain::Decisione(const StatoDispositivo::Blocco& blocco, int livello) const
+{
+    const bool file = General::OrigineDati == 2;
+    Cancello::Decisione d;
+    d.noto = !StatoNoto().TipoOStatoDaLeggere(file, PortaAperta());
+    d.inServizio = CmbStatoServ && CmbStatoServ->currentIndex() == 1;
+    d.scrittura = blocco.scrittura;
+    d.modifica = blocco.modifica;
+    d.manuale = blocco.manuale;
+    d.motivoServizio = QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE");
+    // With no device at all the way to one says more than a state unknown,
+    // and at level 0 the login does.
+    const QString senza =
+        !DispositivoPresente() && !file ? QStringLiteral("Locked: ") + MotivoSenzaDispositivo() : QString();
+    d.motivoIgnoto = !senza.isEmpty() ? senza
+                     : StatoNoto().Muto() ? TestoSilenzio() + QStringLiteral(": Parameters Locked")
+                                          : QStringLiteral("Service State Unknown: Parameters Locked");
+    QString perche = senza;
+    if (perche.isEmpty() && livello < 1)
+        perche = QStringLiteral("Locked: log in (Password > Login) to change these settings.");
+    d.motivoScrittura = d.scrittura ? QString() : !perche.isEmpty() ? perche : blocco.motivoScrittura;
+    d.motivoModifica = d.modifica ? QString() : !perche.isEmpty() ? perche : blocco.motivoModifica;
+    return d;
+}
+
+Cancello::Decisione frmMain::DecisioneCorrente() const
+{
+    const int stato = CmbStatoServ ? CmbStatoServ->currentIndex() : -1;
+    const int livello = PasswordLevel();
+    const bool file = General::OrigineDati == 2;
+    return Decisione(StatoNoto().Decidi(stato, livello, file, PortaAperta(),
+                                        StatoNoto().Muto() ? TestoSilenzio() : QString()),
+                     livello);
+}
+
 void frmMain::BloccaControlliCorrenti()
 {
     BloccaAttivaControlli(static_cast<int16_t>(CmbStatoServ->currentIndex()), PasswordLevel());
@@ -172,6 +211,10 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     // 1. Warning line.
     if (!blocco.avviso.isEmpty())
         LbWarning->setText(blocco.avviso);
+
+    // The decision is every window's and every send's: published at once,
+    // so that a window open across the change follows it with its line.
+    Cancello::instance().Pubblica(Decisione(blocco, livello));
 
     // 2. The developer's "CPU" frame of the advanced window.
     Mostra(adv->FrameWD, General::ModoDebug);
@@ -232,10 +275,7 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     //    settings the device takes whatever its service state (the LCD
     //    contrast, the HART dynamic variables, the unit system, the language
     //    and the device clock, and the SD card's times) need a login as well.
-    for (QWidget* w : std::initializer_list<QWidget*>{CmbOpzAnalogOut[0], CmbOpzAnalogOut[1], CmdAck,
-                                                      TLCDContrast, CmbDynVar[0], CmbDynVar[1], CmbDynVar[2],
-                                                      CmbDynVar[3], CmbSistemaMisura, CmbLanguage, txtDate, txtTime,
-                                                      TSDLTime, TSDPreTrTime})
+    for (QWidget* w : ControlliSoloLogin())
         Abilita(w, livello > 0);
     // The service state is the device's, never a file's: the list shows
     // what the device last reported, and a choice goes to the device also
@@ -288,6 +328,20 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
 
     // 15. The Start buttons of the diagnostic tests.
     Test::AbilitaAvvioTest();
+}
+
+std::vector<QWidget*> frmMain::ControlliSoloLogin() const
+{
+    return {CmbOpzAnalogOut[0], CmbOpzAnalogOut[1], CmdAck, TLCDContrast, CmbDynVar[0], CmbDynVar[1],
+            CmbDynVar[2], CmbDynVar[3], CmbSistemaMisura, CmbLanguage, txtDate, txtTime, TSDLTime, TSDPreTrTime};
+}
+
+bool frmMain::SoloConLogin(const QWidget* w) const
+{
+    for (const QWidget* c : ControlliSoloLogin())
+        if (c == w)
+            return true;
+    return false;
 }
 
 void frmMain::ShowStatus()

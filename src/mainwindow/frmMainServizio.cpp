@@ -98,7 +98,11 @@ void frmMain::PreparaConfigEV()
         if (CmbStatoServ->currentIndex() == -1)
             HARTRunRequest(201, 0);
     }
-    ev->ReadWrite = PasswordLevel() > 0 && CmbStatoServ->currentIndex() != 1 && !StatoServizioDaLeggere();
+    // What the window lets the user change is the gate's, taken from the
+    // state now shown (the read above may have changed it), and taken again
+    // whenever the gate changes while the window is open.
+    BloccaControlliCorrenti();
+    ev->ApplicaBlocco();
 }
 
 void frmMain::CmdDownload_Click()

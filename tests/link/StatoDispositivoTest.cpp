@@ -251,6 +251,10 @@ const Vista kViste[] = {
      false, kIgnoto, false, -1},
     {"PortChosenStateTold", Link::AltaVelocita, {{'N'}, {'G'}, {'P', 5}, {'O', 6}, {'V'}, {'D'}, {'G'}}, 0, 2,
      false, true, true, false, kMuove, false, -1},
+    // A state told by a device not identified yet may be that of one of
+    // the other type: it unlocks nothing until the type is told.
+    {"PortChosenStateToldBeforeTheType", Link::Hart, {{'N'}, {'G'}, {'P', 5}, {'O', 6}, {'V'}, {'G'}}, 0, 2, false,
+     true, false, false, kIgnoto, false, -1},
     {"FileShownWithADeviceThatHasNotToldItsState", Link::Hart, {{'N'}, {'G'}, {'P', 5}, {'O', 6}}, 0, 2, true, true,
      false, false, kIgnoto, false, -1},
     // A device of the other type is let go: its port is offered again.

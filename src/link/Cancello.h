@@ -1,0 +1,75 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// The one decision of what may be written to the device, changed and moved,
+// from what is known of the port, of the device and of the user. The main
+// window's locking takes it and publishes it: every window that writes
+// applies it while it is open (it follows `Cambiata`, with its reason line),
+// and every send asks the gate again at the moment it sends. A device whose
+// type or service state is unknown (silent, lost, met again and not yet
+// identified) takes nothing, and one In Service takes nothing of what only
+// an idle valve may take.
+class Cancello : public QObject {
+    Q_OBJECT
+public:
+    static Cancello& instance();
+
+    // What a write needs of the device.
+    enum class Vincolo {
+        // A device whose type and service state are known (or a parameter
+        // file's set shown with no device: the value stays in the set).
+        Scrittura,
+        // All that, and the device not In Service.
+        FuoriServizio,
+    };
+
+    struct Decisione {
+        bool noto = false;       // type and service state known
+        bool inServizio = false; // the state shown is In Service
+        // What a window lets the user do: the above with a login.
+        bool scrittura = false;
+        bool modifica = false;
+        bool manuale = false;
+        QString motivoIgnoto;    // why the device's type or state is not known
+        QString motivoServizio;  // the line of a device In Service
+        // The line a window shows while its writes, or its changes, are shut.
+        QString motivoScrittura;
+        QString motivoModifica;
+        bool operator==(const Decisione&) const = default;
+    };
+
+    // How the decision is taken now, from the inputs as they are (the main
+    // window gives it as it starts).
+    using Decisore = std::function<Decisione()>;
+    void ImpostaDecisore(Decisore decisore) { m_decisore = std::move(decisore); }
+
+    // The locking took its decision: windows follow when it changed.
+    void Pubblica(const Decisione& d);
+    // What the windows apply: the decision published last.
+    const Decisione& Pubblicata() const { return m_pubblicata; }
+    // The decision from the inputs as they are at this moment.
+    Decisione Attuale() const;
+
+    // The gate, asked at the moment of a send, whatever the login.
+    bool Permette(Vincolo v) const;
+    // Why the gate is shut; empty while it is open.
+    QString Motivo(Vincolo v) const;
+    // Asked by a send at the moment it sends: true when it may go. When it
+    // may not, the user reads why in one box.
+    bool Consente(Vincolo v) const;
+
+    // A new run in the same process: nothing published yet (the decisore,
+    // the main window's, stays).
+    void Azzera();
+
+signals:
+    void Cambiata();
+
+private:
+    Cancello() = default;
+    Decisione m_pubblicata;
+    Decisore m_decisore;
+};
