@@ -172,15 +172,14 @@ TEST_F(ReadBackTest, AnUnansweredVariableIsSkippedNamedAtTheEndAndTheReadBackEnd
     ASSERT_NE(it, asked.end());
     EXPECT_EQ(*(it + 1), 54);
     EXPECT_EQ(asked.back(), 194);
-    // Not "ok": the notice stays, and the box names the parameter as the
-    // windows do.
+    // Not "ok": the notice stays, and names the parameter as the windows
+    // do, in the one box of the ending.
     EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download incomplete"));
     EXPECT_FALSE(frmOK::instance()->UscitaATempo);
-    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(QStringLiteral("The read-back is incomplete.")));
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.endsWith(QStringLiteral("\nKp Stem Out (53)")))
-        << MsgBoxTest::Log()[0].text.toStdString();
-    EXPECT_EQ(MsgBoxTest::Log()[0].type, kMsgExclamation);
+    const QString dettagli = frmOK::instance()->LblDettagli->text();
+    EXPECT_TRUE(dettagli.startsWith(QStringLiteral("The read-back is incomplete.")));
+    EXPECT_TRUE(dettagli.endsWith(QStringLiteral("\nKp Stem Out (53)"))) << dettagli.toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
     // What was not read leaves the device's state unknown.
     EXPECT_FALSE(StatoNoto().ParametriNoti());
 }
