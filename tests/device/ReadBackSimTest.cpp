@@ -104,10 +104,10 @@ TEST_F(ReadBackSim, AVariableTheDeviceNeverAnswersIsGivenUpReportedAndTheReadBac
                         90000));
     EXPECT_EQ(sim.requestCount(SimActuator::Hex(silent, 4) + '0'), 3);
     EXPECT_FALSE(w->RefreshAllParameters);
-    bool named = false;
-    for (const auto& box : MsgBoxTest::Log())
-        named = named || box.text.contains(QString::number(silent));
-    EXPECT_TRUE(named);
+    // Named in the notice itself, the one box of the ending.
+    EXPECT_TRUE(frmOK::instance()->LblDettagli->text().contains(QStringLiteral("(%1)").arg(silent)))
+        << frmOK::instance()->LblDettagli->text().toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
 }
 
 // A device that stops answering half-way through the list: the read-back

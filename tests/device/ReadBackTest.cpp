@@ -209,9 +209,9 @@ TEST_F(ReadBackTest, AReplyThatFailsToDecodeIsSkippedAndNamedAtTheEnd)
     EXPECT_EQ(*(it + 1), 109);
     EXPECT_EQ(asked.back(), 194);
     EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download incomplete"));
-    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.endsWith(QStringLiteral("\nDigital Output 1 (108)")))
-        << MsgBoxTest::Log()[0].text.toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log().empty()) << "one ending, one notice";
+    EXPECT_TRUE(frmOK::instance()->LblDettagli->text().endsWith(QStringLiteral("\nDigital Output 1 (108)")))
+        << frmOK::instance()->LblDettagli->text().toStdString();
     EXPECT_FALSE(StatoNoto().ParametriNoti());
 }
 
@@ -221,9 +221,9 @@ TEST_F(ReadBackTest, TheLastUnansweredVariableEndsTheReadBack)
     Walk(194);
     EXPECT_FALSE(w->RefreshAllParameters);
     EXPECT_EQ(FrmWait::instance()->ProgressBarWait->value(), 100);
-    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.endsWith(QStringLiteral("\nSignal Fail Time (194)")))
-        << MsgBoxTest::Log()[0].text.toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log().empty()) << "one ending, one notice";
+    EXPECT_TRUE(frmOK::instance()->LblDettagli->text().endsWith(QStringLiteral("\nSignal Fail Time (194)")))
+        << frmOK::instance()->LblDettagli->text().toStdString();
     // Ended outside the decoder: nothing holds the handlers off.
     EXPECT_FALSE(General::AggiornamentoInCorso);
 }

@@ -347,8 +347,9 @@ TEST_F(UploadValidation, StepDelaysAreCheckedAsAPair)
         }
         // An incoherent pair keeps the upload from offering "Upload" alone.
         EXPECT_EQ(NumParNonCaricati, 0);
-        // The HART write-all leaves the pair's write out the same way.
-        EXPECT_EQ(StepDelayCoerenti(), c.righe != QStringList{incoerenti});
+        // The HART write-all carries the pair in one write: only a sound
+        // pair goes.
+        EXPECT_EQ(StepDelayCoerenti(), c.righe.isEmpty());
     }
 }
 

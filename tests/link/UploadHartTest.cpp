@@ -513,6 +513,7 @@ TEST_F(UploadHart, AFileThatLacksValuesSendsOnlyTheWritesItFillsWhole)
 TEST_F(UploadHart, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
 {
     using UploadCasi::Guasto;
+    using UploadCasi::Testo;
     QLocale::setDefault(QLocale::c());
     sim.setWord(118, General::VersioneDSP);
     QTemporaryDir dir;
@@ -582,63 +583,63 @@ TEST_F(UploadHart, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
             switch (&c - UploadCasi::Tabella().data()) {
             case 0: // equal
                 EXPECT_TRUE(righe.isEmpty()) << tutto.toStdString();
-                EXPECT_EQ(pulsante, QStringLiteral("Upload"));
-                EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
-                EXPECT_EQ(dettagli, QString());
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(QString()));
                 break;
             case 1: // another valve
                 if (completo) {
                     EXPECT_TRUE(righe.isEmpty()) << tutto.toStdString();
-                    EXPECT_EQ(sim.word(62), 2100);
-                    EXPECT_EQ(sim.word(59), 3900);
-                    EXPECT_EQ(dettagli, QString());
+                    // Read back after the upload: the device holds the file's.
+                    EXPECT_EQ(FrmAdvanced::instance()->TActLImInf->text(), QStringLiteral("2100"));
+                    EXPECT_EQ(FrmAdvanced::instance()->TStep0->text(), QStringLiteral("3900"));
+                    EXPECT_EQ(Testo(dettagli), Testo(QString()));
                 } else {
-                    EXPECT_EQ(righe, QStringList{calibrazione});
+                    EXPECT_EQ(Testo(righe), Testo(QStringList{calibrazione}));
                     EXPECT_FALSE(inviato(186));
-                    EXPECT_EQ(dettagli,
-                              nonScritti +
+                    EXPECT_EQ(Testo(dettagli), Testo(nonScritti +
                                   QStringLiteral("The device keeps its own calibration (only 'Upload Param+CalibData' "
                                                  "writes it):\n  Probe ActLimInf: the device keeps %1, the file holds "
-                                                 "2100\n  Motor Step0: the device keeps %2, the file holds 3900\n  PI "
-                                                 "Calibration P2 bar: the device keeps %3, the file holds 510")
-                                      .arg(prima["ActLimInf"], prima["Step0"], prima["Conv2BarPI.TrgP2"]));
+                                                 "2100\n  PI Calibration P2 bar: the device keeps %2, the file holds "
+                                                 "510\n  Motor Step0: the device keeps %3, the file holds 3900")
+                                      .arg(prima["ActLimInf"], prima["Conv2BarPI.TrgP2"], prima["Step0"])));
                 }
-                EXPECT_EQ(pulsante, QStringLiteral("Upload"));
-                EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
                 break;
             case 2: { // probe constant and LCD contrast
                 const QString lcd = QStringLiteral("LCD Contrast (no upload writes it): the device keeps %1, the file "
-                                                   "holds 8")
+                                                   "holds 12")
                                         .arg(prima["Contrasto"]);
                 const QString sonda = QStringLiteral("Probe Const (only 'Upload Param+CalibData' writes it): the "
                                                      "device keeps %1, the file holds 250")
                                           .arg(prima["Probe2mm.TrgP2"]);
                 auto riga = [](QString r) { return r.replace(QStringLiteral(" ("), QStringLiteral(" not uploaded (")); };
                 // Over HART the calibration data carry the probe constant.
-                EXPECT_EQ(righe, completo ? QStringList{riga(lcd)} : (QStringList{riga(lcd), riga(sonda)}));
-                EXPECT_EQ(pulsante, QStringLiteral("Upload"));
+                EXPECT_EQ(Testo(righe), Testo(completo ? QStringList{riga(lcd)} : (QStringList{riga(lcd), riga(sonda)})));
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
                 EXPECT_EQ(inviato(131), completo);
-                EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
-                EXPECT_EQ(dettagli, nonScritti + (completo ? lcd : lcd + QLatin1Char('\n') + sonda));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + (completo ? lcd : lcd + QLatin1Char('\n') + sonda)));
                 break;
             }
             case 3: // a write refused: the write-all stops and cancels
                 EXPECT_TRUE(righe.isEmpty()) << tutto.toStdString();
-                EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload aborted")));
                 EXPECT_EQ(up.hartCancels(), 1);
                 EXPECT_EQ(up.hartCommits(), 0);
-                EXPECT_EQ(dettagli, QString());
+                EXPECT_EQ(Testo(dettagli), Testo(QString()));
                 break;
             case 4: // step delays incoherent
-                EXPECT_EQ(righe, QStringList{QStringLiteral("Motor Speed Ini and Max not Coherent")});
-                EXPECT_EQ(pulsante, QStringLiteral("Upload only valid parameters"));
+                EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Motor Speed Ini and Max not Coherent")}));
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload only valid parameters")));
                 EXPECT_FALSE(inviato(203));
-                EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
-                EXPECT_EQ(dettagli, nonScritti + QStringLiteral("Motor Speed Ini (not valid, not written): the device "
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("Motor Speed Ini (not valid, not written): the device "
                                                                 "keeps %1, the file holds 30\nMotor Speed Max (not "
                                                                 "valid, not written): the device keeps %2, the file "
                                                                 "holds 80")
-                                                     .arg(prima["SpeedIni"], prima["SpeedMax"]));
+                                                     .arg(prima["SpeedIni"], prima["SpeedMax"])));
                 break;
             }
             frmOK::instance()->hide();

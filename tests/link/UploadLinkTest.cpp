@@ -212,6 +212,7 @@ protected:
         QLocale::setDefault(QLocale::c());
         Upload::SetUp();
         ASSERT_TRUE(dir.isValid());
+        sim.setWord(263, 1); // a known pressure-sensor position: no notice of its own
         RiempiListeVuote(12); // the start-up's lists: the longest has twelve
         frmLogin::instance()->Reset();
         utente = std::make_unique<UtenteModale>(
@@ -276,6 +277,7 @@ protected:
 TEST_F(UploadFile, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
 {
     using UploadCasi::Guasto;
+    using UploadCasi::Testo;
     const QString verifica = FrmVfyUpload::instance()->windowTitle();
     const QString calibrazione = QStringLiteral(
         "Calibration data not uploaded (only 'Upload Param+CalibData' writes them): the device keeps its own calibration");
@@ -322,71 +324,71 @@ TEST_F(UploadFile, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
             // No upload writes the probe constant (58) or the LCD contrast (98).
             EXPECT_FALSE(scritto(58));
             EXPECT_FALSE(scritto(98));
-            EXPECT_EQ(scritto(62), completo && c.guasto == Guasto::Nessuno) << "the calibration data";
+            // A write the device refuses does not stop the rest.
+            EXPECT_EQ(scritto(62), completo) << "the calibration data";
 
             switch (&c - UploadCasi::Tabella().data()) {
             case 0: // equal
                 EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
                 EXPECT_TRUE(scritto(53));
-                EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
-                EXPECT_EQ(dettagli, QString());
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(QString()));
                 break;
             case 1: // another valve
                 if (completo) {
                     EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
                     EXPECT_EQ(sim.word(62), 2100);
                     EXPECT_EQ(sim.word(59), 3900);
-                    EXPECT_EQ(dettagli, QString());
+                    EXPECT_EQ(Testo(dettagli), Testo(QString()));
                 } else {
-                    EXPECT_EQ(righe, QStringList{calibrazione});
-                    EXPECT_EQ(pulsante, QStringLiteral("Upload"));
+                    EXPECT_EQ(Testo(righe), Testo(QStringList{calibrazione}));
+                    EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
                     EXPECT_FALSE(scritto(59));
-                    EXPECT_EQ(dettagli,
-                              nonScritti +
+                    EXPECT_EQ(Testo(dettagli), Testo(nonScritti +
                                   QStringLiteral("The device keeps its own calibration (only 'Upload Param+CalibData' "
                                                  "writes it):\n  Probe ActLimInf: the device keeps %1, the file holds "
-                                                 "2100\n  Motor Step0: the device keeps %2, the file holds 3900\n  PI "
-                                                 "Calibration P2 bar: the device keeps %3, the file holds 510")
-                                      .arg(prima["ActLimInf"], prima["Step0"], prima["Conv2BarPI.TrgP2"]));
+                                                 "2100\n  PI Calibration P2 bar: the device keeps %2, the file holds "
+                                                 "510\n  Motor Step0: the device keeps %3, the file holds 3900")
+                                      .arg(prima["ActLimInf"], prima["Conv2BarPI.TrgP2"], prima["Step0"])));
                 }
-                EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
                 break;
             case 2: { // probe constant and LCD contrast
                 const QString sonda = QStringLiteral("Probe Const not uploaded (no upload writes it): the device keeps "
                                                      "%1, the file holds 250")
                                           .arg(prima["Probe2mm.TrgP2"]);
                 const QString lcd = QStringLiteral("LCD Contrast not uploaded (no upload writes it): the device keeps "
-                                                   "%1, the file holds 8")
+                                                   "%1, the file holds 12")
                                         .arg(prima["Contrasto"]);
-                EXPECT_EQ(righe, (QStringList{lcd, sonda}));
-                EXPECT_EQ(pulsante, QStringLiteral("Upload"));
-                EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
-                EXPECT_EQ(dettagli, nonScritti + QStringLiteral("LCD Contrast (no upload writes it): the device keeps "
-                                                                "%1, the file holds 8\nProbe Const (no upload writes "
+                EXPECT_EQ(Testo(righe), Testo((QStringList{lcd, sonda})));
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("LCD Contrast (no upload writes it): the device keeps "
+                                                                "%1, the file holds 12\nProbe Const (no upload writes "
                                                                 "it): the device keeps %2, the file holds 250")
-                                                     .arg(prima["Contrasto"], prima["Probe2mm.TrgP2"]));
+                                                     .arg(prima["Contrasto"], prima["Probe2mm.TrgP2"])));
                 EXPECT_EQ(sim.word(58), prima["Probe2mm.TrgP2"].toInt());
                 break;
             }
             case 3: // a write refused
                 EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
-                EXPECT_EQ(Notice(), QStringLiteral("Upload failed"));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload failed")));
                 EXPECT_TRUE(dettagli.contains(QStringLiteral("Dead Band (69): refused by the device")))
                     << dettagli.toStdString();
                 EXPECT_TRUE(scritto(53)) << "the rest went up";
                 break;
             case 4: // step delays incoherent
-                EXPECT_EQ(righe, QStringList{QStringLiteral("Motor Speed Ini and Max not Coherent")});
-                EXPECT_EQ(pulsante, QStringLiteral("Upload only valid parameters"));
+                EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Motor Speed Ini and Max not Coherent")}));
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload only valid parameters")));
                 EXPECT_FALSE(scritto(161));
                 EXPECT_FALSE(scritto(162));
                 EXPECT_TRUE(scritto(53));
-                EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
-                EXPECT_EQ(dettagli, nonScritti + QStringLiteral("Motor Speed Ini (not valid, not written): the device "
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("Motor Speed Ini (not valid, not written): the device "
                                                                 "keeps %1, the file holds 30\nMotor Speed Max (not "
                                                                 "valid, not written): the device keeps %2, the file "
                                                                 "holds 80")
-                                                     .arg(prima["SpeedIni"], prima["SpeedMax"]));
+                                                     .arg(prima["SpeedIni"], prima["SpeedMax"])));
                 EXPECT_EQ(sim.word(161), prima["SpeedIni"].toInt());
                 break;
             }

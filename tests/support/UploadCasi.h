@@ -6,6 +6,9 @@
 // the ending says.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <string>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -30,8 +33,9 @@ inline const std::vector<Caso>& Tabella()
         // Another valve's calibration: its probe limits, motor zero and a
         // pressure-sensor point differ from this actuator's.
         {"file from another valve", {{"ActLimInf", "2100"}, {"Step0", "3900"}, {"Conv2BarPI.TrgP2", "510"}}},
-        {"probe constant and LCD contrast changed", {{"Probe2mm.TrgP2", "250"}, {"Contrasto", "8"}}},
-        {"a write refused", {}, Guasto::ScritturaRifiutata},
+        {"probe constant and LCD contrast changed", {{"Probe2mm.TrgP2", "250"}, {"Contrasto", "12"}}},
+        // The file's dead band differs from the device's, which refuses it.
+        {"a write refused", {{"BandaMorta", "0.75"}}, Guasto::ScritturaRifiutata},
         {"step delays incoherent", {{"SpeedIni", "30"}, {"SpeedMax", "80"}}},
     };
     return casi;
@@ -50,6 +54,16 @@ inline bool Sostituisci(QByteArray& dati, const char* chiave, const char* valore
         *prima = dati.mid(da + k.size(), a - da - k.size()).trimmed();
     dati.replace(da, a - da, k + valore);
     return true;
+}
+
+// Texts compared as such, so that a failure shows them.
+inline std::string Testo(const QString& s)
+{
+    return s.toStdString();
+}
+inline std::string Testo(const QStringList& l)
+{
+    return l.join(QLatin1Char('\n')).toStdString();
 }
 
 // The value of `chiave` in a saved file's text ("" when none).
