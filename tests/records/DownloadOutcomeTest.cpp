@@ -559,9 +559,11 @@ TEST_F(DownloadOutcome, AReadBackSaysWhatItMissed)
         EXPECT_FALSE(StatoNoto().ParametriNoti());
         // Three sends of each request given up: the silent device is asked
         // a handful of questions, not the list.
+        // The slow refresh polls the clock as well, after the read-back:
+        // its reads are not the read-back's.
         int inviate = 0;
         for (const QByteArray& r : sim.requests())
-            inviate += r.size() == 5 && r.endsWith('0') &&
+            inviate += r.size() == 5 && r.endsWith('0') && r.left(4).toInt(nullptr, 16) != 105 &&
                        std::find(c.muti.begin(), c.muti.end(), r.left(4).toInt(nullptr, 16)) != c.muti.end();
         EXPECT_LE(inviate, 3 * static_cast<int>(std::min<size_t>(c.muti.size(), 4)));
         for (int v : c.muti)
