@@ -15,6 +15,7 @@
 #include "mainwindow/frmOK.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include <utility>
 
@@ -210,12 +211,29 @@ namespace {
 // otherwise crawl through the rest of its list.
 constexpr int kSenzaRispostaDiFila = 3;
 
-// Each parameter as the windows name it, with its number.
+// The read-back's variables that no upload writes, as the windows name them.
+QString NomeFuoriUpload(int32_t v)
+{
+    switch (v) {
+    case 105: return QStringLiteral("Device Clock");
+    case 118: return QStringLiteral("DSP SW Version");
+    case 153: return QStringLiteral("System Type");
+    default: return QString();
+    }
+}
+
+// Each parameter as the windows name it, with its number, once.
 QString ParametriMancanti(const std::vector<int32_t>& vars)
 {
     QStringList righe;
+    std::vector<int32_t> detti;
     for (int32_t v : vars) {
-        const QString nome = UploadVars::NomeParametro(v);
+        if (std::find(detti.begin(), detti.end(), v) != detti.end())
+            continue;
+        detti.push_back(v);
+        QString nome = UploadVars::NomeParametro(v);
+        if (nome.isEmpty())
+            nome = NomeFuoriUpload(v);
         righe << (nome.isEmpty() ? QStringLiteral("Variable %1").arg(v) : QStringLiteral("%1 (%2)").arg(nome).arg(v));
     }
     return righe.join(QLatin1Char('\n'));
@@ -273,8 +291,11 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
         // "Upload ok" stands for the whole file shown: a value of it that
         // no write carried and that the device does not hold is said.
         const bool riletti = completo && !Download::ListaPerVersione(General::VersioneDSP).empty();
-        rimasti = UploadVars::TestoRimastiIndietro(UploadVars::RimastiIndietro(riletti));
-        notizia = rimasti.isEmpty() ? QStringLiteral("Upload ok") : QStringLiteral("Upload incomplete");
+        // "Upload incomplete" only over a written value the device does not
+        // hold; what no write carried is said under "Upload ok".
+        const QStringList diversi = riletti ? UploadVars::ScrittiDiversi() : QStringList();
+        rimasti = UploadVars::TestoFineUpload(diversi, UploadVars::RimastiIndietro(riletti));
+        notizia = diversi.isEmpty() ? QStringLiteral("Upload ok") : QStringLiteral("Upload incomplete");
         switch (come) {
         case FineLettura::Letta:
             if (!completo)
@@ -315,8 +336,6 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
                              .arg(inviati, DopoPortaPersa());
             break;
         }
-        if (!rimasti.isEmpty())
-            avviso = avviso.isEmpty() ? rimasti : rimasti + QStringLiteral("\n\n") + avviso;
     } else {
         switch (come) {
         case FineLettura::Letta:
@@ -360,10 +379,19 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
     // the loss stopped.
     if (come == FineLettura::PortaPersa) {
         FrmWait::instance()->hide();
+        if (!rimasti.isEmpty())
+            avviso = avviso.isEmpty() ? rimasti : rimasti + QStringLiteral("\n\n") + avviso;
         if (dopoUpload && UploadVars::UploadCompleto)
             avviso = TestoSpegniRiaccendi() + QLatin1Char('\n') + avviso;
         return avviso;
     }
+    // The end of a Download is one notice, what it missed below its word;
+    // after an upload the notice names what the device kept, and what the
+    // read-back after it did not do is the last word, after the TURN OFF/ON
+    // one.
+    const QString dettagli = dopoUpload ? rimasti : avviso;
+    if (!dopoUpload)
+        avviso.clear();
     // One word at a time, each in front and waiting for its OK, so that
     // none hides or replaces another; the warning comes last.
     frmOK* ok = frmOK::instance();
@@ -372,8 +400,9 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
             FrmWait::instance()->hide();
         } else {
             // "Download ok" stands for every value of the list; any other
-            // notice stays until the user has read it.
-            ok->AlPostoDellAttesa(notizia, completo && !dopoUpload);
+            // notice stays until the user has read it. What the word stands
+            // over is said in the same notice, below it: one ending, one box.
+            ok->AlPostoDellAttesa(notizia, completo && !dopoUpload && dettagli.isEmpty(), dettagli);
             ok->Apri();
         }
         if (dopoUpload && UploadVars::UploadCompleto)

@@ -56,6 +56,7 @@ void Reset()
     InAttesaDi = -1;
     ChiusuraInviata = false;
     NonCaricatiDelFile.clear();
+    ScrittiDelFile.clear();
 }
 
 QString RichiestaDi(const ElementoUpload& e)
@@ -111,11 +112,11 @@ void InviaChiusura()
 }
 
 // The notice that replaces the wait window; modal unless tests run.
-void MostraNotizia(const QString& stato, bool modale)
+void MostraNotizia(const QString& stato, bool modale, const QString& dettagli = QString())
 {
     try {
         frmOK* ok = frmOK::instance();
-        ok->AlPostoDellAttesa(stato, false);
+        ok->AlPostoDellAttesa(stato, false, dettagli);
         ok->Apri(modale);
     } catch (...) {
         // The window steps are a courtesy: the upload state is reset already.
@@ -143,8 +144,8 @@ void ConcludiUpload(bool modale)
     if (nonInviati > 0)
         testo += QStringLiteral("\nThe upload stopped there: %1 values were not written.").arg(nonInviati);
     m->RiprendiSetDaCaricare();
-    MsgBoxMessage(testo, kMsgCritical, General::TitoloApplicazione);
-    MostraNotizia(QStringLiteral("Upload failed"), modale);
+    // One ending, one notice: the word and what it stands over.
+    MostraNotizia(QStringLiteral("Upload failed"), modale, testo);
 }
 
 } // namespace
@@ -277,17 +278,10 @@ void InterrompiUpload()
     const bool ok = completo && ScrittureNonConfermate().isEmpty();
     // Not read back: what of the file it did not write is said as the
     // check knew it.
-    const QString rimasti = ok ? TestoRimastiIndietro(RimastiIndietro(false)) : QString();
+    const QString rimasti = ok ? TestoFineUpload({}, RimastiIndietro(false)) : QString();
     if (ok)
         General::OrigineDati = 1;
     else
         m->RiprendiSetDaCaricare();
-    if (!ok)
-        MostraNotizia(QStringLiteral("Upload aborted"), false);
-    else if (rimasti.isEmpty())
-        MostraNotizia(QStringLiteral("Upload ok"), false);
-    else {
-        MostraNotizia(QStringLiteral("Upload incomplete"), false);
-        MsgBoxMessage(rimasti, kMsgExclamation, General::TitoloApplicazione);
-    }
+    MostraNotizia(ok ? QStringLiteral("Upload ok") : QStringLiteral("Upload aborted"), false, rimasti);
 }

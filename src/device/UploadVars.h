@@ -60,10 +60,15 @@ struct NonCaricato {
     QString valoreFile;        // as the file holds it (the writer's form)
     QString valoreDispositivo; // what the device held before the file, as the writer writes it; empty unknown
     bool calibrazione = false; // written with the calibration data, not by this upload
-    bool elencato = false;     // listed by the check: not known to be the device's own value already
+    bool elencato = false;     // not known to be the device's own value already
+    QString perche;            // why this upload does not write it
 };
 // What the last check found of them, in file order.
 inline std::vector<NonCaricato> NonCaricatiDelFile;
+// The values of the shown parameter file that the upload writes, as the
+// check saw them, so that the read-back after it can tell whether the
+// device holds each one.
+inline std::vector<NonCaricato> ScrittiDelFile;
 
 void Reset();
 
@@ -90,6 +95,11 @@ void SegnalaNonUploadHart(const QString& label);
 // parameter set; bCompleto adds the calibration data, bForza writes the
 // defaults of the failing values back into the windows.
 void VerificaParametriUpload(bool bCompleto, bool bForza);
+
+// Whether the advanced window's step delays are a sound pair,
+// 14 <= final <= initial <= 100 (a text that is no number is left to its
+// own check).
+bool StepDelayCoerenti();
 
 // The labels of the calibration values that fail their check, from the
 // shown windows; changes nothing (neither the lists nor the windows).
@@ -122,8 +132,13 @@ QStringList ScrittureNonConfermate();
 // all read back from the device (`riletti`), else by what the check knew.
 // Empty when every value of the file is on the device.
 QStringList RimastiIndietro(bool riletti);
-// The word that says them, or an empty text for none.
-QString TestoRimastiIndietro(const QStringList& righe);
+// After the upload's read-back: the written values of the file that the
+// device does not hold, one line each ("<name>: written <file>, the device
+// holds <value>"), compared in the resolution the device keeps.
+QStringList ScrittiDiversi();
+// What stands under the upload's end word: the written values the device
+// does not hold, then what it kept of its own; empty for neither.
+QString TestoFineUpload(const QStringList& diversi, const QStringList& rimasti);
 
 } // namespace UploadVars
 

@@ -22,6 +22,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 
 namespace UploadVars {
@@ -42,6 +44,21 @@ QSet<const QObject*> g_controlliMancanti;
 // g_chiaviControlli names the key of each box and list.
 std::map<QString, QString>* g_presi = nullptr;
 QHash<const QObject*, QString> g_chiaviControlli;
+// The keys of the values that failed their check in the pass that notes
+// what it takes up: listed as errors, not written.
+QSet<QString> g_falliti;
+
+void Fallito(const QString& chiave)
+{
+    if (g_presi && !chiave.isEmpty())
+        g_falliti.insert(chiave);
+}
+
+void Fallito(const QObject* controllo)
+{
+    if (g_presi)
+        Fallito(g_chiaviControlli.value(controllo));
+}
 
 // A parameter's name: the label of its line without the verdict.
 QString NomeDa(const QString& label)
@@ -359,6 +376,8 @@ void InputRange(bool f)
         // take one and refuse the other.
         if (!g_prova)
             NumUpload = prima;
+        Fallito(m->TInpRangeL);
+        Fallito(m->TInpRangeH);
         Elenca(QStringLiteral("Input Range L and H not Coherent"));
         return;
     }
@@ -441,6 +460,23 @@ void TabellaE(bool f)
 
 // ---- Table F: advanced settings -----------------------------------------------
 
+// The two step delays bound each other, 14 <= final <= initial <= 100: a
+// pair that does not is written neither way, as an incoherent input range.
+void StepDelay(bool f)
+{
+    FrmAdvanced* a = FrmAdvanced::instance();
+    const int16_t prima = NumUpload;
+    const bool okIni = VerificaTestoUpload(a->TStepIniziale, 14, 100, 30, f, 161, 1, 1, QStringLiteral("Motor Speed Ini"));
+    const bool okMax = VerificaTestoUpload(a->TStepRegime, 14, 100, 14, f, 162, 1, 1, QStringLiteral("Motor Speed Max"));
+    if (!okIni || !okMax || StepDelayCoerenti())
+        return;
+    if (!g_prova)
+        NumUpload = prima;
+    Fallito(a->TStepIniziale);
+    Fallito(a->TStepRegime);
+    Elenca(QStringLiteral("Motor Speed Ini and Max not Coherent"));
+}
+
 void TabellaF(bool f)
 {
     frmMain* m = frmMain::instance();
@@ -450,8 +486,7 @@ void TabellaF(bool f)
         VerificaTestoUpload(a->T0Geom, 0, 6000, 3500, f, 144, 1, 1, QStringLiteral("Th. 0 Spool"));
         VerificaTestoUpload(a->TMinSpola, -4200, 0, -3100, f, 148, 1, 1, QStringLiteral("Spool Min Limit"));
         VerificaTestoUpload(a->TMaxSpola, 0, 4200, 3100, f, 146, 1, 1, QStringLiteral("Spool Max Limit"));
-        VerificaTestoUpload(a->TStepIniziale, 14, 100, 30, f, 161, 1, 1, QStringLiteral("Motor Speed Ini"));
-        VerificaTestoUpload(a->TStepRegime, 14, 100, 14, f, 162, 1, 1, QStringLiteral("Motor Speed Max"));
+        StepDelay(f);
         VerificaTestoUpload(a->TRampa, 0, 200, 100, f, 163, 1, 1, QStringLiteral("Motor Acc. Time"));
     }
     VerificaComboUpload(a->CmbCamMode, 0, 1, 0, f, 147, 1, QStringLiteral("Cham. Mode"));
@@ -731,41 +766,101 @@ QString NomeFuoriDalleTabelle(const QString& chiave)
 
 const QString kSoloCalibrazione = QStringLiteral("only 'Upload Param+CalibData' writes it");
 const QString kNessunUpload = QStringLiteral("no upload writes it");
+const QString kNonHart = QStringLiteral("not written over HART");
+const QString kNonValido = QStringLiteral("not valid, not written");
 
-QString Perche(const NonCaricato& n)
+// The keys that the checks of `tabelle` take up, each with its name, from a
+// pass that lists, appends and changes nothing.
+std::map<QString, QString> PresiDa(const std::function<void()>& tabelle)
 {
-    return n.calibrazione ? kSoloCalibrazione : kNessunUpload;
+    std::map<QString, QString> presi;
+    QStringList scarto;
+    const QSet<QString> falliti = g_falliti;
+    g_prova = &scarto;
+    try {
+        const Presi nota(presi);
+        tabelle();
+    } catch (...) {
+        g_prova = nullptr;
+        g_falliti = falliti;
+        throw;
+    }
+    g_prova = nullptr;
+    g_falliti = falliti;
+    return presi;
 }
 
-// The values of a file shown that this upload does not write, after the
-// checks took up theirs (`presi`): the probe constant, which no upload
-// writes, and the like, and without the calibration data theirs. Each is
-// listed as a notice unless the device is known to hold the file's value
-// already; the calibration data of a device whose values are not known
-// are one line.
+// The file's keys that the HART write-all carries this time.
+QSet<QString> ScrittiHart(bool completo)
+{
+    QSet<QString> chiavi;
+    auto aggiungi = [&](int c, int p) {
+        if (!ScritturaHartInviata(c) || !ScritturaHartNelFile(c, p, g_chiaviMancanti))
+            return;
+        if (c == 203 && Pneumatico() && !StepDelayCoerenti())
+            return; // the write-all leaves an incoherent pair out
+        for (const QString& k : ChiaviScritturaHart(c, p))
+            chiavi.insert(k);
+    };
+    for (const auto& [c, p] : ScrittureHart())
+        aggiungi(c, p);
+    if (completo && CalibrazioneHartNelFile(g_chiaviMancanti))
+        for (const auto& [c, p] : ScrittureCalibrazioneHart())
+            aggiungi(c, p);
+    return chiavi;
+}
+
+QString Confronto(const NonCaricato& n, const QString& dispositivo)
+{
+    return QStringLiteral("%1 (%2): the device keeps %3, the file holds %4")
+        .arg(n.nome, n.perche, ParametriWX::TestoValore(n.chiave, dispositivo),
+             ParametriWX::TestoValore(n.chiave, n.valoreFile));
+}
+
+// The values of a file shown, after the checks took up theirs (`presi`):
+// those this upload writes are kept to be compared after it; those it does
+// not write (the probe constant and LCD contrast, which no upload writes;
+// over HART also what the write-all does not carry; without the calibration
+// data theirs) are listed as notices where the device holds another value
+// or one not known. A plain upload leaves the calibration to the device by
+// the user's choice: one line says so. The part number is the device's
+// identity, never the file's to give.
 void ElencaNonCaricati(bool completo, const std::map<QString, QString>& presi)
 {
     const QStringList nelFile = ParametriWX::ChiaviNelFile();
     if (nelFile.isEmpty())
         return;
-    std::map<QString, QString> calibrazione;
-    if (!completo) {
-        QStringList scarto;
-        g_prova = &scarto;
+    const std::map<QString, QString> calibrazione = PresiDa([] { TabellaG(false); });
+    // Over HART: what the write-all carries, and the names the checks of
+    // the high-speed link give the rest; a row that a HART notice stands
+    // for is not listed again.
+    QSet<QString> scrittiHart;
+    QSet<QString> conCalibrazioneHart; // what only 'Upload Param+CalibData' carries over HART
+    std::map<QString, QString> presiVeloce;
+    if (Hart()) {
+        scrittiHart = ScrittiHart(completo);
+        conCalibrazioneHart = ScrittiHart(true) - ScrittiHart(false);
+        const int16_t mcom = General::MCom;
+        General::MCom = 0;
         try {
-            const Presi nota(calibrazione);
-            TabellaG(false);
+            presiVeloce = PresiDa([] {
+                TabellaA(false);
+                TabellaB(false);
+                TabellaC(false);
+                TabellaE(false);
+                TabellaF(false);
+            });
         } catch (...) {
-            g_prova = nullptr;
+            General::MCom = mcom;
             throw;
         }
-        g_prova = nullptr;
+        General::MCom = mcom;
     }
-    bool calibrazioneIgnota = false;
+    bool calibrazioneDiversa = false;
     for (const QString& k : nelFile) {
         // The status word is the device's state; an upload writes at most
         // its calibration bit, with the calibration data.
-        if (presi.count(k) || k == QLatin1String("Stato"))
+        if (k == QLatin1String("Stato") || k == QLatin1String("PartNumber"))
             continue;
         NonCaricato n;
         n.chiave = k;
@@ -774,64 +869,144 @@ void ElencaNonCaricati(bool completo, const std::map<QString, QString>& presi)
             continue; // emptied since the load: nothing of the file to write
         const auto cal = calibrazione.find(k);
         n.calibrazione = cal != calibrazione.end();
-        n.nome = n.calibrazione ? cal->second : NomeFuoriDalleTabelle(k);
+        const auto preso = presi.find(k);
+        const auto veloce = presiVeloce.find(k);
+        n.nome = preso != presi.end()         ? preso->second
+                 : n.calibrazione             ? cal->second
+                 : veloce != presiVeloce.end() ? veloce->second
+                                               : NomeFuoriDalleTabelle(k);
         n.valoreDispositivo = General::ValoriDispositivo.value(k);
+        const bool fallito = g_falliti.contains(k);
+        const bool scritto = !fallito && (Hart() ? scrittiHart.contains(k) : preso != presi.end());
+        if (scritto) {
+            ScrittiDelFile.push_back(n);
+            continue;
+        }
+        n.perche = fallito                                   ? kNonValido
+                   : (n.calibrazione || conCalibrazioneHart.contains(k)) && !completo ? kSoloCalibrazione
+                   : Hart() && (n.calibrazione || veloce != presiVeloce.end() || preso != presi.end()) ? kNonHart
+                                                             : kNessunUpload;
         const bool noto = !n.valoreDispositivo.isEmpty();
         n.elencato = !noto || !ParametriWX::StessoValore(k, n.valoreDispositivo, n.valoreFile);
-        if (n.elencato) {
-            if (noto)
-                Avviso(QStringLiteral("%1 not uploaded (%2): the device keeps %3, the file holds %4")
-                           .arg(n.nome, Perche(n), ParametriWX::TestoValore(k, n.valoreDispositivo),
-                                ParametriWX::TestoValore(k, n.valoreFile)));
-            else if (n.calibrazione)
-                calibrazioneIgnota = true;
-            else
-                Avviso(QStringLiteral("%1 not uploaded (%2): the device keeps its own value").arg(n.nome, Perche(n)));
-        }
         NonCaricatiDelFile.push_back(n);
+        if (!n.elencato || fallito)
+            continue; // the same value, or an error line says it already
+        if (n.calibrazione && !completo) {
+            calibrazioneDiversa = true;
+            continue;
+        }
+        if (Hart() && veloce != presiVeloce.end() && preso == presi.end())
+            continue; // its "Not Uploaded Using Hart" line says it
+        if (noto)
+            Avviso(QStringLiteral("%1 not uploaded (%2): the device keeps %3, the file holds %4")
+                       .arg(n.nome, n.perche, ParametriWX::TestoValore(k, n.valoreDispositivo),
+                            ParametriWX::TestoValore(k, n.valoreFile)));
+        else
+            Avviso(QStringLiteral("%1 not uploaded (%2): the device keeps its own value").arg(n.nome, n.perche));
     }
-    if (calibrazioneIgnota)
+    if (calibrazioneDiversa)
         Avviso(QStringLiteral("Calibration data not uploaded (only 'Upload Param+CalibData' writes them): the device "
-                              "keeps its own values"));
+                              "keeps its own calibration"));
+}
+
+// Whether the device holds `scritto`, read back as `letto`: a number in the
+// resolution the device keeps (the decimals of what it answered), anything
+// else as the file compares it.
+bool TieneIlValore(const QString& chiave, const QString& scritto, const QString& letto)
+{
+    if (ParametriWX::StessoValore(chiave, letto, scritto))
+        return true;
+    const QString l = letto.trimmed();
+    const QString w = scritto.trimmed();
+    if (!IsNumericText(l) || !IsNumericText(w))
+        return false;
+    const qsizetype punto = l.indexOf(QLatin1Char('.'));
+    const int decimali = punto < 0 ? 0 : static_cast<int>(l.size() - punto - 1);
+    const double passo = std::pow(10.0, -decimali);
+    return std::abs(ValDouble(l) - ValDouble(w)) <= passo / 2 + passo * 1e-6;
 }
 
 } // namespace
 
+bool StepDelayCoerenti()
+{
+    FrmAdvanced* a = FrmAdvanced::instance();
+    const QString ini = a->TStepIniziale->text();
+    const QString max = a->TStepRegime->text();
+    if (!IsNumericText(ini) || !IsNumericText(max))
+        return true; // each box's own check speaks for it
+    const float i = ValSingle(ini);
+    const float f = ValSingle(max);
+    return 14.0f <= f && f <= i && i <= 100.0f;
+}
+
 QStringList RimastiIndietro(bool riletti)
 {
     QStringList righe;
+    QStringList calibrazione;
     bool calibrazioneIgnota = false;
     for (const NonCaricato& n : NonCaricatiDelFile) {
-        const QString file = ParametriWX::TestoValore(n.chiave, n.valoreFile);
         const QString ora = ParametriWX::ValoreMostrato(n.chiave);
-        if (riletti && !ParametriWX::SenzaValore(n.chiave, ora)) {
-            // Read back from the device: what it holds now.
-            if (!ParametriWX::StessoValore(n.chiave, ora, n.valoreFile))
-                righe << QStringLiteral("%1 (%2): the device holds %3, the file %4")
-                             .arg(n.nome, Perche(n), ParametriWX::TestoValore(n.chiave, ora), file);
+        QString riga;
+        // Nothing wrote it: a box that still shows the file's value was not
+        // read back, and the device holds what it held before.
+        const bool letto = riletti && !ParametriWX::SenzaValore(n.chiave, ora) &&
+                           !ParametriWX::StessoValore(n.chiave, ora, n.valoreFile);
+        if (letto) {
+            riga = Confronto(n, ora);
+        } else if (riletti && n.valoreDispositivo.isEmpty() && !ParametriWX::SenzaValore(n.chiave, ora)) {
+            continue; // read back as the file holds it, as far as can be told
         } else if (!n.elencato) {
             continue; // the device held the file's value before
         } else if (!n.valoreDispositivo.isEmpty()) {
-            righe << QStringLiteral("%1 (%2): the device holds %3, the file %4")
-                         .arg(n.nome, Perche(n), ParametriWX::TestoValore(n.chiave, n.valoreDispositivo), file);
-        } else if (n.calibrazione) {
+            riga = Confronto(n, n.valoreDispositivo);
+        } else if (n.calibrazione && n.perche == kSoloCalibrazione) {
             calibrazioneIgnota = true;
         } else {
-            righe << QStringLiteral("%1 (%2): the file holds %3").arg(n.nome, Perche(n), file);
+            riga = QStringLiteral("%1 (%2): the device keeps its own, the file holds %3")
+                       .arg(n.nome, n.perche, ParametriWX::TestoValore(n.chiave, n.valoreFile));
         }
+        if (riga.isEmpty())
+            continue;
+        (n.calibrazione && n.perche == kSoloCalibrazione ? calibrazione : righe) << riga;
     }
-    if (calibrazioneIgnota)
-        righe << QStringLiteral("Calibration data (only 'Upload Param+CalibData' writes them)");
+    // A plain upload leaves the calibration to the device: its values are
+    // named after the rest, under one line that says why.
+    if (!calibrazione.isEmpty() || calibrazioneIgnota) {
+        righe << QStringLiteral("The device keeps its own calibration (only 'Upload Param+CalibData' writes it):");
+        for (QString c : calibrazione)
+            righe << QStringLiteral("  ") + c.remove(QStringLiteral(" (") + kSoloCalibrazione + QLatin1Char(')'));
+        if (calibrazione.isEmpty())
+            righe.back().chop(1);
+    }
     return righe;
 }
 
-QString TestoRimastiIndietro(const QStringList& righe)
+QStringList ScrittiDiversi()
 {
-    if (righe.isEmpty())
-        return QString();
-    return QStringLiteral("The upload went through, but it did not write every value of the file; the device keeps "
-                          "its own for these:\n") +
-           righe.join(QLatin1Char('\n'));
+    QStringList righe;
+    for (const NonCaricato& n : ScrittiDelFile) {
+        const QString ora = ParametriWX::ValoreMostrato(n.chiave);
+        if (ParametriWX::SenzaValore(n.chiave, ora))
+            continue; // not read back: nothing to tell
+        if (!TieneIlValore(n.chiave, n.valoreFile, ora))
+            righe << QStringLiteral("%1: written %2, the device holds %3")
+                         .arg(n.nome, ParametriWX::TestoValore(n.chiave, n.valoreFile),
+                              ParametriWX::TestoValore(n.chiave, ora));
+    }
+    return righe;
+}
+
+QString TestoFineUpload(const QStringList& diversi, const QStringList& rimasti)
+{
+    QStringList parti;
+    if (!diversi.isEmpty())
+        parti << QStringLiteral("The device does not hold these values the upload wrote:\n") +
+                     diversi.join(QLatin1Char('\n'));
+    if (!rimasti.isEmpty())
+        parti << QStringLiteral("The upload did not write these values of the file; the device kept its own:\n") +
+                     rimasti.join(QLatin1Char('\n'));
+    return parti.join(QStringLiteral("\n\n"));
 }
 
 QStringList ChiaviScritturaHart(int command, int parameter)
@@ -933,8 +1108,10 @@ bool VerificaComboUpload(QComboBox* combo, int16_t min, int16_t max, int16_t def
     Nomina(NumPar, label);
     if (MancaControllo(combo, label))
         return false;
-    if (!ComboValido(combo, min, max, def, force, label))
+    if (!ComboValido(combo, min, max, def, force, label)) {
+        Fallito(combo);
         return false;
+    }
     AggiungiVarUpload(NumPar, Tipo, combo->currentIndex(), label);
     return true;
 }
@@ -957,6 +1134,7 @@ bool VerificaTestoUpload(QLineEdit* box, float min, float max, float def, bool f
     }
     if (!suffisso.isEmpty()) {
         if (!force) {
+            Fallito(box);
             Elenca(label + suffisso);
             return false;
         }
@@ -977,6 +1155,8 @@ void VerificaParametriUpload(bool bCompleto, bool bForza)
     FrmVfyUpload* dlg = FrmVfyUpload::instance();
     const Mancanze mancanze;
     NonCaricatiDelFile.clear();
+    ScrittiDelFile.clear();
+    g_falliti.clear();
     NumUpload = 0;
     UploadCompleto = bCompleto;
     NumParNonCaricati = 0;
@@ -1011,8 +1191,8 @@ void VerificaParametriUpload(bool bCompleto, bool bForza)
     }
     if (Hart())
         ScrittureHartIncomplete(bCompleto);
-    else
-        ElencaNonCaricati(bCompleto, presi);
+    ElencaNonCaricati(bCompleto, presi);
+    g_falliti.clear();
     AggiungiVarUpload(kMarcatoreChiusura, 1, kMarcatoreChiusura, QStringLiteral("Upload end"));
 }
 

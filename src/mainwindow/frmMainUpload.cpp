@@ -196,7 +196,9 @@ bool frmMain::UploadParametriHART(bool bCompleto)
         Avanzamento(12);
         if (!invia(247) || !invia(223, CmbInput->currentIndex()))
             return false;
-        if (General::TipoAppli == 1 && !invia(203))
+        // An incoherent pair of step delays stays back whole (the check
+        // listed it): the device keeps its own.
+        if (General::TipoAppli == 1 && UploadVars::StepDelayCoerenti() && !invia(203))
             return false;
         Avanzamento(15);
         int bits = 0;
@@ -320,12 +322,22 @@ bool frmMain::UploadParametriHART(bool bCompleto)
     m_uploadDaFile = risultato && daFile;
     const bool rilettura = !risultato || LeggiDopoUploadHART();
     m_uploadDaFile = false;
+    // As on the high-speed link: the read-back shows whether the device
+    // holds what was written ("Upload incomplete" where not), and what of
+    // the file no write carried is named under the word.
+    QString dettagli;
+    if (risultato) {
+        const QStringList diversi = rilettura ? UploadVars::ScrittiDiversi() : QStringList();
+        dettagli = UploadVars::TestoFineUpload(diversi, UploadVars::RimastiIndietro(rilettura));
+        if (!diversi.isEmpty())
+            ok->LblStato->setText(QStringLiteral("Upload incomplete"));
+    }
     // One word at a time, each waiting for its OK so that none hides or
     // replaces another: the notice, the TURN OFF/ON word, and last what the
     // read-back did not do.
     try {
         if (PerditeHart() == perdite) {
-            ok->AlPostoDellAttesa(ok->LblStato->text(), false);
+            ok->AlPostoDellAttesa(ok->LblStato->text(), false, dettagli);
             ok->Apri();
         }
     } catch (...) {

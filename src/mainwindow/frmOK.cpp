@@ -4,6 +4,8 @@
 #include "mainwindow/frmMain.h"
 
 #include <QHBoxLayout>
+#include <QScreen>
+#include <algorithm>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -74,6 +76,19 @@ void frmOK::CreaControlli()
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     CmdOK->setDefault(true);
     layout->addWidget(LblStato);
+    LblDettagli = new QLabel(QString(), this);
+    LblDettagli->setObjectName(QStringLiteral("LblDettagli"));
+    LblDettagli->setWordWrap(true);
+    LblDettagli->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblDettagli->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrDettagli = new QScrollArea(this);
+    ScrDettagli->setObjectName(QStringLiteral("ScrDettagli"));
+    ScrDettagli->setWidget(LblDettagli);
+    ScrDettagli->setWidgetResizable(true);
+    ScrDettagli->setFrameShape(QFrame::NoFrame);
+    ScrDettagli->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrDettagli->hide();
+    layout->addWidget(ScrDettagli, 1);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(CmdOK);
@@ -82,12 +97,28 @@ void frmOK::CreaControlli()
     setMinimumWidth(260);
 }
 
-void frmOK::AlPostoDellAttesa(const QString& stato, bool aTempo)
+void frmOK::AlPostoDellAttesa(const QString& stato, bool aTempo, const QString& dettagli)
 {
     FrmWait* wait = FrmWait::instance();
     UscitaATempo = aTempo;
     LblStato->setText(stato);
-    setGeometry(wait->geometry());
+    LblDettagli->setText(dettagli);
+    ScrDettagli->setVisible(!dettagli.isEmpty());
+    QRect g = wait->geometry();
+    if (!dettagli.isEmpty()) {
+        // The word and what it stands over, in one notice that grows for
+        // them, as far as the screen allows, about where the wait window was.
+        const int larghezza = std::max(g.width(), 560);
+        const int altezzaTesto = LblDettagli->heightForWidth(larghezza - 40);
+        int altezza = LblStato->sizeHint().height() + CmdOK->sizeHint().height() + altezzaTesto + 60;
+        const QScreen* schermo = wait->screen() ? wait->screen() : screen();
+        const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1280, 720);
+        altezza = std::min(altezza, area.height() * 3 / 4);
+        g = QRect(g.center().x() - larghezza / 2, g.center().y() - altezza / 2, larghezza, std::max(altezza, g.height()));
+        g.moveLeft(std::clamp(g.left(), area.left(), std::max(area.left(), area.right() - g.width())));
+        g.moveTop(std::clamp(g.top(), area.top(), std::max(area.top(), area.bottom() - g.height())));
+    }
+    setGeometry(g);
     wait->hide();
 }
 

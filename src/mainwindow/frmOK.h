@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +25,11 @@ public:
     // ---- Controls ----
     // x
     QLabel* LblStato = nullptr;
+    // What the notice's word stands over (what an upload left on the
+    // device's own values, what a read-back missed), below it; hidden when
+    // there is nothing to add.
+    QLabel* LblDettagli = nullptr;
+    QScrollArea* ScrDettagli = nullptr;
     QPushButton* CmdOK = nullptr;
     // ---- end of controls ----
 
@@ -35,8 +41,9 @@ public:
 
     // The end of a long operation: the notice reads `stato` and takes the
     // place of the wait window, which is hidden (ending its modal display);
-    // it closes by itself after its countdown when `aTempo`.
-    void AlPostoDellAttesa(const QString& stato, bool aTempo);
+    // it closes by itself after its countdown when `aTempo`. `dettagli`,
+    // when not empty, stands below the word, in the same notice.
+    void AlPostoDellAttesa(const QString& stato, bool aTempo, const QString& dettagli = QString());
     // Shows it: modal unless `modale` is false or tests run (no test waits
     // for a person).
     void Apri(bool modale = true);

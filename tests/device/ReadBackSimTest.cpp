@@ -104,10 +104,10 @@ TEST_F(ReadBackSim, AVariableTheDeviceNeverAnswersIsGivenUpReportedAndTheReadBac
                         90000));
     EXPECT_EQ(sim.requestCount(SimActuator::Hex(silent, 4) + '0'), 3);
     EXPECT_FALSE(w->RefreshAllParameters);
-    bool named = false;
-    for (const auto& box : MsgBoxTest::Log())
-        named = named || box.text.contains(QString::number(silent));
-    EXPECT_TRUE(named);
+    // Named in the notice itself, the one box of the ending.
+    EXPECT_TRUE(frmOK::instance()->LblDettagli->text().contains(QStringLiteral("(%1)").arg(silent)))
+        << frmOK::instance()->LblDettagli->text().toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
 }
 
 // A device that stops answering half-way through the list: the read-back
@@ -145,16 +145,16 @@ TEST_F(ReadBackSim, ADeviceThatFallsSilentHalfWayStopsTheReadBackWithinAFewReque
     EXPECT_TRUE(w->TPosPerc->text().isEmpty());
     EXPECT_TRUE(w->TmA->text().isEmpty());
 
-    // Its word names what was not read, in a box that fits the screen.
-    ASSERT_FALSE(MsgBoxTest::Log().empty());
-    const QString parola = MsgBoxTest::Log().back().text;
+    // Its word names what was not read, in the notice itself, which fits
+    // the screen.
+    const QString parola = frmOK::instance()->LblDettagli->text();
     EXPECT_TRUE(parola.startsWith(QStringLiteral("The device on COM23 stopped answering: the read-back stopped.")))
         << parola.toStdString();
     const std::vector<int32_t> lista = Download::ListaPerVersione(527);
     EXPECT_TRUE(parola.contains(QStringLiteral("(%1)").arg(lista.back()))) << parola.toStdString();
     EXPECT_GT(parola.count(QLatin1Char('\n')), 40);
-    EXPECT_GT(MsgBoxTest::LastHeight(), 0);
-    EXPECT_LE(MsgBoxTest::LastHeight(), 720);
+    EXPECT_GT(frmOK::instance()->height(), 0);
+    EXPECT_LE(frmOK::instance()->height(), 720);
 }
 
 TEST_F(ReadBackSim, AWriteIsFinishedByItsAcknowledgement)

@@ -172,15 +172,14 @@ TEST_F(ReadBackTest, AnUnansweredVariableIsSkippedNamedAtTheEndAndTheReadBackEnd
     ASSERT_NE(it, asked.end());
     EXPECT_EQ(*(it + 1), 54);
     EXPECT_EQ(asked.back(), 194);
-    // Not "ok": the notice stays, and the box names the parameter as the
-    // windows do.
+    // Not "ok": the notice stays, and names the parameter as the windows
+    // do, in the one box of the ending.
     EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download incomplete"));
     EXPECT_FALSE(frmOK::instance()->UscitaATempo);
-    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(QStringLiteral("The read-back is incomplete.")));
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.endsWith(QStringLiteral("\nKp Stem Out (53)")))
-        << MsgBoxTest::Log()[0].text.toStdString();
-    EXPECT_EQ(MsgBoxTest::Log()[0].type, kMsgExclamation);
+    const QString dettagli = frmOK::instance()->LblDettagli->text();
+    EXPECT_TRUE(dettagli.startsWith(QStringLiteral("The read-back is incomplete.")));
+    EXPECT_TRUE(dettagli.endsWith(QStringLiteral("\nKp Stem Out (53)"))) << dettagli.toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
     // What was not read leaves the device's state unknown.
     EXPECT_FALSE(StatoNoto().ParametriNoti());
 }
@@ -210,9 +209,9 @@ TEST_F(ReadBackTest, AReplyThatFailsToDecodeIsSkippedAndNamedAtTheEnd)
     EXPECT_EQ(*(it + 1), 109);
     EXPECT_EQ(asked.back(), 194);
     EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download incomplete"));
-    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.endsWith(QStringLiteral("\nDigital Output 1 (108)")))
-        << MsgBoxTest::Log()[0].text.toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log().empty()) << "one ending, one notice";
+    EXPECT_TRUE(frmOK::instance()->LblDettagli->text().endsWith(QStringLiteral("\nDigital Output 1 (108)")))
+        << frmOK::instance()->LblDettagli->text().toStdString();
     EXPECT_FALSE(StatoNoto().ParametriNoti());
 }
 
@@ -222,9 +221,9 @@ TEST_F(ReadBackTest, TheLastUnansweredVariableEndsTheReadBack)
     Walk(194);
     EXPECT_FALSE(w->RefreshAllParameters);
     EXPECT_EQ(FrmWait::instance()->ProgressBarWait->value(), 100);
-    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
-    EXPECT_TRUE(MsgBoxTest::Log()[0].text.endsWith(QStringLiteral("\nSignal Fail Time (194)")))
-        << MsgBoxTest::Log()[0].text.toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log().empty()) << "one ending, one notice";
+    EXPECT_TRUE(frmOK::instance()->LblDettagli->text().endsWith(QStringLiteral("\nSignal Fail Time (194)")))
+        << frmOK::instance()->LblDettagli->text().toStdString();
     // Ended outside the decoder: nothing holds the handlers off.
     EXPECT_FALSE(General::AggiornamentoInCorso);
 }

@@ -312,6 +312,47 @@ TEST_F(UploadValidation, AnIncoherentInputRangeWritesNeitherEnd)
     EXPECT_EQ(Entries(100), (std::vector<std::pair<int, int>>{{1, 20000}, {1, 20000}}));
 }
 
+// The step delays bound each other, 14 <= final <= initial <= 100: a pair
+// that does not is one line, like the input range, and neither goes up;
+// each delay out of its own range is its own line, as before.
+TEST_F(UploadValidation, StepDelaysAreCheckedAsAPair)
+{
+    struct Caso {
+        const char* iniziale;
+        const char* finale;
+        QStringList righe;
+        bool scrittoIniziale; // 161 goes up
+        bool scrittoFinale;   // 162 goes up
+    };
+    const QString incoerenti = QStringLiteral("Motor Speed Ini and Max not Coherent");
+    const Caso casi[] = {
+        {"60", "30", {}, true, true},
+        {"30", "30", {}, true, true},
+        {"100", "14", {}, true, true},
+        {"30", "80", {incoerenti}, false, false},
+        {"30", "30.5", {incoerenti}, false, false},
+        {"101", "30", {QStringLiteral("Motor Speed Ini - OUT OF RANGE")}, false, true},
+        {"60", "13", {QStringLiteral("Motor Speed Max - OUT OF RANGE")}, true, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.iniziale) + "/" + c.finale);
+        UploadSet::Testo(a->TStepIniziale, c.iniziale);
+        UploadSet::Testo(a->TStepRegime, c.finale);
+        VerificaParametriUpload(false, false);
+        EXPECT_EQ(Lines(), c.righe);
+        EXPECT_EQ(Value(161).has_value(), c.scrittoIniziale);
+        EXPECT_EQ(Value(162).has_value(), c.scrittoFinale);
+        if (c.scrittoIniziale) {
+            EXPECT_EQ(Value(161), QString::fromLatin1(c.iniziale).toInt());
+        }
+        // An incoherent pair keeps the upload from offering "Upload" alone.
+        EXPECT_EQ(NumParNonCaricati, 0);
+        // The HART write-all carries the pair in one write: only a sound
+        // pair goes.
+        EXPECT_EQ(StepDelayCoerenti(), c.righe.isEmpty());
+    }
+}
+
 TEST_F(UploadValidation, ACurvePointOutOfRangeDropsTheWholeCurve)
 {
     FrmTable::instance()->TY[4]->setText(QStringLiteral("100.5"));

@@ -5,6 +5,7 @@
 #include "SimHart.h"
 #include "SimUpload.h"
 #include "TestSupport.h"
+#include "UploadCasi.h"
 #include "UploadSet.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/General.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -500,6 +502,152 @@ TEST_F(UploadHart, AFileThatLacksValuesSendsOnlyTheWritesItFillsWhole)
         // notice, which lets the upload go on.
         EXPECT_EQ(controllo.size(), UploadVars::NumParNonCaricati) << controllo.join('\n').toStdString();
         FrmVfyUpload::instance()->ListPar->clear();
+    }
+}
+
+// The table of the high-speed link's upload of a file, over HART: the
+// device's set read back, saved, changed, loaded and uploaded with either
+// entry. The check lists what the write-all will not write where the device
+// holds another value (beside its "Not Uploaded Using Hart" lines), the
+// read-back after it compares, and the ending names what the device kept.
+TEST_F(UploadHart, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
+{
+    using UploadCasi::Guasto;
+    using UploadCasi::Testo;
+    QLocale::setDefault(QLocale::c());
+    sim.setWord(118, General::VersioneDSP);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString percorso = dir.filePath(QStringLiteral("set.wxp"));
+    UtenteModale utente(
+        [&](QWidget* d) {
+            if (auto* dialogo = qobject_cast<QFileDialog*>(d))
+                ScriviNomeFile(*dialogo, percorso);
+            else if (!qobject_cast<FrmWait*>(d) && !qobject_cast<frmOK*>(d))
+                ChiudiFinestra(d);
+        },
+        60000);
+    ASSERT_TRUE(m->DownloadParametriHART());
+
+    const QString calibrazione = QStringLiteral(
+        "Calibration data not uploaded (only 'Upload Param+CalibData' writes them): the device keeps its own calibration");
+    const QString nonScritti =
+        QStringLiteral("The upload did not write these values of the file; the device kept its own:\n");
+    for (const UploadCasi::Caso& c : UploadCasi::Tabella()) {
+        for (bool completo : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (completo ? ", with calibration data" : ""));
+            // The windows show the device's set, as the last read-back left it.
+            ASSERT_TRUE(SalvaParametriWX(percorso));
+            QFile f(percorso);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QByteArray dati = f.readAll();
+            f.close();
+            std::map<std::string, QString> prima;
+            for (const auto& [chiave, valore] : c.modifiche) {
+                QByteArray v;
+                ASSERT_TRUE(UploadCasi::Sostituisci(dati, chiave, valore, &v)) << chiave;
+                prima[chiave] = QString::fromLatin1(v);
+            }
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(dati);
+            f.close();
+            MsgBoxTest::Clear();
+            m->MnuLoad->trigger();
+            ASSERT_EQ(General::OrigineDati, 2) << Shown().join('|').toStdString();
+
+            hart.clearLog();
+            up.clear();
+            if (c.guasto == Guasto::ScritturaRifiutata)
+                up.refuseHart(233, 7);
+            MsgBoxTest::Clear();
+            frmOK::instance()->LblStato->clear();
+            MsgBoxTest::QueueAnswer(1); // the check: "Upload" or "Upload only valid parameters"
+            MsgBoxTest::QueueAnswer(1); // "Start Upload"
+            m->ValutaUpload(completo);
+
+            // What the check lists besides what HART never carries.
+            QStringList righe;
+            for (const QString& r : UploadSet::RigheVerifica())
+                if (!r.endsWith(QStringLiteral(" Not Uploaded Using Hart")) &&
+                    !r.endsWith(QStringLiteral(" not in the file: the device keeps its own value")))
+                    righe << r;
+            const QString pulsante = FrmVfyUpload::instance()->CmdUpload1->text();
+            const std::vector<int> inviati = Commands();
+            auto inviato = [&](int cmd) { return std::find(inviati.begin(), inviati.end(), cmd) != inviati.end(); };
+            const QString dettagli = frmOK::instance()->LblDettagli->text();
+            const QString tutto = righe.join('\n');
+            EXPECT_FALSE(UploadSet::RigheVerifica().join('\n').contains(QStringLiteral("Part Number")));
+            EXPECT_FALSE(inviato(229)) << "no upload writes the LCD contrast";
+            EXPECT_EQ(inviato(144), completo && c.guasto == Guasto::Nessuno) << "the probe's active limits";
+
+            switch (&c - UploadCasi::Tabella().data()) {
+            case 0: // equal
+                EXPECT_TRUE(righe.isEmpty()) << tutto.toStdString();
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(QString()));
+                break;
+            case 1: // another valve
+                if (completo) {
+                    EXPECT_TRUE(righe.isEmpty()) << tutto.toStdString();
+                    // Read back after the upload: the device holds the file's.
+                    EXPECT_EQ(FrmAdvanced::instance()->TActLImInf->text(), QStringLiteral("2100"));
+                    EXPECT_EQ(FrmAdvanced::instance()->TStep0->text(), QStringLiteral("3900"));
+                    EXPECT_EQ(Testo(dettagli), Testo(QString()));
+                } else {
+                    EXPECT_EQ(Testo(righe), Testo(QStringList{calibrazione}));
+                    EXPECT_FALSE(inviato(186));
+                    EXPECT_EQ(Testo(dettagli), Testo(nonScritti +
+                                  QStringLiteral("The device keeps its own calibration (only 'Upload Param+CalibData' "
+                                                 "writes it):\n  Probe ActLimInf: the device keeps %1, the file holds "
+                                                 "2100\n  PI Calibration P2 bar: the device keeps %2, the file holds "
+                                                 "510\n  Motor Step0: the device keeps %3, the file holds 3900")
+                                      .arg(prima["ActLimInf"], prima["Conv2BarPI.TrgP2"], prima["Step0"])));
+                }
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                break;
+            case 2: { // probe constant and LCD contrast
+                const QString lcd = QStringLiteral("LCD Contrast (no upload writes it): the device keeps %1, the file "
+                                                   "holds 12")
+                                        .arg(prima["Contrasto"]);
+                const QString sonda = QStringLiteral("Probe Const (only 'Upload Param+CalibData' writes it): the "
+                                                     "device keeps %1, the file holds 250")
+                                          .arg(prima["Probe2mm.TrgP2"]);
+                auto riga = [](QString r) { return r.replace(QStringLiteral(" ("), QStringLiteral(" not uploaded (")); };
+                // Over HART the calibration data carry the probe constant.
+                EXPECT_EQ(Testo(righe), Testo(completo ? QStringList{riga(lcd)} : (QStringList{riga(lcd), riga(sonda)})));
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
+                EXPECT_EQ(inviato(131), completo);
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + (completo ? lcd : lcd + QLatin1Char('\n') + sonda)));
+                break;
+            }
+            case 3: // a write refused: the write-all stops and cancels
+                EXPECT_TRUE(righe.isEmpty()) << tutto.toStdString();
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload aborted")));
+                EXPECT_EQ(up.hartCancels(), 1);
+                EXPECT_EQ(up.hartCommits(), 0);
+                EXPECT_EQ(Testo(dettagli), Testo(QString()));
+                break;
+            case 4: // step delays incoherent
+                EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Motor Speed Ini and Max not Coherent")}));
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload only valid parameters")));
+                EXPECT_FALSE(inviato(203));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("Motor Speed Ini (not valid, not written): the device "
+                                                                "keeps %1, the file holds 30\nMotor Speed Max (not "
+                                                                "valid, not written): the device keeps %2, the file "
+                                                                "holds 80")
+                                                     .arg(prima["SpeedIni"], prima["SpeedMax"])));
+                break;
+            }
+            frmOK::instance()->hide();
+            FrmVfyUpload::instance()->ListPar->clear();
+            if (c.guasto != Guasto::Nessuno) {
+                ASSERT_TRUE(m->DownloadParametriHART()); // the windows show the device's set again
+            }
+        }
     }
 }
 

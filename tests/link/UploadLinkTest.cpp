@@ -2,13 +2,26 @@
 // order between the markers, each write matched to the device's answer, and
 // every way an upload ends closing the device's upload mode.
 #include "LinkFixture.h"
+#include "../records/ParametriFixture.h"
+#include "ModalSupport.h"
 #include "SimUpload.h"
+#include "UploadCasi.h"
 #include "UploadSet.h"
+#include "link/ClsIniPar.h"
 #include "mainwindow/FrmAlertCal.h"
+#include "mainwindow/FrmAlertSav.h"
+#include "mainwindow/FrmVfyUpload.h"
 #include "mainwindow/FrmWait.h"
+#include "mainwindow/frmLogin.h"
 #include "mainwindow/frmOK.h"
+#include "records/ParametriWX.h"
 
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -127,12 +140,13 @@ TEST_F(Upload, WritesTheDeviceDidNotTakeAreNamedAndTheUploadFails)
         EXPECT_TRUE(WaitFor([&] { return up.closings() == 1; })) << "the closing marker always goes out";
         EXPECT_EQ(WrittenVars(), c.written);
         EXPECT_FALSE(up.inUploadMode());
-        if (c.line) {
-            ASSERT_EQ(Shown().size(), 1);
-            EXPECT_TRUE(Shown().front().contains(QLatin1String(c.line))) << Shown().front().toStdString();
-        } else {
-            EXPECT_TRUE(Shown().isEmpty());
-        }
+        // One ending, one box: the notice names the write under its word.
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+        const QString dettagli = frmOK::instance()->LblDettagli->text();
+        if (c.line)
+            EXPECT_TRUE(dettagli.contains(QLatin1String(c.line))) << dettagli.toStdString();
+        else
+            EXPECT_TRUE(dettagli.isEmpty()) << dettagli.toStdString();
         ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 30000));
     }
 }
@@ -185,6 +199,203 @@ TEST_F(Upload, AnotherOperationCuttingTheUploadOffClosesTheUploadMode)
     ASSERT_TRUE(WaitFor([&] { return up.closings() == 1; }));
     EXPECT_FALSE(up.inUploadMode());
     w->FineOperazione(3);
+}
+
+// A parameter file uploaded through the menus, as a user does it: the
+// device's set read back, saved, changed as each case of the table says,
+// loaded, and uploaded with either entry. What the verification window
+// lists and offers, what the device is sent, and the ending's words.
+class UploadFile : public Upload {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        Upload::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        sim.setWord(263, 1); // a known pressure-sensor position: no notice of its own
+        RiempiListeVuote(12); // the start-up's lists: the longest has twelve
+        frmLogin::instance()->Reset();
+        utente = std::make_unique<UtenteModale>(
+            [this](QWidget* d) {
+                if (auto* file = qobject_cast<QFileDialog*>(d)) {
+                    ScriviNomeFile(*file, percorso);
+                } else if (auto* login = qobject_cast<frmLogin*>(d)) {
+                    QTest::keyClicks(login->txtPassword, QStringLiteral("KORBANE1"));
+                    login->CmdOK->click();
+                } else if (!qobject_cast<FrmWait*>(d)) {
+                    ADD_FAILURE() << "unexpected window: " << qPrintable(d->windowTitle());
+                    d->close();
+                }
+            },
+            120000);
+        w->AvviaLetturaIniziale();
+        ASSERT_TRUE(WaitFor([&] { return w->m_IniPar->ReadComplete(); }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 10000));
+        w->MnuDownload->trigger();
+        ASSERT_TRUE(WaitFor([&] { return Notice() == QStringLiteral("Download ok"); }, 120000));
+        ASSERT_TRUE(WaitFor([&] { return General::PasswordDispositivoLetta; }, 10000));
+        w->MnuLogin->trigger();
+        ASSERT_GT(frmLogin::instance()->PasswordLevel, 1) << "the calibration entry needs level 2";
+    }
+    void TearDown() override
+    {
+        utente.reset();
+        frmLogin::instance()->Reset();
+        FrmVfyUpload::instance()->hide();
+        Upload::TearDown();
+    }
+
+    // The set shown (the device's, as the last read-back left it) saved,
+    // changed as the case says, and loaded through File > Load; the device's
+    // values of the keys changed, as the file held them.
+    std::map<std::string, QString> SalvaCambiaCarica(const UploadCasi::Caso& c)
+    {
+        std::map<std::string, QString> prima;
+        EXPECT_TRUE(SalvaParametriWX(percorso));
+        QFile f(percorso);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray dati = f.readAll();
+        f.close();
+        for (const auto& [chiave, valore] : c.modifiche) {
+            QByteArray v;
+            EXPECT_TRUE(UploadCasi::Sostituisci(dati, chiave, valore, &v)) << chiave;
+            prima[chiave] = QString::fromLatin1(v);
+        }
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dati);
+        f.close();
+        w->MnuLoad->trigger();
+        EXPECT_EQ(General::OrigineDati, 2);
+        return prima;
+    }
+
+    QTemporaryDir dir;
+    QString percorso = dir.filePath(QStringLiteral("set.wxp"));
+    std::unique_ptr<UtenteModale> utente;
+};
+
+TEST_F(UploadFile, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
+{
+    using UploadCasi::Guasto;
+    using UploadCasi::Testo;
+    const QString verifica = FrmVfyUpload::instance()->windowTitle();
+    const QString calibrazione = QStringLiteral(
+        "Calibration data not uploaded (only 'Upload Param+CalibData' writes them): the device keeps its own calibration");
+    const QString nonScritti =
+        QStringLiteral("The upload did not write these values of the file; the device kept its own:\n");
+    for (const UploadCasi::Caso& c : UploadCasi::Tabella()) {
+        for (bool completo : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (completo ? ", with calibration data" : ""));
+            std::map<std::string, QString> prima = SalvaCambiaCarica(c);
+            ASSERT_FALSE(HasFatalFailure());
+            up.clear();
+            sim.clearLog();
+            if (c.guasto == Guasto::ScritturaRifiutata)
+                up.refuseWrite(69);
+            MsgBoxTest::Clear();
+            frmOK::instance()->LblStato->clear();
+            // The verification window, when it comes: "Upload" (or "Upload
+            // only valid parameters"); then "Start Upload".
+            MsgBoxTest::QueueAnswer(1);
+            MsgBoxTest::QueueAnswer(1);
+            (completo ? w->mnuUploadCompleto : w->mnuUpload)->trigger();
+            ASSERT_TRUE(WaitWhileProgressing([&] { return Ended() && !w->RefreshAllParameters; },
+                                             [&] { return handed.size(); }));
+            bool mostrata = false;
+            bool spegni = false;
+            QStringList altri;
+            for (const auto& b : MsgBoxTest::Log()) {
+                if (b.title == verifica)
+                    mostrata = true;
+                else if (b.text == QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. "))
+                    spegni = true;
+                else if (b.title != FrmAlertCal::instance()->windowTitle())
+                    altri << b.text;
+            }
+            EXPECT_EQ(spegni, completo && c.guasto == Guasto::Nessuno);
+            const QStringList righe = mostrata ? UploadSet::RigheVerifica() : QStringList();
+            const QString pulsante = FrmVfyUpload::instance()->CmdUpload1->text();
+            std::vector<int> scritti = WrittenVars();
+            auto scritto = [&](int var) { return std::find(scritti.begin(), scritti.end(), var) != scritti.end(); };
+            const QString dettagli = frmOK::instance()->LblDettagli->text();
+            // The part number is the device's identity, never listed.
+            EXPECT_FALSE(righe.join('\n').contains(QStringLiteral("Part Number"))) << righe.join('\n').toStdString();
+            EXPECT_TRUE(altri.isEmpty()) << "one ending, one box: " << altri.join(" | ").toStdString();
+            // No upload writes the probe constant (58) or the LCD contrast (98).
+            EXPECT_FALSE(scritto(58));
+            EXPECT_FALSE(scritto(98));
+            // A write the device refuses does not stop the rest.
+            EXPECT_EQ(scritto(62), completo) << "the calibration data";
+
+            switch (&c - UploadCasi::Tabella().data()) {
+            case 0: // equal
+                EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
+                EXPECT_TRUE(scritto(53));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(QString()));
+                break;
+            case 1: // another valve
+                if (completo) {
+                    EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
+                    EXPECT_EQ(sim.word(62), 2100);
+                    EXPECT_EQ(sim.word(59), 3900);
+                    EXPECT_EQ(Testo(dettagli), Testo(QString()));
+                } else {
+                    EXPECT_EQ(Testo(righe), Testo(QStringList{calibrazione}));
+                    EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
+                    EXPECT_FALSE(scritto(59));
+                    EXPECT_EQ(Testo(dettagli), Testo(nonScritti +
+                                  QStringLiteral("The device keeps its own calibration (only 'Upload Param+CalibData' "
+                                                 "writes it):\n  Probe ActLimInf: the device keeps %1, the file holds "
+                                                 "2100\n  PI Calibration P2 bar: the device keeps %2, the file holds "
+                                                 "510\n  Motor Step0: the device keeps %3, the file holds 3900")
+                                      .arg(prima["ActLimInf"], prima["Conv2BarPI.TrgP2"], prima["Step0"])));
+                }
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                break;
+            case 2: { // probe constant and LCD contrast
+                const QString sonda = QStringLiteral("Probe Const not uploaded (no upload writes it): the device keeps "
+                                                     "%1, the file holds 250")
+                                          .arg(prima["Probe2mm.TrgP2"]);
+                const QString lcd = QStringLiteral("LCD Contrast not uploaded (no upload writes it): the device keeps "
+                                                   "%1, the file holds 12")
+                                        .arg(prima["Contrasto"]);
+                EXPECT_EQ(Testo(righe), Testo((QStringList{lcd, sonda})));
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("LCD Contrast (no upload writes it): the device keeps "
+                                                                "%1, the file holds 12\nProbe Const (no upload writes "
+                                                                "it): the device keeps %2, the file holds 250")
+                                                     .arg(prima["Contrasto"], prima["Probe2mm.TrgP2"])));
+                EXPECT_EQ(sim.word(58), prima["Probe2mm.TrgP2"].toInt());
+                break;
+            }
+            case 3: // a write refused
+                EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload failed")));
+                EXPECT_TRUE(dettagli.contains(QStringLiteral("Dead Band (69): refused by the device")))
+                    << dettagli.toStdString();
+                EXPECT_TRUE(scritto(53)) << "the rest went up";
+                break;
+            case 4: // step delays incoherent
+                EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Motor Speed Ini and Max not Coherent")}));
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload only valid parameters")));
+                EXPECT_FALSE(scritto(161));
+                EXPECT_FALSE(scritto(162));
+                EXPECT_TRUE(scritto(53));
+                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("Motor Speed Ini (not valid, not written): the device "
+                                                                "keeps %1, the file holds 30\nMotor Speed Max (not "
+                                                                "valid, not written): the device keeps %2, the file "
+                                                                "holds 80")
+                                                     .arg(prima["SpeedIni"], prima["SpeedMax"])));
+                EXPECT_EQ(sim.word(161), prima["SpeedIni"].toInt());
+                break;
+            }
+            frmOK::instance()->hide();
+            ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 30000));
+        }
+    }
 }
 
 } // namespace

@@ -577,13 +577,15 @@ TEST_F(OperazionePersa, ADeviceThatTellsNoTypeIsTakenAsTheProgramsAndReadAsAtThe
         // The loss's box; an incomplete read-back names what it missed.
         const QStringList testi = Testi();
         const bool completa = c.notizia == std::string("Download ok");
-        ASSERT_EQ(testi.size(), completa ? 1 : 2) << testi.join(" | ").toStdString();
+        ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
         EXPECT_TRUE(testi[0].startsWith(QStringLiteral("Com Port Error"))) << testi[0].toStdString();
-        if (!completa) {
-            EXPECT_TRUE(testi[1].startsWith(QStringLiteral("The read-back is incomplete.")) &&
-                        testi[1].endsWith(QStringLiteral("\nVariable 153")))
-                << testi[1].toStdString();
-        }
+        const QString dettagli = frmOK::instance()->LblDettagli->text();
+        if (completa)
+            EXPECT_TRUE(dettagli.isEmpty()) << dettagli.toStdString();
+        else
+            EXPECT_TRUE(dettagli.startsWith(QStringLiteral("The read-back is incomplete.")) &&
+                        dettagli.endsWith(QStringLiteral("\nSystem Type (153)")))
+                << dettagli.toStdString();
     }
     EXPECT_EQ(fini, 0);
 }

@@ -530,6 +530,10 @@ TEST_F(DownloadOutcome, AReadBackSaysWhatItMissed)
         {"one parameter", {194, 53}, QStringLiteral("Download incomplete"),
          QStringLiteral("The read-back is incomplete.\nThe device did not answer for these parameters; their boxes "
                         "do not show what it holds:\nKp Stem Out (53)\nSignal Fail Time (194)")},
+        // The clock is in no upload: named all the same, by its name, once.
+        {"the clock", {105}, QStringLiteral("Download incomplete"),
+         QStringLiteral("The read-back is incomplete.\nThe device did not answer for these parameters; their boxes "
+                        "do not show what it holds:\nDevice Clock (105)")},
         {"every parameter", tutta, QStringLiteral("Download failed"),
          QStringLiteral("The device on COM%1 does not answer: the read-back stopped, and no value shown was read "
                         "from it.\nCheck the device and its port, then choose Device > Download again.")
@@ -548,14 +552,18 @@ TEST_F(DownloadOutcome, AReadBackSaysWhatItMissed)
         Scarica();
         EXPECT_EQ(Notizia(), c.notizia);
         EXPECT_FALSE(frmOK::instance()->UscitaATempo) << "a notice over missing values stays";
-        EXPECT_EQ(BoxCheDicono(), QStringList{c.testo});
+        // One ending, one box: the word and what it stands over.
+        EXPECT_EQ(frmOK::instance()->LblDettagli->text(), c.testo);
+        EXPECT_TRUE(BoxCheDicono().isEmpty()) << BoxCheDicono().join(" | ").toStdString();
         EXPECT_FALSE(w->RefreshAllParameters);
         EXPECT_FALSE(StatoNoto().ParametriNoti());
         // Three sends of each request given up: the silent device is asked
         // a handful of questions, not the list.
+        // The slow refresh polls the clock as well, after the read-back:
+        // its reads are not the read-back's.
         int inviate = 0;
         for (const QByteArray& r : sim.requests())
-            inviate += r.size() == 5 && r.endsWith('0') &&
+            inviate += r.size() == 5 && r.endsWith('0') && r.left(4).toInt(nullptr, 16) != 105 &&
                        std::find(c.muti.begin(), c.muti.end(), r.left(4).toInt(nullptr, 16)) != c.muti.end();
         EXPECT_LE(inviate, 3 * static_cast<int>(std::min<size_t>(c.muti.size(), 4)));
         for (int v : c.muti)
@@ -592,8 +600,8 @@ TEST_F(DownloadOutcome, DamagedRepliesAmongGoodOnesAreNoSilence)
     for (int v : danneggiate)
         sim.setDamaged(v, false);
     EXPECT_EQ(Notizia(), QStringLiteral("Download incomplete"));
-    ASSERT_EQ(BoxCheDicono().size(), 1) << BoxCheDicono().join(" | ").toStdString();
-    const QString testo = BoxCheDicono().front();
+    EXPECT_TRUE(BoxCheDicono().isEmpty()) << BoxCheDicono().join(" | ").toStdString();
+    const QString testo = frmOK::instance()->LblDettagli->text();
     EXPECT_TRUE(testo.startsWith(QStringLiteral("The read-back is incomplete.\nThe device did not answer for these "
                                                 "parameters; their boxes do not show what it holds:\n")))
         << testo.toStdString();

@@ -108,6 +108,7 @@ protected:
                     conferma->CmdCalibration->click(); // "Start Upload"
                 } else if (auto* ok = qobject_cast<frmOK*>(d)) {
                     avvisi << ok->LblStato->text();
+                    dettagli << ok->LblDettagli->text();
                     ok->CmdOK->click();
                 } else if (auto* avviso = qobject_cast<QMessageBox*>(d);
                            avviso && (avviso->text().contains(QStringLiteral("TURN OFF/ON")) ||
@@ -160,6 +161,7 @@ protected:
         auto utente = Utente(correggi);
         sim.clearLog();
         avvisi.clear();
+        dettagli.clear();
         if (completo)
             w->ValutaUpload(true);
         else
@@ -212,6 +214,7 @@ protected:
     QTemporaryDir dir;
     QString percorso = dir.filePath(QStringLiteral("hydraulic.wxp"));
     QStringList avvisi;
+    QStringList dettagli; // what each notice said below its word
     std::vector<Verifica> verifiche;
 };
 
@@ -331,6 +334,7 @@ TEST_F(FileIdraulico, ACutFileUploadsOnlyWhatItHeld)
         auto utente = Utente();
         sim.clearLog();
         avvisi.clear();
+        dettagli.clear();
         if (completo)
             w->ValutaUpload(true);
         else
@@ -509,8 +513,8 @@ TEST_F(FileIdraulico, ListsAFileSavedOverHartDidNotReadAreLeftOut)
 
 // The probe constant is in none of the upload's writes: a file that changes
 // only it is uploaded with either entry, and the device keeps its own value.
-// The check says so before, and the end of the upload says it instead of a
-// bare "Upload ok".
+// The check says so before, and the end of the upload names it, with both
+// values, under "Upload ok": the upload did all it does.
 class CostanteSonda : public FileIdraulico {
 protected:
     void Carica(bool completo)
@@ -533,13 +537,15 @@ protected:
                                           "the file holds 250")});
         EXPECT_EQ(verifiche[0].primoPulsante, QStringLiteral("Upload"));
         EXPECT_FALSE(verifiche[0].difettiCorreggibili);
-        QStringList attese = {QStringLiteral("Upload incomplete")};
+        // The upload wrote all it writes: "Upload ok", and below it, in the
+        // same notice, what the device kept.
+        QStringList attese = {QStringLiteral("Upload ok")};
         if (completo)
             attese << QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. ");
-        attese << QStringLiteral("The upload went through, but it did not write every value of the file; the device "
-                                 "keeps its own for these:\nProbe Const (no upload writes it): the device holds "
-                                 "1500, the file 250");
         EXPECT_EQ(avvisi, attese);
+        EXPECT_EQ(dettagli, QStringList{QStringLiteral("The upload did not write these values of the file; the "
+                                                       "device kept its own:\nProbe Const (no upload writes it): the "
+                                                       "device keeps 1500, the file holds 250")});
         EXPECT_FALSE(Scritti().count(58));
         EXPECT_TRUE(Scritti().count(53)) << "the rest of the set went up";
         EXPECT_EQ(sim.word(58), 1500);

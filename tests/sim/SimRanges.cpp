@@ -201,6 +201,13 @@ bool Hart(int command, const QByteArray& data, int systemType, int firmware, int
             return false;
         }
     }
+    // A motor's step delays bound each other: the final one is never longer
+    // than the initial one.
+    if (command == 203 && systemType == 1 && data.size() >= 8 &&
+        SimHart::FloatDa(data, 4) > SimHart::FloatDa(data, 0)) {
+        rc = 3;
+        return false;
+    }
     return true;
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+// The cases of an upload of a parameter file, shared by the tests of both
+// links: the device's own set is read back, saved, changed as a case says,
+// loaded and uploaded with either entry. Each link's test says what the
+// verification window lists and offers, what reaches the device and what
+// the ending says.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace UploadCasi {
+
+enum class Guasto {
+    Nessuno,
+    ScritturaRifiutata, // the device refuses the dead band's write
+};
+
+struct Caso {
+    const char* nome;
+    // Lines of the saved file replaced: key (without " = ") and new value.
+    std::vector<std::pair<const char*, const char*>> modifiche;
+    Guasto guasto = Guasto::Nessuno;
+};
+
+inline const std::vector<Caso>& Tabella()
+{
+    static const std::vector<Caso> casi = {
+        {"file equal to the device", {}},
+        // Another valve's calibration: its probe limits, motor zero and a
+        // pressure-sensor point differ from this actuator's.
+        {"file from another valve", {{"ActLimInf", "2100"}, {"Step0", "3900"}, {"Conv2BarPI.TrgP2", "510"}}},
+        {"probe constant and LCD contrast changed", {{"Probe2mm.TrgP2", "250"}, {"Contrasto", "12"}}},
+        // The file's dead band differs from the device's, which refuses it.
+        {"a write refused", {{"BandaMorta", "0.75"}}, Guasto::ScritturaRifiutata},
+        {"step delays incoherent", {{"SpeedIni", "30"}, {"SpeedMax", "80"}}},
+    };
+    return casi;
+}
+
+// The value of `chiave` in a saved file's text, and the text with it
+// replaced; false when the file has no such line.
+inline bool Sostituisci(QByteArray& dati, const char* chiave, const char* valore, QByteArray* prima = nullptr)
+{
+    const QByteArray k = "\r\n" + QByteArray(chiave) + " = ";
+    const qsizetype da = dati.indexOf(k);
+    if (da < 0)
+        return false;
+    const qsizetype a = dati.indexOf("\r\n", da + 2);
+    if (prima)
+        *prima = dati.mid(da + k.size(), a - da - k.size()).trimmed();
+    dati.replace(da, a - da, k + valore);
+    return true;
+}
+
+// Texts compared as such, so that a failure shows them.
+inline std::string Testo(const QString& s)
+{
+    return s.toStdString();
+}
+inline std::string Testo(const QStringList& l)
+{
+    return l.join(QLatin1Char('\n')).toStdString();
+}
+
+// The value of `chiave` in a saved file's text ("" when none).
+inline QString Valore(const QByteArray& dati, const char* chiave)
+{
+    QByteArray copia = dati;
+    QByteArray v;
+    Sostituisci(copia, chiave, "", &v);
+    return QString::fromLatin1(v);
+}
+
+} // namespace UploadCasi
