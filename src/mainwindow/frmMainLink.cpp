@@ -628,6 +628,8 @@ bool frmMain::ConsegnaRispostaAllaCoda(int32_t numPar)
     // when it must know whether the device is there.
     if (esito == clsComDSP::Esito::Risposta && numPar > 0 && numPar != clsComDSP::kVarFlusso)
         StatoDispositivo::instance().Letta(numPar);
+    if (m_SlowRef && numPar >= 0)
+        m_SlowRef->Risposta(numPar);
     if (!tardiva) {
         FrmAdvanced::AvvisoDopoConferma(numPar, General::BufferRx);
         ConfermaScrittura(numPar, General::BufferRx);

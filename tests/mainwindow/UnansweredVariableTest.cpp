@@ -1,0 +1,101 @@
+// A live variable the device's firmware lacks (never answered, while the
+// device answers every other on time) costs the others nothing: it is asked
+// only now and then, the position keeps its pace and a 1 s data recording
+// writes a record about every second. The device that then falls silent is
+// still found as silent, in one box.
+#include "ConnectedStartupFixture.h"
+#include "ModalSupport.h"
+#include "chart/FrmCfgRec.h"
+#include "common/Conversions.h"
+#include "common/Messages.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+class UnansweredVariable : public ConnectedStartupFixture {
+protected:
+    void TearDown() override
+    {
+        MsgBoxTest::SetReadingTime(0);
+        if (sim)
+            sim->setMute(false);
+        FrmCfgRec* rec = FrmCfgRec::instance();
+        if (rec->StatoRec == 2)
+            rec->CmdSS->click();
+        rec->hide();
+        ConnectedStartupFixture::TearDown();
+    }
+
+    static QByteArray Lettura(int var) { return (HexWord(var) + QLatin1Char('0')).toLatin1(); }
+
+    // What `ms` of the program's own refresh brings: reads of the position
+    // (700) and of 850, and records written.
+    struct Conteggio {
+        int posizione = 0;
+        int var850 = 0;
+        int record = 0;
+    };
+    Conteggio Conta(int ms)
+    {
+        FrmCfgRec* rec = FrmCfgRec::instance();
+        const int pos = sim->requestCount(Lettura(700));
+        const int v850 = sim->requestCount(Lettura(850));
+        const int rec0 = rec->LbNumRec->text().toInt();
+        QElapsedTimer t;
+        t.start();
+        WaitFor([&] { return t.elapsed() >= ms || !MsgBoxTest::Log().empty(); }, ms + 5000);
+        return {sim->requestCount(Lettura(700)) - pos, sim->requestCount(Lettura(850)) - v850,
+                rec->LbNumRec->text().toInt() - rec0};
+    }
+};
+
+TEST_F(UnansweredVariable, CostsTheOthersNothingAndASilenceIsStillFound)
+{
+    ASSERT_TRUE(AvviaCollegato(0, 1, 81));
+    ASSERT_TRUE(MostraFinoAFineAvvio());
+    ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 60000));
+    MsgBoxTest::Clear();
+    FrmCfgRec* rec = FrmCfgRec::instance();
+    rec->TFreqRec->setText(QStringLiteral("1"));
+    rec->show();
+    rec->CmdSS->click();
+    ASSERT_EQ(rec->StatoRec, 2);
+    MsgBoxTest::SetReadingTime(3000);
+
+    // Every variable answered: the pace to keep.
+    const Conteggio risposta = Conta(6000);
+    ASSERT_GE(risposta.posizione, 3);
+    ASSERT_GE(risposta.var850, 3);
+
+    // 850 never answered from now on: once given up after its full time
+    // (three transmissions, 3 s) while the others are answered, it is left
+    // for its minute.
+    sim->setSilent(850, true);
+    const int inviate = sim->requestCount(Lettura(850));
+    ASSERT_TRUE(WaitFor([&] { return sim->requestCount(Lettura(850)) >= inviate + 3; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return m->m_ComDSP->VariabileInVolo() != 850; }, 10000));
+    const Conteggio senza = Conta(6000);
+    EXPECT_EQ(senza.var850, 0) << "a variable the device lacks is asked only once a minute";
+    // About as often as with 850 answered (each cycle waiting for 850's
+    // three transmissions would give a third of it).
+    EXPECT_GE(senza.posizione * 10, risposta.posizione * 7)
+        << senza.posizione << " reads of the position against " << risposta.posizione;
+    // A 1 s recording writes about a record a second.
+    EXPECT_GE(senza.record, 4);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_FALSE(m->DispositivoMuto());
+
+    // The device then stops answering: the others given up say so, as ever,
+    // in one box within the silence time (two requests, 3 s each) and a few
+    // seconds more.
+    QElapsedTimer muto;
+    muto.start();
+    sim->setMute(true);
+    ASSERT_TRUE(WaitFor([&] { return !MsgBoxTest::Log().empty(); }, 30000));
+    EXPECT_LT(muto.elapsed(), 15000);
+    EXPECT_TRUE(m->DispositivoMuto());
+    EXPECT_EQ(MsgBoxTest::Log().size(), 1u) << Messages().join('|').toStdString();
+}
+
+} // namespace
