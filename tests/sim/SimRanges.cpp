@@ -201,6 +201,13 @@ bool Hart(int command, const QByteArray& data, int systemType, int firmware, int
             return false;
         }
     }
+    // The step motor's delays: the final one never above the initial one
+    // (14 <= final <= initial <= 100).
+    if (command == 203 && systemType == 1 && data.size() >= 8 &&
+        SimHart::FloatDa(data, 4) > SimHart::FloatDa(data, 0)) {
+        rc = 3;
+        return false;
+    }
     return true;
 }
 
