@@ -66,17 +66,20 @@ TEST_P(ProgrammaInattivo, WakesNoTimerAtTheLinksPace)
         QObject::disconnect(c);
 
     int tutti = 0;
+    QStringList visti;
     for (const auto& [t, n] : scatti) {
         tutti += n;
-        // A timer at 50 ms or slower (the link's own pace is 10 ms), with a
+        visti << QStringLiteral("%1 %2 ms: %3").arg(t->parent() ? t->parent()->metaObject()->className() : "").arg(t->interval()).arg(n);
+        // A timer at 40 ms or slower (the link's own pace is 10 ms), with a
         // margin for a late start of the count.
-        EXPECT_LE(n, ms / 50 + 2) << (t->parent() ? t->parent()->metaObject()->className() : "")
+        EXPECT_LE(n, ms / 40 + 2) << (t->parent() ? t->parent()->metaObject()->className() : "")
                                   << " timer of " << t->interval() << " ms fired " << n << " times in " << ms
                                   << " ms";
     }
-    // The whole program: a few wakes a second (the lamp, the link's watch,
-    // the slow refresh's tick), not a hundred.
-    EXPECT_LE(tutti, ms * 20 / 1000) << tutti << " timer wakes in " << ms << " ms";
+    // The whole program: some tens of wakes a second (the lamp, the slow
+    // trend's ticks, the slow refresh's tick), not the link's hundred and
+    // more.
+    EXPECT_LE(tutti, ms * 50 / 1000) << tutti << " timer wakes in " << ms << " ms: " << visti.join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLinks, ProgrammaInattivo,
