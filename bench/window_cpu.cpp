@@ -13,7 +13,8 @@
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +30,23 @@ double TempoThread()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// Runs the event loop (sleeping while nothing happens) until `fatto` or
+// `ms` have passed.
 bool Attendi(const std::function<bool()>& fatto, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!fatto() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QEventLoop ciclo;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, &ciclo, [&] {
+        if (fatto())
+            ciclo.quit();
+    });
+    QTimer fine;
+    fine.setSingleShot(true);
+    QObject::connect(&fine, &QTimer::timeout, &ciclo, &QEventLoop::quit);
+    guarda.start(100);
+    fine.start(ms);
+    if (!fatto())
+        ciclo.exec();
     return fatto();
 }
 
