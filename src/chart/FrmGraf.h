@@ -157,6 +157,9 @@ public:
     // ---- Acquisition (FrmGrafAcquisition.cpp) ----
     void AggiungiPunto(const QString& frame);
     void AggiungiPuntoHart(const std::array<int32_t, 11>& sample);
+    // The device answered a point of its recording as no point: it has not
+    // recorded it yet (HART command 160, point number 0).
+    void PuntoHartNonRegistrato() { m_PuntoHartNonRegistrato = true; }
     // Notes when a sample of device time `tempo` arrived: the first sample
     // of each stream the device restarted stands at the time it came.
     void SegnaArrivo(int32_t tempo);
@@ -265,6 +268,7 @@ private:
     void Form_Activate();
     void ChiudiGrafico();
     void LeggiGraficoHart();
+    void PausaLetturaHart(int ms); // lets window events run meanwhile
     void InizializzaCurve();
     void ImpostaScalaPosizione();
     void ImpostaScalaPressione(int ms);
@@ -280,6 +284,8 @@ private:
     int16_t m_TickSenzaCampioni = 0;
     bool m_LetturaHartFinita = false;
     bool m_StopLetturaHart = false;
+    bool m_PuntoHartNonRegistrato = false;
+    QElapsedTimer m_AttesaPuntoHart; // since a point was first answered as not recorded
     bool m_ContinuazioneChiesta = false;
     bool m_ErroreTimerMostrato = false;
     // When the samples arrive, to place each stream of a device whose clock

@@ -16,6 +16,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLayout>
 #include <exception>
@@ -38,6 +40,11 @@ int32_t Campo(const QString& frame, int pos, int digits)
 constexpr int kSogliaContinuazione = 9800; // ms of device time of one stream request
 constexpr int kTickSilenzio = 10;          // redraw ticks without a sample before asking again
 constexpr int kPuntiHart = 200;
+// A point the device has not recorded yet is asked again after this pause,
+// for at most this long: a recording of 200 points at the device's period
+// runs longer than their read over a fast line.
+constexpr int kPausaPuntoHartMs = 100;
+constexpr int kAttesaPuntoHartMs = 5000;
 
 } // namespace
 
@@ -351,13 +358,45 @@ void FrmGraf::LeggiGraficoHart()
     for (int n = 1; n <= kPuntiHart; ++n) {
         if (m_StopLetturaHart)
             break;
+        m_PuntoHartNonRegistrato = false;
         const bool ok = m->HARTRunRequest(160, n);
         QCoreApplication::processEvents();
         if (!ok)
             break;
+        if (m_PuntoHartNonRegistrato) {
+            // Not recorded yet: the same point again once the device has had
+            // time to record it. Skipped, the trend would end at the point
+            // the recording had reached when the read began.
+            if (!m_AttesaPuntoHart.isValid())
+                m_AttesaPuntoHart.start();
+            if (m_AttesaPuntoHart.elapsed() < kAttesaPuntoHartMs) {
+                PausaLetturaHart(kPausaPuntoHartMs);
+                --n;
+                continue;
+            }
+        }
+        m_AttesaPuntoHart.invalidate();
     }
+    m_AttesaPuntoHart.invalidate();
     if (!m_StopLetturaHart)
         m_LetturaHartFinita = true;
+}
+
+void FrmGraf::PausaLetturaHart(int ms)
+{
+    QEventLoop attesa;
+    QTimer fine;
+    fine.setSingleShot(true);
+    connect(&fine, &QTimer::timeout, &attesa, &QEventLoop::quit);
+    // A Stop meanwhile ends the pause at once.
+    QTimer guarda;
+    connect(&guarda, &QTimer::timeout, &attesa, [this, &attesa] {
+        if (m_StopLetturaHart)
+            attesa.quit();
+    });
+    fine.start(ms);
+    guarda.start(20);
+    attesa.exec();
 }
 
 void FrmGraf::Form_Activate()

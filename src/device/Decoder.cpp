@@ -1,4 +1,5 @@
 #include "mainwindow/frmMain.h"
+#include "link/ClsSlowRef.h"
 
 #include "common/DispositivoPerso.h"
 #include "common/General.h"
@@ -420,8 +421,11 @@ void frmMain::RichiestaFallita(int32_t var, bool danneggiata)
 {
     AnnullaConferma(var); // a write given up changes no box
     // A damaged answer is an answer: the device is there.
-    if (!danneggiata)
+    if (!danneggiata) {
         RichiestaAbbandonata(var);
+        if (m_SlowRef)
+            m_SlowRef->NonRisposta(var);
+    }
     if (var == 153)
         StatoDispositivo::instance().TipoTaciuto();
     // The queue calls this from inside its sender step; the end notice of

@@ -111,8 +111,11 @@ bool clsPacket::DecodificaStato(int cmd)
 void clsPacket::CampioneGrafico()
 {
     const int c = m_replyData[2];
-    if (c == 0)
+    if (c == 0) {
+        // No point: the device has not recorded it yet.
+        FrmGraf::instance()->PuntoHartNonRegistrato();
         return;
+    }
     const int t = LeggiShort(3);
     if (t < 0) {
         AggiornaLog(QStringLiteral("LOST HART GRAPH POINT n.") + QString::number(c), false);

@@ -500,6 +500,8 @@ public:
     void LineaAltaVelocitaCaduta(int apertura);
     void MSComDSP_OnComm();
     void MSComTmr_Timer();
+    // The high-speed port has opened: the receiver's timer entry runs.
+    void PortaAltaVelocitaAperta();
     void Ciclo();            // one pass: at most one frame handed over
     // Hands over, one pass per frame, every complete frame already received
     // (taken from the port object or waiting in the receiver's input), so

@@ -1,6 +1,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmTable.h"
 #include "mainwindow/frmMain.h"
+#include "link/ClsSlowRef.h"
 #include "common/General.h"
 #include "common/DispositivoPerso.h"
 #include "common/Messages.h"
@@ -162,6 +163,9 @@ void frmMain::NuovoDispositivoSullaPorta()
     FrmDiagno::instance()->PulisciContatori();
     FrmDiagno::instance()->ContatoriDaLeggere = false;
     FrmDiagno::instance()->SegnaContatoriParziali(false);
+    // What the device that went left unanswered says nothing of this one.
+    if (m_SlowRef)
+        m_SlowRef->Dimentica();
     if (General::MCom == 0) {
         // Its type first (a device of the other type is refused), then its
         // service state, which the list shows also while a file is shown:

@@ -22,6 +22,10 @@
 namespace {
 
 constexpr int kTickMs = 10;
+// The sender's pace while the device is silent: it is only asked, once a
+// second, whether it is back, and that request's time (a second) is watched
+// at this pace.
+constexpr int kTickMutoMs = 100;
 constexpr int kSlowRefMs = 100;
 constexpr int kUploadMs = 300;
 constexpr int kLinkAliveMs = 1000;
@@ -66,9 +70,17 @@ void frmMain::CreaLink()
     Shape1->setFillColor(kLampBlack);
     statusBar()->addPermanentWidget(Shape1);
 
-    // The receiver's timer entry runs for the whole life of the window; its
-    // passes do nothing until the port is open.
-    MSComTmr->start();
+    // The receiver's timer entry runs while the port is open (see
+    // PortaAltaVelocitaAperta): without one its passes would do nothing but
+    // wake the program a hundred times a second.
+}
+
+void frmMain::PortaAltaVelocitaAperta()
+{
+    if (MSComDSP->PortOpen() && !MSComTmr->isActive()) {
+        MSComTmr->setInterval(kTickMs);
+        MSComTmr->start();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -118,8 +130,7 @@ void frmMain::RilasciaLinkAltaVelocita()
     LampVal = 0;
     TmrLampeggio->setInterval(kLampLitMs);
     Shape1->setFillColor(kLampBlack);
-    if (!MSComTmr->isActive())
-        MSComTmr->start();
+    MSComTmr->stop();
 }
 
 // ---------------------------------------------------------------------------
@@ -148,6 +159,7 @@ void frmMain::InitializeCOM()
         MSComDSP->setPortOpen(true);
         if (MSComDSP->PortOpen())
             StatoNoto().PortaAperta();
+        PortaAltaVelocitaAperta();
     } catch (const std::exception& e) {
         if (General::PortCom <= 16)
             AggiornaLog(QStringLiteral("Error in Sub 'InitializeCOM'\n") +
@@ -222,6 +234,7 @@ void frmMain::RiapriSeriale()
         return;
     MSComDSP->setPortOpen(false);
     MSComDSP->setPortOpen(true);
+    PortaAltaVelocitaAperta();
 }
 
 void frmMain::ResetSeriale()
@@ -469,6 +482,12 @@ void frmMain::TimerComDSP_Timer()
         TimerComDSP->stop();
         return;
     }
+    // The trend's recording sets its own pace.
+    if (!GrafInCorso) {
+        const int passo = DispositivoMuto() ? kTickMutoMs : kTickMs;
+        if (TimerComDSP->interval() != passo)
+            TimerComDSP->setInterval(passo);
+    }
     // A reply that came in since the last poll is taken first, so that a
     // request answered within the tick frees the sender for this tick
     // instead of the next one, and so that a late reply that has arrived is
@@ -506,9 +525,15 @@ void frmMain::MSComDSP_OnComm()
 
 void frmMain::MSComTmr_Timer()
 {
+    // With the port closed nothing can come: the entry sleeps until a port
+    // opens again.
+    if (!MSComDSP->PortOpen()) {
+        MSComTmr->stop();
+        return;
+    }
     // A tick that runs no pass goes back to the normal pace: no pass comes
-    // at once while the port is closed or a pass waits in a modal window.
-    if (!MSComDSP->PortOpen() || (CicloInCorso && !SaltaCiclo)) {
+    // at once while a pass waits in a modal window.
+    if (CicloInCorso && !SaltaCiclo) {
         if (MSComTmr->interval() != kTickMs)
             MSComTmr->setInterval(kTickMs);
         return;
@@ -628,6 +653,8 @@ bool frmMain::ConsegnaRispostaAllaCoda(int32_t numPar)
     // when it must know whether the device is there.
     if (esito == clsComDSP::Esito::Risposta && numPar > 0 && numPar != clsComDSP::kVarFlusso)
         StatoDispositivo::instance().Letta(numPar);
+    if (m_SlowRef && numPar >= 0)
+        m_SlowRef->Risposta(numPar);
     if (!tardiva) {
         FrmAdvanced::AvvisoDopoConferma(numPar, General::BufferRx);
         ConfermaScrittura(numPar, General::BufferRx);

@@ -1,4 +1,5 @@
 #include "mainwindow/frmMain.h"
+#include "link/ClsSlowRef.h"
 #include "common/Conversions.h"
 #include "common/DispositivoPerso.h"
 #include "common/General.h"
@@ -146,6 +147,8 @@ void frmMain::DispositivoSilenzioso()
     if (StatoNoto().Muto())
         return;
     StatoNoto().Silenzio();
+    if (m_SlowRef)
+        m_SlowRef->Dimentica();
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
     StatoNoto().BoxSilenzioAperto();

@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -76,6 +78,15 @@ protected:
         return n;
     }
 
+    // The points asked, each once however often the device answered it as
+    // not recorded yet.
+    std::vector<int> PuntiChiesti() const
+    {
+        std::vector<int> n = Punti160();
+        n.erase(std::unique(n.begin(), n.end()), n.end());
+        return n;
+    }
+
     frmMain* m = frmMain::instance();
     FrmGraf* g = FrmGraf::instance();
     std::unique_ptr<SimActuator> sim;
@@ -89,13 +100,65 @@ TEST_F(TrendHart, ReadsTwoHundredPointsThenStopsByItself)
     ASSERT_EQ(hart->count(159), 1);
     ASSERT_TRUE(WaitFor([&] { return !g->m_bGrafRunning; }, 120000));
     EXPECT_TRUE(g->GraficoTerminato);
-    const std::vector<int> punti = Punti160();
+    const std::vector<int> punti = PuntiChiesti();
     ASSERT_EQ(punti.size(), 200u);
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(punti[static_cast<size_t>(i)], i + 1);
     EXPECT_EQ(g->Grafico->NumPunti(), 200);
     EXPECT_EQ(g->CmdStartGraf->text(), "Start");
     EXPECT_FALSE(m->GrafInCorso);
+}
+
+// The device records 200 points at its period from the moment 159 comes;
+// read faster than it records them (as over a fast line), the points it has
+// not recorded yet are answered as no point and asked again. The trend of a
+// step then holds every point, spread over the whole recording at the
+// device's period, the valve moving from where it stood to its target.
+TEST_F(TrendHart, TheTrendOfAStepSpansItsRecording)
+{
+    constexpr int kPeriodoMs = 30;
+    sim->setHartRecordingPeriod(kPeriodoMs);
+    sim->setTargetPosition(2000);
+    ASSERT_TRUE(WaitFor([&] { return std::abs(sim->word(216) - 2000) <= 20; }, 20000));
+    // The step: the valve is sent to 80 % as the recording starts.
+    const SimHart::CommandHandler previous = hart->commandHandler();
+    SimActuator* device = sim.get();
+    hart->setCommandHandler([previous, device](int command, const QByteArray& data, QByteArray& payload, int& rc) {
+        if (command == 159)
+            device->setTargetPosition(8000);
+        return previous && previous(command, data, payload, rc);
+    });
+    g->show();
+    g->StartGrafico();
+    ASSERT_TRUE(WaitFor([&] { return !g->m_bGrafRunning; }, 120000));
+    EXPECT_TRUE(g->GraficoTerminato);
+    ASSERT_EQ(g->Grafico->NumPunti(), 200);
+
+    std::vector<std::array<int32_t, 11>> punti;
+    std::array<int32_t, 11> v{};
+    uint8_t colore = 0;
+    for (bool primo = true; g->Grafico->GetNextPoint(primo, v, colore, 0); primo = false)
+        punti.push_back(v);
+    ASSERT_EQ(punti.size(), 200u);
+    // Point n at (n - 1) periods from the start: the trend spans the
+    // recording's 199 periods, not the moment of its read.
+    for (size_t i = 1; i < punti.size(); ++i)
+        ASSERT_EQ(punti[i][0] - punti[i - 1][0], kPeriodoMs) << "point " << i + 1;
+    EXPECT_EQ(punti.back()[0] - punti.front()[0], 199 * kPeriodoMs);
+    // The step as it was recorded: from 20 % at the start to 80 % at the
+    // end, through the positions between.
+    EXPECT_NEAR(punti.front()[1], 2000, 100);
+    EXPECT_NEAR(punti.back()[1], 8000, 100);
+    const auto meta = std::count_if(punti.begin(), punti.end(),
+                                    [](const auto& p) { return p[1] > 3000 && p[1] < 7000; });
+    EXPECT_GE(meta, 2) << "the valve's travel is in the trend";
+    // Every point asked in order, none skipped (a point not recorded yet is
+    // asked again).
+    const std::vector<int> chiesti = PuntiChiesti();
+    ASSERT_EQ(chiesti.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(chiesti[static_cast<size_t>(i)], i + 1);
+    hart->setCommandHandler(previous);
 }
 
 TEST_F(TrendHart, StopEndsTheReadBeforeItsNextRequest)

@@ -384,14 +384,15 @@ TEST_F(HartReadAll, TheDeviceKeepsWritesAndStreamsTrendSamples)
     EXPECT_EQ(m->TPosReq->text(), "50.00");
     ASSERT_TRUE(m->HARTRunRequest(159, 1));
     EXPECT_EQ(FrmGraf::instance()->TPosGraf->text(), "30.0");
-    int n = 2;
-    for (; n <= 4; ++n) {
-        ASSERT_TRUE(m->HARTRunRequest(160, n));
-        EXPECT_EQ(General::UltimoPuntoGrafHart, n);
-    }
-    // The set-point goes to 30 % with the device's next step of its loop.
-    EXPECT_TRUE(WaitFor([&] { return m->HARTRunRequest(160, n++ % 200 + 1) && m->TPosReq->text() == "30.00"; }))
-        << m->TPosReq->text().toStdString();
+    // The device records a point a period after the one before: asked
+    // sooner, it answers that it has none yet.
+    for (int n = 2; n <= 4; ++n)
+        ASSERT_TRUE(WaitFor([&] { return m->HARTRunRequest(160, n) && General::UltimoPuntoGrafHart == n; }))
+            << n;
+    // The set-point went to 30 % with the device's next step of its loop,
+    // which the points recorded since show.
+    EXPECT_TRUE(WaitFor([&] { return m->HARTRunRequest(160, 5) && General::UltimoPuntoGrafHart == 5; }));
+    EXPECT_EQ(m->TPosReq->text(), "30.00");
 }
 
 } // namespace

@@ -142,8 +142,9 @@ TEST_P(SimulatedHartActuator, AMoveOver146ShowsInEveryReadingAndInTheTrendsPoint
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         g->LbActPosition->clear();
-        ASSERT_TRUE(m->HARTRunRequest(160, n));
-        EXPECT_EQ(General::UltimoPuntoGrafHart, n);
+        // The device records a point a period after the one before: asked
+        // sooner, it answers that it has none yet.
+        ASSERT_TRUE(WaitFor([&] { return m->HARTRunRequest(160, n) && General::UltimoPuntoGrafHart == n; }, 10000));
         EXPECT_EQ(g->LbActPosition->text(), QStringLiteral("30.00"));
         EXPECT_EQ(g->LbReqPosition->text(), QStringLiteral("30.00"));
         // Readings of two moments differ by the supply's ripple (1 %) and,

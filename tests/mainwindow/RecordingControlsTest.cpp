@@ -42,6 +42,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -748,10 +750,14 @@ TEST_F(RecordingControls, OverHartLongOperationsWaitForTheTrendWindowsRead)
     // and the trend window's button both still said "recording".
     std::vector<QStringList> detti(std::size(voci));
     std::vector<bool> registra(std::size(voci), false);
+    // A point the device has not recorded yet is asked again: each entry is
+    // tried at the first request of its point.
+    std::vector<char> provata(std::size(voci), 0);
     const SimHart::CommandHandler prima = hart->commandHandler();
     hart->setCommandHandler([&, prima](int command, const QByteArray& data, QByteArray& payload, int& rc) {
         for (size_t i = 0; i < std::size(voci); ++i) {
-            if (command == 160 && !data.isEmpty() && static_cast<uint8_t>(data[0]) == voci[i].punto)
+            if (command == 160 && !data.isEmpty() && static_cast<uint8_t>(data[0]) == voci[i].punto &&
+                !std::exchange(provata[i], char{1}))
                 QMetaObject::invokeMethod(
                     m,
                     [&, i] {
@@ -774,7 +780,11 @@ TEST_F(RecordingControls, OverHartLongOperationsWaitForTheTrendWindowsRead)
         EXPECT_EQ(detti[i], QStringList{kRecording + QStringLiteral(": ") + voci[i].detto});
         EXPECT_TRUE(registra[i]) << "the flag and the window disagree";
     }
-    EXPECT_EQ(hart->count(160), 200) << "the read was cut short";
+    std::set<int> punti;
+    for (const auto& r : hart->requests())
+        if (r.command == 160 && !r.data.isEmpty())
+            punti.insert(static_cast<uint8_t>(r.data[0]));
+    EXPECT_EQ(punti.size(), 200u) << "the read was cut short";
     EXPECT_EQ(hart->count(226), 0);
     EXPECT_FALSE(FrmAdvanced::instance()->isVisible());
     EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));

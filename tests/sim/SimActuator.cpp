@@ -28,10 +28,12 @@ QSettings Store()
 #include "SimRanges.h"
 #include "SimVariables.h"
 #include "SimTrendStream.h"
+#include "SimHartLive.h"
 
 SimActuator::SimActuator(int portNumber, int systemType)
     : m_port(portNumber), m_type(systemType), m_eventLog(std::make_unique<SimEventLog>(systemType)),
-      m_trend(std::make_unique<SimTrendStream>(systemType))
+      m_trend(std::make_unique<SimTrendStream>(systemType)),
+      m_hartRecording(std::make_unique<SimHartRecording>())
 {
     loadDefaults();
     SimVariables::Carica(m_table, m_type);
@@ -432,6 +434,7 @@ void SimActuator::run()
                     m_tickHandler(*this, passo);
                 if (m_liveMotion)
                     updateSpool(passo);
+                m_hartRecording->Tick(*this, passo);
                 for (const QByteArray& frame : m_trend->Tick(*this, passo))
                     queueReply(frame);
             }
@@ -837,6 +840,12 @@ void SimActuator::setFugitiveEmission(bool present)
 {
     std::lock_guard lock(m_mutex);
     m_fePresent = present;
+}
+
+void SimActuator::setHartRecordingPeriod(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_hartRecording->setPeriod(ms);
 }
 
 void SimActuator::setLiveMotion(bool on)

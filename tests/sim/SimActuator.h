@@ -25,6 +25,7 @@
 // Everything here is written from the wire formats alone; it shares no code
 // with the program.
 class SimEventLog;
+class SimHartRecording;
 class SimTrendStream;
 
 class SimActuator {
@@ -174,6 +175,12 @@ public:
     // ---- The sample stream of variable 228 ----
     SimTrendStream& trendStream() { return *m_trend; }
 
+    // ---- The HART trend's recording (commands 159 and 160) ----
+    // The period at which it takes its points (ms, 10 to 160 in steps of
+    // 10, so that 200 points stay within the signed 16-bit time).
+    void setHartRecordingPeriod(int ms);
+    SimHartRecording& hartRecordingUnlocked() { return *m_hartRecording; }
+
     // Frame helpers of the high-speed link, for tests and hooks.
     static QByteArray Hex(qint64 value, int digits);
     static QByteArray Checksum(const QByteArray& text);
@@ -281,5 +288,6 @@ private:
     ReadHandler m_readHandler;
     // The sample stream (variables 228, 229, 225, 220).
     std::unique_ptr<SimTrendStream> m_trend;
+    std::unique_ptr<SimHartRecording> m_hartRecording;
     RequestHandler m_requestHandler;
 };

@@ -87,7 +87,9 @@ SimHartDevice::SimHartDevice(int systemType) : m_type(systemType)
     m_store[192] = Floats({4.0f, 20.0f});                          // input range
     m_store[197] = Floats({12.5f, 11.0f});                         // stroke times
     m_store[198] = Bytes({0});                                     // cam mode
-    m_store[204] = Floats({60.0f, 30.0f, 50.0f});                  // motor speed (final <= initial) or valve action
+    // Pneumatic: the step motor's initial and final delays (14 <= final <=
+    // initial <= 100) and its ramp; hydraulic: the valve action for 1 A.
+    m_store[204] = Floats({60.0f, 30.0f, 50.0f});
     m_store[205] = Floats({80.0f, 80.0f});                         // approach factors
     m_store[210] = Bytes({0, 0}) + Floats({0.0f, 100.0f});         // travel control
     m_store[213] = Floats({-3100.0f, 3100.0f});                    // spool limits

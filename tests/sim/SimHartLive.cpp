@@ -2,6 +2,7 @@
 #include "SimActuator.h"
 #include "SimHart.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -117,9 +118,10 @@ bool SimHartLive::Answer(SimActuator& sim, int command, const QByteArray& data, 
         }
         const int move = static_cast<quint8>(data[0]); // 0 or 1 (SimRanges)
         const float target = SimHart::FloatDa(data, 1);
+        // The first point is the valve as the move begins.
+        sim.hartRecordingUnlocked().Start(sim);
         if (move == 1)
             sim.moveTo(static_cast<int>(std::lround(target * 100.0)), 0);
-        m_recordingStart = sim.liveTimeUnlocked();
         byte(move);
         flt(move == 1 ? static_cast<double>(target) : l.setPoint);
         return true;
@@ -134,24 +136,62 @@ bool SimHartLive::Answer(SimActuator& sim, int command, const QByteArray& data, 
             rc = 2;
             return true;
         }
-        // The time since the recording started, within its signed 16-bit
-        // word.
-        const auto t = static_cast<qint64>(std::llround(sim.liveTimeUnlocked() - m_recordingStart)) % 30000;
-        const bool pneumatic = sim.systemType() == 1;
-        byte(n);
-        word(static_cast<int>(t));
-        word(Field(sim, 216, 0));
-        word(Field(sim, 700, 3));
-        word(Field(sim, 701, 1)); // PA
-        word(Field(sim, 701, 2)); // PB
-        word(Field(sim, 701, 0)); // PI
-        // The step motor and the encoder; the hydraulic actuator records its
-        // proportional valve's current and no encoder.
-        word(Field(sim, pneumatic ? 207 : 507, 0));
-        word(pneumatic ? Field(sim, 208, 0) : 0);
+        const SimHartRecording::Point* punto = sim.hartRecordingUnlocked().At(n);
+        byte(punto ? n : 0);
+        word(punto ? punto->timeMs : 0);
+        for (int k = 0; k < 7; ++k)
+            word(punto ? punto->values[static_cast<size_t>(k)] : 0);
         return true;
     }
     default:
         return false;
     }
+}
+
+void SimHartRecording::setPeriod(int ms)
+{
+    // 200 points within the signed 16-bit time, on the device's 10 ms tick.
+    m_periodMs = std::clamp(ms / 10 * 10, 10, 160);
+}
+
+void SimHartRecording::Start(SimActuator& sim)
+{
+    m_running = true;
+    m_elapsedMs = 0;
+    m_points.clear();
+    m_points.push_back(Sample(sim, 0));
+}
+
+void SimHartRecording::Tick(SimActuator& sim, int elapsedMs)
+{
+    if (!m_running)
+        return;
+    m_elapsedMs += elapsedMs;
+    while (m_points.size() < static_cast<size_t>(kPoints) &&
+           m_elapsedMs >= static_cast<int>(m_points.size()) * m_periodMs)
+        m_points.push_back(Sample(sim, static_cast<int>(m_points.size()) * m_periodMs));
+    if (m_points.size() >= static_cast<size_t>(kPoints))
+        m_running = false;
+}
+
+const SimHartRecording::Point* SimHartRecording::At(int n) const
+{
+    if (n < 1 || n > static_cast<int>(m_points.size()))
+        return nullptr;
+    return &m_points[static_cast<size_t>(n - 1)];
+}
+
+SimHartRecording::Point SimHartRecording::Sample(SimActuator& sim, int timeMs) const
+{
+    const bool pneumatic = sim.systemType() == 1;
+    Point p;
+    p.timeMs = timeMs;
+    p.values = {Field(sim, 216, 0), Field(sim, 700, 3),
+                Field(sim, 701, 1), // PA
+                Field(sim, 701, 2), // PB
+                Field(sim, 701, 0), // PI
+                // The step motor and the encoder; the hydraulic actuator
+                // records its proportional valve's current and no encoder.
+                Field(sim, pneumatic ? 207 : 507, 0), pneumatic ? Field(sim, 208, 0) : 0, 0};
+    return p;
 }

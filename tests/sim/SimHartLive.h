@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
 
+#include <array>
+#include <vector>
+
 class SimActuator;
 
 // The live side of the HART field device: the one valve the actuator
@@ -26,9 +29,15 @@ class SimActuator;
 //   forgotten. The reply carries the target.
 // - 159 starts the recording of the trend: 0 as the valve stands, 1 with a
 //   move to the target that follows (as 146). The reply carries the byte
-//   and the target, or the set-point when there is no move.
-// - 160 reads point n (1 to 200) of the recording: the valve as it stands
-//   when the point is read, with the time since the recording started.
+//   and the target, or the set-point when there is no move. The device then
+//   records 200 points at its fixed period (SimHartRecording), the first as
+//   the recording starts; a 159 while one runs starts it again.
+// - 160 reads point n (1 to 200) of the recording: its number, its time
+//   since the recording started (ms), and the position, set-point, PA, PB,
+//   PI, step motor (the hydraulic actuator's proportional-valve current)
+//   and encoder (0 on a hydraulic actuator) as they were then. A point not
+//   recorded yet (none before the first 159) is answered as no point:
+//   number 0, the rest 0.
 //
 // A request short of its bytes is refused with 5 ("Too Few Data Bytes
 // Received"), a selection the device does not have with 2 ("Invalid
@@ -42,6 +51,32 @@ public:
     // set); false leaves it to the rest of the device.
     bool Answer(SimActuator& sim, int command, const QByteArray& data, QByteArray& payload, int& rc);
 
+};
+
+// The device's recording of the trend: started by 159, it takes a point of
+// the live record at once and one every period after, 200 in all.
+// Ticked by the actuator with its table locked.
+class SimHartRecording {
+public:
+    static constexpr int kPoints = 200;
+    static constexpr int kDefaultPeriodMs = 50;
+    struct Point {
+        int timeMs = 0;
+        std::array<int, 8> values{}; // position, set-point, PA, PB, PI, motor, encoder, unused
+    };
+
+    void setPeriod(int ms);
+    int period() const { return m_periodMs; }
+    void Start(SimActuator& sim);
+    void Tick(SimActuator& sim, int elapsedMs);
+    // Point n (1 to 200), or nullptr while it is not recorded.
+    const Point* At(int n) const;
+
 private:
-    double m_recordingStart = 0; // device time of the last 159, ms
+    Point Sample(SimActuator& sim, int timeMs) const;
+
+    bool m_running = false;
+    int m_elapsedMs = 0; // since the start
+    int m_periodMs = kDefaultPeriodMs;
+    std::vector<Point> m_points;
 };
