@@ -127,6 +127,8 @@ public:
     QLabel* LbUmTripDelay = nullptr;
     QLabel* LbBestDeadB = nullptr;
     QLabel* LbElapsedTime = nullptr;
+    // Under the wave generator's Start: why it is greyed.
+    QLabel* LbPercheStart = nullptr;
     QLabel* LbMainTime = nullptr;
     QLabel* LbWDogErrCnt = nullptr;
     QLabel* LbMaxIRQTime = nullptr;
@@ -264,6 +266,9 @@ public:
     QList<int> ListaLetture(int tab, bool full) const;
     // Enabling by the main window's service-state selection.
     void AbilitazioneControlli();
+    // The wave generator's Start, enabled when `sbloccato` and the device
+    // reports its zero-spool origin; the line under it says why not.
+    void DiciPercheStart(bool sbloccato);
     // Empties the parameter boxes before a file or snapshot fills them.
     void ClearFormData();
     // The HART refresh chain of "Refresh".

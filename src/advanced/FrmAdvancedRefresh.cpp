@@ -291,15 +291,35 @@ void FrmAdvanced::AbilitazioneControlli()
     // A device that has not told its state yet may be in service: nothing
     // is calibrated meanwhile.
     const bool on = !inServizio && !m->StatoServizioDaLeggere();
+    // Step0N and Step0P are calibration values the device finds, never
+    // edited: greyed with the block they belong to while it is locked, and
+    // shown as values (not as boxes to type in) while it is not.
     for (QWidget* w : std::initializer_list<QWidget*>{
-             TActLImInf, TActLimSup, TStep0, TPosIndex, TSpoolRangeCali, T0Geom, TMinSpola, TMaxSpola,
-             TStepIniziale, TStepRegime, TRampa, TConv4mA, TConv20mA, TSftCutoffFactor, CmdDataCalib,
+             TActLImInf, TActLimSup, TStep0, TStep0N, TStep0P, TPosIndex, TSpoolRangeCali, T0Geom, TMinSpola,
+             TMaxSpola, TStepIniziale, TStepRegime, TRampa, TConv4mA, TConv20mA, TSftCutoffFactor, CmdDataCalib,
              CkFullSpeed[0], CkFullSpeed[1], CkCutoffMode[0], CkCutoffMode[1], CkCutoffMode[2]})
         w->setEnabled(on);
     for (QLineEdit* b : TCaliPress)
         b->setEnabled(on);
-    CmdStartStop->setEnabled(on && frmMain::instance()->OrigineOK());
+    DiciPercheStart(on);
     DiciPercheBloccato(this);
+}
+
+void FrmAdvanced::DiciPercheStart(bool sbloccato)
+{
+    // The generator moves the valve from its zero-spool origin: it starts
+    // only once the device reports it found ("0-Sp. OK", on hydraulic
+    // systems its own caption).
+    frmMain* m = frmMain::instance();
+    const bool origine = m->OrigineOK();
+    CmdStartStop->setEnabled(sbloccato && origine);
+    QString perche;
+    if (!sbloccato)
+        perche = QStringLiteral("Start greyed: see the line below.");
+    else if (!origine)
+        perche = QStringLiteral("Start greyed until the device reports \"%1\".")
+                     .arg(m->ChkStato[4] ? m->ChkStato[4]->text() : QStringLiteral("0-Sp. OK"));
+    LbPercheStart->setText(perche);
 }
 
 void FrmAdvanced::ClearFormData()

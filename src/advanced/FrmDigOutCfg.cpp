@@ -96,7 +96,11 @@ void FrmDigOutCfg::CreaControlli()
     CmdInvia->setAutoDefault(false);
     connect(CmdInvia, &QPushButton::clicked, this, &FrmDigOutCfg::CmdInvia_Click);
     connect(CmdAnnulla, &QPushButton::clicked, this, &FrmDigOutCfg::CmdAnnulla_Click);
+    LbBloccato = new QLabel(this);
+    LbBloccato->setObjectName(QStringLiteral("LbBloccato"));
+    LbBloccato->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(LbBloccato, 1);
     buttons->addStretch();
     buttons->addWidget(CmdInvia);
     buttons->addWidget(CmdAnnulla);
@@ -113,10 +117,33 @@ bool FrmDigOutCfg::Scrivibile()
 
 void FrmDigOutCfg::showEvent(QShowEvent* event)
 {
-    const bool scrivibile = Scrivibile();
-    Griglia->setEnabled(scrivibile);
-    CmdInvia->setVisible(scrivibile);
+    ApplicaBlocco();
     QDialog::showEvent(event);
+}
+
+void FrmDigOutCfg::SeguiBlocco()
+{
+    if (g_window && g_window->isVisible())
+        g_window->ApplicaBlocco();
+}
+
+void FrmDigOutCfg::ApplicaBlocco()
+{
+    // The masks go to the device whatever its service state; nothing goes
+    // to none, or to one that does not answer (a file's masks stay in the
+    // file).
+    frmMain* m = frmMain::instance();
+    QString perche;
+    if (!Scrivibile())
+        perche = QStringLiteral("Locked: log in (Password > Login) to change these settings.");
+    else if (General::OrigineDati != 2 && !m->DispositivoPresente())
+        perche = QStringLiteral("Locked: ") + m->MotivoSenzaDispositivo();
+    else if (General::OrigineDati != 2 && m->DispositivoMuto())
+        perche = m->LbWarning->text();
+    Griglia->setEnabled(perche.isEmpty());
+    CmdInvia->setVisible(perche.isEmpty());
+    LbBloccato->setText(perche);
+    LbBloccato->setVisible(!perche.isEmpty());
 }
 
 void FrmDigOutCfg::Data2Form()

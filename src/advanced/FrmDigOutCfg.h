@@ -27,6 +27,9 @@ public:
     std::array<QCheckBox*, 21> CkOut2{};
     std::array<QCheckBox*, 21> CkOut3{};
     std::array<QLabel*, 21> LbDigOutCfg{};
+    // Why the masks may not be changed now, beside the buttons; hidden
+    // while they may.
+    QLabel* LbBloccato = nullptr;
     // ---- end of controls ----
 
     // Shows the three masks in the check boxes.
@@ -44,6 +47,10 @@ public:
     static int32_t ParolaDaInviare(int index);
     // The reply of the last word ended the chain.
     static void FineInvio();
+    // The main window's locking: the window open across a change (the
+    // device silent, lost, back, a login) locks or unlocks as one opened
+    // then would, with its line.
+    static void SeguiBlocco();
 
 protected:
     // Opened at level 0 the window is read-only: no box can change and
@@ -53,6 +60,9 @@ protected:
 private:
     explicit FrmDigOutCfg(QWidget* parent = nullptr);
     static bool Scrivibile();
+    // Greys the boxes and hides Send while they may not be changed, and
+    // says why.
+    void ApplicaBlocco();
     QWidget* Griglia = nullptr; // the panel of the boxes and their captions
     void CreaControlli();
     void SistemaFrictionWarning();

@@ -174,6 +174,29 @@ void FrmEVCfg::Form_Activate()
     for (int i = 1; i <= 3; ++i)
         CkTM[i]->setVisible(TestModeVisibile);
     Data2Form();
+    ApplicaBlocco();
+}
+
+bool FrmEVCfg::Scrivibile()
+{
+    frmMain* m = frmMain::instance();
+    return frmMain::PasswordLevel() > 0 && m->CmbStatoServ->currentIndex() != 1 && !m->StatoServizioDaLeggere();
+}
+
+void FrmEVCfg::SeguiBlocco()
+{
+    if (!isVisible())
+        return;
+    const bool rw = Scrivibile();
+    if (rw != ReadWrite) {
+        ReadWrite = rw;
+        AbilitaCaselle();
+    }
+    ApplicaBlocco();
+}
+
+void FrmEVCfg::ApplicaBlocco()
+{
     CmdInvia->setVisible(ReadWrite);
     TxtEvNumber->setEnabled(ReadWrite);
     LbBloccato->setText(ReadWrite ? QString() : PercheSoloLettura());
@@ -196,6 +219,14 @@ void FrmEVCfg::Data2Form()
     for (int i = 0; i < 8; ++i)
         CkZB[i]->setChecked((static_cast<uint32_t>(General::EvCfg2) >> i) & 1u);
 
+    AbilitaCaselle();
+    for (int k = 0; k < 3; ++k)
+        ImpostaListIndex(CmbSsdSpool[k], static_cast<int16_t>((General::OpzSSDSpool >> (2 * k)) & 3));
+    InCaricamento = false;
+}
+
+void FrmEVCfg::AbilitaCaselle()
+{
     const int n = NumeroEV(TxtEvNumber->text());
     for (int i = 1; i <= 3; ++i) {
         const bool open1 = n == 0 || (n >= i && n >= 1);
@@ -211,9 +242,6 @@ void FrmEVCfg::Data2Form()
         for (const auto* riga : {&CkRun, &CkSd1, &CkSd2, &CkSd3, &CkTM})
             for (int i = 1; i <= 3; ++i)
                 (*riga)[i]->setEnabled(false);
-    for (int k = 0; k < 3; ++k)
-        ImpostaListIndex(CmbSsdSpool[k], static_cast<int16_t>((General::OpzSSDSpool >> (2 * k)) & 3));
-    InCaricamento = false;
 }
 
 FrmEVCfg::Parole FrmEVCfg::ParoleDaForm() const

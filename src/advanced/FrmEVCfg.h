@@ -63,6 +63,13 @@ public:
     void ClearFormData();
     // Every showing: test-mode row, boxes, what the user may change.
     void Form_Activate();
+    // Whether the settings may be changed now: logged in, and the device's
+    // service state told and not In Service.
+    static bool Scrivibile();
+    // The main window's locking: a window open across a change (the device
+    // silent, lost, back) locks or unlocks as one opened then would, with
+    // its line; the boxes keep what the user ticked.
+    void SeguiBlocco();
     void CmdInvia_Click();
     void CmdAnnulla_Click();
     // The main window's locking routine: the zero-bleed frame enabled when
@@ -90,4 +97,9 @@ private:
     explicit FrmEVCfg(QWidget* parent = nullptr);
     void CreaControlli();
     void Ck_Click();
+    // What ReadWrite allows: Send, the count, the lists, the line.
+    void ApplicaBlocco();
+    // The boxes opened by the SOV count, all greyed in a window shown that
+    // lets nothing be changed.
+    void AbilitaCaselle();
 };

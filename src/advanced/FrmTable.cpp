@@ -193,9 +193,16 @@ void FrmTable::AbilitaModifica(bool enabled)
 void FrmTable::DiciSenzaDispositivo()
 {
     const frmMain* m = frmMain::instance();
-    if (MfyPoint.value_or(false) || m->DispositivoPresente() || m_esitoPerdita)
+    if (MfyPoint.value_or(false) || m_esitoPerdita)
         return;
-    m_motivoMostrato = QStringLiteral("Locked: ") + m->MotivoSenzaDispositivo();
+    // With no device the way to one; otherwise the main window's warning
+    // (In Service, a silent device, a state unknown, no login).
+    const QString motivo = !m->DispositivoPresente() && General::OrigineDati != 2
+                               ? QStringLiteral("Locked: ") + m->MotivoSenzaDispositivo()
+                               : m->LbWarning->text();
+    if (motivo.isEmpty())
+        return;
+    m_motivoMostrato = motivo;
     LbDialog->setText(m_motivoMostrato);
 }
 

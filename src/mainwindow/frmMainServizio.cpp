@@ -98,7 +98,7 @@ void frmMain::PreparaConfigEV()
         if (CmbStatoServ->currentIndex() == -1)
             HARTRunRequest(201, 0);
     }
-    ev->ReadWrite = PasswordLevel() > 0 && CmbStatoServ->currentIndex() != 1 && !StatoServizioDaLeggere();
+    ev->ReadWrite = FrmEVCfg::Scrivibile();
 }
 
 void frmMain::CmdDownload_Click()
