@@ -611,6 +611,10 @@ void FrmAdvanced::CreaControlli()
         run->addWidget(CmdLoadCfg);
         run->addWidget(CmdSaveCfg);
         grid->addLayout(run, 8, 0, 1, 5);
+        // Under the button, on a line of its own.
+        LbPercheStart = new QLabel(page);
+        LbPercheStart->setObjectName(QStringLiteral("LbPercheStart"));
+        grid->addWidget(LbPercheStart, 9, 0, 1, 5);
         auto* legend = new QHBoxLayout;
         auto* stair = new QLabel(page);
         stair->setPixmap(Staircase());
@@ -618,8 +622,8 @@ void FrmAdvanced::CreaControlli()
         legend->addWidget(new QLabel(QStringLiteral("(1) Steps Number if")));
         legend->addWidget(new QLabel(QStringLiteral("(2) Step Duration if")));
         legend->addStretch();
-        grid->addLayout(legend, 9, 0, 1, 5);
+        grid->addLayout(legend, 10, 0, 1, 5);
     }
-    grid->setRowStretch(10, 1);
+    grid->setRowStretch(11, 1);
     SSTab1->addTab(page, QIcon(Staircase()), QString());
 }

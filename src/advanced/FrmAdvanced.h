@@ -128,6 +128,8 @@ public:
     QLabel* LbUmTripDelay = nullptr;
     QLabel* LbBestDeadB = nullptr;
     QLabel* LbElapsedTime = nullptr;
+    // Under the wave generator's Start: why it is greyed.
+    QLabel* LbPercheStart = nullptr;
     QLabel* LbMainTime = nullptr;
     QLabel* LbWDogErrCnt = nullptr;
     QLabel* LbMaxIRQTime = nullptr;
@@ -268,6 +270,9 @@ public:
     // The controls an In Service device locks (the probe's among them: a
     // new probe rescales the position feedback of the valve in service).
     std::vector<QWidget*> ControlliFuoriServizio() const;
+    // The wave generator's Start, enabled when `sbloccato` and the device
+    // reports its zero-spool origin; the line under it says why not.
+    void DiciPercheStart(bool sbloccato);
     // Empties the parameter boxes before a file or snapshot fills them.
     void ClearFormData();
     // The HART refresh chain of "Refresh".

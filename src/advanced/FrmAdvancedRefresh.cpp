@@ -283,7 +283,10 @@ void FrmAdvanced::ApplicaAbilitazioneTab(int tab)
 
 std::vector<QWidget*> FrmAdvanced::ControlliFuoriServizio() const
 {
-    std::vector<QWidget*> l{TActLImInf, TActLimSup, TStep0, TPosIndex, TSpoolRangeCali, T0Geom, TMinSpola,
+    // Step0N and Step0P are values the calibration finds, never edited:
+    // greyed with their block while it is locked, shown as values (not as
+    // boxes to type in) while it is not.
+    std::vector<QWidget*> l{TActLImInf, TActLimSup, TStep0, TStep0N, TStep0P, TPosIndex, TSpoolRangeCali, T0Geom, TMinSpola,
                             TMaxSpola, TStepIniziale, TStepRegime, TRampa, TConv4mA, TConv20mA, TSftCutoffFactor,
                             CmdDataCalib, CkFullSpeed[0], CkFullSpeed[1], CkCutoffMode[0], CkCutoffMode[1],
                             CkCutoffMode[2], CmbProbeType, TProbeConst, TDSPSParam[0]};
@@ -302,8 +305,25 @@ void FrmAdvanced::AbilitazioneControlli()
     // The probe's own rules (an idle device, an LVDT probe) come on top.
     CmbProbeType->setEnabled(on && Inattivo());
     TDSPSParam[0]->setEnabled(on && CmbProbeType->currentIndex() == 0);
-    CmdStartStop->setEnabled(on && frmMain::instance()->OrigineOK());
+    DiciPercheStart(on);
     DiciPercheBloccato(this);
+}
+
+void FrmAdvanced::DiciPercheStart(bool sbloccato)
+{
+    // The generator moves the valve from its zero-spool origin: it starts
+    // only once the device reports it found ("0-Sp. OK", on hydraulic
+    // systems its own caption).
+    frmMain* m = frmMain::instance();
+    const bool origine = m->OrigineOK();
+    CmdStartStop->setEnabled(sbloccato && origine);
+    QString perche;
+    if (!sbloccato)
+        perche = QStringLiteral("Start greyed: see the line below.");
+    else if (!origine)
+        perche = QStringLiteral("Start greyed until the device reports \"%1\".")
+                     .arg(m->ChkStato[4] ? m->ChkStato[4]->text() : QStringLiteral("0-Sp. OK"));
+    LbPercheStart->setText(perche);
 }
 
 void FrmAdvanced::ClearFormData()

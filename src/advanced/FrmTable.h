@@ -124,9 +124,10 @@ public:
     void MnuSave_Click();
     void MnuTCurve_Click();
 
-    // Greyed for want of a device: the status line says why, unless it
-    // tells something else the user has not read yet (how a send ended).
-    // Also when the port goes and none is chosen.
+    // Greyed: the status line says why (no device, a silent one, its
+    // service state, no login), unless it tells something else the user
+    // has not read yet (how a send ended). Also when the port goes and none
+    // is chosen.
     void DiciSenzaDispositivo();
 
 protected:

@@ -34,7 +34,7 @@ void StatoDispositivo::Reset(Collegamento link)
     m_ultimaVita = QDateTime();
     m_abbandonate.clear();
     m_lette.clear();
-    m_ultimaLetta = 0;
+    m_ultimaNonTipo = 0;
     m_boxSilenzio = m_vitaDuranteBox = false;
     m_statoSenzaLettura = m_occupatoDetto = false;
 }
@@ -127,15 +127,19 @@ StatoDispositivo::Blocco StatoDispositivo::Decidi(int stato, int livello, bool f
 void StatoDispositivo::Letta(int32_t variabile)
 {
     m_lette.insert(variabile);
-    m_ultimaLetta = variabile;
+    if (variabile != kVariabileTipo)
+        m_ultimaNonTipo = variabile;
 }
 
 int32_t StatoDispositivo::VariabileSonda(int32_t tranne) const
 {
-    constexpr int32_t kTipo = 153;
-    if (tranne != kTipo && m_lette.contains(kTipo))
-        return kTipo;
-    return m_ultimaLetta != tranne ? m_ultimaLetta : 0;
+    // Its type first: the device that answers is read from it again. A
+    // variable given up says nothing of the device, so the other is asked.
+    const int32_t tipo = m_lette.contains(kVariabileTipo) ? kVariabileTipo : 0;
+    for (const int32_t v : {tipo, m_ultimaNonTipo})
+        if (v != 0 && v != tranne && !m_abbandonate.contains(v))
+            return v;
+    return 0;
 }
 
 bool StatoDispositivo::Vita()
@@ -157,6 +161,10 @@ bool StatoDispositivo::Vita()
 void StatoDispositivo::Abbandonata(int32_t variabile)
 {
     m_abbandonate.insert(variabile);
+    // A silent device that answered none of the polls: asked again from
+    // its type.
+    if (m_muto && VariabileSonda() == 0)
+        m_abbandonate.clear();
 }
 
 void StatoDispositivo::Flusso(bool inCorso)

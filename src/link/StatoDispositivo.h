@@ -35,6 +35,8 @@ public:
     enum class Collegamento { AltaVelocita, Hart };
     // The trend's stream: no character at all for this long while it runs.
     static constexpr int kSilenzioFlussoMs = 3000;
+    // The high-speed variable that tells the device's type.
+    static constexpr int32_t kVariabileTipo = 153;
 
     static StatoDispositivo& instance();
 
@@ -62,11 +64,16 @@ public:
     void Letta(int32_t variabile);
     bool HaRisposto(int32_t variabile) const { return m_lette.contains(variabile); }
     // What to ask when the program must know whether the device is there,
-    // other than `tranne`: its type when it has told it, else the variable
-    // it answered last; 0 when it answered none.
+    // other than `tranne` and other than one given up since the last sign
+    // of life: its type when it has told it, else the variable it answered
+    // last besides its type; 0 when none is left.
     int32_t VariabileSonda(int32_t tranne = 0) const;
 
     // A request had its full time, with every repeat, and no reply came.
+    // While the device is silent these are the quiet polls: one of its type
+    // given up makes the next one ask another variable (the device that
+    // answers now may tell no type), and once each went unanswered the
+    // round starts again from its type.
     void Abbandonata(int32_t variabile);
     // How many different requests went unanswered since the last sign of
     // life.
@@ -238,7 +245,7 @@ private:
     QDateTime m_ultimaVita;
     QSet<int32_t> m_abbandonate;
     QSet<int32_t> m_lette;
-    int32_t m_ultimaLetta = 0;
+    int32_t m_ultimaNonTipo = 0;
     QElapsedTimer m_clock;
     Orologio m_orologio;
 };

@@ -90,9 +90,13 @@ void frmMain::AggiornaVariabiliConUM()
 
 void frmMain::VisualizzaStato()
 {
+    const bool origine = ChkStato[4] && ChkStato[4]->isChecked();
     for (int i = 0; i <= 8; ++i)
         if (ChkStato[i])
             ChkStato[i]->setChecked((Stato >> i) & 1);
+    // The wave generator's Start waits for the zero-spool origin.
+    if (ChkStato[4] && ChkStato[4]->isChecked() != origine)
+        FrmAdvanced::instance()->AbilitazioneControlli();
 }
 
 void frmMain::VisualizzaStatoDigOut()

@@ -3,6 +3,7 @@
 // loaded data; the login and password-change entries.
 #include "chart/FrmGraf.h"
 #include "advanced/FrmAdvanced.h"
+#include "advanced/FrmDigOutCfg.h"
 #include "advanced/FrmEVCfg.h"
 #include "advanced/FrmTable.h"
 #include "common/Didascalie.h"
@@ -54,6 +55,26 @@ void NonDisponibile(QWidget* w)
         box->setText(kNonDisponibile);
     else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(kNonDisponibile);
+}
+
+// The ADV. SETUP boxes travel over the high-speed link only: over HART no
+// double click edits them and no reply fills them. There they are greyed
+// and say so, instead of a white box that does nothing; a value left from
+// a device met over the other link is not this one's (a parameter file's
+// value stays shown).
+void SoloAltaVelocita(std::initializer_list<QLineEdit*> caselle)
+{
+    const bool hart = General::MCom == 1;
+    for (QLineEdit* c : caselle) {
+        if (hart) {
+            c->setEnabled(false);
+            if (General::OrigineDati != 2 && !c->text().isEmpty())
+                c->clear();
+        }
+        c->setPlaceholderText(hart ? QStringLiteral("n.a. over HART") : QString());
+        c->setToolTip(hart ? QStringLiteral("Not carried over HART: read and changed over the high-speed link only")
+                           : QString());
+    }
 }
 
 void Sfondo(QWidget* w, const QColor& colour)
@@ -267,6 +288,7 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
     for (QWidget* w : std::initializer_list<QWidget*>{CkCutoffMode[4], CkCutoffMode[5], TTargetFECTInf,
                                                       TTargetFECTSup})
         Abilita(w, FrameFECutOff->isEnabledTo(FrameFECutOff->parentWidget()));
+    SoloAltaVelocita({TSogliaRall, TSogliaRallCF, TFattIntegrale, TTargetFECTInf, TTargetFECTSup});
     // The SOV window's zero-bleed frame with its boxes and time (its
     // visibility by firmware comes with it).
     ev->AbilitaZeroBleed(edit);

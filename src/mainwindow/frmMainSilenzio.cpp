@@ -55,7 +55,15 @@ void frmMain::DimenticaSilenzio()
 
 void frmMain::RichiestaAbbandonata(int32_t var)
 {
-    if (General::MCom != 0 || !SilenzioAmmesso())
+    if (General::MCom != 0)
+        return;
+    // A quiet poll of a silent device given up: the next asks another
+    // variable.
+    if (StatoNoto().Muto()) {
+        StatoNoto().Abbandonata(var);
+        return;
+    }
+    if (!SilenzioAmmesso())
         return;
     StatoNoto().Abbandonata(var);
     if (StatoNoto().SilenzioAccertato()) {
@@ -220,9 +228,10 @@ void frmMain::SondaSilenzio()
     if (!StatoNoto().Muto() || StatoNoto().BoxSilenzio() || !PortaAperta())
         return;
     if (General::MCom == 0) {
-        // One read at a time: its answer is the first sign of the device,
-        // and a read given up says nothing. The variable the device last
-        // answered, which it surely has (not every device tells its type).
+        // One read at a time: its answer is the first sign of the device.
+        // Its type, which it told, or, once that went unanswered, the
+        // variable the device last answered besides, which it surely has:
+        // the device that answers now may tell no type.
         if (!m_ComDSP || m_ComDSP->Attese() > 0 || (m_sonda.isValid() && m_sonda.elapsed() < TempiLink::SondaMs))
             return;
         m_sonda.start();

@@ -133,6 +133,36 @@ TEST(StatoDispositivoTipo, TheQuietPollAsksTheTypeWhenTheDeviceToldItElseWhatItA
     s.Reset(Link::AltaVelocita);
 }
 
+// A silent device that told its type is asked its type; once that poll is
+// given up (the device now there may tell none), the variable it answered
+// last besides; once both went unanswered, its type again. A sign of life
+// starts afresh.
+TEST(StatoDispositivoTipo, TheQuietPollOfASilentDeviceTurnsToAnotherVariableWhenItsTypeGoesUnanswered)
+{
+    StatoDispositivo& s = StatoDispositivo::instance();
+    s.Reset(Link::AltaVelocita);
+    s.Vita();
+    s.Letta(153);
+    s.Letta(700);
+    s.Letta(153);
+    s.Abbandonata(105);
+    s.Abbandonata(66);
+    ASSERT_TRUE(s.SilenzioAccertato());
+    s.Silenzio();
+    const int32_t attese[] = {153, 700, 153, 700};
+    for (int32_t attesa : attese) {
+        const int32_t sonda = s.VariabileSonda();
+        EXPECT_EQ(sonda, attesa);
+        s.Abbandonata(sonda);
+    }
+    EXPECT_TRUE(s.Muto()) << "polls given up are no sign of life";
+    s.Abbandonata(153);
+    s.Vita();
+    EXPECT_FALSE(s.Muto());
+    EXPECT_EQ(s.VariabileSonda(), 153);
+    s.Reset(Link::AltaVelocita);
+}
+
 // What the program shows and allows, from the events of the port and of its
 // device in order, on both links: the locking, the status line, what is
 // known of the device's parameters and the port offered again.

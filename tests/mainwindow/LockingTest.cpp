@@ -99,8 +99,10 @@ TEST_F(Locking, StateLevelAndOriginDecideWhatMayBeTouched)
         General::AggiornamentoInCorso = false;
         m->BloccaAttivaControlli(static_cast<int16_t>(c.stato), static_cast<int16_t>(c.livello));
 
+        // Over HART an ADV. SETUP box is never edited: greyed in any state.
         for (QWidget* w : Parametri())
-            EXPECT_EQ(w->isEnabled(), c.edit) << qPrintable(w->objectName());
+            EXPECT_EQ(w->isEnabled(), c.edit && !(w == m->TTargetFECTInf && c.mcom == 1))
+                << qPrintable(w->objectName());
         for (QWidget* w : ConLogin())
             EXPECT_EQ(w->isEnabled(), c.login) << qPrintable(w->objectName());
         // The service state is the device's, also with a loaded file on

@@ -15,6 +15,8 @@
 #include "SimUpload.h"
 #include "UploadSet.h"
 #include "advanced/FrmAdvanced.h"
+#include "advanced/FrmDigOutCfg.h"
+#include "advanced/FrmEVCfg.h"
 #include "chart/FrmCfgRec.h"
 #include "mainwindow/FrmSendPar.h"
 #include "mainwindow/frmLogin.h"
@@ -63,6 +65,8 @@ protected:
                     Scegli(*d);
                 else if (auto* f = qobject_cast<QFileDialog*>(w))
                     ScriviNomeFile(*f, percorso);
+                else if (nellaFinestra)
+                    nellaFinestra(w);
             },
             limiteModaleMs);
     }
@@ -131,6 +135,8 @@ protected:
     QString Porta() const { return QStringLiteral("COM%1").arg(sim->portNumber()); }
 
     int m_link = 0;
+    // What the user does in another modal window the program opens.
+    std::function<void(QWidget*)> nellaFinestra;
     std::atomic<int> lettureDopo50{-1};
     // Declared before the fixture's device goes: it outlives its hooks.
     std::unique_ptr<SimUpload> upload;
@@ -250,6 +256,182 @@ TEST_F(SilentDevice, TheDeviceThatAnswersAgainIsReadWholeAndATestStartsWithoutAD
     sr->CmdReset->click();
     ASSERT_TRUE(WaitFor([&] { return sr->CmdStart->isVisible() && !m->GrafInCorso; }, 30000));
     sr->hide();
+    frmLogin::instance()->Reset();
+}
+
+// High-speed link: the device that told its type falls silent, and the one
+// that answers next answers everything but its type (a unit whose firmware
+// tells none, put in its place). The quiet poll does not ask only the type:
+// the device is met again, taken as the program's type as the start takes
+// a device that tells none, unlocked by its service state, and a Download
+// runs on it.
+TEST_F(SilentDevice, ADeviceThatNoLongerTellsItsTypeIsMetAgainAndDownloads)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(0, 79));
+    sim->setWord(66, 0); // Out Of Service
+    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0; }, 30000));
+    ASSERT_TRUE(Accedi(1));
+    ASSERT_TRUE(WaitFor(
+        [&] { return m->LbWarning->text() == QStringLiteral("Changing Parameters The System Can MOVE!"); }, 30000));
+    ASSERT_GE(sim->requestCount("00990"), 1) << "the device told its type";
+    MsgBoxTest::SetReadingTime(2000);
+    sim->setMute(true);
+    ASSERT_TRUE(AttendiBox(1)) << "the silence's box";
+    ASSERT_TRUE(WaitFor([&] { return m->DispositivoMuto(); }, 30000));
+    EXPECT_TRUE(m->LbWarning->text().endsWith(QStringLiteral(": Parameters Locked")))
+        << m->LbWarning->text().toStdString();
+    const size_t primaDelRitorno = sim->requests().size();
+    sim->setSilent(153, true);
+    sim->setMute(false);
+    ASSERT_TRUE(WaitFor([&] { return !m->DispositivoMuto(); }, 60000))
+        << "only the type was asked: " << sim->requests().size() - primaDelRitorno << " requests";
+    // Read as at the start: its service state unlocks, as it tells it.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return m->LbWarning->text() == QStringLiteral("Changing Parameters The System Can MOVE!") &&
+                   !m->RefreshAllParameters;
+        },
+        120000))
+        << m->LbWarning->text().toStdString();
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), 0);
+    EXPECT_TRUE(m->TKp2P->isEnabled());
+    EXPECT_EQ(General::TipoAppli, 1);
+
+    // Device > Download is taken and reads the device.
+    MsgBoxTest::SetReadingTime(0);
+    MsgBoxTest::Clear();
+    frmOK::instance()->LblStato->clear();
+    const int letture50 = sim->requestCount("00320");
+    QTimer::singleShot(0, m->MnuDownload, &QAction::trigger);
+    ASSERT_TRUE(WaitFor([&] { return !frmOK::instance()->LblStato->text().isEmpty() && !m->RefreshAllParameters; },
+                        120000))
+        << Messages().join('|').toStdString();
+    EXPECT_GT(sim->requestCount("00320"), letture50) << "the read-back was asked";
+    // Its type is among the parameters read, and it tells none.
+    EXPECT_EQ(frmOK::instance()->LblStato->text(), QStringLiteral("Download incomplete"));
+    for (const QString& t : Messages())
+        EXPECT_FALSE(t.contains(QStringLiteral("not started"))) << t.toStdString();
+    EXPECT_EQ(m->LbWarning->text(), QStringLiteral("Changing Parameters The System Can MOVE!"));
+    frmOK::instance()->hide();
+    frmLogin::instance()->Reset();
+}
+
+// The SOV and digital-output windows stay open while the device falls
+// silent: each locks and says why as one opened while it is silent would,
+// and unlocks once the device is back and tells its state. Opened while it
+// is silent, the Customer Table says why it is greyed, and the Motor tab's
+// found values never look like boxes to type in.
+TEST_F(SilentDevice, WindowsOpenAcrossASilenceSayWhyTheyAreLocked)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(0, 80));
+    sim->setWord(66, 0); // Out Of Service
+    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0; }, 30000));
+    ASSERT_TRUE(Accedi(2));
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    m->CmdAdvanced->click();
+    ASSERT_TRUE(adv->isVisible());
+    adv->SSTab1->setCurrentIndex(1); // Motor
+    MsgBoxTest::SetReadingTime(2000);
+    const QRegularExpression silenzio(
+        QStringLiteral("^The device on %1 does not answer since \\d\\d:\\d\\d:\\d\\d: Parameters Locked$").arg(Porta()));
+    const QString kSbloccato = QStringLiteral("Changing Parameters The System Can MOVE!");
+
+    struct Vista {
+        bool aperta = false;
+        bool invioPrima = false, invioDopo = false, invioDiNuovo = false;
+        QString rigaPrima, rigaDopo, rigaDiNuovo;
+        bool casellaDopo = true; // a settings box enabled while silent
+        bool chiusa = false;
+    };
+    // Opens the window, silences the device while it is open, and brings it
+    // back; what the window shows at each step.
+    const auto AttraversaSilenzio = [&](const char* nome, const std::function<void()>& apri,
+                                        const std::function<QPushButton*(QWidget*)> invio,
+                                        const std::function<QLabel*(QWidget*)> riga,
+                                        const std::function<QWidget*(QWidget*)> casella) {
+        SCOPED_TRACE(nome);
+        ASSERT_TRUE(WaitFor([&] { return m->LbWarning->text() == kSbloccato && !m->DispositivoMuto(); }, 90000))
+            << m->LbWarning->text().toStdString();
+        MsgBoxTest::Clear();
+        Vista v;
+        nellaFinestra = [&](QWidget* w) {
+            QPushButton* send = invio(w);
+            // Answered once: a wait window shown over it meanwhile hands it
+            // back, and it is not a new question.
+            if (!send || v.aperta)
+                return;
+            v.aperta = true;
+            v.invioPrima = send->isVisible();
+            v.rigaPrima = riga(w)->isVisible() ? riga(w)->text() : QString();
+            sim->setMute(true);
+            if (!WaitFor([&] { return m->DispositivoMuto() && !MsgBoxTest::Log().empty(); }, 60000))
+                ADD_FAILURE() << "no silence";
+            v.invioDopo = send->isVisible();
+            v.rigaDopo = riga(w)->isVisible() ? riga(w)->text() : QString();
+            v.casellaDopo = casella(w)->isEnabled();
+            sim->setMute(false);
+            WaitFor([&] { return m->LbWarning->text() == kSbloccato; }, 90000);
+            v.invioDiNuovo = send->isVisible();
+            v.rigaDiNuovo = riga(w)->isVisible() ? riga(w)->text() : QString();
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Abort"))
+                    b->click();
+            v.chiusa = true;
+        };
+        apri();
+        ASSERT_TRUE(WaitFor([&] { return v.chiusa; }, 180000));
+        nellaFinestra = nullptr;
+        EXPECT_TRUE(v.invioPrima);
+        EXPECT_EQ(v.rigaPrima, QString());
+        EXPECT_FALSE(v.invioDopo) << "Send stays while the device is silent";
+        EXPECT_TRUE(silenzio.match(v.rigaDopo).hasMatch()) << v.rigaDopo.toStdString();
+        EXPECT_FALSE(v.casellaDopo);
+        EXPECT_TRUE(v.invioDiNuovo) << v.rigaDiNuovo.toStdString();
+        EXPECT_EQ(v.rigaDiNuovo, QString());
+    };
+    AttraversaSilenzio(
+        "SOV Configuration", [&] { QTimer::singleShot(0, m->CmdEVConfig, &QPushButton::click); },
+        [](QWidget* w) { auto* f = qobject_cast<FrmEVCfg*>(w); return f ? f->CmdInvia : nullptr; },
+        [](QWidget* w) { return static_cast<FrmEVCfg*>(w)->LbBloccato; },
+        [](QWidget* w) { return static_cast<FrmEVCfg*>(w)->CkRun[1]; });
+    AttraversaSilenzio(
+        "Digital Output Configuration", [&] { QTimer::singleShot(0, m->CmdDOSetting, &QPushButton::click); },
+        [](QWidget* w) { auto* f = qobject_cast<FrmDigOutCfg*>(w); return f ? f->CmdInvia : nullptr; },
+        [](QWidget* w) { return static_cast<FrmDigOutCfg*>(w)->LbBloccato; },
+        [](QWidget* w) { return static_cast<FrmDigOutCfg*>(w)->CkOut1[0]; });
+
+    // Silent once more: the Customer Table opened now says why it is
+    // greyed, and the found values are greyed with their block.
+    MsgBoxTest::Clear();
+    sim->setMute(true);
+    ASSERT_TRUE(WaitFor([&] { return m->DispositivoMuto() && !MsgBoxTest::Log().empty(); }, 60000));
+    for (QLineEdit* b : {adv->TStep0N, adv->TStep0P, adv->TStep0}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(b->isEnabled());
+        const QImage img = b->grab().toImage();
+        EXPECT_NE(img.pixelColor(img.width() - 6, img.height() / 2),
+                  QApplication::palette().color(QPalette::Active, QPalette::Base))
+            << "white while nothing edits it";
+    }
+    EXPECT_TRUE(silenzio.match(adv->LbBloccato->text()).hasMatch()) << adv->LbBloccato->text().toStdString();
+    QString rigaTabella;
+    bool invioTabella = true;
+    bool tabella = false;
+    nellaFinestra = [&](QWidget* w) {
+        auto* t = qobject_cast<FrmTable*>(w);
+        if (!t)
+            return;
+        tabella = true;
+        rigaTabella = t->LbDialog->text();
+        invioTabella = t->CmdInvia->isEnabled();
+        t->CmdEsc->click();
+    };
+    m->CmdTable->click();
+    ASSERT_TRUE(WaitFor([&] { return tabella; }, 10000));
+    nellaFinestra = nullptr;
+    EXPECT_FALSE(invioTabella);
+    EXPECT_TRUE(silenzio.match(rigaTabella).hasMatch()) << rigaTabella.toStdString();
+    adv->CmdChiudi->click();
     frmLogin::instance()->Reset();
 }
 
@@ -606,8 +788,13 @@ TEST_F(SilentDevice, CommandsAndEditorsSayTheOneWordBeforeAnyEditorOpens)
         ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
         EXPECT_TRUE(parola.match(Messages().front()).hasMatch()) << Messages().front().toStdString();
         EXPECT_EQ(editori.aperti, 0) << "an editor opened";
+        // Its type, or, once that went unanswered, another variable it
+        // answered: reads only.
         for (size_t k = richieste; k < sim->requests().size(); ++k)
-            EXPECT_EQ(sim->requests()[k], QByteArray("00990")) << "only the quiet poll of a silent device";
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{4}0$"))
+                            .match(QString::fromLatin1(sim->requests()[k]))
+                            .hasMatch())
+                << "only the quiet poll of a silent device: " << sim->requests()[k].toStdString();
     }
     adv->CmdChiudi->click();
     frmLogin::instance()->Reset();
