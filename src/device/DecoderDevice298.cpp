@@ -126,7 +126,7 @@ bool Device298to634(const HSReply& r, int32_t& numPar, bool&)
         return true;
     }
     case 504: Vivo(adv->TCalibStatus)->setText(QString::number(r.fieldUnsigned(1))); return true;
-    case 505: adv->TxtSpoolRange->setText(Plain(r.field(1))); return true;
+    case 505: Vivo(adv->TxtSpoolRange)->setText(Plain(r.field(1))); return true;
     case 506: Vivo(adv->TConvmA)->setText(QString::number(r.fieldUnsigned(1))); return true;
     case 507:
         m->CorrentePEV1DSP = r.field(1);

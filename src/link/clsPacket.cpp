@@ -1,6 +1,7 @@
 #include "link/clsPacket.h"
 #include "link/SerialWrapper.h"
 #include "common/Conversions.h"
+#include "common/ValoriVivi.h"
 #include "mainwindow/frmMain.h"
 
 #include <QStringList>
@@ -361,7 +362,8 @@ void clsPacket::StoreLongAddress()
     QString text;
     for (uint8_t b : m_longAddress)
         text += HexByte(b);
-    frmMain::instance()->txtLongAddress->setText(text);
+    // The address of the device on the port: it goes with the device.
+    ValoriVivi::Vivo(frmMain::instance()->txtLongAddress)->setText(text);
 }
 
 void clsPacket::ResetRequestLongAddress()
