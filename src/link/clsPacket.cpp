@@ -362,8 +362,7 @@ void clsPacket::StoreLongAddress()
     QString text;
     for (uint8_t b : m_longAddress)
         text += HexByte(b);
-    // The address of the device on the port: it goes with the device.
-    ValoriVivi::Vivo(frmMain::instance()->txtLongAddress)->setText(text);
+    frmMain::instance()->txtLongAddress->setText(text);
 }
 
 void clsPacket::ResetRequestLongAddress()

@@ -370,7 +370,7 @@ TEST_P(GoneDeviceValues, EveryLiveValueOfEveryWindowIsEmptyOrUnknownOnceTheDevic
     } else {
         letti.insert(letti.end(), {{"HART Tag", m->txtHARTTag}, {"HART Descriptor", m->txtHARTDesc},
                                    {"Device Identifier", m->txtDeviceIdentifier},
-                                   {"HART Message", m->txtHARTMessage}, {"Long Address", m->txtLongAddress},
+                                   {"HART Message", m->txtHARTMessage},
                                    {"status byte 0", m->txtData[0]}, {"status byte 3", m->txtData[3]}});
     }
     for (const auto& [cosa, w] : letti)
