@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QWidget;
 
 // What shows a live value of the device: a reading it reports as it runs
@@ -29,6 +31,24 @@ bool Segnato(const QWidget* w);
 // its text, a bar shows nothing, a lamp takes the unknown look. Change
 // handlers see the program filling (AggiornamentoInCorso).
 void Svuota();
+
+// While one lives, what is written through Vivo() is a value the program
+// refreshes (a live refresh reads it again and again), not one read once.
+class Rinfresco {
+public:
+    Rinfresco();
+    ~Rinfresco();
+    Rinfresco(const Rinfresco&) = delete;
+    Rinfresco& operator=(const Rinfresco&) = delete;
+};
+
+// The refreshed values `finestra` shows that were not read anew for
+// `etaMs` (the refresh waits for another exchange, or a box holds it) are
+// shown held: greyed, with the time they were read in their tool tip, until
+// they are written again.
+void Trattieni(QWidget* finestra, qint64 etaMs);
+// Whether `w` is shown held.
+bool Trattenuto(const QWidget* w);
 
 // Test support: as at the start of the run, every widget that showed a
 // live value is empty and none is marked, so that what a test finds marked

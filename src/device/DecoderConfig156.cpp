@@ -94,7 +94,7 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
     switch (n) {
     case 156: PrimaMetaPassword(r); return true;
     case 157: SecondaMetaPassword(r); return true;
-    case 158: adv->TPosIndexOri->setText(Plain(r.field(1))); return true;
+    case 158: Vivo(adv->TPosIndexOri)->setText(Plain(r.field(1))); return true;
     case 159: Vivo(adv->TSPIFailCnt)->setText(Plain(r.field(1))); return true;
     case 160:
         frmAbout::instance()->TSwPld->setText(VersioneDaCodice(r.field(1)));
@@ -134,7 +134,7 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
         General::Temperatura = r.field(1);
         m->AggiornaVariabiliConUM();
         return true;
-    case 215: m->TVI->setText(Fixed(r.field(1) / 100.0, 2)); return true;
+    case 215: Vivo(m->TVI)->setText(Fixed(r.field(1) / 100.0, 2)); return true;
     case 216:
         m->ActUsrPosition = static_cast<float>(r.field(1));
         m->AggiornaVariabiliConUM();
@@ -143,8 +143,8 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
     case 218: MostraFeedbackEV(0, r.field(1)); return true;
     case 219: MostraFeedbackEV(1, r.field(1)); return true;
     case 224: MostraFeedbackEV(2, r.field(1)); return true;
-    case 226: adv->TLastStepErr->setText(Plain(r.field(1))); return true;
-    case 227: adv->TErrStep->setText(Plain(r.field(1))); return true;
+    case 226: Vivo(adv->TLastStepErr)->setText(Plain(r.field(1))); return true;
+    case 227: Vivo(adv->TErrStep)->setText(Plain(r.field(1))); return true;
     case 251:
         General::OpzSafetySd = r.field(1);
         FrmEVCfg::instance()->Data2Form();
@@ -165,8 +165,8 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
     }
     case 261: SetIndex(adv->CmbCalibType, r.field(1)); return true;
     case 262: m->TFattIntegrale->setText(Plain(r.field(1))); return true;
-    case 263: adv->LbSensPosVal->setText(Plain(r.field(1))); return true;
-    case 264: adv->LbBestDeadB->setText(Plain(r.field(1) / 100.0)); return true;
+    case 263: Vivo(adv->LbSensPosVal)->setText(Plain(r.field(1))); return true;
+    case 264: Vivo(adv->LbBestDeadB)->setText(Plain(r.field(1) / 100.0)); return true;
     case 265: m->TSogliaRall->setText(Plain(r.field(1) / 100.0)); return true;
     case 266: m->TSogliaRallCF->setText(Plain(r.field(1) / 100.0)); return true;
     case 267:

@@ -126,7 +126,7 @@ bool Device298to634(const HSReply& r, int32_t& numPar, bool&)
         return true;
     }
     case 504: Vivo(adv->TCalibStatus)->setText(QString::number(r.fieldUnsigned(1))); return true;
-    case 505: adv->TxtSpoolRange->setText(Plain(r.field(1))); return true;
+    case 505: Vivo(adv->TxtSpoolRange)->setText(Plain(r.field(1))); return true;
     case 506: Vivo(adv->TConvmA)->setText(QString::number(r.fieldUnsigned(1))); return true;
     case 507:
         m->CorrentePEV1DSP = r.field(1);
@@ -138,8 +138,8 @@ bool Device298to634(const HSReply& r, int32_t& numPar, bool&)
         return true;
     case 509: adv->TPV1_1A->setText(Plain(r.field(1))); return true;
     case 510: adv->TPV2_1A->setText(Plain(r.field(1))); return true;
-    case 511: adv->txtMinSpolaMis->setText(Plain(r.field(1))); return true;
-    case 512: adv->txtMaxSpolaMis->setText(Plain(r.field(1))); return true;
+    case 511: Vivo(adv->txtMinSpolaMis)->setText(Plain(r.field(1))); return true;
+    case 512: Vivo(adv->txtMaxSpolaMis)->setText(Plain(r.field(1))); return true;
     case 520: case 521: Vivo(adv->LbOut[n - 520])->setText(Plain(r.field(1))); return true;
     case 600:
         m->StatoTripHw = static_cast<int16_t>(r.field(1));

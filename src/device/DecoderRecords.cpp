@@ -3,6 +3,7 @@
 // download when the device stops answering its chain or never starts it.
 #include "advanced/FrmAdvanced.h"
 #include "common/Conversions.h"
+#include "common/ValoriVivi.h"
 #include "common/General.h"
 #include "common/Messages.h"
 #include "device/DecoderBranches.h"
@@ -227,8 +228,8 @@ bool Diagno2000to2120(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
         m->ProssimaVar = 2100;
         return true;
     case 2101: diagno->TinService->setText(FormatDurata(U32(r))); return true;
-    case 2102: FrmAdvanced::instance()->TKStepsM->setText(Plain(U32(r))); return true;
-    case 2103: FrmAdvanced::instance()->TKSteps->setText(Plain(U32(r))); return true;
+    case 2102: ValoriVivi::Vivo(FrmAdvanced::instance()->TKStepsM)->setText(Plain(U32(r))); return true;
+    case 2103: ValoriVivi::Vivo(FrmAdvanced::instance()->TKSteps)->setText(Plain(U32(r))); return true;
     case 2104:
     case 2105:
     case 2106: {

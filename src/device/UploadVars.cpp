@@ -6,6 +6,7 @@
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "link/StatoDispositivo.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmOK.h"
@@ -148,6 +149,21 @@ void ConcludiUpload(bool modale)
     MostraNotizia(QStringLiteral("Upload failed"), modale, testo);
 }
 
+// The upload waits for a sign of the device after a write went unanswered:
+// any answer ends it with its own words; the device's silence (or a lost
+// port) ends it in its own box.
+void AttendiSegnoDiVita(int generazione)
+{
+    frmMain* m = frmMain::instance();
+    if (!m->UploadParameters || StatoNoto().Muto() || StatoNoto().Generazione() != generazione)
+        return;
+    if (StatoNoto().Abbandonate() == 0) {
+        ConcludiUpload(true);
+        return;
+    }
+    QTimer::singleShot(100, m, [generazione] { AttendiSegnoDiVita(generazione); });
+}
+
 } // namespace
 
 void AvviaUpload()
@@ -255,6 +271,15 @@ void UploadRichiestaFallita(int32_t var)
     // leave its upload mode.
     if (ListaUpload[i].NumPar != kMarcatoreChiusura)
         InviaChiusura();
+    // Nothing at all came since the write went out: the device may have
+    // gone silent. Its answer to the closing marker (or to anything) says
+    // it is there, and the upload's end is its own; a closing marker given
+    // up as well is the device's silence, whose one box ends the upload.
+    if (EsitoUpload[i] == Esito::SenzaRisposta && ListaUpload[i].NumPar != kMarcatoreChiusura &&
+        frmMain::instance()->SilenzioAmmesso() && StatoNoto().Abbandonate() > 0) {
+        AttendiSegnoDiVita(StatoNoto().Generazione());
+        return;
+    }
     ConcludiUpload(true);
 }
 

@@ -127,7 +127,8 @@ void clsPacket::DecodificaUniversali(int cmd)
         if (m_replyByteCount >= 26) {
             QString text;
             PackedAscii(1, 24, text, 2, m_replyData.data(), kMaxDatiRisposta);
-            m->txtHARTMessage->setText(text);
+            // What the device says of itself goes with it, as its tag.
+            Vivo(m->txtHARTMessage)->setText(text);
         }
         break;
     case 13:

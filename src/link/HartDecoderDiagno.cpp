@@ -5,6 +5,7 @@
 #include "link/clsPacket.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/Conversions.h"
+#include "common/ValoriVivi.h"
 #include "device/DisplayFormat.h"
 #include "records/ArchivioEventi.h"
 #include "records/FrmDiagno.h"
@@ -118,8 +119,9 @@ bool clsPacket::DecodificaDiagno(int cmd)
         diagno->TinService->setText(FormatDurata(LeggiU32(6)));
         return true;
     case 219:
-        FrmAdvanced::instance()->TKStepsM->setText(Plain(LeggiU32(2)));
-        FrmAdvanced::instance()->TKSteps->setText(Plain(LeggiU32(6)));
+        // The motor's step counts are the device's readings: they go with it.
+        ValoriVivi::Vivo(FrmAdvanced::instance()->TKStepsM)->setText(Plain(LeggiU32(2)));
+        ValoriVivi::Vivo(FrmAdvanced::instance()->TKSteps)->setText(Plain(LeggiU32(6)));
         return true;
     default:
         return false;

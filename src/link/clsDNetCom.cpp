@@ -56,8 +56,8 @@ void clsDNetCom::m_Timer_Timer()
 {
     m_Timer->setEnabled(false);
     bool persa = false;
+    int count = 0;
     if (m_open) {
-        int count = 0;
         persa = EReadPortB(m_buffer.data(), count) == kPortGone;
         // The library promises never to report more than the buffer holds;
         // a wrong count must not make us read past it.
@@ -73,7 +73,11 @@ void clsDNetCom::m_Timer_Timer()
         CommEvent = 2;
         if (m_owner) {
             m_owner->SimulateComEvent();
-            m_owner->SetComOK();
+            // Only characters read in this pass are a sign of the device:
+            // what waits untaken (the receiver busy under a notice) came
+            // earlier, and must not make a silent device look alive since.
+            if (count > 0)
+                m_owner->SetComOK();
         }
     }
     // The owner hears of the loss from the event loop, not from inside a

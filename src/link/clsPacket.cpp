@@ -2,6 +2,7 @@
 #include "link/SerialWrapper.h"
 #include "link/TempiLink.h"
 #include "common/Conversions.h"
+#include "common/ValoriVivi.h"
 #include "mainwindow/frmMain.h"
 
 #include <QStringList>

@@ -582,13 +582,18 @@ public:
     QString TestoSilenzio(bool maiuscola = true) const;
     // One quiet poll of a silent device (no box, no retries).
     void SondaSilenzio();
+    // High-speed link, a file's set shown: the device on the port is asked
+    // one variable now and then, so that its silence is found.
+    void SondaConFileMostrato();
     // A Download or Upload on a silent device: one word, nothing started.
     bool SilenzioBlocca(const QString& operazione);
+
+    // A device heard on the open port may now be judged silent.
+    bool SilenzioAmmesso() const;
 
 private:
     int SogliaSilenzioMs() const;
     bool SilenzioScaduto() const;
-    bool SilenzioAmmesso() const;
     void VerificaSilenzio();
     void RitornoDalSilenzio();
     QTimer* m_timerSilenzio = nullptr;
@@ -657,6 +662,14 @@ private:
     // (another window in front, a box open), so that its silence is found.
     void SondaHart();
     int m_richiesteHart = 0;          // requests under way (nested ones count)
+    int m_tentativiMuti = 0;          // HART attempts that met a quiet line since the device was heard
+    // The live refresh may run with another window in front: the device
+    // answers and nothing else uses the line (no long operation, no
+    // exchange of another window lately).
+    bool LineaLiberaPerRefresh() const;
+    // Values of the live refresh not read anew for a while are shown held,
+    // with the time of their last read.
+    void ControllaTrattenuti();
 
 public:
     // ---- end of HART link ----

@@ -166,6 +166,7 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         if (SerialWrapper::PortaHartFallita || pk.PortHandle() < 0 || DispositivoMuto())
             break;
         ++attempt;
+        bool sentitoOra = false;
         txtErrorCode->clear();
         // Every attempt starts from the caller's parameter, so a value taken
         // from an edit dialog goes out again on a retry.
@@ -191,7 +192,7 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
         // Any byte from the device, also a damaged frame or a refusal, is a
         // sign of it.
         if (pk.QualcosaRicevuto()) {
-            sentito = true;
+            sentito = sentitoOra = true;
             VitaDalDispositivo();
         }
         const QString n = QString::number(attempt);
@@ -267,7 +268,7 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
                     pk.SendRec(0, txtPollingAddress->text(), false, PosizioneModoHart());
                 }
                 if (pk.QualcosaRicevuto()) {
-                    sentito = true;
+                    sentito = sentitoOra = true;
                     VitaDalDispositivo();
                 }
                 // A slow device's reply to the attempt that timed out may
@@ -276,21 +277,26 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
                 // request).
                 const bool longFrame = !txtLongAddress->text().trimmed().isEmpty();
                 if (pk.PrendiRispostaTardiva(static_cast<int16_t>(command), txtPollingAddress->text(), longFrame)) {
-                    sentito = true;
+                    sentito = sentitoOra = true;
                     VitaDalDispositivo();
                     linkError = pk.GetError();
                     responseCode = pk.GetResponseCode();
                     if (linkError == 0) {
                         ValoriVivi::Vivo(txtResponseCode)->setText(HexByte(responseCode));
-                        txtDeviceStatus->setText(HexByte(pk.GetDeviceStatus()));
+                        ValoriVivi::Vivo(txtDeviceStatus)->setText(HexByte(pk.GetDeviceStatus()));
                         success = true;
                     }
                 }
             }
             // Every attempt had its time and its command 0, and nothing at
             // all came from the device: it is silent. The one event of a
-            // lost device, instead of the time-out's own box.
-            if (!success && attempt >= 5 && !sentito && SilenzioAmmesso()) {
+            // lost device, instead of the time-out's own box. The quiet
+            // attempts are counted across requests since the device was last
+            // heard: a request cut short (an aborted Download) leaves what it
+            // found to the next, which need not wait out five more.
+            if (!success && !sentitoOra)
+                ++m_tentativiMuti;
+            if (!success && !sentito && (attempt >= 5 || m_tentativiMuti >= 5) && SilenzioAmmesso()) {
                 AggiornaLog(QStringLiteral("%1) TIMEOUT for Command %2").arg(n, c), false);
                 DispositivoSilenzioso();
                 return false;
@@ -454,6 +460,9 @@ void frmMain::CmdRefresh2_Click()
     // A port that has gone keeps still until another is open.
     if (m_Packet && m_Packet->PortHandle() < 0)
         return;
+    // What it writes is read again at every refresh: once it stops, shown
+    // held.
+    ValoriVivi::Rinfresco rinfresco;
     if (!HARTRunRequest(200, 0))
         return;
     if (!HARTRunRequest(172, 0))
@@ -472,6 +481,7 @@ void frmMain::TmrRefHart_Timer()
 {
     const bool active = FinestraPrincipaleAttiva ? FinestraPrincipaleAttiva()
                                                  : QApplication::activeWindow() == this;
+    ControllaTrattenuti();
     // A request under way lets window events run between its attempts:
     // the timer's own requests wait for its end, the packet object being
     // its own until then.
@@ -490,10 +500,18 @@ void frmMain::TmrRefHart_Timer()
     if (RefreshAllParameters)
         return;
     if (!active) {
-        // Another window in front, or a box open: the live refresh keeps
-        // still, but a device that nothing asks is still polled.
+        // Another window in front, or a box open: the live refresh goes on
+        // while nothing else uses the line (the valve moved from the trend
+        // window moves here too, and the slow trend has no hole); else it
+        // keeps still, its values shown held, and a device that nothing
+        // asks is still polled.
         TmrRefHart->stop();
-        SondaHart();
+        if (LineaLiberaPerRefresh()) {
+            SerialWrapper::RefreshPeriodico periodico;
+            CmdRefresh2_Click();
+        } else {
+            SondaHart();
+        }
         TmrRefHart->start();
         return;
     }
@@ -506,6 +524,10 @@ void frmMain::TmrRefHart_Timer()
         // device that has no state to tell has said so once: it stays
         // locked as an unknown state and its live values are refreshed.
         RileggiDopoPerdita();
+    } else if (General::MCom == 1 && General::OrigineDati == 2) {
+        // A file's set shown: nothing is refreshed, but the device on the
+        // port is still polled, so that its silence is found.
+        SondaHart();
     } else if (General::MCom == 1) {
         SerialWrapper::RefreshPeriodico periodico;
         CmdRefresh2_Click();
@@ -518,8 +540,10 @@ void frmMain::SondaHart()
     // Only a device heard on the open port, whose data are shown as the
     // device's, can fall silent; and only when nothing else asked it for a
     // while (a Download, the trend's reading, an editor ask it themselves).
+    // A file's set shown, or an upload waiting for its confirmation: the
+    // device on the port is polled all the same.
     if (General::MCom != 1 || !m_avviato || DispositivoMuto() || !StatoDispositivo::instance().Sentito() || !m_Packet || !PortaAperta() || General::PortCom == -1 ||
-        General::OrigineDati == 2 || RefreshAllParameters || UploadParameters)
+        RefreshAllParameters || RichiestaHartInCorso())
         return;
     const qint64 uso = StatoNoto().MsDallUsoDellaLinea();
     if (uso >= 0 && uso < TempiLink::SondaHartMs)
@@ -529,6 +553,34 @@ void frmMain::SondaHart()
     // once, as the live refresh says it.
     SerialWrapper::RefreshPeriodico periodico;
     HARTRunRequest(0);
+}
+
+bool frmMain::LineaLiberaPerRefresh() const
+{
+    if (General::MCom != 1 || !m_avviato || DispositivoMuto() || !StatoNoto().Sentito() || !m_Packet ||
+        !PortaAperta() || General::PortCom == -1 || General::OrigineDati == 2)
+        return false;
+    // A device still to be identified or asked its state is the main
+    // window's own business, in front.
+    if (StatoNoto().TipoDaLeggere() || (!StatoNoto().StatoServizioNoto() && !StatoNoto().StatoNonLeggibile()))
+        return false;
+    // Whatever runs a sequence of its own owns the line until it ends.
+    if (RefreshAllParameters || UploadParameters || GrafInCorso || DownloadDiagno || DownloadEventLog ||
+        SendingTable || SendingParameters || AdvancedRefresh || DownloadCaliPress)
+        return false;
+    // Another window's exchanges lately (its own refresh): it keeps the
+    // line. The refresh's own last exchange is one timer period ago.
+    const qint64 uso = StatoNoto().MsDallUsoDellaLinea();
+    return uso < 0 || uso >= kSondaHartMs - 500;
+}
+
+void frmMain::ControllaTrattenuti()
+{
+    // Two refresh periods and the refresh's own time without a new read:
+    // what the main window shows is no longer the device's now.
+    constexpr qint64 kTrattieniMs = 2 * 3000 + 4000;
+    if (General::MCom == 1)
+        ValoriVivi::Trattieni(this, kTrattieniMs);
 }
 
 void frmMain::PortaHartPersa()

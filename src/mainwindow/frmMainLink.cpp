@@ -694,6 +694,9 @@ void frmMain::TmrLampeggio_Timer()
     TmrLampeggio->setInterval(LampVal == -1 ? kLampLitMs : kLampDarkMs);
     TmrLampeggio->start();
     AggiornaLedComm();
+    // The slow refresh stands while a file's set is shown: the device on
+    // the port is still asked now and then.
+    SondaConFileMostrato();
 }
 
 void frmMain::AggiornaLedComm()

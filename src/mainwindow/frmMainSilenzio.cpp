@@ -25,6 +25,8 @@ namespace {
 
 // How often the trend's stream is looked at while no character comes.
 constexpr int kControlloFlussoMs = 500;
+// The poll with a file's set shown asks the live record this time.
+bool sondaFileAlterna = false;
 
 } // namespace
 
@@ -51,6 +53,7 @@ void frmMain::DimenticaSilenzio()
                                      : StatoDispositivo::Collegamento::AltaVelocita);
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
+    m_tentativiMuti = 0;
 }
 
 void frmMain::RichiestaAbbandonata(int32_t var)
@@ -84,6 +87,7 @@ void frmMain::RichiestaAbbandonata(int32_t var)
 
 void frmMain::VitaDalDispositivo()
 {
+    m_tentativiMuti = 0;
     const bool eraMuto = StatoNoto().Vita();
     if (!eraMuto)
         return;
@@ -106,9 +110,9 @@ bool frmMain::SilenzioScaduto() const
 bool frmMain::SilenzioAmmesso() const
 {
     // A device is silent only once it was heard on this port, the program
-    // runs, and no loss is being told.
+    // runs, and no loss is being told; whatever is shown, a file's set too.
     return m_avviato && StatoNoto().Sentito() && !StatoNoto().Muto() && !StatoNoto().PerditaInCorso() &&
-           !DispositivoPerso::InAnnuncio() && General::PortCom != -1 && PortaAperta() && General::OrigineDati != 2;
+           !DispositivoPerso::InAnnuncio() && General::PortCom != -1 && PortaAperta();
 }
 
 void frmMain::FlussoGrafico(bool inCorso)
@@ -157,6 +161,7 @@ void frmMain::DispositivoSilenzioso()
     StatoNoto().Silenzio();
     if (m_SlowRef)
         m_SlowRef->Dimentica();
+    m_tentativiMuti = 0;
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
     StatoNoto().BoxSilenzioAperto();
@@ -257,6 +262,32 @@ void frmMain::SondaSilenzio()
         VitaDalDispositivo();
     if (!StatoNoto().Muto() && StatoNoto().TipoDaLeggere() && PortaAperta())
         RileggiDopoPerdita();
+}
+
+void frmMain::SondaConFileMostrato()
+{
+    // A file's set is shown: nothing of the refresh goes to the device, yet
+    // the device on the port is asked now and then, quietly, so that its
+    // silence is found whatever is shown; and, once silent, whether it is
+    // back (the slow refresh that asks it otherwise stands).
+    if (General::MCom == 0 && General::OrigineDati == 2 && StatoNoto().Muto()) {
+        SondaSilenzio();
+        return;
+    }
+    if (General::MCom != 0 || General::OrigineDati != 2 || !SilenzioAmmesso() || !m_ComDSP ||
+        m_ComDSP->Attese() > 0 || (m_sonda.isValid() && m_sonda.elapsed() < TempiLink::SondaMs))
+        return;
+    // Two variables it answered, in turn: one read given up says nothing of
+    // the device, two different ones do.
+    constexpr int32_t kRecordVivo = 700;
+    const int32_t tipo = StatoNoto().VariabileSonda();
+    const bool altra = sondaFileAlterna && StatoNoto().HaRisposto(kRecordVivo) && tipo != kRecordVivo;
+    const int32_t sonda = altra ? kRecordVivo : tipo;
+    if (sonda <= 0)
+        return;
+    sondaFileAlterna = !sondaFileAlterna;
+    m_sonda.start();
+    InviaAlDispositivo(HexWord(sonda) + QLatin1Char('0'), false, true);
 }
 
 bool frmMain::SilenzioBlocca(const QString& operazione)

@@ -1,8 +1,10 @@
 // What the device reports as it runs goes with it, in every window: after a
 // lost port or a silent device every box, label, bar and lamp that a live
-// refresh wrote is empty or looks unknown. The widgets are found by what the
-// live refresh changes in all the windows while the device's readings move,
-// not from a list, so a box added later is held to the same rule. Also: the
+// refresh or a window's own read wrote is empty or looks unknown. The widgets
+// are found by what the live refresh and the windows' own reads change in all
+// the windows while the device's readings move (every value the device was
+// asked that is not a parameter of the upload), not from a list, so a box
+// added later is held to the same rule. Also: the
 // lamps at a start with no device look unknown, a file's set shows no live
 // value, and the status line says no device, or the login, where nothing
 // moves or nothing can be changed.
@@ -11,6 +13,7 @@
 #include "ModalSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/ValoriVivi.h"
+#include "device/UploadVars.h"
 #include "link/FrmDbgCom.h"
 #include "mainwindow/FrmAlertSav.h"
 #include "mainwindow/FrmWait.h"
@@ -29,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -200,6 +205,66 @@ protected:
         Raccogli(prima);
     }
 
+    // High-speed link: what the advanced window reads once, as each of its
+    // tabs opens (its settings, and readings such as the motor's step
+    // errors and counts), read again with every reading the device gave
+    // moved on by one. The device's parameters are those the program's own
+    // upload check would write back; every other value read is a reading.
+    void LettureProprieDelleFinestre()
+    {
+        UploadVars::VerificaParametriUpload(true, false);
+        std::set<int> parametri;
+        for (int i = 0; i < UploadVars::NumUpload; ++i)
+            parametri.insert(UploadVars::ListaUpload[static_cast<size_t>(i)].NumPar & 0xFFFF);
+        ASSERT_GT(parametri.size(), 20u) << "the upload check listed no parameters";
+        FrmAdvanced* adv = FrmAdvanced::instance();
+        auto ogniScheda = [&](const std::function<void(int)>& fai) {
+            for (int tab = 0; tab < adv->SSTab1->count(); ++tab) {
+                if (!adv->SSTab1->isTabVisible(tab))
+                    continue;
+                adv->SSTab1->setCurrentIndex(tab);
+                fai(tab);
+            }
+        };
+        // Each tab opened: what it reads at its opening.
+        std::set<int> lette;
+        sim->clearLog();
+        ogniScheda([&](int) {
+            const int giri = Letture(700);
+            ASSERT_TRUE(WaitFor([&] { return Letture(700) >= giri + 2; }, 60000));
+        });
+        for (const QByteArray& r : sim->requests())
+            if (r.size() == 5 && r.endsWith('0'))
+                lette.insert(r.left(4).toInt(nullptr, 16));
+        std::vector<int> mosse;
+        // Settings the user keeps in a window of their own, outside the
+        // parameter set: the wave generator's channels (its own file) and
+        // the probe constant (its editor writes it with the probe type).
+        auto impostazione = [](int var) { return (var >= 300 && var <= 373) || var == 58 || var == 260; };
+        for (int var : lette) {
+            if (parametri.count(var) || impostazione(var) || var == 153 || var == 118 || var == 143)
+                continue;
+            const QByteArray d = sim->data(var);
+            bool ok = false;
+            const qint64 v = d.toLongLong(&ok, 16);
+            if ((d.size() != 4 && d.size() != 8) || !ok)
+                continue;
+            const qint64 massimo = d.size() == 4 ? 0x7FFF : 0x7FFFFFFFLL;
+            sim->setData(var, SimActuator::Hex(v < massimo ? v + 1 : v - 1, static_cast<int>(d.size())));
+            mosse.push_back(var);
+        }
+        ASSERT_FALSE(mosse.empty());
+        const auto prima = Istantanea();
+        sim->clearLog();
+        ogniScheda([&](int) {
+            const int giri = Letture(700);
+            ASSERT_TRUE(WaitFor([&] { return Letture(700) >= giri + 2; }, 60000));
+        });
+        for (int var : mosse)
+            EXPECT_GE(Letture(var), 1) << "variable " << var << " was not read again";
+        Raccogli(prima);
+    }
+
     // HART: the simulated valve moves to a place `passo` sets (its
     // positions, set-point and pressures change) and errors are set, and
     // the refresh that `aggiorna` waits for (or runs) reads them.
@@ -238,6 +303,7 @@ protected:
                 adv->SSTab1->setCurrentIndex(tab);
                 ASSERT_NO_FATAL_FAILURE(LettureCheMuovono());
             }
+            ASSERT_NO_FATAL_FAILURE(LettureProprieDelleFinestre());
         } else {
             // Tag, descriptor and identifier come with Device > Download.
             m->MnuDownload->trigger();
@@ -297,10 +363,14 @@ TEST_P(GoneDeviceValues, EveryLiveValueOfEveryWindowIsEmptyOrUnknownOnceTheDevic
     if (GetParam().link == 0) {
         letti.insert(letti.end(), {{"CFG Time", m->txtTime}, {"MicroPulse", adv->TBalluff}, {"Probe FB", adv->TFBLvdt},
                                    {"SOV feedback 1", adv->ShEvFb[0]}, {"SOV feedback 2", adv->ShEvFb[1]},
-                                   {"SOV feedback 3", adv->ShEvFb[2]}});
+                                   {"SOV feedback 3", adv->ShEvFb[2]}, {"supply voltage", m->TVI},
+                                   {"Max Step Error", adv->TErrStep}, {"Last Step Error", adv->TLastStepErr},
+                                   {"Motor Steps", adv->TKStepsM}, {"Aligned Steps", adv->TKSteps},
+                                   {"Spool Range", adv->TxtSpoolRange}});
     } else {
         letti.insert(letti.end(), {{"HART Tag", m->txtHARTTag}, {"HART Descriptor", m->txtHARTDesc},
                                    {"Device Identifier", m->txtDeviceIdentifier},
+                                   {"HART Message", m->txtHARTMessage},
                                    {"status byte 0", m->txtData[0]}, {"status byte 3", m->txtData[3]}});
     }
     for (const auto& [cosa, w] : letti)
@@ -369,6 +439,72 @@ TEST_F(SetDaFile, ShowsNoLiveValueWithTheDeviceOnThePort)
     for (QWidget* w : vivi)
         EXPECT_TRUE(Aspetto(w).isEmpty()) << Nome(w).toStdString() << ": " << Aspetto(w).toStdString();
     EXPECT_NE(m->LbWarning->text(), kFileSenzaDispositivo) << "the device is on the port";
+}
+
+// HART: the engineer works in the trend window, the main window behind it.
+// While nothing else uses the line the main window's live values go on
+// following the valve; while they cannot be read they are shown held, with
+// the time they were read, never as a still number that looks live.
+using ValoriDietroAltraFinestra = ConnectedStartupFixture;
+
+TEST_F(ValoriDietroAltraFinestra, HartMainWindowValuesFollowTheValveOrAreShownHeld)
+{
+    ASSERT_TRUE(AvviaCollegato(1, 1, 97));
+    ASSERT_TRUE(MostraFinoAFineAvvio());
+    m->activateWindow();
+    QApplication::setActiveWindow(m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty(); }, 60000));
+    ASSERT_TRUE(Accedi(2));
+    m->activateWindow();
+    QApplication::setActiveWindow(m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+
+    FrmGraf* grafico = FrmGraf::instance();
+    m->CmdGraph->click();
+    ASSERT_TRUE(WaitFor([&] { return grafico->isVisible(); }, 30000));
+    grafico->activateWindow();
+    QApplication::setActiveWindow(grafico);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grafico));
+    ASSERT_NE(QApplication::activeWindow(), m);
+
+    // The valve goes to two places in turn: the main window behind follows.
+    for (int posizione : {3000, 7000}) {
+        SCOPED_TRACE(posizione);
+        sim->setTargetPosition(posizione);
+        ASSERT_TRUE(WaitFor([&] { return sim->word(216) == posizione; }, 20000));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                bool ok = false;
+                const double letta = m->TPosPerc->text().toDouble(&ok);
+                return (ok && std::abs(letta - posizione / 100.0) < 0.5 && !ValoriVivi::Trattenuto(m->TPosPerc)) ||
+                       ValoriVivi::Trattenuto(m->TPosPerc);
+            },
+            30000))
+            << m->TPosPerc->text().toStdString();
+        EXPECT_FALSE(ValoriVivi::Trattenuto(m->TPosPerc)) << "nothing else uses the line: the refresh goes on";
+    }
+    ASSERT_EQ(QApplication::activeWindow(), grafico) << "the trend window stayed in front";
+
+    // The device, busy, does not give its variables: the values behind are
+    // shown held, with the time they were read, as they were read.
+    hart->refuse(33, 0x20);
+    sim->setTargetPosition(5000);
+    EXPECT_TRUE(WaitFor([&] { return ValoriVivi::Trattenuto(m->TPosPerc); }, 45000))
+        << "shown as live: " << m->TPosPerc->text().toStdString();
+    EXPECT_TRUE(m->TPosPerc->toolTip().startsWith(QStringLiteral("Not refreshed: read at ")))
+        << m->TPosPerc->toolTip().toStdString();
+    EXPECT_NE(m->TPosPerc->palette().color(QPalette::Text), QApplication::palette(m->TPosPerc).color(QPalette::Text))
+        << "not greyed";
+    EXPECT_FALSE(m->TPosPerc->text().isEmpty()) << "a held value is still shown";
+    // Read again: no longer held, and where the valve is.
+    hart->refuse(33, 0x20, 0);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return !ValoriVivi::Trattenuto(m->TPosPerc) && std::abs(m->TPosPerc->text().toDouble() - 50.0) < 0.5;
+        },
+        45000))
+        << m->TPosPerc->text().toStdString();
 }
 
 // A start with no device: the lamps of states only a device tells look

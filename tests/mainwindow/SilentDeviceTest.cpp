@@ -17,6 +17,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmDigOutCfg.h"
 #include "advanced/FrmEVCfg.h"
+#include "device/UploadVars.h"
 #include "chart/FrmCfgRec.h"
 #include "mainwindow/FrmSendPar.h"
 #include "mainwindow/frmLogin.h"
@@ -39,6 +40,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -542,7 +544,9 @@ TEST_F(SilentDevice, IsFoundInEveryWindowAndOperationInOneBox)
     frmOK* ok = frmOK::instance();
     // From the moment the device falls silent.
     QElapsedTimer zitto;
+    QTime zittoAlle;
     const auto zittisci = [&] {
+        zittoAlle = QTime::currentTime();
         sim->setMute(true);
         zitto.start();
     };
@@ -605,6 +609,13 @@ TEST_F(SilentDevice, IsFoundInEveryWindowAndOperationInOneBox)
         EXPECT_TRUE(testi[0].startsWith(QStringLiteral("The device on %1 does not answer since ").arg(Porta())))
             << testi[0].toStdString();
         SCOPED_TRACE(testi[0].toStdString());
+        // Since its last reply: never after it fell silent, whatever the
+        // program was showing meanwhile.
+        const QTime dalle = QTime::fromString(testi[0].section(QStringLiteral(" since "), 1).left(8),
+                                              QStringLiteral("HH:mm:ss"));
+        ASSERT_TRUE(dalle.isValid());
+        EXPECT_GE(dalle.secsTo(zittoAlle), 0) << "fell silent at " << zittoAlle.toString("HH:mm:ss.zzz").toStdString();
+        EXPECT_LE(dalle.secsTo(zittoAlle), 10);
         c.dopo();
         c.chiudi();
         sim->setMute(false);
@@ -661,6 +672,55 @@ TEST_P(SilentDeviceOnBothLinks, ALossWhileTheSilenceIsToldTakesItsBoxsPlace)
     EXPECT_FALSE(log[1].closedByProgram);
     EXPECT_FALSE(m->DispositivoMuto());
     EXPECT_FALSE(m->LbWarning->text().contains(QStringLiteral("does not answer"))) << m->LbWarning->text().toStdString();
+}
+
+// A parameter file's set is shown (nothing of it goes to the device), and
+// the device on the port falls silent: it is found all the same, in one box
+// with the time of its last reply, and the file's set stays shown.
+TEST_P(SilentDeviceOnBothLinks, IsFoundWithAParameterFileShown)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(GetParam().link, GetParam().porta));
+    percorso = dir.filePath(QStringLiteral("set.wxp"));
+    {
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TipoAppli = 1\r\nSwYv = 1\r\nKp2P = 4.5\r\n");
+    }
+    m->MnuLoad->trigger();
+    ASSERT_EQ(General::OrigineDati, 2);
+    ASSERT_EQ(m->TKp2P->text(), QStringLiteral("4.5"));
+    MsgBoxTest::Clear();
+    MsgBoxTest::SetReadingTime(2000);
+    // The device still answers while the file is shown: it is not silent.
+    const auto richieste = [&] {
+        return static_cast<int>(m_link == 0 ? sim->requests().size() : hart->requests().size());
+    };
+    const int sonde = richieste();
+    ASSERT_TRUE(WaitFor([&] { return richieste() > sonde; }, 30000))
+        << "the device on the port is not asked anything";
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+
+    const QTime zittoAlle = QTime::currentTime();
+    QElapsedTimer zitto;
+    zitto.start();
+    sim->setMute(true);
+    ASSERT_TRUE(AttendiBox(1));
+    EXPECT_LE(zitto.elapsed(), m_link == 0 ? 15000 : 60000) << "found only after " << zitto.elapsed() << " ms";
+    ASSERT_TRUE(WaitFor([&] { return m->DispositivoMuto(); }, 30000));
+    const int dopo = richieste();
+    ASSERT_TRUE(WaitFor([&] { return richieste() >= dopo + 2; }, 60000)) << "quiet polls after the box";
+    const QStringList testi = Messages();
+    ASSERT_EQ(testi.size(), 1) << testi.join('|').toStdString();
+    const QRegularExpression inizio(
+        QStringLiteral("^The device on %1 does not answer since (\\d\\d:\\d\\d:\\d\\d)\\.").arg(Porta()));
+    const QRegularExpressionMatch da = inizio.match(testi[0]);
+    ASSERT_TRUE(da.hasMatch()) << testi[0].toStdString();
+    const QTime dalle = QTime::fromString(da.captured(1), QStringLiteral("HH:mm:ss"));
+    EXPECT_GE(dalle.secsTo(zittoAlle), 0);
+    EXPECT_LE(dalle.secsTo(zittoAlle), 10);
+    EXPECT_EQ(General::OrigineDati, 2) << "the file's set stays shown";
+    EXPECT_EQ(m->TKp2P->text(), QStringLiteral("4.5"));
+    EXPECT_TRUE(m->LbWarning->text().contains(QStringLiteral("does not answer"))) << m->LbWarning->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, SilentDeviceOnBothLinks,
@@ -798,6 +858,49 @@ TEST_F(SilentDevice, CommandsAndEditorsSayTheOneWordBeforeAnyEditorOpens)
     }
     adv->CmdChiudi->click();
     frmLogin::instance()->Reset();
+}
+
+// High-speed link: the device falls silent at the upload's first write. The
+// write given up is the device's silence, not a value it refused: one box,
+// the silence's, the upload ended with it, and the windows locked as for a
+// silent device.
+TEST_F(SilentDevice, AnUploadCutBySilenceIsTheOneSilenceBox)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(0, 79));
+    sim->setWord(66, 0);
+    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0; }, 30000));
+    ASSERT_TRUE(Accedi(1));
+    ASSERT_EQ(m->LbWarning->text(), QStringLiteral("Changing Parameters The System Can MOVE!"));
+    // From the first write of the upload on, nothing answers.
+    auto muto = std::make_shared<std::atomic<bool>>(false);
+    QElapsedTimer zitto;
+    sim->setRequestHandler([muto](SimActuator&, int, char op, const QByteArray&, QByteArray&) {
+        if (op == '1')
+            muto->store(true);
+        return muto->load();
+    });
+    UploadSet::Valido();
+    UploadVars::VerificaParametriUpload(false, false);
+    ASSERT_GT(UploadVars::NumUpload, 0);
+    MsgBoxTest::SetReadingTime(2000);
+    m->UploadParametri(false);
+    ASSERT_TRUE(WaitFor([&] { return muto->load(); }, 30000)) << "no write went out";
+    zitto.start();
+    // Read while the user reads the box: the status line says why.
+    QString avviso;
+    ASSERT_TRUE(LeggiAlBox(1, [&] { avviso = m->LbWarning->text(); }));
+    EXPECT_LE(zitto.elapsed(), 15000);
+    EXPECT_TRUE(avviso.contains(QStringLiteral("does not answer"))) << avviso.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !m->UploadParameters && m->DispositivoMuto(); }, 30000));
+    const int sonde = Sonde();
+    ASSERT_TRUE(WaitFor([&] { return Sonde() >= sonde + 2; }, 30000)) << "quiet polls after the box";
+    const QStringList testi = Messages();
+    ASSERT_EQ(testi.size(), 1) << testi.join('|').toStdString();
+    EXPECT_TRUE(testi[0].startsWith(QStringLiteral("The device on %1 does not answer since ").arg(Porta())))
+        << testi[0].toStdString();
+    EXPECT_TRUE(m->LbWarning->text().contains(QStringLiteral("does not answer"))) << m->LbWarning->text().toStdString();
+    EXPECT_NE(m->LbWarning->text(), QStringLiteral("Changing Parameters The System Can MOVE!"));
+    sim->setRequestHandler(nullptr);
 }
 
 TEST_F(SilentDevice, AnUploadsReadBackOnADeviceGoneSilentSaysSoInTheOneBox)
