@@ -571,7 +571,7 @@ bool frmMain::LineaLiberaPerRefresh() const
     // Another window's exchanges lately (its own refresh): it keeps the
     // line. The refresh's own last exchange is one timer period ago.
     const qint64 uso = StatoNoto().MsDallUsoDellaLinea();
-    return uso < 0 || uso >= kSondaHartMs - 500;
+    return uso < 0 || uso >= TempiLink::SondaHartMs - 500;
 }
 
 void frmMain::ControllaTrattenuti()
