@@ -281,7 +281,7 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool&)
         SegnaLetto(143);
         return true;
     case 144: adv->T0Geom->setText(Plain(r.field(1))); return true;
-    case 145: ValoriVivi::Vivo(adv->TPartNumber)->setText(Plain(r.field(1))); return true;
+    case 145: adv->TPartNumber->setText(Plain(r.field(1))); return true;
     case 146:
         adv->TMaxSpola->setText(Plain(r.field(1)));
         Progresso(99);

@@ -165,7 +165,7 @@ bool Config156to273(const HSReply& r, int32_t& numPar, bool&)
     }
     case 261: SetIndex(adv->CmbCalibType, r.field(1)); return true;
     case 262: m->TFattIntegrale->setText(Plain(r.field(1))); return true;
-    case 263: Vivo(adv->LbSensPosVal)->setText(Plain(r.field(1))); return true;
+    case 263: adv->LbSensPosVal->setText(Plain(r.field(1))); return true;
     case 264: Vivo(adv->LbBestDeadB)->setText(Plain(r.field(1) / 100.0)); return true;
     case 265: m->TSogliaRall->setText(Plain(r.field(1) / 100.0)); return true;
     case 266: m->TSogliaRallCF->setText(Plain(r.field(1) / 100.0)); return true;

@@ -239,8 +239,13 @@ protected:
         std::vector<int> mosse;
         // Settings the user keeps in a window of their own, outside the
         // parameter set: the wave generator's channels (its own file) and
-        // the probe constant (its editor writes it with the probe type).
-        auto impostazione = [](int var) { return (var >= 300 && var <= 373) || var == 58 || var == 260; };
+        // the probe constant (its editor writes it with the probe type);
+        // and what a parameter file holds beside the set the upload lists
+        // (the part number, the pressure sensor's position): a file shown
+        // keeps them.
+        auto impostazione = [](int var) {
+            return (var >= 300 && var <= 373) || var == 58 || var == 260 || var == 145 || var == 263;
+        };
         for (int var : lette) {
             if (parametri.count(var) || impostazione(var) || var == 153 || var == 118 || var == 143)
                 continue;

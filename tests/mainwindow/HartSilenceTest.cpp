@@ -108,9 +108,13 @@ protected:
     }
 
     // What the window in front makes the program ask the device now and
-    // then: the live refresh's last command in the main window, the poll of
-    // a device nothing else asks behind another window.
-    int Periodiche(Davanti davanti) const { return davanti == Davanti::Principale ? hart->count(48) : hart->count(0); }
+    // then: the live refresh's last command in the main window; behind
+    // another window the refresh goes on while the line is free, and a
+    // device nothing else asks is polled.
+    int Periodiche(Davanti davanti) const
+    {
+        return davanti == Davanti::Principale ? hart->count(48) : hart->count(0) + hart->count(48);
+    }
 
     QString Porta() const { return QStringLiteral("COM%1").arg(sim->portNumber()); }
 };

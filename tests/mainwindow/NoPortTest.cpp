@@ -296,14 +296,18 @@ TEST_P(ControlliSenzaDispositivo, ActOrAreGreyedWithTheirReasonOrSayTheOneWord)
     }
     adv->SSTab1->setCurrentIndex(0); // "Probe"
     {
-        // An editable box on both links: refused before its editor opens.
-        EXPECT_EQ(Sfondo(adv->TProbeConst), QApplication::palette().color(QPalette::Active, QPalette::Base));
+        // The probe constant rescales the position a device reports: with
+        // no device whose type and state are known it is greyed with the
+        // calibrations, the reason beside them, and no editor opens.
+        EXPECT_FALSE(adv->TProbeConst->isEnabled());
+        EXPECT_EQ(Sfondo(adv->TProbeConst), QApplication::palette().color(QPalette::Window)) << "looks greyed";
+        EXPECT_EQ(adv->LbBloccato->text(), bloccato);
         MsgBoxTest::Clear();
         editori.aperti = 0;
         QTest::mouseDClick(adv->TProbeConst, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 10000));
-        EXPECT_EQ(Messages(), QStringList{parola});
+        Pump(200);
         EXPECT_EQ(editori.aperti, 0) << "the editor opened";
+        EXPECT_TRUE(MsgBoxTest::Log().empty());
     }
     adv->CmdChiudi->click();
 
