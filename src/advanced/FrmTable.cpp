@@ -430,6 +430,14 @@ void FrmTable::DisegnaLimiti(QPainter& p, const QSize& px)
 
 bool FrmTable::eventFilter(QObject* watched, QEvent* event)
 {
+    // The layout sizes the drawing after the window's own resize: the
+    // curve is drawn again at the drawing's own new size, or it would stay
+    // drawn for the size it had before.
+    if (watched == PicCrv && event->type() == QEvent::Resize) {
+        const bool esito = QDialog::eventFilter(watched, event);
+        DisegnaTabella();
+        return esito;
+    }
     if (watched == PicCrv && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
         auto* me = static_cast<QMouseEvent*>(event);
         const QPointF u = kScala.daPixel(me->position(), PicCrv->size());

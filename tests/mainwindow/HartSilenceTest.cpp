@@ -264,6 +264,7 @@ TEST_F(HartSilence, TheWaitWindowShowsItsTextAndAbortAnswersBetweenAttempts)
     });
     FrmWait* attesa = FrmWait::instance();
     frmOK* ok = frmOK::instance();
+    ok->hide();
     ok->LblStato->clear();
     // Read while the attempts run: which attempts were seen, and what the
     // wait window showed then. Abort is clicked once the second has gone.
@@ -285,7 +286,8 @@ TEST_F(HartSilence, TheWaitWindowShowsItsTextAndAbortAnswersBetweenAttempts)
     });
     lettore.start(10);
     QTimer::singleShot(0, m->MnuDownload, &QAction::trigger);
-    ASSERT_TRUE(WaitFor([&] { return ok->isVisible() && !m->RefreshAllParameters; }, 120000))
+    ASSERT_TRUE(WaitFor([&] { return ok->isVisible() && !ok->LblStato->text().isEmpty() && !m->RefreshAllParameters; },
+                        120000))
         << visti.join(' ').toStdString() << " " << Messages().join('|').toStdString();
     lettore.stop();
     EXPECT_EQ(ok->LblStato->text(), QStringLiteral("Download aborted"));

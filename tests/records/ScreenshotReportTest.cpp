@@ -13,6 +13,7 @@
 #include "mainwindow/frmOK.h"
 #include "ModalSupport.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -45,6 +46,10 @@ protected:
     }
     void TearDown() override
     {
+        // The report shows each window it pictures: none stays open for the
+        // next test.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->hide();
         frmOK::instance()->hide();
         m->hide();
         General::Reset();

@@ -27,6 +27,28 @@ struct Vista {
     bool operator==(const Vista&) const = default;
 };
 
+// What differs between two views, for the failure's message.
+std::string Differenze(const Vista& a, const Vista& b)
+{
+    QStringList d;
+    for (auto it = a.finestre.cbegin(); it != a.finestre.cend(); ++it)
+        if (b.finestre.value(it.key()) != it.value())
+            d << QStringLiteral("%1: \"%2\" -> \"%3\"").arg(it.key(), it.value(), b.finestre.value(it.key()));
+    if (a.finestre.size() != b.finestre.size())
+        d << QStringLiteral("%1 boxes -> %2").arg(a.finestre.size()).arg(b.finestre.size());
+    if (a.origine != b.origine)
+        d << QStringLiteral("data origin %1 -> %2").arg(a.origine).arg(b.origine);
+    if (a.punti0 != b.punti0 || a.punti1 != b.punti1)
+        d << QStringLiteral("chart points");
+    if (a.grafico != b.grafico)
+        d << QStringLiteral("chart picture");
+    if (a.tabella != b.tabella)
+        d << QStringLiteral("curve points");
+    if (a.disegnoTabella != b.disegnoTabella)
+        d << QStringLiteral("curve editor as drawn");
+    return d.join(QStringLiteral("; ")).toStdString();
+}
+
 class UnreadableFiles : public ParametriTest {
 protected:
     void SetUp() override
@@ -44,7 +66,11 @@ protected:
         // The user leaves the last box: the editor draws the curve its boxes
         // now hold, whatever an earlier use of the window left drawn.
         emit t->TY[10]->editingFinished();
+        // The chart takes the main window's values and draws its limit
+        // lines from them, as the trend window does when it opens: none of
+        // an earlier test's stays.
         w->CopiaParametriGrafico();
+        w->AggiornaLineeLimiti();
         g = &w->AssicuraGrafico();
         g->CurveSet(0).Clear();
         g->CurveSet(1).Clear();
@@ -130,7 +156,19 @@ TEST_F(UnreadableFiles, EachKindIsRefusedByNameAndTheWindowsKeepWhatTheyShowed)
             SCOPED_TRACE(std::string(c.tipo) + ", " + d.danno);
             scelto = Percorso(QString::fromLatin1(c.nome));
             ASSERT_TRUE(ScriviFile(scelto, d.dati(c)));
-            const Vista prima = Guarda();
+            // The view as it stands once nothing is left to draw (what an
+            // earlier test or load left may still be drawn a piece at a
+            // time): two looks in a row the same.
+            Vista prima = Guarda();
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    Vista v = Guarda();
+                    const bool ferma = v == prima;
+                    prima = std::move(v);
+                    return ferma;
+                },
+                10000))
+                << "the windows keep changing";
             MsgBoxTest::Clear();
             switch (c.voce) {
             case Voce::FileLoad: m->MnuLoad->trigger(); break;
@@ -141,7 +179,8 @@ TEST_F(UnreadableFiles, EachKindIsRefusedByNameAndTheWindowsKeepWhatTheyShowed)
             }
             ASSERT_EQ(TestiMostrati().size(), 1) << TestiMostrati().join(" | ").toStdString();
             EXPECT_TRUE(TestiMostrati()[0].contains(scelto)) << TestiMostrati()[0].toStdString();
-            EXPECT_TRUE(Guarda() == prima);
+            const Vista dopo = Guarda();
+            EXPECT_TRUE(dopo == prima) << Differenze(prima, dopo);
             EXPECT_FALSE(General::AggiornamentoInCorso);
         }
     }
