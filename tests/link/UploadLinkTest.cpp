@@ -274,8 +274,13 @@ protected:
     std::unique_ptr<UtenteModale> utente;
 };
 
-TEST_F(UploadFile, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
+// Either upload entry: "Upload Param" or "Upload Param+CalibData" (each
+// entry a test of its own, so that the two run side by side).
+class UploadFileEntrata : public UploadFile, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UploadFileEntrata, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
 {
+    const bool completo = GetParam();
     using UploadCasi::Guasto;
     using UploadCasi::Testo;
     const QString verifica = FrmVfyUpload::instance()->windowTitle();
@@ -284,118 +289,121 @@ TEST_F(UploadFile, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
     const QString nonScritti =
         QStringLiteral("The upload did not write these values of the file; the device kept its own:\n");
     for (const UploadCasi::Caso& c : UploadCasi::Tabella()) {
-        for (bool completo : {false, true}) {
-            SCOPED_TRACE(std::string(c.nome) + (completo ? ", with calibration data" : ""));
-            std::map<std::string, QString> prima = SalvaCambiaCarica(c);
-            ASSERT_FALSE(HasFatalFailure());
-            up.clear();
-            sim.clearLog();
-            if (c.guasto == Guasto::ScritturaRifiutata)
-                up.refuseWrite(69);
-            MsgBoxTest::Clear();
-            frmOK::instance()->LblStato->clear();
-            // The verification window, when it comes: "Upload" (or "Upload
-            // only valid parameters"); then "Start Upload".
-            MsgBoxTest::QueueAnswer(1);
-            MsgBoxTest::QueueAnswer(1);
-            (completo ? w->mnuUploadCompleto : w->mnuUpload)->trigger();
-            ASSERT_TRUE(WaitWhileProgressing([&] { return Ended() && !w->RefreshAllParameters; },
-                                             [&] { return handed.size(); }));
-            bool mostrata = false;
-            bool spegni = false;
-            QStringList altri;
-            for (const auto& b : MsgBoxTest::Log()) {
-                if (b.title == verifica)
-                    mostrata = true;
-                else if (b.text == QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. "))
-                    spegni = true;
-                else if (b.title != FrmAlertCal::instance()->windowTitle())
-                    altri << b.text;
-            }
-            EXPECT_EQ(spegni, completo && c.guasto == Guasto::Nessuno);
-            const QStringList righe = mostrata ? UploadSet::RigheVerifica() : QStringList();
-            const QString pulsante = FrmVfyUpload::instance()->CmdUpload1->text();
-            std::vector<int> scritti = WrittenVars();
-            auto scritto = [&](int var) { return std::find(scritti.begin(), scritti.end(), var) != scritti.end(); };
-            const QString dettagli = frmOK::instance()->LblDettagli->text();
-            // The part number is the device's identity, never listed.
-            EXPECT_FALSE(righe.join('\n').contains(QStringLiteral("Part Number"))) << righe.join('\n').toStdString();
-            EXPECT_TRUE(altri.isEmpty()) << "one ending, one box: " << altri.join(" | ").toStdString();
-            // No upload writes the probe constant (58) or the LCD contrast (98).
-            EXPECT_FALSE(scritto(58));
-            EXPECT_FALSE(scritto(98));
-            // A write the device refuses does not stop the rest.
-            EXPECT_EQ(scritto(62), completo) << "the calibration data";
-
-            switch (&c - UploadCasi::Tabella().data()) {
-            case 0: // equal
-                EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
-                EXPECT_TRUE(scritto(53));
-                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
-                EXPECT_EQ(Testo(dettagli), Testo(QString()));
-                break;
-            case 1: // another valve
-                if (completo) {
-                    EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
-                    EXPECT_EQ(sim.word(62), 2100);
-                    EXPECT_EQ(sim.word(59), 3900);
-                    EXPECT_EQ(Testo(dettagli), Testo(QString()));
-                } else {
-                    EXPECT_EQ(Testo(righe), Testo(QStringList{calibrazione}));
-                    EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
-                    EXPECT_FALSE(scritto(59));
-                    EXPECT_EQ(Testo(dettagli), Testo(nonScritti +
-                                  QStringLiteral("The device keeps its own calibration (only 'Upload Param+CalibData' "
-                                                 "writes it):\n  Probe ActLimInf: the device keeps %1, the file holds "
-                                                 "2100\n  PI Calibration P2 bar: the device keeps %2, the file holds "
-                                                 "510\n  Motor Step0: the device keeps %3, the file holds 3900")
-                                      .arg(prima["ActLimInf"], prima["Conv2BarPI.TrgP2"], prima["Step0"])));
-                }
-                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
-                break;
-            case 2: { // probe constant and LCD contrast
-                const QString sonda = QStringLiteral("Probe Const not uploaded (no upload writes it): the device keeps "
-                                                     "%1, the file holds 250")
-                                          .arg(prima["Probe2mm.TrgP2"]);
-                const QString lcd = QStringLiteral("LCD Contrast not uploaded (no upload writes it): the device keeps "
-                                                   "%1, the file holds 12")
-                                        .arg(prima["Contrasto"]);
-                EXPECT_EQ(Testo(righe), Testo((QStringList{lcd, sonda})));
-                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
-                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
-                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("LCD Contrast (no upload writes it): the device keeps "
-                                                                "%1, the file holds 12\nProbe Const (no upload writes "
-                                                                "it): the device keeps %2, the file holds 250")
-                                                     .arg(prima["Contrasto"], prima["Probe2mm.TrgP2"])));
-                EXPECT_EQ(sim.word(58), prima["Probe2mm.TrgP2"].toInt());
-                break;
-            }
-            case 3: // a write refused
-                EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
-                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload failed")));
-                EXPECT_TRUE(dettagli.contains(QStringLiteral("Dead Band (69): refused by the device")))
-                    << dettagli.toStdString();
-                EXPECT_TRUE(scritto(53)) << "the rest went up";
-                break;
-            case 4: // step delays incoherent
-                EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Motor Speed Ini and Max not Coherent")}));
-                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload only valid parameters")));
-                EXPECT_FALSE(scritto(161));
-                EXPECT_FALSE(scritto(162));
-                EXPECT_TRUE(scritto(53));
-                EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
-                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("Motor Speed Ini (not valid, not written): the device "
-                                                                "keeps %1, the file holds 30\nMotor Speed Max (not "
-                                                                "valid, not written): the device keeps %2, the file "
-                                                                "holds 80")
-                                                     .arg(prima["SpeedIni"], prima["SpeedMax"])));
-                EXPECT_EQ(sim.word(161), prima["SpeedIni"].toInt());
-                break;
-            }
-            frmOK::instance()->hide();
-            ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 30000));
+        SCOPED_TRACE(std::string(c.nome) + (completo ? ", with calibration data" : ""));
+        std::map<std::string, QString> prima = SalvaCambiaCarica(c);
+        ASSERT_FALSE(HasFatalFailure());
+        up.clear();
+        sim.clearLog();
+        if (c.guasto == Guasto::ScritturaRifiutata)
+            up.refuseWrite(69);
+        MsgBoxTest::Clear();
+        frmOK::instance()->LblStato->clear();
+        // The verification window, when it comes: "Upload" (or "Upload
+        // only valid parameters"); then "Start Upload".
+        MsgBoxTest::QueueAnswer(1);
+        MsgBoxTest::QueueAnswer(1);
+        (completo ? w->mnuUploadCompleto : w->mnuUpload)->trigger();
+        ASSERT_TRUE(WaitWhileProgressing([&] { return Ended() && !w->RefreshAllParameters; },
+                                         [&] { return handed.size(); }));
+        bool mostrata = false;
+        bool spegni = false;
+        QStringList altri;
+        for (const auto& b : MsgBoxTest::Log()) {
+            if (b.title == verifica)
+                mostrata = true;
+            else if (b.text == QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. "))
+                spegni = true;
+            else if (b.title != FrmAlertCal::instance()->windowTitle())
+                altri << b.text;
         }
+        EXPECT_EQ(spegni, completo && c.guasto == Guasto::Nessuno);
+        const QStringList righe = mostrata ? UploadSet::RigheVerifica() : QStringList();
+        const QString pulsante = FrmVfyUpload::instance()->CmdUpload1->text();
+        std::vector<int> scritti = WrittenVars();
+        auto scritto = [&](int var) { return std::find(scritti.begin(), scritti.end(), var) != scritti.end(); };
+        const QString dettagli = frmOK::instance()->LblDettagli->text();
+        // The part number is the device's identity, never listed.
+        EXPECT_FALSE(righe.join('\n').contains(QStringLiteral("Part Number"))) << righe.join('\n').toStdString();
+        EXPECT_TRUE(altri.isEmpty()) << "one ending, one box: " << altri.join(" | ").toStdString();
+        // No upload writes the probe constant (58) or the LCD contrast (98).
+        EXPECT_FALSE(scritto(58));
+        EXPECT_FALSE(scritto(98));
+        // A write the device refuses does not stop the rest.
+        EXPECT_EQ(scritto(62), completo) << "the calibration data";
+
+        switch (&c - UploadCasi::Tabella().data()) {
+        case 0: // equal
+            EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
+            EXPECT_TRUE(scritto(53));
+            EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+            EXPECT_EQ(Testo(dettagli), Testo(QString()));
+            break;
+        case 1: // another valve
+            if (completo) {
+                EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
+                EXPECT_EQ(sim.word(62), 2100);
+                EXPECT_EQ(sim.word(59), 3900);
+                EXPECT_EQ(Testo(dettagli), Testo(QString()));
+            } else {
+                EXPECT_EQ(Testo(righe), Testo(QStringList{calibrazione}));
+                EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
+                EXPECT_FALSE(scritto(59));
+                EXPECT_EQ(Testo(dettagli), Testo(nonScritti +
+                              QStringLiteral("The device keeps its own calibration (only 'Upload Param+CalibData' "
+                                             "writes it):\n  Probe ActLimInf: the device keeps %1, the file holds "
+                                             "2100\n  PI Calibration P2 bar: the device keeps %2, the file holds "
+                                             "510\n  Motor Step0: the device keeps %3, the file holds 3900")
+                                  .arg(prima["ActLimInf"], prima["Conv2BarPI.TrgP2"], prima["Step0"])));
+            }
+            EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+            break;
+        case 2: { // probe constant and LCD contrast
+            const QString sonda = QStringLiteral("Probe Const not uploaded (no upload writes it): the device keeps "
+                                                 "%1, the file holds 250")
+                                      .arg(prima["Probe2mm.TrgP2"]);
+            const QString lcd = QStringLiteral("LCD Contrast not uploaded (no upload writes it): the device keeps "
+                                               "%1, the file holds 12")
+                                    .arg(prima["Contrasto"]);
+            EXPECT_EQ(Testo(righe), Testo((QStringList{lcd, sonda})));
+            EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
+            EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+            EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("LCD Contrast (no upload writes it): the device keeps "
+                                                            "%1, the file holds 12\nProbe Const (no upload writes "
+                                                            "it): the device keeps %2, the file holds 250")
+                                                 .arg(prima["Contrasto"], prima["Probe2mm.TrgP2"])));
+            EXPECT_EQ(sim.word(58), prima["Probe2mm.TrgP2"].toInt());
+            break;
+        }
+        case 3: // a write refused
+            EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
+            EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload failed")));
+            EXPECT_TRUE(dettagli.contains(QStringLiteral("Dead Band (69): refused by the device")))
+                << dettagli.toStdString();
+            EXPECT_TRUE(scritto(53)) << "the rest went up";
+            break;
+        case 4: // step delays incoherent
+            EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Motor Speed Ini and Max not Coherent")}));
+            EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload only valid parameters")));
+            EXPECT_FALSE(scritto(161));
+            EXPECT_FALSE(scritto(162));
+            EXPECT_TRUE(scritto(53));
+            EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+            EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("Motor Speed Ini (not valid, not written): the device "
+                                                            "keeps %1, the file holds 30\nMotor Speed Max (not "
+                                                            "valid, not written): the device keeps %2, the file "
+                                                            "holds 80")
+                                                 .arg(prima["SpeedIni"], prima["SpeedMax"])));
+            EXPECT_EQ(sim.word(161), prima["SpeedIni"].toInt());
+            break;
+        }
+        frmOK::instance()->hide();
+        ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 30000));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Entrate, UploadFileEntrata, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "ParamCalibData" : "Param");
+                         });
 
 } // namespace
