@@ -216,8 +216,9 @@ TEST_P(RecordsLink, ABrokenChainEndsTheDownloadWithAMessage)
         MsgBoxTest::Clear();
         c.fault(*this);
         diagno->CmdStartReReadEvents->click();
-        ASSERT_TRUE(WaitFor([this] { return w->DownloadEventLog; }, 10000));
-        ASSERT_TRUE(WaitFor([this] { return Idle(); }, 30000));
+        // A chain broken at its first step ends the download within one
+        // pass of events: its word, not its running flag, is what comes.
+        ASSERT_TRUE(WaitFor([this] { return !Shown().isEmpty() && Idle(); }, 30000));
         ExpectEnded();
         EXPECT_EQ(Shown(), QStringList{QStringLiteral(
                                "The event log download stopped: the device did not answer as expected.")});
