@@ -33,19 +33,6 @@ const QString kInServizio = QStringLiteral("To Change Parameters The System has 
 
 class ControlLook : public ConnectedStartupFixture {
 protected:
-    void SetUp() override
-    {
-        ConnectedStartupFixture::SetUp();
-        utente = std::make_unique<UtenteModale>(
-            [this](QWidget* w) {
-                if (auto* d = qobject_cast<FrmSelezione*>(w))
-                    Scegli(*d);
-                else if (nellaFinestra)
-                    nellaFinestra(w);
-            },
-            limiteModaleMs);
-    }
-
     void TearDown() override
     {
         FrmTable::instance()->hide();
@@ -106,8 +93,6 @@ protected:
         nellaFinestra = nullptr;
         return v;
     }
-
-    std::function<void(QWidget*)> nellaFinestra;
 };
 
 // High-speed link, the service engineer logged in: the Motor tab's found

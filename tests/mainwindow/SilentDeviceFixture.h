@@ -57,16 +57,7 @@ protected:
     {
         ConnectedStartupFixture::SetUp();
         // The engineer also names the recording's file.
-        utente = std::make_unique<UtenteModale>(
-            [this](QWidget* w) {
-                if (auto* d = qobject_cast<FrmSelezione*>(w))
-                    Scegli(*d);
-                else if (auto* f = qobject_cast<QFileDialog*>(w))
-                    ScriviNomeFile(*f, percorso);
-                else if (nellaFinestra)
-                    nellaFinestra(w);
-            },
-            limiteModaleMs);
+        percorso = dir.filePath(QStringLiteral("Diag.bin"));
     }
 
     void TearDown() override
@@ -133,13 +124,10 @@ protected:
     QString Porta() const { return QStringLiteral("COM%1").arg(sim->portNumber()); }
 
     int m_link = 0;
-    // What the user does in another modal window the program opens.
-    std::function<void(QWidget*)> nellaFinestra;
     std::atomic<int> lettureDopo50{-1};
     // Declared before the fixture's device goes: it outlives its hooks.
     std::unique_ptr<SimUpload> upload;
     QTemporaryDir dir;
-    QString percorso = dir.filePath(QStringLiteral("Diag.bin"));
 };
 
 class SilentDeviceOnBothLinks : public SilentDevice, public ::testing::WithParamInterface<Collegamento> {};

@@ -8,6 +8,7 @@
 
 #include "platform/PortRegistry.h"
 
+#include <QFileDialog>
 #include <QStringList>
 #include <fcntl.h>
 #include <functional>
@@ -51,12 +52,18 @@ protected:
         m->ResetAvvio();
         AppSettings()->clear();
         SetTerminaProgrammaHandler([this](int) { ++ends; });
-        // Other modal windows are left to the answers of the test itself.
+        // A file dialog is given the name the test put in `percorso`; other
+        // modal windows go to `nellaFinestra`, or are left to the answers of
+        // the test itself.
         utente = std::make_unique<UtenteModale>([this](QWidget* w) {
             if (auto* d = qobject_cast<FrmSelezione*>(w)) {
                 if (osserva)
                     osserva(*d);
                 Scegli(*d);
+            } else if (auto* f = qobject_cast<QFileDialog*>(w); f && !percorso.isEmpty()) {
+                ScriviNomeFile(*f, percorso);
+            } else if (nellaFinestra) {
+                nellaFinestra(w);
             }
         }, limiteModaleMs);
     }
@@ -156,6 +163,10 @@ protected:
     int portaMuta = -1;
     // Sees each selection dialog as it opens, before the choice.
     std::function<void(FrmSelezione&)> osserva;
+    // The file a file dialog is given (none: the dialog is the test's own).
+    QString percorso;
+    // What the user does in another modal window the program opens.
+    std::function<void(QWidget*)> nellaFinestra;
     // How long a modal window may stay open before the test fails and closes
     // it (set before SetUp).
     int limiteModaleMs = 20000;

@@ -22,14 +22,7 @@ protected:
     {
         ConnectedStartupFixture::SetUp();
         // The engineer also names the recording's file.
-        utente = std::make_unique<UtenteModale>(
-            [this](QWidget* w) {
-                if (auto* d = qobject_cast<FrmSelezione*>(w))
-                    Scegli(*d);
-                else if (auto* f = qobject_cast<QFileDialog*>(w))
-                    ScriviNomeFile(*f, percorso);
-            },
-            limiteModaleMs);
+        percorso = dir.filePath(QStringLiteral("Rec.bin"));
     }
 
     void TearDown() override
@@ -72,7 +65,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString percorso = dir.filePath(QStringLiteral("Rec.bin"));
 };
 
 TEST_F(UnansweredVariable, CostsTheOthersNothingAndASilenceIsStillFound)
