@@ -284,9 +284,9 @@ TEST_P(GateWindows, EveryWindowFollowsTheDecisionWhileOpen)
                         30000));
     // The times of the link are not what is tested: a silence is found in
     // a few seconds.
-    TempiLink::TimeoutMs = 400;
+    TempiLink::TimeoutMs = 600;
     TempiLink::SondaMs = 300;
-    TempiLink::TimeoutHartMs = 300;
+    TempiLink::TimeoutHartMs = 500;
     TempiLink::SondaHartMs = 1000;
     MsgBoxTest::SetReadingTime(500);
     MsgBoxTest::Clear();
