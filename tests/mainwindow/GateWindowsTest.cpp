@@ -206,6 +206,15 @@ void GateWindows::Tavola()
         sim->setWord(66, 1);
         sim->setSilent(66, false);
     } else {
+        // It is identified again, and refuses to tell its service state.
+        constexpr int kBusy = 32; // "Device is Busy"
+        hart->refuse(201, kBusy);
+        Ritorno();
+        ASSERT_TRUE(Calmo(kIgnoto)) << m->LbWarning->text().toStdString();
+        Confronta("back without its service state", Gate::Chiuso, kIgnoto);
+        // Silent again, and back telling it.
+        ASSERT_TRUE(Silenzio());
+        hart->refuse(201, 0, 0);
         sim->setWord(66, 1);
         Ritorno();
     }
