@@ -33,6 +33,7 @@ namespace {
 const QString kInServizio = QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE");
 const QString kIgnoto = QStringLiteral("Service State Unknown: Parameters Locked");
 const QString kPuoMuovere = QStringLiteral("Changing Parameters The System Can MOVE!");
+constexpr int kBusy = 32; // HART "Device is Busy"
 
 struct Collegamento {
     const char* nome;
@@ -183,8 +184,9 @@ protected:
 
     // The table, from inside the last window opened.
     void Tavola();
-    // Over HART, after SOV Settings were opened again (a read of the state).
-    void TavolaHartDopoRiapertura();
+    // The table's last rows: over HART the state read as SOV Settings open
+    // again, before the type; then the port's loss.
+    void FineTavola();
 
     int m_scritture = 0;
     bool m_riapriSov = false;
@@ -207,7 +209,6 @@ void GateWindows::Tavola()
         sim->setSilent(66, false);
     } else {
         // It is identified again, and refuses to tell its service state.
-        constexpr int kBusy = 32; // "Device is Busy"
         hart->refuse(201, kBusy);
         Ritorno();
         ASSERT_TRUE(Calmo(kIgnoto)) << m->LbWarning->text().toStdString();
@@ -225,7 +226,6 @@ void GateWindows::Tavola()
     // Silent again; the device that answers next tells no type.
     ASSERT_TRUE(Silenzio());
     sim->setWord(66, 0);
-    constexpr int kBusy = 32; // "Device is Busy"
     if (Hart())
         hart->refuse(202, kBusy);
     else
@@ -252,10 +252,10 @@ void GateWindows::Tavola()
     ASSERT_TRUE(Calmo(kPuoMuovere)) << m->LbWarning->text().toStdString();
     Confronta("no type told, taken as the program's own", Gate::Aperto, QString());
 
-    TavolaHartDopoRiapertura();
+    FineTavola();
 }
 
-void GateWindows::TavolaHartDopoRiapertura()
+void GateWindows::FineTavola()
 {
     if (Hart()) {
         EXPECT_EQ(m->CmbStatoServ->currentIndex(), 0) << "the state read is shown";
@@ -328,7 +328,7 @@ TEST_P(GateWindows, EveryWindowFollowsTheDecisionWhileOpen)
                     const int stati = hart->count(201);
                     QuandoAperta(ev, [&] {
                         EXPECT_GT(hart->count(201), stati) << "the state was read as the window opened";
-                        TavolaHartDopoRiapertura();
+                        FineTavola();
                     });
                     m->CmdEVConfig->click();
                 }
