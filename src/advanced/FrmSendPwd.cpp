@@ -47,6 +47,10 @@ FrmSendPwd::FrmSendPwd(QWidget* parent)
     CmdInvia = new QPushButton(QStringLiteral("Send"), this);
     CmdAnnulla = new QPushButton(QStringLiteral("Abort"), this);
     CmdInvia->setDefault(true);
+    LbBloccato = new QLabel(this);
+    LbBloccato->setObjectName(QStringLiteral("LbBloccato"));
+    LbBloccato->setWordWrap(true);
+    LbBloccato->hide();
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Current Password"), TPwdAttuale);
@@ -59,10 +63,22 @@ FrmSendPwd::FrmSendPwd(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(LbErr);
+    layout->addWidget(LbBloccato);
     layout->addLayout(buttons);
 
     connect(CmdInvia, &QPushButton::clicked, this, &FrmSendPwd::CmdInvia_Click);
     connect(CmdAnnulla, &QPushButton::clicked, this, &FrmSendPwd::CmdAnnulla_Click);
+    // A device that falls silent, is lost or is met again unidentified
+    // while the dialog is open greys Send at once, and says why.
+    connect(&Cancello::instance(), &Cancello::Cambiata, this, &FrmSendPwd::ApplicaBlocco);
+}
+
+void FrmSendPwd::ApplicaBlocco()
+{
+    const Cancello::Decisione d = Cancello::instance().Attuale();
+    CmdInvia->setEnabled(d.scrittura);
+    LbBloccato->setText(d.scrittura ? QString() : d.motivoScrittura);
+    LbBloccato->setVisible(!d.scrittura);
 }
 
 void FrmSendPwd::Svuota()
@@ -91,6 +107,7 @@ QString FrmSendPwd::TestoLasciato() const
 void FrmSendPwd::showEvent(QShowEvent* event)
 {
     Svuota();
+    ApplicaBlocco();
     QDialog::showEvent(event);
     TPwdAttuale->setFocus();
 }

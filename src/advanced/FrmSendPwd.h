@@ -22,6 +22,7 @@ public:
     QLineEdit* TPwdConferma = nullptr;
     QLabel* LbNomePar = nullptr;
     QLabel* LbErr = nullptr;
+    QLabel* LbBloccato = nullptr;      // why Send is greyed
     QPushButton* CmdInvia = nullptr;   // "Send"
     QPushButton* CmdAnnulla = nullptr; // "Abort"
 
@@ -31,6 +32,8 @@ public:
     QString Verifica() const;
     // The new password box as it was when the dialog last closed.
     QString TestoLasciato() const;
+    // Send follows the gate while the dialog is open, with its reason line.
+    void ApplicaBlocco();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@
 #include "diagnostics/Test.h"
 #include "records/SceltaFileRtf.h"
 #include "common/MainWindowDisplay.h"
+#include "link/Cancello.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,6 +60,10 @@ FrmTestBase::FrmTestBase(const QString& caption, QWidget* parent) : QWidget(pare
     Test::CollegaGraficoAiTest();
     // Registered with the window: no run can start before it exists.
     DispositivoPerso::Registra(this, [this](int) { return FinePerPortaPersa(); });
+    // Start follows the gate while the window is open: a device that falls
+    // silent, is lost or is met again unidentified greys it at once, with
+    // the reason under the buttons.
+    connect(&Cancello::instance(), &Cancello::Cambiata, this, [] { AbilitaAvvioTest(); });
 }
 
 void FrmTestBase::FermaSenzaDispositivo()
@@ -179,6 +184,11 @@ void FrmTestBase::CreaScheletro(const QString& testoEsci)
     basso->addWidget(CmdLogTest, 0, Qt::AlignTop);
     basso->addWidget(CmdEsc, 0, Qt::AlignTop);
     v->addLayout(basso);
+    LbBloccato = new QLabel(this);
+    LbBloccato->setObjectName(QStringLiteral("LbBloccato"));
+    LbBloccato->setWordWrap(true);
+    LbBloccato->hide();
+    v->addWidget(LbBloccato);
     LbProcState = new QLabel(this);
     FrmTestBase::MostraControlliSviluppo();
     v->addWidget(LbProcState);

@@ -58,6 +58,7 @@ public:
     QListWidget* ListEvents = nullptr;
     QPushButton* CmdStart = nullptr;
     QLabel* CmdStartLabel = nullptr;  // over CmdStart: says why it is disabled
+    QLabel* LbBloccato = nullptr;     // under the buttons: why Start is disabled
     QPushButton* CmdReset = nullptr;
     QPushButton* CmdLoad = nullptr;
     QPushButton* CmdSave = nullptr;

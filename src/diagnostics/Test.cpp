@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "diagnostics/FrmStepResponse.h"
 #include "common/Collocazione.h"
+#include "link/Cancello.h"
 #include "link/StatoDispositivo.h"
 
 #include <QApplication>
@@ -133,6 +134,10 @@ bool VerificaCondizioniTest()
     }
     // Nothing else matters with no device to test.
     if (m->SenzaDispositivo())
+        return false;
+    // Nor is anything sent to a device whose type or service state is not
+    // known at this moment (the window may have been greyed a moment late).
+    if (!Cancello::instance().Consente(Cancello::Vincolo::Scrittura))
         return false;
     // The link passes no set-up, no service state and no recording of a
     // test of its own while the trend window records.
@@ -290,7 +295,12 @@ void AbilitaAvvio(FrmTestBase* w, int32_t tipo)
 {
     const bool hart = General::MCom == 1;
     const bool login = frmMain::PasswordLevel() >= 1;
-    const bool abilitato = General::VersioneDSP > 430 && General::MCom == 0 && login;
+    // A test moves the valve: not on a device whose type or service state
+    // is unknown (silent, lost, met again and not yet identified). One In
+    // Service is no lock of its own: the start asks to put it in Manual.
+    const Cancello::Decisione gate = Cancello::instance().Attuale();
+    const bool versione = General::VersioneDSP > 430 && General::MCom == 0;
+    const bool abilitato = versione && login && gate.noto;
     QString suggerimento = QStringLiteral("Start Test");
     if (hart)
         suggerimento = tipo == kFrequenza ? QStringLiteral("Feature Not Present in Hart Communication Moden")
@@ -299,10 +309,18 @@ void AbilitaAvvio(FrmTestBase* w, int32_t tipo)
         suggerimento = QStringLiteral("Feature Not Present in This WX Version");
     else if (!login)
         suggerimento = QStringLiteral("Login Required to Start a Test");
+    else if (!gate.noto)
+        suggerimento = gate.motivoIgnoto;
     w->CmdStart->setEnabled(abilitato);
     w->CmdStartLabel->setToolTip(suggerimento);
     // The label catches the pointer only while Start is disabled.
     w->CmdStartLabel->setVisible(!abilitato);
+    // The line under the buttons says why Start is greyed, as the other
+    // windows' lines do; a firmware or link without the feature keeps its
+    // word on the button alone (the feature is absent, nothing to wait for).
+    const QString riga = !abilitato && versione ? suggerimento : QString();
+    w->LbBloccato->setText(riga);
+    w->LbBloccato->setVisible(!riga.isEmpty());
 }
 } // namespace
 

@@ -215,7 +215,17 @@ TEST_P(LostPortRun, EndsWithItsWordAndNothingOfItReachesTheNextDevice)
             EXPECT_FALSE(r.startsWith(QStringLiteral("Analizing"))) << r.toStdString();
         }
         EXPECT_EQ(finestra->TestStatus(), ::Test::kNonAvviato);
-        EXPECT_TRUE(finestra->CmdStart->isEnabled());
+        // Ready for a new start once a device is known on the port: the one
+        // chosen after the loss, once it has told its type and state; with
+        // none, Start stays greyed and its line says why.
+        if (annulla) {
+            EXPECT_FALSE(finestra->CmdStart->isEnabled());
+            EXPECT_TRUE(finestra->LbBloccato->text().startsWith(QStringLiteral("Locked: ")))
+                << finestra->LbBloccato->text().toStdString();
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return finestra->CmdStart->isEnabled(); }, 60000));
+            EXPECT_TRUE(finestra->LbBloccato->text().isEmpty()) << finestra->LbBloccato->text().toStdString();
+        }
         EXPECT_FALSE(finestra->CmdReset->isVisible());
         EXPECT_EQ(finestra->Fase(), 0);
     }

@@ -862,20 +862,6 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
              EXPECT_TRUE(tenuta);
              EXPECT_EQ(General::OpzSafetySd, sov);
          }},
-        {"password: Send",
-         [&] {
-             nellaFinestra = [&](QWidget* d) {
-                 return InviaNelDialogo<FrmSendPwd>(d, [](FrmSendPwd* f) { return NuovaPassword(f); }, rimasta,
-                                                    tenuta);
-             };
-             FrmSendPwd::Apri();
-         },
-         false,
-         [&] {
-             EXPECT_TRUE(rimasta);
-             EXPECT_TRUE(tenuta);
-             EXPECT_EQ(General::PasswordDispositivo, password);
-         }},
         {"pressure calibration: Auto", [&] { FrmCaliPress::instance()->CmdCalibAuto->click(); }},
         {"trend window: Start",
          [&] {
@@ -909,8 +895,6 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
              EXPECT_FALSE(QFile::exists(percorso)) << "a file written for no device";
              EXPECT_FALSE(w->RecordingData);
          }},
-        {"step response test: Start", [&] { FrmStepResponse::instance()->CmdStart->click(); }, false,
-         [&] { EXPECT_FALSE(graf->m_bGrafRunning); }},
         {"diagnostic window: Download", [&] { FrmDiagno::instance()->CmdDownload->click(); }, true},
         {"diagnostic window: Read Events", [&] { FrmDiagno::instance()->CmdStartReadEvents->click(); }, true},
     };
@@ -936,6 +920,31 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
     EXPECT_EQ(invioCurva, 0) << "the curve editor's Send is offered";
     // Opened again, it says why it is greyed.
     EXPECT_EQ(statoCurva, QStringLiteral("Locked: ") + perche);
+    // The password dialog the same: its Send greyed, its line says why, and
+    // a password typed goes nowhere.
+    int invioPassword = -1;
+    QString statoPassword;
+    nellaFinestra = [&](QWidget* d) {
+        auto* f = qobject_cast<FrmSendPwd*>(d);
+        if (!f)
+            return false;
+        NuovaPassword(f);
+        invioPassword = f->CmdInvia->isEnabled() ? 1 : 0;
+        statoPassword = f->LbBloccato->text();
+        f->CmdAnnulla->click();
+        return true;
+    };
+    FrmSendPwd::Apri();
+    EXPECT_TRUE(WaitFor([&] { return invioPassword != -1; }, 10000));
+    EXPECT_EQ(invioPassword, 0) << "the password dialog's Send is offered";
+    EXPECT_EQ(statoPassword, QStringLiteral("Locked: ") + perche);
+    // A test's Start likewise, under its buttons.
+    FrmStepResponse* passo = FrmStepResponse::instance();
+    EXPECT_FALSE(passo->CmdStart->isEnabled());
+    EXPECT_EQ(passo->LbBloccato->text(), QStringLiteral("Locked: ") + perche);
+    QTest::mouseClick(passo->CmdStart, Qt::LeftButton);
+    EXPECT_FALSE(graf->m_bGrafRunning);
+    EXPECT_EQ(General::PasswordDispositivo, password);
     for (const Comando& c : comandi) {
         SCOPED_TRACE(c.nome);
         MsgBoxTest::Clear();
