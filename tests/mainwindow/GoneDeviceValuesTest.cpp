@@ -14,6 +14,7 @@
 #include "ConnectedStartupFixture.h"
 #include "LoginSupport.h"
 #include "ModalSupport.h"
+#include "ReplyFrames.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/ValoriVivi.h"
 #include "device/UploadVars.h"
@@ -45,6 +46,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -139,6 +141,7 @@ class GoneDeviceValues : public ConnectedStartupFixture, public ::testing::WithP
 protected:
     void TearDown() override
     {
+        m->OsservaRisposta = nullptr;
         MsgBoxTest::SetReadingTime(0);
         if (sim)
             sim->setMute(false);
@@ -166,6 +169,8 @@ protected:
                 segnati << Nome(w);
         ASSERT_TRUE(segnati.isEmpty()) << segnati.join(", ").toStdString();
         ASSERT_TRUE(AvviaCollegato(c.link, 1, c.porta));
+        // The variables whose replies the decoder read in this run.
+        m->OsservaRisposta = [this](int32_t var, const QString&) { risposte.insert(var); };
         ASSERT_TRUE(MostraFinoAFineAvvio());
         ASSERT_NO_FATAL_FAILURE(InFronte(m));
         ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty(); }, 60000));
@@ -409,14 +414,14 @@ protected:
         return foto;
     }
 
-    // The HART decoder itself, fed a reply of every command with two
-    // different payloads (the first byte 1, the selection a chain read
-    // asks): the widgets each command's reply writes.
-    std::map<int, std::set<QWidget*>> ScrittiDalDecoderHart()
+    // What a decoder itself writes, fed `nutri(numero, giro)` for each
+    // number in three rounds of different data: the widgets each number's
+    // reply writes. What it wrote is undone after it (the polling address
+    // above all, which the next test's link would use).
+    std::map<int, std::set<QWidget*>> ScrittiDalDecoder(const std::vector<int>& numeri,
+                                                        const std::function<void(int, int)>& nutri)
     {
         std::map<int, std::set<QWidget*>> scrittiDa;
-        // What the probe writes is undone after it (the polling address
-        // above all, which the next test's link would use).
         std::map<QLineEdit*, QString> testi;
         std::map<QComboBox*, int> liste;
         for (QWidget* w : QApplication::allWidgets()) {
@@ -433,6 +438,26 @@ protected:
                 c->setCurrentIndex(i);
             General::AggiornamentoInCorso = false;
         });
+        for (int giro = 0; giro < 3; ++giro) {
+            for (int numero : numeri) {
+                const auto prima = Tutti();
+                nutri(numero, giro);
+                for (const auto& [w, ora] : Tutti()) {
+                    const auto it = prima.find(w);
+                    if (it != prima.end() && it->second != ora && !DelProgramma(w))
+                        scrittiDa[numero].insert(w);
+                }
+            }
+        }
+        return scrittiDa;
+    }
+
+    // The HART decoder, fed a reply of every command. The first byte selects
+    // what a reply carries (a counter, a band, a variable's code); the rest
+    // differ from command to command, so that commands that share a branch
+    // each change what it writes.
+    std::map<int, std::set<QWidget*>> ScrittiDalDecoderHart()
+    {
         clsPacket pk;
         QByteArray risposta;
         pk.SetPortHandle(0);
@@ -441,28 +466,69 @@ protected:
             std::memcpy(rep, risposta.constData(), static_cast<size_t>(len));
             return 0;
         });
-        // The first byte selects what a reply carries (a counter, a band, a
-        // variable's code); the rest differ from command to command, so that
-        // commands that share a branch each change what it writes.
-        for (int giro = 0; giro < 3; ++giro) {
-            for (int cmd = 0; cmd < 256; ++cmd) {
-                QByteArray dati(1, char(giro));
-                for (int k = 1; k < 45; ++k)
-                    dati += char(0x21 + (k * (3 + 2 * giro) + cmd + giro * 17) % 90);
-                risposta = RispostaHart(cmd, dati);
-                const auto prima = Tutti();
-                int16_t p = static_cast<int16_t>(giro);
-                pk.Prepare(static_cast<int16_t>(cmd), p);
-                pk.Complete(static_cast<int16_t>(cmd), QStringLiteral("0"), false);
-                pk.SendRec(static_cast<int16_t>(cmd), QStringLiteral("0"), false, 0);
-                for (const auto& [w, ora] : Tutti()) {
-                    const auto it = prima.find(w);
-                    if (it != prima.end() && it->second != ora && !DelProgramma(w))
-                        scrittiDa[cmd].insert(w);
-                }
+        std::vector<int> comandi(256);
+        std::iota(comandi.begin(), comandi.end(), 0);
+        return ScrittiDalDecoder(comandi, [&](int cmd, int giro) {
+            QByteArray dati(1, char(giro));
+            for (int k = 1; k < 45; ++k)
+                dati += char(0x21 + (k * (3 + 2 * giro) + cmd + giro * 17) % 90);
+            risposta = RispostaHart(cmd, dati);
+            int16_t p = static_cast<int16_t>(giro);
+            pk.Prepare(static_cast<int16_t>(cmd), p);
+            pk.Complete(static_cast<int16_t>(cmd), QStringLiteral("0"), false);
+            pk.SendRec(static_cast<int16_t>(cmd), QStringLiteral("0"), false, 0);
+        });
+    }
+
+    // The high-speed decoder, fed a reply of every variable of its blocks
+    // (0 to 1023, 2000 to 2127, 5000 to 5007), as the receiver hands a
+    // checked frame to it: eight fields that differ from variable to
+    // variable.
+    std::map<int, std::set<QWidget*>> ScrittiDalDecoderAltaVelocita()
+    {
+        std::vector<int> variabili;
+        for (const auto& [da, a] : {std::pair{0, 1023}, std::pair{2000, 2127}, std::pair{5000, 5007}})
+            for (int v = da; v <= a; ++v)
+                variabili.push_back(v);
+        return ScrittiDalDecoder(variabili, [&](int var, int giro) {
+            QString dati;
+            for (int k = 0; k < 8; ++k)
+                dati += ReplyFrames::Hex4((giro + 1) * 1000 + k * 37 + var % 97);
+            General::BufferRx = ReplyFrames::Frame(var, dati);
+            m->GestioneCmdIN();
+        });
+    }
+
+    // Every live value a decoder writes (what it marks, fed its replies) was
+    // read in this run by one of the numbers that write it (`letto`), and
+    // was empty once the device went (`dopo`).
+    void OgniValoreVivoDelDecoder(const std::map<int, std::set<QWidget*>>& scrittiDa,
+                                  const std::function<bool(int)>& letto, const std::map<QWidget*, QString>& dopo)
+    {
+        std::map<QWidget*, std::set<int>> numeriDi;
+        for (const auto& [n, ws] : scrittiDa)
+            for (QWidget* w : ws)
+                if (ValoriVivi::Segnato(w))
+                    numeriDi[w].insert(n);
+        EXPECT_GE(numeriDi.size(), 20u) << "the decoder wrote too few live values to judge";
+        QStringList maiLetti, nonVuoti;
+        for (const auto& [w, numeri] : numeriDi) {
+            QString elenco;
+            bool chiesto = false;
+            for (int n : numeri) {
+                elenco += QStringLiteral(" %1").arg(n);
+                chiesto = chiesto || letto(n);
             }
+            if (!chiesto)
+                maiLetti << Nome(w) + QStringLiteral(" (by") + elenco + QLatin1Char(')');
+            const auto it = dopo.find(w);
+            if (it != dopo.end() && !it->second.isEmpty())
+                nonVuoti << Nome(w) + QStringLiteral(" showed ") + it->second;
         }
-        return scrittiDa;
+        EXPECT_TRUE(maiLetti.isEmpty()) << "never read in the run: " << maiLetti.join(", ").toStdString();
+        EXPECT_TRUE(nonVuoti.isEmpty()) << nonVuoti.join(" | ").toStdString();
+        // The decoder's own writes are no device's.
+        ValoriVivi::Svuota();
     }
 
     // Diagnostic > Download: the device's counters and statistics, read
@@ -510,6 +576,7 @@ protected:
     }
 
     std::set<QWidget*> scritti;
+    std::set<int> risposte;
 };
 
 TEST_P(GoneDeviceValues, EveryLiveValueOfEveryWindowIsEmptyOrUnknownOnceTheDeviceGoes)
@@ -608,34 +675,14 @@ TEST_P(GoneDeviceValues, EveryLiveValueOfEveryWindowIsEmptyOrUnknownOnceTheDevic
     EXPECT_GE(righeVive, 3) << "the report carried too few live values to judge";
     EXPECT_TRUE(nelReport.isEmpty()) << nelReport.join(" | ").toStdString();
 
+    // Every live value each decoder writes, found from the decoder itself.
     if (GetParam().link == 1) {
-        // Every live value the HART decoder writes (what it marks, fed a
-        // reply of each command) was asked of the device in this run, by a
-        // command that writes it, and was empty once the device went.
-        std::map<QWidget*, std::set<int>> comandiDi;
-        for (const auto& [cmd, ws] : ScrittiDalDecoderHart())
-            for (QWidget* w : ws)
-                if (ValoriVivi::Segnato(w))
-                    comandiDi[w].insert(cmd);
-        EXPECT_GE(comandiDi.size(), 20u) << "the decoder wrote too few live values to judge";
-        QStringList maiChiesti, nonVuoti;
-        for (const auto& [w, comandi] : comandiDi) {
-            QString elenco;
-            bool chiesto = false;
-            for (int c : comandi) {
-                elenco += QStringLiteral(" %1").arg(c);
-                chiesto = chiesto || hart->count(c) > 0;
-            }
-            if (!chiesto)
-                maiChiesti << Nome(w) + QStringLiteral(" (commands") + elenco + QLatin1Char(')');
-            const auto it = fotoDopo.find(w);
-            if (it != fotoDopo.end() && !it->second.isEmpty())
-                nonVuoti << Nome(w) + QStringLiteral(" showed ") + it->second;
-        }
-        EXPECT_TRUE(maiChiesti.isEmpty()) << "never asked in the run: " << maiChiesti.join(", ").toStdString();
-        EXPECT_TRUE(nonVuoti.isEmpty()) << nonVuoti.join(" | ").toStdString();
-        // The decoder's own writes are no device's.
-        ValoriVivi::Svuota();
+        OgniValoreVivoDelDecoder(ScrittiDalDecoderHart(), [&](int c) { return hart->count(c) > 0; }, fotoDopo);
+    } else if (GetParam().silenzio) {
+        // Last in its case: what the decoder's own replies start stays
+        // with the silent device.
+        OgniValoreVivoDelDecoder(ScrittiDalDecoderAltaVelocita(), [&](int v) { return risposte.count(v) > 0; },
+                                 fotoDopo);
     }
 
     if (GetParam().silenzio)
