@@ -2,7 +2,9 @@
 // on a connected device: the main window (its slow refresh), then the
 // advanced window (its own refresh, every 250 ms). The program and the
 // simulated actuator run in this process, the actuator on its own thread,
-// whose time is not counted.
+// whose time is not counted. Beside each share, the area the window in front
+// repainted per second: a value that changes should repaint its box, not
+// the window.
 //
 //   build/bench_window_cpu [seconds] [type: 1 pneumatic, 2 hydraulic]
 #include "SimActuator.h"
@@ -13,6 +15,7 @@
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -50,12 +53,38 @@ bool Attendi(const std::function<bool()>& fatto, int ms)
     return fatto();
 }
 
-// Share of one core the program's thread takes over `seconds`.
-double Misura(int seconds)
+// Adds up the area of the paint events of one window's widgets.
+class AreaDipinta : public QObject {
+public:
+    explicit AreaDipinta(const QWidget* finestra) : finestra_(finestra) { qApp->installEventFilter(this); }
+    ~AreaDipinta() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == finestra_) {
+            const QRect r = static_cast<QPaintEvent*>(e)->rect();
+            area += static_cast<qint64>(r.width()) * r.height();
+        }
+        return false;
+    }
+    qint64 area = 0;
+
+private:
+    const QWidget* finestra_;
+};
+
+struct Costo {
+    double core = 0;          // share of one core, %
+    double pixelSecondo = 0;  // area the window in front repainted per second
+};
+
+// Share of one core the program's thread takes over `seconds`, and what
+// `finestra` repainted meanwhile.
+Costo Misura(int seconds, const QWidget* finestra)
 {
+    AreaDipinta dipinta(finestra);
     const double t0 = TempoThread();
     Attendi([] { return false; }, seconds * 1000);
-    return 100.0 * (TempoThread() - t0) / seconds;
+    return {100.0 * (TempoThread() - t0) / seconds, static_cast<double>(dipinta.area) / seconds};
 }
 
 } // namespace
@@ -91,7 +120,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Attendi([] { return false; }, 2000);
-    const double principale = Misura(seconds);
+    const Costo principale = Misura(seconds, m);
 
     FrmAdvanced* adv = FrmAdvanced::instance();
     adv->show();
@@ -100,11 +129,13 @@ int main(int argc, char** argv)
     // Offscreen no window manager activates it: as it comes to the front.
     adv->Form_Activate();
     Attendi([] { return false; }, 2000);
-    const double avanzata = Misura(seconds);
+    const Costo avanzata = Misura(seconds, adv);
     adv->CmdChiudi_Click();
 
-    std::printf("%s device, %d s each: main window in front %.2f%% of one core, advanced window %.2f%%\n",
-                type == 1 ? "pneumatic" : "hydraulic", seconds, principale, avanzata);
+    std::printf("%s device, %d s each: main window in front %.2f%% of one core (repainted %.0f px/s), "
+                "advanced window %.2f%% (repainted %.0f px/s)\n",
+                type == 1 ? "pneumatic" : "hydraulic", seconds, principale.core, principale.pixelSecondo, avanzata.core,
+                avanzata.pixelSecondo);
     m->Form_Unload();
     sim.stop();
     return 0;

@@ -1,4 +1,5 @@
 #include "advanced/FrmAdvanced.h"
+#include "platform/SchedeQuiete.h"
 #include "common/DispositivoPerso.h"
 #include "common/Didascalie.h"
 
@@ -82,6 +83,9 @@ FrmAdvanced::FrmAdvanced(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Korbane"));
     auto* layout = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
+    // Its tabs show values refreshed four times a second: a new value
+    // repaints its box, not the whole tab.
+    SchedeQuiete::Installa(SSTab1);
     layout->addWidget(SSTab1);
     auto* bottom = new QHBoxLayout;
     LbBloccato = new QLabel(this);

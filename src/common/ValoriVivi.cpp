@@ -69,6 +69,16 @@ void Segna(QWidget* w)
         w->setProperty(kLetto, QDateTime::currentMSecsSinceEpoch());
 }
 
+void SegnaFisso(QWidget* w)
+{
+    if (!w)
+        return;
+    Rilascia(w);
+    w->setProperty(kProprieta, true);
+    // No read time: nothing to be held by.
+    w->setProperty(kLetto, QVariant());
+}
+
 void Trattieni(QWidget* finestra, qint64 etaMs)
 {
     const qint64 adesso = QDateTime::currentMSecsSinceEpoch();

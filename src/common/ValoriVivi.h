@@ -24,6 +24,16 @@ template <class W> W* Vivo(W* w)
     return w;
 }
 
+// Marks `w` as showing a value of the device read once that holds as long
+// as the device is there (its address): emptied when it goes, never shown
+// held however long ago it was read, even when a refresh read it.
+void SegnaFisso(QWidget* w);
+template <class W> W* VivoFisso(W* w)
+{
+    SegnaFisso(w);
+    return w;
+}
+
 // Whether `w` has shown a live value.
 bool Segnato(const QWidget* w);
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 using DisplayFormat::Plain;
+using ValoriVivi::Vivo;
 
 namespace {
 
@@ -204,11 +205,14 @@ bool Diagno2000to2120(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
         // A count is never negative: FFFF is 65535.
         m->ContatoreAllarme = r.field(1) & 0xFFFF;
         const double date = m->CounterDataAllarme == k ? m->DataSerialeAllarme : -1;
+        // The counters are the device's: they go with it.
+        Vivo(diagno->txtAllCnt[static_cast<size_t>(k)]);
+        Vivo(diagno->txtAllDt[static_cast<size_t>(k)]);
         diagno->MostraContatore(k, m->ContatoreAllarme, date);
         return true;
     }
     if (numPar >= 2107 && numPar <= 2112) {
-        diagno->BoxBanda(numPar - 2106)->setText(FormatDurata(U32(r)));
+        Vivo(diagno->BoxBanda(numPar - 2106))->setText(FormatDurata(U32(r)));
         return true;
     }
     if (numPar >= 2113 && numPar <= 2120) {
@@ -217,28 +221,28 @@ bool Diagno2000to2120(const HSReply& r, int32_t& numPar, bool& /*endRoutine*/)
         QLineEdit* const down[4] = {diagno->dPMin1, diagno->dPMin2, diagno->dPMin3, diagno->dPMin4};
         QLineEdit* box = numPar <= 2116 ? up[n - 1] : down[n - 1];
         const double bar = static_cast<double>(r.field(1)) / General::FattorePressione;
-        box->setText(diagno->FormatDiagUM(1, UnitaMisura(), bar, true));
+        Vivo(box)->setText(diagno->FormatDiagUM(1, UnitaMisura(), bar, true));
         return true;
     }
     switch (numPar) {
     case 2100:
         m->ContatoriRichiesti = false;
-        diagno->TTotaldm->setText(Plain(U32(r) / 10));
+        Vivo(diagno->TTotaldm)->setText(Plain(U32(r) / 10));
         m->IniziaOperazione(3);
         m->ProssimaVar = 2100;
         return true;
-    case 2101: diagno->TinService->setText(FormatDurata(U32(r))); return true;
-    case 2102: ValoriVivi::Vivo(FrmAdvanced::instance()->TKStepsM)->setText(Plain(U32(r))); return true;
-    case 2103: ValoriVivi::Vivo(FrmAdvanced::instance()->TKSteps)->setText(Plain(U32(r))); return true;
+    case 2101: Vivo(diagno->TinService)->setText(FormatDurata(U32(r))); return true;
+    case 2102: Vivo(FrmAdvanced::instance()->TKStepsM)->setText(Plain(U32(r))); return true;
+    case 2103: Vivo(FrmAdvanced::instance()->TKSteps)->setText(Plain(U32(r))); return true;
     case 2104:
     case 2105:
     case 2106: {
         const int32_t v = r.field(1);
         QLineEdit* box = numPar == 2104 ? diagno->TempMin : numPar == 2105 ? diagno->TempMax : diagno->TempMed;
         if (numPar == 2106 && v == 29999)
-            box->clear(); // no average yet
+            Vivo(box)->clear(); // no average yet
         else
-            box->setText(diagno->FormatDiagUM(0, UnitaMisura(), v / 10.0, true));
+            Vivo(box)->setText(diagno->FormatDiagUM(0, UnitaMisura(), v / 10.0, true));
         return true;
     }
     default:

@@ -11,6 +11,7 @@
 #include "records/FrmDiagno.h"
 
 using DisplayFormat::Plain;
+using ValoriVivi::Vivo;
 
 int clsPacket::LunghezzaDiagno(int cmd)
 {
@@ -85,13 +86,17 @@ bool clsPacket::DecodificaDiagno(int cmd)
     }
     case 214: {
         const int k = d[2];
-        if (k >= 1 && k <= 42)
+        if (k >= 1 && k <= 42) {
+            // The counters are the device's: they go with it.
+            Vivo(diagno->txtAllCnt[static_cast<size_t>(k)]);
+            Vivo(diagno->txtAllDt[static_cast<size_t>(k)]);
             diagno->MostraContatore(k, LeggiU32(3), LeggiU32(7));
+        }
         return true;
     }
     case 215:
         if (QLineEdit* box = diagno->BoxBanda(d[2]))
-            box->setText(FormatDurata(LeggiU32(3)));
+            Vivo(box)->setText(FormatDurata(LeggiU32(3)));
         return true;
     case 216: {
         const int unit = d[2] == 32 ? 0 : d[2] == 33 ? 1 : -1;
@@ -99,9 +104,9 @@ bool clsPacket::DecodificaDiagno(int cmd)
         const float max = LeggiFloat(7);
         const float avg = LeggiFloat(11);
         // The device's markers of a value it does not have yet.
-        diagno->TempMin->setText(min == 999999.0f ? QString() : diagno->FormatDiagUM(0, unit, min, false));
-        diagno->TempMax->setText(max == -999999.0f ? QString() : diagno->FormatDiagUM(0, unit, max, false));
-        diagno->TempMed->setText(avg == 29999.0f ? QString() : diagno->FormatDiagUM(0, unit, avg, false));
+        Vivo(diagno->TempMin)->setText(min == 999999.0f ? QString() : diagno->FormatDiagUM(0, unit, min, false));
+        Vivo(diagno->TempMax)->setText(max == -999999.0f ? QString() : diagno->FormatDiagUM(0, unit, max, false));
+        Vivo(diagno->TempMed)->setText(avg == 29999.0f ? QString() : diagno->FormatDiagUM(0, unit, avg, false));
         return true;
     }
     case 217: {
@@ -111,17 +116,17 @@ bool clsPacket::DecodificaDiagno(int cmd)
         if (d[2] != 1 && d[2] != 2)
             return true;
         for (int n = 0; n < 4; ++n)
-            (d[2] == 1 ? up : down)[n]->setText(diagno->FormatDiagUM(1, unit, LeggiFloat(4 + 4 * n), false));
+            Vivo((d[2] == 1 ? up : down)[n])->setText(diagno->FormatDiagUM(1, unit, LeggiFloat(4 + 4 * n), false));
         return true;
     }
     case 218:
-        diagno->TTotaldm->setText(Plain(LeggiU32(2) / 10.0));
-        diagno->TinService->setText(FormatDurata(LeggiU32(6)));
+        Vivo(diagno->TTotaldm)->setText(Plain(LeggiU32(2) / 10.0));
+        Vivo(diagno->TinService)->setText(FormatDurata(LeggiU32(6)));
         return true;
     case 219:
         // The motor's step counts are the device's readings: they go with it.
-        ValoriVivi::Vivo(FrmAdvanced::instance()->TKStepsM)->setText(Plain(LeggiU32(2)));
-        ValoriVivi::Vivo(FrmAdvanced::instance()->TKSteps)->setText(Plain(LeggiU32(6)));
+        Vivo(FrmAdvanced::instance()->TKStepsM)->setText(Plain(LeggiU32(2)));
+        Vivo(FrmAdvanced::instance()->TKSteps)->setText(Plain(LeggiU32(6)));
         return true;
     default:
         return false;

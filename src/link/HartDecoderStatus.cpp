@@ -62,7 +62,7 @@ bool clsPacket::DecodificaStato(int cmd)
         if (pneumatic) {
             Vivo(adv->TEncoder)->setText(Fixed(LeggiFloat(2), 0));
             Vivo(adv->TStepMotor)->setText(Fixed(LeggiFloat(6), 0));
-            adv->TPosIndexOri->setText(Fixed(LeggiFloat(10), 0));
+            Vivo(adv->TPosIndexOri)->setText(Fixed(LeggiFloat(10), 0));
         } else {
             Vivo(adv->TPwmPVa)->setText(Fixed(LeggiFloat(2), 0));
             Vivo(adv->TPercPVa)->setText(Fixed(LeggiFloat(6), 0));

@@ -363,7 +363,9 @@ void clsPacket::StoreLongAddress()
     QString text;
     for (uint8_t b : m_longAddress)
         text += HexByte(b);
-    frmMain::instance()->txtLongAddress->setText(text);
+    // The address of the device on the port goes with it: once emptied, the
+    // next request learns the address of whatever device answers then.
+    ValoriVivi::VivoFisso(frmMain::instance()->txtLongAddress)->setText(text);
 }
 
 void clsPacket::ResetRequestLongAddress()

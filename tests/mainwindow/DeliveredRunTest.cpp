@@ -389,11 +389,14 @@ class FileMostrato : public DeliveredRun {
 protected:
     // What the main window shows of a parameter set: every text box, list
     // and check box by name, but the service state and the boxes of the
-    // HART exchange in progress, which belong to the device and the link.
+    // HART exchange in progress, which belong to the device and the link,
+    // and the long address, which the link learns again from the device on
+    // the port at its first exchange after the file emptied it.
     QMap<QString, QString> Mostrati() const
     {
         static const QStringList kEsclusi{"CmbStatoServ",    "txtComando",      "txtErrorCode",
-                                          "txtResponseCode", "txtDeviceStatus", "lblDebugBuf"};
+                                          "txtResponseCode", "txtDeviceStatus", "lblDebugBuf",
+                                          "txtLongAddress"};
         QMap<QString, QString> v;
         for (auto* b : m->findChildren<QLineEdit*>())
             v[b->objectName()] = b->text();

@@ -3,18 +3,25 @@
 // refresh or a window's own read wrote is empty or looks unknown. The widgets
 // are found by what the live refresh and the windows' own reads change in all
 // the windows while the device's readings move (every value the device was
-// asked that is not a parameter of the upload), not from a list, so a box
-// added later is held to the same rule. Also: the
+// asked that is not a parameter of the upload), and from the HART decoder
+// itself: fed a reply of every command, the live values it writes are those
+// it marks, and the run must have asked each of them of the device; so a box
+// or a command added later is held to the same rule. The diagnostic report
+// made after the loss carries none of them. Also: the
 // lamps at a start with no device look unknown, a file's set shows no live
 // value, and the status line says no device, or the login, where nothing
 // moves or nothing can be changed.
 #include "ConnectedStartupFixture.h"
 #include "LoginSupport.h"
 #include "ModalSupport.h"
+#include "ReplyFrames.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/ValoriVivi.h"
 #include "device/UploadVars.h"
 #include "link/FrmDbgCom.h"
+#include "link/TempiLink.h"
+#include "link/clsPacket.h"
+#include "records/FrmDiagno.h"
 #include "mainwindow/FrmAlertSav.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
@@ -26,15 +33,20 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -79,6 +91,40 @@ bool ScriviFile(const QString& path)
     return f.open(QIODevice::WriteOnly) && f.write("TipoAppli = 1\r\nSwYv = 1\r\nKp2P = 4.5\r\n") > 0;
 }
 
+// The diagnostic report's rows: each label with the value beside it, in
+// the order written.
+std::vector<std::pair<QString, QString>> RigheReport(const QByteArray& documento)
+{
+    static const QRegularExpression riga(QStringLiteral("\\\\par([^\\r\\n]*)\\r\\n\\}\\{\\\\i\\\\f2\\\\fs22[^ ]* ([^}]*)\\}"));
+    std::vector<std::pair<QString, QString>> righe;
+    for (const auto& m : riga.globalMatch(QString::fromLatin1(documento)))
+        righe.emplace_back(m.captured(1).trimmed(), m.captured(2).trimmed());
+    return righe;
+}
+
+QByteArray LeggiFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A HART slave reply of `command` (short frame, polling address 0) with
+// response code 0 and device status 0 before `dati`.
+QByteArray RispostaHart(int command, const QByteArray& dati)
+{
+    const QByteArray corpo = QByteArray(2, '\0') + dati;
+    QByteArray f;
+    f += char(0x06);
+    f += char(0x80);
+    f += char(command);
+    f += char(corpo.size());
+    f += corpo;
+    uint8_t x = 0;
+    for (char c : f)
+        x ^= static_cast<uint8_t>(c);
+    return QByteArray(2, char(0xFF)) + f + static_cast<char>(x);
+}
+
 struct Caso {
     const char* nome;
     int link; // 0 high-speed, 1 HART
@@ -95,6 +141,7 @@ class GoneDeviceValues : public ConnectedStartupFixture, public ::testing::WithP
 protected:
     void TearDown() override
     {
+        m->OsservaRisposta = nullptr;
         MsgBoxTest::SetReadingTime(0);
         if (sim)
             sim->setMute(false);
@@ -122,6 +169,8 @@ protected:
                 segnati << Nome(w);
         ASSERT_TRUE(segnati.isEmpty()) << segnati.join(", ").toStdString();
         ASSERT_TRUE(AvviaCollegato(c.link, 1, c.porta));
+        // The variables whose replies the decoder read in this run.
+        m->OsservaRisposta = [this](int32_t var, const QString&) { risposte.insert(var); };
         ASSERT_TRUE(MostraFinoAFineAvvio());
         ASSERT_NO_FATAL_FAILURE(InFronte(m));
         ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty(); }, 60000));
@@ -136,6 +185,10 @@ protected:
     bool DelProgramma(QWidget* w) const
     {
         return w == m->Shape1 || w == FrmGraf::instance()->ShLed || w == m->txtComando || w == m->txtErrorCode ||
+               w == m->lblDebugBuf || w == m->txtResponseCode || w == m->txtDeviceStatus ||
+               // captions that name the unit a value comes in
+               w == m->LbTPressLimInf || w == FrmDiagno::instance()->LblTemperature ||
+               w == FrmDiagno::instance()->lblDeltaPressure ||
                w->window() == FrmDbgCom::instance() || w->window() == FrmWait::instance();
     }
 
@@ -309,6 +362,7 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(LettureCheMuovono());
             }
             ASSERT_NO_FATAL_FAILURE(LettureProprieDelleFinestre());
+            ASSERT_NO_FATAL_FAILURE(ContatoriScaricati());
         } else {
             // Tag, descriptor and identifier come with Device > Download.
             m->MnuDownload->trigger();
@@ -319,6 +373,8 @@ protected:
             m->CmdAdvanced->click();
             ASSERT_TRUE(WaitFor([&] { return adv->isVisible(); }));
             ASSERT_NO_FATAL_FAILURE(LettureHartCheMuovono(2.0f, [&] { adv->CmdRefresh2->click(); }));
+            ASSERT_NO_FATAL_FAILURE(ContatoriScaricati());
+            ASSERT_NO_FATAL_FAILURE(TrendHart());
             // Back at the main window, whose refresh meets the device going.
             ASSERT_NO_FATAL_FAILURE(InFronte(m));
         }
@@ -330,6 +386,10 @@ protected:
     {
         const Caso& c = GetParam();
         if (c.silenzio) {
+            // What is checked is what the silence empties, not how long a
+            // request is waited for.
+            TempiLink::TimeoutMs = 400;
+            TempiLink::TimeoutHartMs = 400;
             sim->setMute(true);
             ASSERT_TRUE(WaitFor([&] { return !MsgBoxTest::Log().empty(); }, 90000));
             ASSERT_TRUE(Messages().front().startsWith(
@@ -343,7 +403,180 @@ protected:
         }
     }
 
+    // What every widget of the kinds a decoder writes shows, hidden or not.
+    std::map<QWidget*, QString> Tutti() const
+    {
+        std::map<QWidget*, QString> foto;
+        for (QWidget* w : QApplication::allWidgets())
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QProgressBar*>(w) ||
+                qobject_cast<ShapeLamp*>(w))
+                foto[w] = Aspetto(w);
+        return foto;
+    }
+
+    // What a decoder itself writes, fed `nutri(numero, giro)` for each
+    // number in three rounds of different data: the widgets each number's
+    // reply writes. What it wrote is undone after it (the polling address
+    // above all, which the next test's link would use).
+    std::map<int, std::set<QWidget*>> ScrittiDalDecoder(const std::vector<int>& numeri,
+                                                        const std::function<void(int, int)>& nutri)
+    {
+        std::map<int, std::set<QWidget*>> scrittiDa;
+        std::map<QLineEdit*, QString> testi;
+        std::map<QComboBox*, int> liste;
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                testi[e] = e->text();
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                liste[c] = c->currentIndex();
+        }
+        const auto ripristina = qScopeGuard([&] {
+            General::AggiornamentoInCorso = true;
+            for (const auto& [e, t] : testi)
+                e->setText(t);
+            for (const auto& [c, i] : liste)
+                c->setCurrentIndex(i);
+            General::AggiornamentoInCorso = false;
+        });
+        for (int giro = 0; giro < 3; ++giro) {
+            for (int numero : numeri) {
+                const auto prima = Tutti();
+                nutri(numero, giro);
+                for (const auto& [w, ora] : Tutti()) {
+                    const auto it = prima.find(w);
+                    if (it != prima.end() && it->second != ora && !DelProgramma(w))
+                        scrittiDa[numero].insert(w);
+                }
+            }
+        }
+        return scrittiDa;
+    }
+
+    // The HART decoder, fed a reply of every command. The first byte selects
+    // what a reply carries (a counter, a band, a variable's code); the rest
+    // differ from command to command, so that commands that share a branch
+    // each change what it writes.
+    std::map<int, std::set<QWidget*>> ScrittiDalDecoderHart()
+    {
+        clsPacket pk;
+        QByteArray risposta;
+        pk.SetPortHandle(0);
+        pk.SetScambio([&](const unsigned char*, uint8_t, unsigned char* rep, int32_t& len, int32_t, int32_t) {
+            len = static_cast<int32_t>(risposta.size());
+            std::memcpy(rep, risposta.constData(), static_cast<size_t>(len));
+            return 0;
+        });
+        std::vector<int> comandi(256);
+        std::iota(comandi.begin(), comandi.end(), 0);
+        return ScrittiDalDecoder(comandi, [&](int cmd, int giro) {
+            QByteArray dati(1, char(giro));
+            for (int k = 1; k < 45; ++k)
+                dati += char(0x21 + (k * (3 + 2 * giro) + cmd + giro * 17) % 90);
+            risposta = RispostaHart(cmd, dati);
+            int16_t p = static_cast<int16_t>(giro);
+            pk.Prepare(static_cast<int16_t>(cmd), p);
+            pk.Complete(static_cast<int16_t>(cmd), QStringLiteral("0"), false);
+            pk.SendRec(static_cast<int16_t>(cmd), QStringLiteral("0"), false, 0);
+        });
+    }
+
+    // The high-speed decoder, fed a reply of every variable of its blocks
+    // (0 to 1023, 2000 to 2127, 5000 to 5007), as the receiver hands a
+    // checked frame to it: eight fields that differ from variable to
+    // variable.
+    std::map<int, std::set<QWidget*>> ScrittiDalDecoderAltaVelocita()
+    {
+        std::vector<int> variabili;
+        for (const auto& [da, a] : {std::pair{0, 1023}, std::pair{2000, 2127}, std::pair{5000, 5007}})
+            for (int v = da; v <= a; ++v)
+                variabili.push_back(v);
+        return ScrittiDalDecoder(variabili, [&](int var, int giro) {
+            QString dati;
+            for (int k = 0; k < 8; ++k)
+                dati += ReplyFrames::Hex4((giro + 1) * 1000 + k * 37 + var % 97);
+            General::BufferRx = ReplyFrames::Frame(var, dati);
+            m->GestioneCmdIN();
+        });
+    }
+
+    // Every live value a decoder writes (what it marks, fed its replies) was
+    // read in this run by one of the numbers that write it (`letto`), and
+    // was empty once the device went (`dopo`).
+    void OgniValoreVivoDelDecoder(const std::map<int, std::set<QWidget*>>& scrittiDa,
+                                  const std::function<bool(int)>& letto, const std::map<QWidget*, QString>& dopo)
+    {
+        std::map<QWidget*, std::set<int>> numeriDi;
+        for (const auto& [n, ws] : scrittiDa)
+            for (QWidget* w : ws)
+                if (ValoriVivi::Segnato(w))
+                    numeriDi[w].insert(n);
+        EXPECT_GE(numeriDi.size(), 20u) << "the decoder wrote too few live values to judge";
+        QStringList maiLetti, nonVuoti;
+        for (const auto& [w, numeri] : numeriDi) {
+            QString elenco;
+            bool chiesto = false;
+            for (int n : numeri) {
+                elenco += QStringLiteral(" %1").arg(n);
+                chiesto = chiesto || letto(n);
+            }
+            if (!chiesto)
+                maiLetti << Nome(w) + QStringLiteral(" (by") + elenco + QLatin1Char(')');
+            const auto it = dopo.find(w);
+            if (it != dopo.end() && !it->second.isEmpty())
+                nonVuoti << Nome(w) + QStringLiteral(" showed ") + it->second;
+        }
+        EXPECT_TRUE(maiLetti.isEmpty()) << "never read in the run: " << maiLetti.join(", ").toStdString();
+        EXPECT_TRUE(nonVuoti.isEmpty()) << nonVuoti.join(" | ").toStdString();
+        // The decoder's own writes are no device's.
+        ValoriVivi::Svuota();
+    }
+
+    // Diagnostic > Download: the device's counters and statistics, read
+    // into the diagnostic window.
+    void ContatoriScaricati()
+    {
+        FrmDiagno* diagno = FrmDiagno::instance();
+        diagno->show();
+        const auto prima = Istantanea();
+        diagno->CmdDownload->click();
+        ASSERT_TRUE(WaitFor([&] { return !m->DownloadDiagno && !diagno->TinService->text().isEmpty(); }, 60000));
+        Raccogli(prima);
+        diagno->hide();
+    }
+
+    // HART: the trend window reads a few points of the device's recording
+    // (159 starts it, 160 reads its points), then the user stops it.
+    void TrendHart()
+    {
+        FrmGraf* g = FrmGraf::instance();
+        sim->setHartRecordingPeriod(20);
+        g->show();
+        const auto prima = Istantanea();
+        g->CmdStartGraf->click();
+        ASSERT_TRUE(WaitFor([&] { return hart->count(160) >= 3 || !g->m_bGrafRunning; }, 60000));
+        if (g->m_bGrafRunning)
+            g->CmdStartGraf->click();
+        ASSERT_TRUE(WaitFor([&] { return !g->m_bGrafRunning; }, 60000));
+        Raccogli(prima);
+        g->hide();
+    }
+
+    // The diagnostic report as the user writes it (File > Report), the
+    // advanced window closed.
+    QByteArray Report(const QString& path)
+    {
+        FrmAdvanced::instance()->CmdChiudi->click();
+        InFronte(m);
+        {
+            UtenteFile utente(QStringList{path});
+            m->mnuReport->trigger();
+        }
+        frmOK::instance()->hide();
+        return LeggiFile(path);
+    }
+
     std::set<QWidget*> scritti;
+    std::set<int> risposte;
 };
 
 TEST_P(GoneDeviceValues, EveryLiveValueOfEveryWindowIsEmptyOrUnknownOnceTheDeviceGoes)
@@ -364,7 +597,9 @@ TEST_P(GoneDeviceValues, EveryLiveValueOfEveryWindowIsEmptyOrUnknownOnceTheDevic
     std::vector<std::pair<const char*, QWidget*>> letti = {
         {"actual position", m->TPosPerc}, {"position bar", m->ProgBarActPos},
         {"set-point bar", m->ProgBarReqPos}, {"Pressure tab PI", adv->TPress[0]},
-        {"Pressure tab PA", adv->TPress[1]}, {"Pressure tab PB", adv->TPress[2]}};
+        {"Pressure tab PA", adv->TPress[1]}, {"Pressure tab PB", adv->TPress[2]},
+        {"alarm counter 1", FrmDiagno::instance()->txtAllCnt[1]}, {"Total Travel", FrmDiagno::instance()->TTotaldm},
+        {"In Service time", FrmDiagno::instance()->TinService}};
     if (GetParam().link == 0) {
         letti.insert(letti.end(), {{"CFG Time", m->txtTime}, {"MicroPulse", adv->TBalluff}, {"Probe FB", adv->TFBLvdt},
                                    {"SOV feedback 1", adv->ShEvFb[0]}, {"SOV feedback 2", adv->ShEvFb[1]},
@@ -375,13 +610,29 @@ TEST_P(GoneDeviceValues, EveryLiveValueOfEveryWindowIsEmptyOrUnknownOnceTheDevic
     } else {
         letti.insert(letti.end(), {{"HART Tag", m->txtHARTTag}, {"HART Descriptor", m->txtHARTDesc},
                                    {"Device Identifier", m->txtDeviceIdentifier},
-                                   {"HART Message", m->txtHARTMessage},
+                                   {"HART Message", m->txtHARTMessage}, {"Long Address", m->txtLongAddress},
                                    {"status byte 0", m->txtData[0]}, {"status byte 3", m->txtData[3]}});
     }
     for (const auto& [cosa, w] : letti)
         ASSERT_FALSE(Aspetto(w).isEmpty()) << cosa << " shows nothing while the device answers";
 
+    // The diagnostic report while the device answers, and what the live
+    // widgets and every other box show then.
+    QTemporaryDir cartella;
+    const auto fotoPrima = Tutti();
+    const auto righePrima = RigheReport(Report(cartella.filePath(QStringLiteral("prima.rtf"))));
+    ASSERT_FALSE(righePrima.empty());
+    if (GetParam().link == 0) {
+        // Over the high-speed link the device goes while the advanced
+        // window refreshes in front.
+        m->CmdAdvanced->click();
+        ASSERT_TRUE(WaitFor([&] { return adv->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(InFronte(adv));
+    }
+
     ASSERT_NO_FATAL_FAILURE(DispositivoVia());
+    const auto fotoDopo = Tutti();
+    const auto righeDopo = RigheReport(Report(cartella.filePath(QStringLiteral("dopo.rtf"))));
 
     QStringList rimasti;
     auto guarda = [&](QWidget* w, const QString& nome) {
@@ -395,6 +646,44 @@ TEST_P(GoneDeviceValues, EveryLiveValueOfEveryWindowIsEmptyOrUnknownOnceTheDevic
         guarda(w, QString::fromLatin1(cosa));
     EXPECT_TRUE(rimasti.isEmpty()) << rimasti.join(" | ").toStdString();
     EXPECT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+
+    // The report after the loss carries no value of the device that went:
+    // a row that showed what a live widget showed, and what no other box
+    // showed, is empty; so are the motor's diagnostics.
+    std::set<QString> viviPrima, altriPrima;
+    for (const auto& [w, testo] : fotoPrima) {
+        if (testo.trimmed().isEmpty())
+            continue;
+        // A short value ("0", "20") may be any box's.
+        if (testo.trimmed().size() < 4)
+            continue;
+        (ValoriVivi::Segnato(w) || scritti.count(w) ? viviPrima : altriPrima).insert(testo.trimmed());
+    }
+    const std::set<QString> diagnosi = {QStringLiteral("Motor Steps :"), QStringLiteral("Aligned Steps :"),
+                                        QStringLiteral("Max Step Error :"), QStringLiteral("Last Step Error :"),
+                                        QStringLiteral("Long Frame Address :")};
+    ASSERT_EQ(righeDopo.size(), righePrima.size());
+    QStringList nelReport;
+    int righeVive = 0;
+    for (size_t i = 0; i < righePrima.size(); ++i) {
+        const auto& [etichetta, valore] = righePrima[i];
+        const bool viva = (viviPrima.count(valore) && !altriPrima.count(valore)) || diagnosi.count(etichetta);
+        righeVive += viva && !valore.isEmpty();
+        if (viva && !righeDopo[i].second.isEmpty())
+            nelReport << etichetta + QLatin1Char(' ') + righeDopo[i].second;
+    }
+    EXPECT_GE(righeVive, 3) << "the report carried too few live values to judge";
+    EXPECT_TRUE(nelReport.isEmpty()) << nelReport.join(" | ").toStdString();
+
+    // Every live value each decoder writes, found from the decoder itself.
+    if (GetParam().link == 1) {
+        OgniValoreVivoDelDecoder(ScrittiDalDecoderHart(), [&](int c) { return hart->count(c) > 0; }, fotoDopo);
+    } else if (GetParam().silenzio) {
+        // Last in its case: what the decoder's own replies start stays
+        // with the silent device.
+        OgniValoreVivoDelDecoder(ScrittiDalDecoderAltaVelocita(), [&](int v) { return risposte.count(v) > 0; },
+                                 fotoDopo);
+    }
 
     if (GetParam().silenzio)
         return;

@@ -752,19 +752,20 @@ INSTANTIATE_TEST_SUITE_P(
 // chosen: each HART command the user gives says, in one box, that nothing
 // was sent and how to get a device; Poll Device, which looks for a device,
 // offers the lost port instead, as Device > Download does. Nothing reaches
-// the modem's line while no port is chosen, and the addresses shown stay
-// (Poll Device does not say that no device was found, nor empty the long
-// address).
+// the modem's line while no port is chosen, and the addresses shown stay as
+// the loss left them (the long address went with the device; Poll Device
+// does not say that no device was found, nor change what is shown).
 TEST_F(LostHartDevice, CommandsWithNoPortSayThereIsNoDeviceAndSendNothing)
 {
     SimActuator sim(63, 1);
     SimHart hart(sim);
     ASSERT_NO_FATAL_FAILURE(AvviaCon(sim, hart, 63));
     ASSERT_TRUE(WaitFor([&] { return !m->txtLongAddress->text().trimmed().isEmpty(); }, 30000));
-    const QString indirizzo = m->txtLongAddress->text();
     choice.port = QStringLiteral("NOPORT");
     sim.stop();
     ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1 && !m->PortaAperta(); }, 90000));
+    const QString indirizzo = m->txtLongAddress->text();
+    EXPECT_TRUE(indirizzo.isEmpty()) << "the long address of the device that went: " << indirizzo.toStdString();
     SimActuator tornato(63, 1);
     SimHart hartTornato(tornato);
     hartTornato.install();
