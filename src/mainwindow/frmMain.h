@@ -332,6 +332,13 @@ public:
     void IniziaOperazione(int kind, QObject* owner = nullptr, DispositivoPerso::Fine fine = {});
     // Ends long operation `kind`.
     void FineOperazione(int kind);
+    // The one answer to "which long operation runs": the kind that
+    // IniziaOperazione started and that has not ended (an upload, 5, until
+    // it has closed, also once Abort has ended its read-back), 0 none.
+    int OperazioneInCorso() const;
+    // A HART sequence that a loss or a silence ends with its own word runs:
+    // a read-back, an upload, a counter or event log download.
+    bool SequenzaHartInCorso() const;
     // What the user reads of an operation of `kind` as a name ("The curve
     // send"); empty for kind 0.
     static QString NomeOperazione(int kind);
@@ -662,7 +669,6 @@ private:
     // (another window in front, a box open), so that its silence is found.
     void SondaHart();
     int m_richiesteHart = 0;          // requests under way (nested ones count)
-    int m_tentativiMuti = 0;          // HART attempts that met a quiet line since the device was heard
     // The live refresh may run with another window in front: the device
     // answers and nothing else uses the line (no long operation, no
     // exchange of another window lately).

@@ -208,28 +208,30 @@ TEST_P(StatoDispositivoVista, EventsInOrderGiveTheLockingAndTheStatusLine)
         switch (e.cosa) {
         case 'N':
             s.CollegamentoNuovo();
-            s.StatoServizioIgnoto();
+            s.Avvio();
             break;
         case 'G': s.StatoServizioDetto(); break;
         case 'P':
             s.Reset(v.link);
+            s.PerditaIniziata();
             s.Andato();
-            s.PortaDaOffrire(e.n, false);
+            s.PerditaFinita(e.n, false);
             break;
-        case 'O':
+        case 'O': {
+            const auto offerta = s.OffriPorta();
+            EXPECT_NE(offerta.first, -1) << "the port lost is offered";
             s.PortaAperta();
-            s.PortaDaOffrire(-1, false);
             s.Incontrato(v.link == Link::AltaVelocita);
             break;
+        }
         case 'K':
-            s.PortaDaOffrire(e.n, false);
-            s.TipoDetto();
-            s.Andato();
+            s.PerditaIniziata();
+            s.TipoAltro(e.n);
             break;
         case 'R': s.LetturaIniziata(); break;
         case 'r': s.LetturaFinita(true); break;
         case 'p': s.LetturaFinita(false); break;
-        case 'H': s.StatoSenzaLettura(); break;
+        case 'H': s.StatoRifiutato(); break;
         case 'S': s.Silenzio(); break;
         case 'V': s.Vita(); break;
         case 'I': s.Incontrato(true); break;
@@ -313,12 +315,11 @@ TEST(StatoDispositivoBox, ADeviceThatAnswersWhileTheSilenceIsReadIsMetOnceTheBox
     s.Azzera();
     s.Vita();
     s.Silenzio();
-    s.BoxSilenzioAperto();
+    EXPECT_TRUE(s.BoxSilenzio()) << "the silence is told in its box";
     EXPECT_TRUE(s.Vita()) << "the silence ends";
     EXPECT_TRUE(s.BoxSilenzioChiuso()) << "answered while the box was open";
     EXPECT_FALSE(s.BoxSilenzioChiuso());
     s.Silenzio();
-    s.BoxSilenzioAperto();
     EXPECT_TRUE(s.BoxSilenzio());
     s.Reset(Link::Hart); // the port went meanwhile
     EXPECT_FALSE(s.BoxSilenzio());
