@@ -47,6 +47,7 @@ public:
     // window gives it as it starts).
     using Decisore = std::function<Decisione()>;
     void ImpostaDecisore(Decisore decisore) { m_decisore = std::move(decisore); }
+    const Decisore& DecisoreImpostato() const { return m_decisore; }
 
     // The locking took its decision: windows follow when it changed.
     void Pubblica(const Decisione& d);
