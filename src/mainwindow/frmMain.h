@@ -821,7 +821,10 @@ public:
 
     // Enables, shows or hides the parameter controls for a service state
     // (-1 unknown, 0 out of service, 1 in service, 2 manual) and a password
-    // level, by firmware version, link and data origin. Sends nothing.
+    // level, by firmware version, link and data origin. Sends nothing. It
+    // publishes the gate's decision for this state and level too (a login
+    // reaches the other windows here); the device's events, the state
+    // shown and the file shown publish it themselves the moment they change.
     void BloccaAttivaControlli(int16_t stato, int16_t livello);
     // The same for the state shown and the level in force.
     void BloccaControlliCorrenti();
@@ -829,7 +832,9 @@ public:
     // only a login (and a device that told its type and state).
     std::vector<QWidget*> ControlliSoloLogin() const;
     // The decision the gate publishes, from the locking's own, and the one
-    // the inputs give at this moment (the gate asks it at each send).
+    // the inputs give at this moment: the state shown, the level the locking
+    // applies, the device's record, the port and the file shown (the gate
+    // asks it at each send and whenever an input changes).
     Cancello::Decisione Decisione(const StatoDispositivo::Blocco& blocco, int livello) const;
     Cancello::Decisione DecisioneCorrente() const;
     bool SoloConLogin(const QWidget* w) const;
