@@ -184,8 +184,8 @@ void frmMain::DecodificaRisposta(int32_t numPar)
 
         SendNextVar();
 
-        if (!RefreshAllParameters && !SendingTable && !DownloadDiagno && !DownloadCaliPress &&
-            !DownloadEventLog && !AdvancedRefresh) {
+        const int op = OperazioneInCorso();
+        if (op == 0 || op == 6 || op == 7 || op == 10) {
             if (TimerSlowRef)
                 TimerSlowRef->start();
             ProssimaVar = 0;

@@ -158,14 +158,17 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool&)
         adv->TConv20mA->setText(QString::number(r.fieldUnsigned(1)));
         Progresso(30);
         return true;
-    case 66:
+    case 66: {
+        // Shown before it is told, so that the gate decides on this state.
+        const bool mostrato = SetIndex(m->CmbStatoServ, r.field(1));
         if (r.field(1) >= 0 && r.field(1) < m->CmbStatoServ->count() && !m->TipoDaIdentificare())
             StatoNoto().StatoServizioDetto();
-        if (SetIndex(m->CmbStatoServ, r.field(1)) && m->GrafInCorso)
+        if (mostrato && m->GrafInCorso)
             FrmGraf::instance()->SistemaStatoControlli();
         BloccaControlli();
         SegnaLetto(66);
         return true;
+    }
     case 67: (General::TipoAppli == 1 ? adv->TPosIndex : adv->TPVM2max)->setText(Plain(r.field(1))); return true;
     case 68: SetIndex(m->CmbOpzLim[1], r.field(1)); return true;
     case 69: m->TBandaMorta->setText(Fixed(r.field(1) / 100.0, 2)); return true;

@@ -33,11 +33,12 @@ void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
 
     const int32_t servizio = r.field(2);
     if (servizio >= 0 && servizio < m->CmbStatoServ->count()) {
+        // Shown before it is told, so that the gate decides on this state.
+        if (m->CmbStatoServ->itemText(servizio) != m->CmbStatoServ->currentText())
+            m->CmbStatoServ->setCurrentIndex(servizio);
         // A device that has not told its type may be of the other one.
         if (!m->TipoDaIdentificare())
             StatoNoto().StatoServizioDetto();
-        if (m->CmbStatoServ->itemText(servizio) != m->CmbStatoServ->currentText())
-            m->CmbStatoServ->setCurrentIndex(servizio);
         m->BloccaAttivaControlli(static_cast<int16_t>(servizio), frmMain::PasswordLevel());
     }
 

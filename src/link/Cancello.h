@@ -5,10 +5,12 @@
 #include <functional>
 
 // The one decision of what may be written to the device, changed and moved,
-// from what is known of the port, of the device and of the user. The main
-// window's locking takes it and publishes it: every window that writes
-// applies it while it is open (it follows `Cambiata`, with its reason line),
-// and every send asks the gate again at the moment it sends. A device whose
+// from what is known of the port, of the device and of the user. It is
+// decided again the moment an input changes (an event of the device's
+// record, the state shown, the file shown, the port) and when the main
+// window's locking applies a login: every window that writes applies it
+// while it is open (it follows `Cambiata`, with its reason line), and every
+// send asks the gate again at the moment it sends. A device whose
 // type or service state is unknown (silent, lost, met again and not yet
 // identified) takes nothing, and one In Service takes nothing of what only
 // an idle valve may take.
@@ -45,9 +47,15 @@ public:
     // window gives it as it starts).
     using Decisore = std::function<Decisione()>;
     void ImpostaDecisore(Decisore decisore) { m_decisore = std::move(decisore); }
+    const Decisore& DecisoreImpostato() const { return m_decisore; }
 
     // The locking took its decision: windows follow when it changed.
     void Pubblica(const Decisione& d);
+    // An input changed: the decision is taken again through the decisore
+    // and published (nothing before the decisore is given). A window that
+    // follows `Cambiata` and so changes an input again is answered once it
+    // has returned, not from inside its own handler.
+    void Ridecidi();
     // What the windows apply: the decision published last.
     const Decisione& Pubblicata() const { return m_pubblicata; }
     // The decision from the inputs as they are at this moment.
@@ -72,4 +80,7 @@ private:
     Cancello() = default;
     Decisione m_pubblicata;
     Decisore m_decisore;
+    bool m_inAnnuncio = false;   // Cambiata is being emitted
+    bool m_daRidecidere = false; // an input changed meanwhile
+    bool m_daAnnunciare = false; // a decision was published meanwhile
 };

@@ -88,9 +88,11 @@ bool clsPacket::DecodificaStato(int cmd)
         const int state = d[4] == 1 ? 2 : d[2];
         // A device met again that has not been identified yet may be of the
         // other type: its state unlocks nothing until it has told its type.
+        // Shown before it is told, so that the gate decides on this state.
+        const bool mostrato = SetIndex(m->CmbStatoServ, state);
         if (state >= 0 && state < m->CmbStatoServ->count() && !m->TipoDaIdentificare())
             StatoNoto().StatoServizioDetto();
-        if (SetIndex(m->CmbStatoServ, state))
+        if (mostrato)
             m->BloccaAttivaControlli(static_cast<int16_t>(m->CmbStatoServ->currentIndex()), frmMain::PasswordLevel());
         // The service state is the device's, but a parameter file on screen
         // brings its own status word (it goes up with the file): that one

@@ -1,4 +1,5 @@
 #include "link/StatoDispositivo.h"
+#include "link/Cancello.h"
 #include "link/TempiLink.h"
 
 #include <algorithm>
@@ -13,6 +14,11 @@ StatoDispositivo& StatoDispositivo::instance()
 void StatoDispositivo::setOrologio(Orologio clock)
 {
     m_orologio = std::move(clock);
+}
+
+void StatoDispositivo::Ridecidi()
+{
+    Cancello::instance().Ridecidi();
 }
 
 qint64 StatoDispositivo::Adesso() const
@@ -37,6 +43,8 @@ void StatoDispositivo::Reset(Collegamento link)
     m_ultimaNonTipo = 0;
     m_boxSilenzio = m_vitaDuranteBox = false;
     m_statoSenzaLettura = m_occupatoDetto = false;
+    m_tentativiMuti = 0;
+    Ridecidi();
 }
 
 void StatoDispositivo::Azzera()
@@ -53,6 +61,62 @@ void StatoDispositivo::CollegamentoNuovo()
 {
     m_collegamentoAvuto = m_perditaInCorso = false;
     PortaDaOffrire(-1, false);
+    Ridecidi();
+}
+
+void StatoDispositivo::Avvio()
+{
+    m_statoIgnoto = true;
+    Ridecidi();
+}
+
+void StatoDispositivo::PortaAperta()
+{
+    m_collegamentoAvuto = true;
+    Ridecidi();
+}
+
+void StatoDispositivo::PerditaIniziata()
+{
+    m_perditaInCorso = true;
+    // The port may be closed already: what may be written follows it.
+    Ridecidi();
+}
+
+void StatoDispositivo::PerditaFinita(int daOffrire, bool maiAperta)
+{
+    PortaDaOffrire(daOffrire, maiAperta);
+    m_perditaInCorso = false;
+    Ridecidi();
+}
+
+void StatoDispositivo::PortaNonAperta(int porta)
+{
+    if (m_portaDaOffrire == -1)
+        PortaDaOffrire(porta, true);
+    Ridecidi();
+}
+
+std::pair<int, bool> StatoDispositivo::OffriPorta()
+{
+    const std::pair<int, bool> offerta{m_portaDaOffrire, m_portaMaiAperta};
+    PortaDaOffrire(-1, false);
+    return offerta;
+}
+
+void StatoDispositivo::PortaNonScelta(int porta, bool maiAperta)
+{
+    PortaDaOffrire(porta, maiAperta);
+    Ridecidi();
+}
+
+void StatoDispositivo::TipoAltro(int porta)
+{
+    PortaDaOffrire(porta, false);
+    // Nothing of it is read any more: no type, no set.
+    m_tipoDaLeggere = m_insiemeDaLeggere = m_tipoTaciuto = m_vitaDopoTaciuto = false;
+    m_perditaInCorso = false;
+    Andato();
 }
 
 void StatoDispositivo::PortaDaOffrire(int porta, bool maiAperta)
@@ -66,18 +130,15 @@ void StatoDispositivo::Andato()
     m_statoIgnoto = true;
     m_statoSenzaLettura = false;
     m_parametriNoti = false;
+    Ridecidi();
 }
 
 void StatoDispositivo::StatoServizioDetto()
 {
-    m_statoIgnoto = false;
+    const bool eraIgnoto = std::exchange(m_statoIgnoto, false);
     ++m_statiDetti;
-}
-
-void StatoDispositivo::BoxSilenzioAperto()
-{
-    m_boxSilenzio = true;
-    m_vitaDuranteBox = false;
+    if (eraIgnoto)
+        Ridecidi();
 }
 
 bool StatoDispositivo::BoxSilenzioChiuso()
@@ -150,11 +211,16 @@ bool StatoDispositivo::Vita()
     m_abbandonate.clear();
     if (m_tipoTaciuto)
         m_vitaDopoTaciuto = true;
+    m_tentativiMuti = 0;
     const bool eraMuto = std::exchange(m_muto, false);
     // While the silence's box is open the device is met again only once it
     // has closed.
     if (eraMuto && m_boxSilenzio)
         m_vitaDuranteBox = true;
+    // Every character counts, but only the end of a silence can change
+    // what may be written.
+    if (eraMuto)
+        Ridecidi();
     return eraMuto;
 }
 
@@ -194,18 +260,31 @@ bool StatoDispositivo::SilenzioAccertato() const
     return m_flusso && RestoFlussoMs() <= 0;
 }
 
+bool StatoDispositivo::TentativoHart(bool riuscito, bool sentitoOra, bool sentito, int tentativo)
+{
+    if (riuscito)
+        return false;
+    if (!sentitoOra)
+        ++m_tentativiMuti;
+    return !sentito && (tentativo >= kTentativiHart || m_tentativiMuti >= kTentativiHart);
+}
+
 void StatoDispositivo::Silenzio()
 {
     m_muto = true;
     m_abbandonate.clear();
+    m_tentativiMuti = 0;
+    m_boxSilenzio = true;
+    m_vitaDuranteBox = false;
     // What it told of itself is nobody's until it answers again and tells it.
     Andato();
 }
 
-void StatoDispositivo::Dimentica()
+void StatoDispositivo::Tornato()
 {
     m_abbandonate.clear();
     m_muto = false;
+    Ridecidi();
 }
 
 void StatoDispositivo::Incontrato(bool leggiInsieme)
@@ -213,13 +292,18 @@ void StatoDispositivo::Incontrato(bool leggiInsieme)
     m_tipoDaLeggere = true;
     m_insiemeDaLeggere = leggiInsieme;
     m_tipoTaciuto = m_vitaDopoTaciuto = false;
+    m_tipoChiestoMs = Adesso();
+    Ridecidi();
 }
 
 bool StatoDispositivo::TipoDetto()
 {
-    m_tipoDaLeggere = false;
+    const bool eraDaLeggere = std::exchange(m_tipoDaLeggere, false);
     m_tipoTaciuto = m_vitaDopoTaciuto = false;
-    return std::exchange(m_insiemeDaLeggere, false);
+    const bool insieme = std::exchange(m_insiemeDaLeggere, false);
+    if (eraDaLeggere)
+        Ridecidi();
+    return insieme;
 }
 
 void StatoDispositivo::TipoTaciuto()

@@ -15,7 +15,9 @@
 // to be read of it. Every window asks it; the link tells it what happens (a
 // port opened or lost, a character received, a request given up, the trend's
 // stream started or stopped, a state told or refused, a read-back begun or
-// ended), each in one routine.
+// ended), each in one routine named for the event; nothing else sets it.
+// An event that can change what may be written tells the gate (`Cancello`),
+// which decides again and tells every window when the decision changed.
 //
 // The device is judged by what it does, never by the program's own
 // lateness: a request is unanswered only once it has had its own full time
@@ -29,7 +31,9 @@
 //    character at all for the stream's silence time is a silent device.
 //  - HART: a device that does not implement a command still answers it
 //    (with a refusal), so one request given up after all its attempts, with
-//    nothing at all received during them, is a silent device.
+//    nothing at all received during them, is a silent device; so is one
+//    whose attempts met a quiet line five times across requests since it was
+//    last heard (a request cut short leaves what it found to the next).
 class StatoDispositivo {
 public:
     enum class Collegamento { AltaVelocita, Hart };
@@ -37,6 +41,9 @@ public:
     static constexpr int kSilenzioFlussoMs = 3000;
     // The high-speed variable that tells the device's type.
     static constexpr int32_t kVariabileTipo = 153;
+    // HART: the attempts of one request, and the quiet attempts across
+    // requests, that make a silence.
+    static constexpr int kTentativiHart = 5;
 
     static StatoDispositivo& instance();
 
@@ -54,6 +61,7 @@ public:
     // port it began on has gone since.
     int Generazione() const { return m_generazione; }
 
+    // ---- Events of the line ----
     // Characters came from the device, a good frame or a damaged one.
     // Returns true when this ends a silence.
     bool Vita();
@@ -89,18 +97,30 @@ public:
 
     // The rule above says the device has stopped answering.
     bool SilenzioAccertato() const;
+    // HART: an attempt of a request ended (`tentativo` counts from 1);
+    // `riuscito` it was answered, `sentitoOra` something came during it,
+    // `sentito` something came during the request. True when the rule
+    // above says the device is silent.
+    bool TentativoHart(bool riuscito, bool sentitoOra, bool sentito, int tentativo);
 
-    // The silence was told: the device is asked only whether it is back.
+    // ---- The silence ----
+    // The silence is told: the device is asked only whether it is back, and
+    // its box is open: a device that answers meanwhile is met again only
+    // once the user has read why it went.
     void Silenzio();
     bool Muto() const { return m_muto; }
+    bool BoxSilenzio() const { return m_boxSilenzio; }
+    // The box closed; true when the device answered while it was open.
+    bool BoxSilenzioChiuso();
+    // The device is back from its silence: it is no longer the one whose
+    // requests went unanswered, and it is met as a new device.
+    void Tornato();
 
-    // A device met on the port (a new port, a device back from silence) is
-    // no longer the one whose requests went unanswered.
-    void Dimentica();
-
-    // High-speed link: a device met on the port once the program runs is
-    // read as the start reads it: its type first (nothing unlocks before),
-    // then, unless a parameter file is shown, its whole parameter set.
+    // ---- The device met ----
+    // A device met on the port once the program runs (a port chosen, a
+    // device back from silence) is read as the start reads it: its type
+    // first, asked now (nothing unlocks before), then, on the high-speed
+    // link and unless a parameter file is shown, its whole parameter set.
     void Incontrato(bool leggiInsieme);
     bool TipoDaLeggere() const { return m_tipoDaLeggere; }
     // It told its type (or told none, which is taken as the program's own,
@@ -111,29 +131,49 @@ public:
     // else, it is a device that tells no type.
     void TipoTaciuto();
     bool TipoSenzaRisposta() const { return m_tipoTaciuto && m_vitaDopoTaciuto; }
-    // The whole set is being read (a Download): nothing more to read.
-    void InsiemeLetto() { m_insiemeDaLeggere = false; }
-    // Over HART the refresh reads the set back only where a loss cut no
-    // operation (one cut off has said what to read again).
-    void InsiemeDaLeggere(bool leggi) { m_insiemeDaLeggere = leggi && m_tipoDaLeggere; }
-    // When its type was asked last (it is asked again after a while).
+    // HART: the port chosen after a loss is open; the refresh reads the set
+    // back only where the loss cut no operation (one cut off has said what
+    // to read again).
+    void RiletturaDopoPerdita(bool operazioneInterrotta)
+    {
+        m_insiemeDaLeggere = !operazioneInterrotta && m_tipoDaLeggere;
+    }
+    // Its type was asked again (it is asked again after a while).
     void TipoChiesto() { m_tipoChiestoMs = Adesso(); }
     qint64 MsDallaRichiestaTipo() const { return Adesso() - m_tipoChiestoMs; }
 
     // ---- The port ----
     // The link is set up afresh: no port of it opened yet, none was lost.
     void CollegamentoNuovo();
+    // The program starts on the link: the device on the port may be In
+    // Service, and nothing unlocks until it has told its state.
+    void Avvio();
     // A port of the link opened: one that goes later was lost, not one that
     // never opened.
-    void PortaAperta() { m_collegamentoAvuto = true; }
+    void PortaAperta();
     bool CollegamentoAvuto() const { return m_collegamentoAvuto; }
-    // The loss of the port is being told: its box and its port choice are
-    // open, and nothing of the device is judged meanwhile.
-    void PerditaInCorso(bool inCorso) { m_perditaInCorso = inCorso; }
+    // The loss of the port (or the letting go of a device of the other
+    // type) is being told: its box and its port choice are open, and
+    // nothing of the device is judged meanwhile.
+    void PerditaIniziata();
     bool PerditaInCorso() const { return m_perditaInCorso; }
+    // The loss has been told and a port chosen: `daOffrire` the port lost
+    // when none opened in its place (-1 when one did), `maiAperta` it was
+    // the start's that never opened.
+    void PerditaFinita(int daOffrire, bool maiAperta);
+    // HART: the port of the start could not be set up and none was chosen
+    // instead: it is offered again (unless one is already).
+    void PortaNonAperta(int porta);
+    // An operation offers the port to offer again: it is taken (the port
+    // and whether it never opened); PortaNonScelta gives it back when none
+    // opened.
+    std::pair<int, bool> OffriPorta();
+    void PortaNonScelta(int porta, bool maiAperta);
+    // The device on the port is of the other type: it is let go with its
+    // port (offered again), and nothing it told is taken.
+    void TipoAltro(int porta);
     // The port lost, or the start's that never opened, and not replaced by
     // an open one: an operation that needs a port offers it again. -1 none.
-    void PortaDaOffrire(int porta, bool maiAperta);
     int PortaDaOffrire() const { return m_portaDaOffrire; }
     bool PortaDaOffrireMaiAperta() const { return m_portaMaiAperta; }
 
@@ -144,7 +184,6 @@ public:
     void Andato();
     // Its service state: unknown from a loss (or the start) until the device
     // on the port tells it.
-    void StatoServizioIgnoto() { m_statoIgnoto = true; }
     void StatoServizioDetto();
     bool StatoServizioNoto() const { return !m_statoIgnoto; }
     // How many service states devices have told so far: a read asked for is
@@ -152,7 +191,7 @@ public:
     int StatiServizioDetti() const { return m_statiDetti; }
     // HART: it answered that it has no service state to tell ("Command Not
     // Implemented"): it stays locked as unknown, and is not asked again.
-    void StatoSenzaLettura() { m_statoSenzaLettura = true; }
+    void StatoRifiutato() { m_statoSenzaLettura = true; }
     bool StatoNonLeggibile() const { return m_statoSenzaLettura; }
     // Its service state must be read before anything unlocks: unknown,
     // unless a file's set is shown with no port (nothing to read it from).
@@ -167,33 +206,35 @@ public:
         return StatoServizioDaLeggere(fileMostrato, portaAperta) ||
                (m_tipoDaLeggere && !(fileMostrato && !portaAperta));
     }
+    // A Download of the whole set was asked: nothing more is to be read of
+    // the device met.
+    void LetturaChiesta() { m_insiemeDaLeggere = false; }
     // Its whole parameter set: a read-back begun leaves it unknown until it
-    // ends, and only one that read every parameter makes it known.
-    void LetturaIniziata() { m_parametriNoti = false; }
+    // ends, and only one that read every parameter makes it known. It is
+    // the read-back a device met may have left waiting: none other follows.
+    void LetturaIniziata()
+    {
+        m_parametriNoti = false;
+        m_insiemeDaLeggere = false;
+    }
     void LetturaFinita(bool completa) { m_parametriNoti = completa; }
     bool ParametriNoti() const { return m_parametriNoti; }
     // An upload waits for the device to tell its service state: a loss
     // meanwhile ends the upload there, with its word in the loss's box.
-    void AttesaStatoPerUpload(bool attesa) { m_attesaStatoUpload = attesa; }
+    void UploadAttendeStato() { m_attesaStatoUpload = true; }
     bool AttesaStatoPerUpload() const { return m_attesaStatoUpload; }
     // Ends that wait; true when it was still on (no loss ended it).
     bool FineAttesaStatoPerUpload() { return std::exchange(m_attesaStatoUpload, false); }
-    // HART: a device that stayed busy has been said, until it answers.
-    void OccupatoDetto(bool detto) { m_occupatoDetto = detto; }
+    // HART: a device that stayed busy has been said, until a request
+    // succeeds.
+    void OccupatoAnnunciato() { m_occupatoDetto = true; }
+    void RichiestaRiuscita() { m_occupatoDetto = false; }
     bool OccupatoDetto() const { return m_occupatoDetto; }
     // HART: a request or a poll used the line; a device nothing asked for a
     // while is polled, so that its silence is found.
     void LineaUsata() { m_lineaUsataMs = Adesso(); m_lineaUsata = true; }
     // Milliseconds since the line was used last; -1 when never.
     qint64 MsDallUsoDellaLinea() const { return m_lineaUsata ? Adesso() - m_lineaUsataMs : -1; }
-
-    // ---- The silence's box ----
-    // The silence is being told: its box is open, and a device that answers
-    // meanwhile is met again only once the user has read why it went.
-    void BoxSilenzioAperto();
-    bool BoxSilenzio() const { return m_boxSilenzio; }
-    // The box closed; true when the device answered while it was open.
-    bool BoxSilenzioChiuso();
 
     // ---- What the program shows of it ----
     // The locking and the status line's word, from what is known of the
@@ -214,6 +255,9 @@ public:
 
 private:
     qint64 Adesso() const;
+    void PortaDaOffrire(int porta, bool maiAperta);
+    // What may be written may have changed: the gate decides again.
+    static void Ridecidi();
 
     Collegamento m_link = Collegamento::AltaVelocita;
     int m_generazione = 0;
@@ -238,6 +282,7 @@ private:
     bool m_lineaUsata = false;
     qint64 m_lineaUsataMs = 0;
     qint64 m_tipoChiestoMs = 0;
+    int m_tentativiMuti = 0; // HART attempts that met a quiet line since the device was heard
     bool m_boxSilenzio = false;
     bool m_vitaDuranteBox = false;
     qint64 m_ultimaVitaMs = 0;

@@ -332,6 +332,13 @@ public:
     void IniziaOperazione(int kind, QObject* owner = nullptr, DispositivoPerso::Fine fine = {});
     // Ends long operation `kind`.
     void FineOperazione(int kind);
+    // The one answer to "which long operation runs": the kind that
+    // IniziaOperazione started and that has not ended (an upload, 5, until
+    // it has closed, also once Abort has ended its read-back), 0 none.
+    int OperazioneInCorso() const;
+    // A HART sequence that a loss or a silence ends with its own word runs:
+    // a read-back, an upload, a counter or event log download.
+    bool SequenzaHartInCorso() const;
     // What the user reads of an operation of `kind` as a name ("The curve
     // send"); empty for kind 0.
     static QString NomeOperazione(int kind);
@@ -662,7 +669,6 @@ private:
     // (another window in front, a box open), so that its silence is found.
     void SondaHart();
     int m_richiesteHart = 0;          // requests under way (nested ones count)
-    int m_tentativiMuti = 0;          // HART attempts that met a quiet line since the device was heard
     // The live refresh may run with another window in front: the device
     // answers and nothing else uses the line (no long operation, no
     // exchange of another window lately).
@@ -815,7 +821,10 @@ public:
 
     // Enables, shows or hides the parameter controls for a service state
     // (-1 unknown, 0 out of service, 1 in service, 2 manual) and a password
-    // level, by firmware version, link and data origin. Sends nothing.
+    // level, by firmware version, link and data origin. Sends nothing. It
+    // publishes the gate's decision for this state and level too (a login
+    // reaches the other windows here); the device's events, the state
+    // shown and the file shown publish it themselves the moment they change.
     void BloccaAttivaControlli(int16_t stato, int16_t livello);
     // The same for the state shown and the level in force.
     void BloccaControlliCorrenti();
@@ -823,7 +832,9 @@ public:
     // only a login (and a device that told its type and state).
     std::vector<QWidget*> ControlliSoloLogin() const;
     // The decision the gate publishes, from the locking's own, and the one
-    // the inputs give at this moment (the gate asks it at each send).
+    // the inputs give at this moment: the state shown, the level the locking
+    // applies, the device's record, the port and the file shown (the gate
+    // asks it at each send and whenever an input changes).
     Cancello::Decisione Decisione(const StatoDispositivo::Blocco& blocco, int livello) const;
     Cancello::Decisione DecisioneCorrente() const;
     bool SoloConLogin(const QWidget* w) const;

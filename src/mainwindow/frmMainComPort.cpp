@@ -88,7 +88,7 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     // A port that goes supersedes a silence: its device is met afresh on
     // the port chosen.
     DimenticaSilenzio();
-    StatoNoto().PerditaInCorso(true);
+    StatoNoto().PerditaIniziata();
     TimerComDSP->stop();
     // Before any word: the queue is emptied, every operation that ran on the
     // device ends where it stands with its word, and the wait window goes.
@@ -132,8 +132,7 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     const bool aperta = General::MCom == 0 ? MSComDSP->PortOpen() : General::StatoPorta == 0;
     // A port lost while in use, or the dead port of the start, is offered
     // again when a Download or an Upload needs one.
-    StatoNoto().PortaDaOffrire(aperta ? -1 : persa, maiAperta);
-    StatoNoto().PerditaInCorso(false);
+    StatoNoto().PerditaFinita(aperta ? -1 : persa, maiAperta);
     // The port is gone: the gate is decided again, and every window greyed
     // by the device's going says why (no device now, not its state unknown).
     if (!aperta)
@@ -174,7 +173,6 @@ void frmMain::NuovoDispositivoSullaPorta()
         // Its parameters too, as the start reads them, unless the windows
         // show a file's set, which the user keeps.
         StatoNoto().Incontrato(General::OrigineDati != 2);
-        StatoNoto().TipoChiesto();
         InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
         InviaAlDispositivo(HexWord(66) + QLatin1Char('0'));
     } else {
@@ -193,7 +191,7 @@ void frmMain::RifiutaTipoDiverso(int tipo)
     const QString nostro = General::TipoAppli == 2 ? QStringLiteral("hydraulic") : QStringLiteral("pneumatic");
     // Nothing of it is taken: whatever started on it ends, and the port is
     // let go as after Cancel, to be offered again later.
-    StatoNoto().PerditaInCorso(true);
+    StatoNoto().PerditaIniziata();
     TimerComDSP->stop();
     SvuotaCoda();
     QStringList fermati = DispositivoPerso::Annuncia(porta);
@@ -205,10 +203,8 @@ void frmMain::RifiutaTipoDiverso(int tipo)
     General::PortCom = -1;
     General::StatoPorta = -1;
     General::TipoAppliDSP = 0;
-    StatoNoto().PortaDaOffrire(porta, false);
-    StatoNoto().TipoDetto();
+    StatoNoto().TipoAltro(porta);
     DispositivoIgnoto();
-    StatoNoto().PerditaInCorso(false);
     QString testo = QStringLiteral("The device on COM%1 is a %2 system, and this program works with a %3 system: "
                                    "nothing was read from it or sent to it, and the program goes on with no port.")
                         .arg(porta)
@@ -235,7 +231,7 @@ bool frmMain::StatoServizioPerUpload()
     bool letto = false;
     // A loss while it waits ends the upload there, with its word in the
     // box of the loss: the device chosen then was not the one confirmed.
-    StatoNoto().AttesaStatoPerUpload(true);
+    StatoNoto().UploadAttendeStato();
     if (General::MCom == 1) {
         // A device met after a loss and not yet identified is identified
         // first: one of the other type is refused there (with its own word).
@@ -245,7 +241,7 @@ bool frmMain::StatoServizioPerUpload()
                 StatoNoto().TipoDetto();
             else if ((General::TipoAppliDSP == 1 || General::TipoAppliDSP == 2) &&
                      General::TipoAppliDSP != General::TipoAppli) {
-                StatoNoto().AttesaStatoPerUpload(false);
+                StatoNoto().FineAttesaStatoPerUpload();
                 return false;
             }
         }
@@ -305,7 +301,8 @@ void frmMain::TipoIdentificato()
 {
     // The state it tells from now on is that of a device of this type; its
     // parameters are read as the start reads them.
-    if (StatoNoto().TipoDetto() && !RefreshAllParameters && !UploadParameters)
+    const int op = OperazioneInCorso();
+    if (StatoNoto().TipoDetto() && op != 1 && op != 5)
         DownloadInAttesa = true;
 }
 

@@ -238,12 +238,12 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
                 // meanwhile, until the device answers; a request the user
                 // started says why it failed.
                 const bool mostra = !(StatoNoto().OccupatoDetto() && SerialWrapper::RefreshPeriodicoInCorso > 0);
-                StatoNoto().OccupatoDetto(true);
+                StatoNoto().OccupatoAnnunciato();
                 AggiornaLog(testo + QStringLiteral("\n\n") + TestoOccupato(command), mostra);
                 break;
             }
             if (command == kComandoStatoServizio && responseCode == kNonImplementato)
-                StatoNoto().StatoSenzaLettura();
+                StatoNoto().StatoRifiutato();
             AggiornaLog(testo, true);
             break;
         }
@@ -289,14 +289,10 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
                 }
             }
             // Every attempt had its time and its command 0, and nothing at
-            // all came from the device: it is silent. The one event of a
-            // lost device, instead of the time-out's own box. The quiet
-            // attempts are counted across requests since the device was last
-            // heard: a request cut short (an aborted Download) leaves what it
-            // found to the next, which need not wait out five more.
-            if (!success && !sentitoOra)
-                ++m_tentativiMuti;
-            if (!success && !sentito && (attempt >= 5 || m_tentativiMuti >= 5) && SilenzioAmmesso()) {
+            // all came from the device: the record's rule says whether it is
+            // silent. The one event of a lost device, instead of the
+            // time-out's own box.
+            if (StatoNoto().TentativoHart(success, sentitoOra, sentito, attempt) && SilenzioAmmesso()) {
                 AggiornaLog(QStringLiteral("%1) TIMEOUT for Command %2").arg(n, c), false);
                 DispositivoSilenzioso();
                 return false;
@@ -335,7 +331,7 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
             break;
     }
     if (success)
-        StatoNoto().OccupatoDetto(false);
+        StatoNoto().RichiestaRiuscita();
     return success;
 }
 
@@ -543,7 +539,7 @@ void frmMain::SondaHart()
     // A file's set shown, or an upload waiting for its confirmation: the
     // device on the port is polled all the same.
     if (General::MCom != 1 || !m_avviato || DispositivoMuto() || !StatoDispositivo::instance().Sentito() || !m_Packet || !PortaAperta() || General::PortCom == -1 ||
-        RefreshAllParameters || RichiestaHartInCorso())
+        OperazioneInCorso() == 1 || OperazioneInCorso() == 5 || RichiestaHartInCorso())
         return;
     const qint64 uso = StatoNoto().MsDallUsoDellaLinea();
     if (uso >= 0 && uso < TempiLink::SondaHartMs)
@@ -564,9 +560,10 @@ bool frmMain::LineaLiberaPerRefresh() const
     // window's own business, in front.
     if (StatoNoto().TipoDaLeggere() || (!StatoNoto().StatoServizioNoto() && !StatoNoto().StatoNonLeggibile()))
         return false;
-    // Whatever runs a sequence of its own owns the line until it ends.
-    if (RefreshAllParameters || UploadParameters || GrafInCorso || DownloadDiagno || DownloadEventLog ||
-        SendingTable || SendingParameters || AdvancedRefresh || DownloadCaliPress)
+    // Whatever runs a sequence of its own owns the line until it ends (the
+    // data recording reads through the refresh itself).
+    const int op = OperazioneInCorso();
+    if (op != 0 && op != 10)
         return false;
     // Another window's exchanges lately (its own refresh): it keeps the
     // line. The refresh's own last exchange is one timer period ago.
@@ -585,8 +582,7 @@ void frmMain::ControllaTrattenuti()
 
 void frmMain::PortaHartPersa()
 {
-    auto inCorso = [this] { return RefreshAllParameters || UploadParameters || DownloadDiagno || DownloadEventLog; };
-    const bool operazione = inCorso();
+    const bool operazione = SequenzaHartInCorso();
     // The live refresh keeps still while the port is gone.
     const bool refresh = TmrRefHart->isActive();
     TmrRefHart->stop();
@@ -597,7 +593,7 @@ void frmMain::PortaHartPersa()
     VerificaComPortOK();
     // The operation has had its word there: the sequence that ran it says
     // nothing more.
-    if (operazione && !inCorso())
+    if (operazione && !SequenzaHartInCorso())
         ++m_perditeHart;
     if (PortaAperta()) {
         // Whatever device is there now, its long address is learned again.
@@ -605,7 +601,7 @@ void frmMain::PortaHartPersa()
             m_Packet->ResetRequestLongAddress();
         SerialWrapper::PerditaDispositivoSegnalata = false;
         // An operation cut off has told the user what to read again.
-        StatoNoto().InsiemeDaLeggere(!operazione);
+        StatoNoto().RiletturaDopoPerdita(operazione);
     }
     // A refresh that runs now goes on when it ends (its own handler starts
     // the timer again).

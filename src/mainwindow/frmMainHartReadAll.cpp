@@ -56,11 +56,9 @@ bool frmMain::LeggiTuttoHART()
     {
         IniziaOperazione(1);
         // Until the whole set has come back, what the windows hold is not
-        // the device's state.
+        // the device's state; this is the read-back a loss may have left
+        // waiting: the refresh does not start another.
         StatoNoto().LetturaIniziata();
-        // This is the read-back a loss may have left waiting: the refresh
-        // does not start another.
-        StatoNoto().InsiemeLetto();
 
         // A request passes when it succeeded or when the device does not
         // implement it; the read-all goes on only while it is the running

@@ -202,8 +202,8 @@ void frmMain::InizializzaSeriale()
             // could not be opened is offered again by whatever needs a port
             // (a device may be plugged in there meanwhile). A port chosen
             // that failed in turn has already been kept as the one to offer.
-            if (m_scelteDiPorta != scelte && General::PortCom == -1 && StatoNoto().PortaDaOffrire() == -1)
-                StatoNoto().PortaDaOffrire(morta, true);
+            if (m_scelteDiPorta != scelte && General::PortCom == -1)
+                StatoNoto().PortaNonAperta(morta);
         }
     }
 }
@@ -740,8 +740,9 @@ void frmMain::TimerSlowRef_Timer()
         stato.TipoChiesto();
         InviaAlDispositivo(HexWord(153) + QLatin1Char('0'));
     }
-    if (RefreshAllParameters || SendingTable || DownloadDiagno || DownloadCaliPress ||
-        DownloadEventLog || SendingParameters || AdvancedRefresh || General::TipoAppli == 0)
+    // Every operation but the trend's and the recording's reads its own.
+    const int op = OperazioneInCorso();
+    if ((op != 0 && op != 6 && op != 10) || General::TipoAppli == 0)
         return;
     m_SlowRef->RefreshVar();
 }

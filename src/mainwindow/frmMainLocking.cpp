@@ -98,7 +98,8 @@ QPushButton* Pulsante(const QString& caption, const QString& tip, const QString&
 
 void frmMain::CreaBloccoControlli()
 {
-    // Every send asks the gate from the inputs as they are when it sends.
+    // Every send asks the gate from the inputs as they are when it sends,
+    // and the gate decides again whenever one of them changes.
     Cancello::instance().ImpostaDecisore([this] { return DecisioneCorrente(); });
 
     // The toolbar and frame buttons stand in the window's layout.
@@ -170,6 +171,8 @@ void frmMain::CreaBloccoControlli()
         s.precedente = s.attuale;
         s.attuale = index;
         s.cambiata = !General::AggiornamentoInCorso;
+        // The state shown is an input of what may be written.
+        Cancello::instance().Ridecidi();
     });
     connect(CmbStatoServ, &QComboBox::activated, this, [this] { CmbStatoServ_Click(); });
     connect(TActErr, &QLineEdit::textChanged, this, [this] { SistemaColori(); });
@@ -202,8 +205,10 @@ Cancello::Decisione frmMain::Decisione(const StatoDispositivo::Blocco& blocco, i
 
 Cancello::Decisione frmMain::DecisioneCorrente() const
 {
+    // The state shown now, and the level the locking applies (a login
+    // applies it at once).
     const int stato = CmbStatoServ ? CmbStatoServ->currentIndex() : -1;
-    const int livello = PasswordLevel();
+    const int livello = LivelloControlli;
     const bool file = General::OrigineDati == 2;
     return Decisione(StatoNoto().Decidi(stato, livello, file, PortaAperta(),
                                         StatoNoto().Muto() ? TestoSilenzio() : QString()),
@@ -378,6 +383,8 @@ void frmMain::ShowStatus()
         Sfondo(this, faccia);
         Sfondo(adv, faccia);
     }
+    // Whether a file's set is shown is an input of what may be written.
+    Cancello::instance().Ridecidi();
 }
 
 void frmMain::DispositivoIgnoto()

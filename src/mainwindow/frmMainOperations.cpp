@@ -53,6 +53,25 @@ bool* frmMain::FlagOperazione(int kind)
     }
 }
 
+int frmMain::OperazioneInCorso() const
+{
+    // The upload carries the read-back's flag with its own: it comes first.
+    if (UploadParameters)
+        return 5;
+    for (int kind = 1; kind <= 10; ++kind) {
+        const bool* flag = const_cast<frmMain*>(this)->FlagOperazione(kind);
+        if (flag && *flag)
+            return kind;
+    }
+    return 0;
+}
+
+bool frmMain::SequenzaHartInCorso() const
+{
+    const int op = OperazioneInCorso();
+    return op == 1 || op == 3 || op == 5 || op == 8;
+}
+
 QString frmMain::NomeOperazione(int kind)
 {
     switch (kind) {

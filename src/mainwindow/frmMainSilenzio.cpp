@@ -53,7 +53,6 @@ void frmMain::DimenticaSilenzio()
                                      : StatoDispositivo::Collegamento::AltaVelocita);
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
-    m_tentativiMuti = 0;
 }
 
 void frmMain::RichiestaAbbandonata(int32_t var)
@@ -87,7 +86,6 @@ void frmMain::RichiestaAbbandonata(int32_t var)
 
 void frmMain::VitaDalDispositivo()
 {
-    m_tentativiMuti = 0;
     const bool eraMuto = StatoNoto().Vita();
     if (!eraMuto)
         return;
@@ -158,18 +156,17 @@ void frmMain::DispositivoSilenzioso()
 {
     if (StatoNoto().Muto())
         return;
+    // Told in its box: a device that answers meanwhile is met again once
+    // the box has closed.
     StatoNoto().Silenzio();
     if (m_SlowRef)
         m_SlowRef->Dimentica();
-    m_tentativiMuti = 0;
     if (m_timerSilenzio)
         m_timerSilenzio->stop();
-    StatoNoto().BoxSilenzioAperto();
     const int porta = General::PortCom;
     General::ComunicazioneOK = 0;
     AggiornaLog(TestoSilenzio(), false);
-    const bool hartInCorso = General::MCom == 1 && (RefreshAllParameters || UploadParameters || DownloadDiagno ||
-                                                    DownloadEventLog);
+    const bool hartInCorso = General::MCom == 1 && SequenzaHartInCorso();
     const bool refresh = TmrRefHart && TmrRefHart->isActive();
     if (TmrRefHart)
         TmrRefHart->stop();
@@ -183,7 +180,7 @@ void frmMain::DispositivoSilenzioso()
     FrmWait::instance()->hide();
     ChiudiAttesaMessaggio();
     DispositivoIgnoto();
-    if (hartInCorso && !(RefreshAllParameters || UploadParameters || DownloadDiagno || DownloadEventLog))
+    if (hartInCorso && !SequenzaHartInCorso())
         ++m_perditeHart;
     QString testo = TestoSilenzio() + QLatin1Char('.');
     for (const QString& f : fermati)
@@ -212,7 +209,7 @@ void frmMain::DispositivoSilenzioso()
 
 void frmMain::RitornoDalSilenzio()
 {
-    StatoNoto().Dimentica();
+    StatoNoto().Tornato();
     AggiornaLog(QStringLiteral("The device on COM%1 answers again").arg(General::PortCom), false);
     if (General::MCom == 1) {
         // Whatever device answers now, its long address is learned again.
@@ -246,7 +243,8 @@ void frmMain::SondaSilenzio()
         m_sondaInCorso = false;
         return;
     }
-    if (!m_Packet || RefreshAllParameters || UploadParameters || RichiestaHartInCorso())
+    const int op = OperazioneInCorso();
+    if (!m_Packet || op == 1 || op == 5 || RichiestaHartInCorso())
         return;
     // One exchange of command 0 on the polling address: no retries, no
     // recovery, no box. Any byte from the device is its sign.

@@ -306,7 +306,7 @@ void frmMain::Form_Load(const QString& commandLine)
     // is changed, calibrated or uploaded until it has told its state. With
     // no port there is no state either: nothing can move, and the line says
     // the state is unknown, as after a lost port.
-    StatoNoto().StatoServizioIgnoto();
+    StatoNoto().Avvio();
     BloccaAttivaControlli(0, 0);
     General::AggiornamentoInCorso = false;
     General::TempoUltimaRicezione = QTime::currentTime().msecsSinceStartOfDay() / 1000;
@@ -611,9 +611,7 @@ bool frmMain::PortaPerOperazione(const QString& operazione)
     if (StatoNoto().PortaDaOffrire() != -1) {
         // The port was lost and not replaced ("not now"): it is offered
         // again, first in the list; Cancel leaves things as they are.
-        const int persa = StatoNoto().PortaDaOffrire();
-        const bool maiAperta = StatoNoto().PortaDaOffrireMaiAperta();
-        StatoNoto().PortaDaOffrire(-1, false);
+        const auto [persa, maiAperta] = StatoNoto().OffriPorta();
         General::PortCom = static_cast<int16_t>(persa);
         const bool scelta = ScegliAltraPorta();
         const bool aperta = scelta && (General::MCom == 0 ? MSComDSP->PortOpen() : General::StatoPorta == 0);
@@ -623,7 +621,7 @@ bool frmMain::PortaPerOperazione(const QString& operazione)
             CloseCOM();
             General::PortCom = -1;
             General::StatoPorta = -1;
-            StatoNoto().PortaDaOffrire(persa, maiAperta);
+            StatoNoto().PortaNonScelta(persa, maiAperta);
         } else {
             if (m_ComDSP)
                 m_ComDSP->Reset(); // what waited was for no device
@@ -659,7 +657,7 @@ void frmMain::AvviaDownloadParametri()
     wait->ProgressBarWait->setValue(0);
     DownloadInAttesa = false;
     // Whatever device is on the port, its set is being read now.
-    StatoDispositivo::instance().InsiemeLetto();
+    StatoNoto().LetturaChiesta();
 
     if (General::MCom == 1) {
         if (TmrRefHart)

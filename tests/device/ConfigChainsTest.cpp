@@ -131,7 +131,9 @@ TEST_F(ConfigChains, DigitalOutputRowsBySystemAndVersion)
     // Before 4.30 row 17 mirrors row 15 and is locked.
     EXPECT_TRUE(dlg->CkOut1[17]->isChecked());
     EXPECT_FALSE(dlg->CkOut3[17]->isChecked());
-    EXPECT_FALSE(dlg->CkOut1[17]->isEnabled());
+    // The row's own rule, within the grid (which follows the gate: locked
+    // here, with no login).
+    EXPECT_FALSE(dlg->CkOut1[17]->isEnabledTo(dlg->CkOut1[17]->parentWidget()));
 
     General::VersioneDSP = 430;
     General::TipoAppli = 1;
@@ -140,7 +142,7 @@ TEST_F(ConfigChains, DigitalOutputRowsBySystemAndVersion)
     EXPECT_FALSE(dlg->CkOut1[14]->isHidden());
     EXPECT_FALSE(dlg->CkOut1[17]->isChecked());
     EXPECT_TRUE(dlg->CkOut3[17]->isChecked());
-    EXPECT_TRUE(dlg->CkOut1[17]->isEnabled());
+    EXPECT_TRUE(dlg->CkOut1[17]->isEnabledTo(dlg->CkOut1[17]->parentWidget()));
 }
 
 TEST_F(ConfigChains, CurveValuesShownAtTheirPoints)

@@ -1,9 +1,11 @@
 // What the program knows of the device on its port, as a table: events in
 // order, on a clock of the test's own, and what the program then knows.
 #include "link/StatoDispositivo.h"
+#include "link/Cancello.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,28 +210,30 @@ TEST_P(StatoDispositivoVista, EventsInOrderGiveTheLockingAndTheStatusLine)
         switch (e.cosa) {
         case 'N':
             s.CollegamentoNuovo();
-            s.StatoServizioIgnoto();
+            s.Avvio();
             break;
         case 'G': s.StatoServizioDetto(); break;
         case 'P':
             s.Reset(v.link);
+            s.PerditaIniziata();
             s.Andato();
-            s.PortaDaOffrire(e.n, false);
+            s.PerditaFinita(e.n, false);
             break;
-        case 'O':
+        case 'O': {
+            const auto offerta = s.OffriPorta();
+            EXPECT_NE(offerta.first, -1) << "the port lost is offered";
             s.PortaAperta();
-            s.PortaDaOffrire(-1, false);
             s.Incontrato(v.link == Link::AltaVelocita);
             break;
+        }
         case 'K':
-            s.PortaDaOffrire(e.n, false);
-            s.TipoDetto();
-            s.Andato();
+            s.PerditaIniziata();
+            s.TipoAltro(e.n);
             break;
         case 'R': s.LetturaIniziata(); break;
         case 'r': s.LetturaFinita(true); break;
         case 'p': s.LetturaFinita(false); break;
-        case 'H': s.StatoSenzaLettura(); break;
+        case 'H': s.StatoRifiutato(); break;
         case 'S': s.Silenzio(); break;
         case 'V': s.Vita(); break;
         case 'I': s.Incontrato(true); break;
@@ -313,18 +317,198 @@ TEST(StatoDispositivoBox, ADeviceThatAnswersWhileTheSilenceIsReadIsMetOnceTheBox
     s.Azzera();
     s.Vita();
     s.Silenzio();
-    s.BoxSilenzioAperto();
+    EXPECT_TRUE(s.BoxSilenzio()) << "the silence is told in its box";
     EXPECT_TRUE(s.Vita()) << "the silence ends";
     EXPECT_TRUE(s.BoxSilenzioChiuso()) << "answered while the box was open";
     EXPECT_FALSE(s.BoxSilenzioChiuso());
     s.Silenzio();
-    s.BoxSilenzioAperto();
     EXPECT_TRUE(s.BoxSilenzio());
     s.Reset(Link::Hart); // the port went meanwhile
     EXPECT_FALSE(s.BoxSilenzio());
     s.Vita();
     EXPECT_FALSE(s.BoxSilenzioChiuso()) << "nothing of the silence after a loss";
     s.Azzera();
+}
+
+} // namespace
+
+namespace {
+
+// HART: attempts of requests in order, each {its number in its request
+// (1 to 5; 0 a character between requests), answered, something heard
+// during it}, and the attempt at which the rule finds the device silent (1-
+// based index, 0 never).
+struct Tentativo {
+    int numero;
+    bool riuscito;
+    bool sentitoOra;
+};
+
+struct TentativiHart {
+    const char* nome;
+    std::vector<Tentativo> tentativi;
+    int silenzioAl;
+};
+
+void PrintTo(const TentativiHart& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class StatoDispositivoHart : public ::testing::TestWithParam<TentativiHart> {
+protected:
+    void TearDown() override { StatoDispositivo::instance().Azzera(); }
+};
+
+TEST_P(StatoDispositivoHart, QuietAttemptsMakeASilence)
+{
+    const TentativiHart& c = GetParam();
+    StatoDispositivo& s = StatoDispositivo::instance();
+    s.Azzera();
+    s.Reset(Link::Hart);
+    s.Vita();
+    bool sentito = false;
+    int accertato = 0;
+    for (size_t i = 0; i < c.tentativi.size(); ++i) {
+        const Tentativo& t = c.tentativi[i];
+        if (t.numero == 0) {
+            s.Vita();
+            continue;
+        }
+        if (t.numero == 1)
+            sentito = false;
+        if (t.sentitoOra) {
+            sentito = true;
+            s.Vita();
+        }
+        if (s.TentativoHart(t.riuscito, t.sentitoOra, sentito, t.numero) && accertato == 0)
+            accertato = static_cast<int>(i) + 1;
+    }
+    EXPECT_EQ(accertato, c.silenzioAl);
+}
+
+const TentativiHart kTentativi[] = {
+    {"FiveQuietAttemptsOfOneRequest", {{1, false, false}, {2, false, false}, {3, false, false}, {4, false, false},
+                                       {5, false, false}}, 5},
+    {"AnsweredAtTheLastAttempt", {{1, false, false}, {2, false, false}, {3, false, false}, {4, false, false},
+                                  {5, true, true}}, 0},
+    // Something heard during the request (a damaged reply): no silence.
+    {"HeardDuringTheRequest", {{1, false, false}, {2, false, true}, {3, false, false}, {4, false, false},
+                               {5, false, false}}, 0},
+    // A request cut short after three quiet attempts leaves them to the
+    // next, which is silent at its second.
+    {"CutShortThenQuiet", {{1, false, false}, {2, false, false}, {3, false, false}, {1, false, false},
+                           {2, false, false}}, 5},
+    // The device heard between the requests starts the count again.
+    {"HeardBetweenTheRequests", {{1, false, false}, {2, false, false}, {3, false, false}, {0, false, false},
+                                 {1, false, false}, {2, false, false}}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tentativi, StatoDispositivoHart, ::testing::ValuesIn(kTentativi),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The gate decides again when an event of the record can change the
+// decision, and only then; a window that follows the decision and so
+// changes an input again is answered once it has returned, never from
+// inside its own handler, and the loop ends.
+class CancelloRidecide : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_prima = Cancello::instance().DecisoreImpostato();
+        StatoDispositivo::instance().Azzera();
+        Cancello::instance().ImpostaDecisore([this] {
+            ++decisioni;
+            Cancello::Decisione d;
+            d.noto = !StatoDispositivo::instance().TipoOStatoDaLeggere(false, true);
+            d.motivoIgnoto = d.noto ? QString() : QStringLiteral("unknown %1").arg(ingresso);
+            return d;
+        });
+        Cancello::instance().Azzera();
+    }
+    void TearDown() override
+    {
+        QObject::disconnect(m_conn);
+        Cancello::instance().ImpostaDecisore(m_prima);
+        StatoDispositivo::instance().Azzera();
+        Cancello::instance().Azzera();
+    }
+
+    int decisioni = 0;
+    int ingresso = 0;
+    QMetaObject::Connection m_conn;
+    Cancello::Decisore m_prima;
+};
+
+TEST_F(CancelloRidecide, EventsThatCanChangeTheDecisionPublishIt)
+{
+    StatoDispositivo& s = StatoDispositivo::instance();
+    Cancello& gate = Cancello::instance();
+    int cambiate = 0;
+    m_conn = QObject::connect(&gate, &Cancello::Cambiata, [&] { ++cambiate; });
+    s.Vita();
+    s.Avvio();
+    EXPECT_FALSE(gate.Pubblicata().noto);
+    EXPECT_EQ(cambiate, 1) << "the start leaves the state unknown";
+    s.StatoServizioDetto();
+    EXPECT_TRUE(gate.Pubblicata().noto);
+    EXPECT_EQ(cambiate, 2);
+    // Every character and every reply: nothing decided again.
+    const int prima = decisioni;
+    for (int i = 0; i < 50; ++i) {
+        s.Vita();
+        s.Letta(700);
+        s.StatoServizioDetto();
+    }
+    EXPECT_EQ(decisioni, prima);
+    // The silence, and the character that ends it.
+    s.Silenzio();
+    EXPECT_FALSE(gate.Pubblicata().noto);
+    EXPECT_EQ(cambiate, 3);
+    const int primaDellaVita = decisioni;
+    EXPECT_TRUE(s.Vita());
+    EXPECT_GT(decisioni, primaDellaVita) << "the end of a silence is decided on";
+    s.Tornato();
+    s.Incontrato(false);
+    s.StatoServizioDetto();
+    EXPECT_FALSE(gate.Pubblicata().noto) << "a state told before the type unlocks nothing";
+    s.TipoDetto();
+    EXPECT_TRUE(gate.Pubblicata().noto);
+}
+
+TEST_F(CancelloRidecide, AWindowThatChangesAnInputWhileFollowingIsAnsweredAfterItReturns)
+{
+    StatoDispositivo& s = StatoDispositivo::instance();
+    Cancello& gate = Cancello::instance();
+    int profondita = 0, massima = 0, cambiate = 0;
+    // The window, following the decision, changes an input once more (a
+    // second time only), as an event it causes would.
+    m_conn = QObject::connect(&gate, &Cancello::Cambiata, [&] {
+        ++cambiate;
+        massima = std::max(massima, ++profondita);
+        if (ingresso < 2) {
+            ++ingresso;
+            gate.Ridecidi();
+        }
+        --profondita;
+    });
+    s.Avvio();
+    EXPECT_EQ(massima, 1) << "Cambiata never emitted from inside its own handler";
+    EXPECT_EQ(gate.Pubblicata().motivoIgnoto, QStringLiteral("unknown 2")) << "the last input's decision";
+    EXPECT_EQ(cambiate, 3);
+    // One that changes it every time: the rounds end.
+    QObject::disconnect(m_conn);
+    cambiate = 0;
+    m_conn = QObject::connect(&gate, &Cancello::Cambiata, [&] {
+        ++cambiate;
+        ++ingresso;
+        gate.Ridecidi();
+    });
+    s.Andato();
+    s.StatoServizioDetto();
+    s.Avvio();
+    EXPECT_GT(cambiate, 0);
+    EXPECT_LE(cambiate, 3 * 4) << "each event's rounds end";
 }
 
 } // namespace

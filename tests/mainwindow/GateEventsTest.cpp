@@ -1,0 +1,290 @@
+// What happens to the port and to the device reaches every window the moment
+// it happens: SOV Settings stays open while the device falls silent, comes
+// back In Service, falls silent again, comes back telling no type (or, over
+// HART, refusing its type or its service state), and its port is lost at
+// last. At each step the decision the gate published is the one the inputs
+// give now, the open window shows it with its reason line, and nothing of
+// the SOV settings reaches the device. The program runs from its own
+// start-up on the simulated actuator, on its own timers; the link's times
+// are shortened, since the silence's own length is not what is checked.
+#include "ConnectedStartupFixture.h"
+#include "LoginSupport.h"
+#include "ModalSupport.h"
+#include "advanced/FrmEVCfg.h"
+#include "common/General.h"
+#include "link/Cancello.h"
+#include "link/StatoDispositivo.h"
+#include "link/TempiLink.h"
+#include "mainwindow/FrmWait.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+const QString kInServizio = QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE");
+const QString kIgnoto = QStringLiteral("Service State Unknown: Parameters Locked");
+
+struct Collegamento {
+    const char* nome;
+    int link; // 0 high-speed, 1 HART
+    int porta;
+};
+
+void PrintTo(const Collegamento& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+// One change of the device or of its port, and what every window then
+// allows.
+struct Caso {
+    const char* nome;
+    std::function<void()> accade;  // what the device or its port does
+    std::function<bool()> avvenuto; // the program has met it
+    bool noto;                      // its type and state are known
+    bool inServizio;
+    bool modifica;                  // SOV Settings may change and send
+    // The reason line: exactly, or, for the silence, what it starts with.
+    QString riga;
+    bool soloInizio = false;
+};
+
+class GateEvents : public ConnectedStartupFixture, public ::testing::WithParamInterface<Collegamento> {
+protected:
+    void TearDown() override
+    {
+        MsgBoxTest::SetReadingTime(0);
+        TempiLink::Reset();
+        if (hart)
+            hart->setSilent(false);
+        else if (sim)
+            sim->setMute(false);
+        m->FinestraPrincipaleAttiva = nullptr;
+        FrmEVCfg::instance()->hide();
+        ConnectedStartupFixture::TearDown();
+    }
+
+    bool Hart() const { return GetParam().link == 1; }
+
+    void Silenzia(bool muto)
+    {
+        if (Hart())
+            hart->setSilent(muto);
+        else
+            sim->setMute(muto);
+    }
+
+    // The SOV settings written to the device: the high-speed variables of
+    // its Send, or its HART command.
+    int ScrittureSov() const
+    {
+        if (Hart())
+            return hart->count(189);
+        int n = 0;
+        for (const QByteArray& r : sim->requests())
+            for (const char* w : {"00FB1", "00BF1", "010F1"})
+                if (r.startsWith(w))
+                    ++n;
+        return n;
+    }
+
+    // The device met again has been read as the start reads it, whatever
+    // it told: nothing of it is still being read.
+    bool Incontrato() const
+    {
+        return !m->DispositivoMuto() && !StatoNoto().TipoDaLeggere() && !m->RefreshAllParameters &&
+               !m->DownloadInAttesa && !FrmWait::instance()->isVisible();
+    }
+
+    std::vector<Caso> Casi()
+    {
+        const QString muto = QStringLiteral("The device on COM%1 does not answer since ").arg(GetParam().porta);
+        const auto silenzio = [this, muto](const char* nome) {
+            return Caso{nome, [this] { Silenzia(true); }, [this] { return m->DispositivoMuto(); }, false, false,
+                        false, muto, true};
+        };
+        std::vector<Caso> casi;
+        casi.push_back(silenzio("Silence"));
+        casi.push_back({"BackInService",
+                        [this] {
+                            sim->setWord(66, 1);
+                            Silenzia(false);
+                        },
+                        [this] {
+                            return Incontrato() && StatoNoto().StatoServizioNoto() &&
+                                   m->CmbStatoServ->currentIndex() == 1;
+                        },
+                        true, true, false, kInServizio});
+        casi.push_back(silenzio("SilenceAgain"));
+        if (Hart()) {
+            // Its identification refused: whatever state it tells, nothing
+            // unlocks.
+            casi.push_back({"BackWithNoType",
+                            [this] {
+                                sim->setWord(66, 0);
+                                m_identificazioni = hart->count(202);
+                                hart->refuse(202, kNonImplementato);
+                                Silenzia(false);
+                            },
+                            [this] {
+                                return !m->DispositivoMuto() && hart->count(202) > m_identificazioni + 1 &&
+                                       StatoNoto().TipoDaLeggere();
+                            },
+                            false, false, false, kIgnoto});
+            // Identified, but the state refused: it stays unknown.
+            casi.push_back({"BackWithoutItsState",
+                            [this] {
+                                hart->refuse(201, kNonImplementato);
+                                hart->refuse(202, kNonImplementato, 0);
+                            },
+                            [this] { return !StatoNoto().TipoDaLeggere() && StatoNoto().StatoNonLeggibile(); },
+                            false, false, false, kIgnoto});
+        } else {
+            // It tells no type any more: taken as the program's own, as at
+            // the start, once it has told its state.
+            casi.push_back({"BackWithNoType",
+                            [this] {
+                                sim->setWord(66, 0);
+                                sim->setSilent(153, true);
+                                Silenzia(false);
+                            },
+                            [this] {
+                                return Incontrato() && StatoNoto().StatoServizioNoto() &&
+                                       m->CmbStatoServ->currentIndex() == 0;
+                            },
+                            true, false, true, QString()});
+        }
+        casi.push_back({"PortLost",
+                        [this] {
+                            choice.port = QStringLiteral("NOPORT");
+                            sim->closeLine();
+                        },
+                        [] { return General::PortCom == -1 && !StatoNoto().PerditaInCorso(); }, false, false, false,
+                        QStringLiteral("Locked: "), true});
+        return casi;
+    }
+
+    static constexpr int kNonImplementato = 64; // "Command Not Implemented"
+    int m_identificazioni = 0;
+};
+
+TEST_P(GateEvents, AnOpenWindowFollowsEveryChangeOfTheDeviceAndNothingIsWrittenWhileShut)
+{
+    const Collegamento& c = GetParam();
+    // Out Of Service from the start.
+    sim = std::make_unique<SimActuator>(c.porta, 1);
+    sim->setWord(66, 0);
+    if (c.link == 1) {
+        hart = std::make_unique<SimHart>(*sim);
+        hart->install();
+        hart->setVersions(4.3f, 5.27f, 1, 1, QStringLiteral("PLD 7"));
+    }
+    ASSERT_TRUE(sim->start());
+    m->Form_Load(QStringLiteral("%1 %2").arg(c.link).arg(c.porta));
+    if (c.link == 1)
+        m->FinestraPrincipaleAttiva = [] { return true; };
+    ASSERT_TRUE(MostraFinoAFineAvvio());
+    ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 60000));
+    ASSERT_TRUE(Accedi(2));
+    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0; }, 30000))
+        << m->CmbStatoServ->currentIndex() << " " << m->LbWarning->text().toStdString();
+    // Short link times from here: a silence is found in seconds.
+    TempiLink::TimeoutMs = 400;
+    TempiLink::TimeoutHartMs = 300;
+    TempiLink::SondaMs = 300;
+    MsgBoxTest::Clear();
+    MsgBoxTest::SetReadingTime(500);
+
+    FrmEVCfg* ev = FrmEVCfg::instance();
+    const int scritture = ScrittureSov();
+    // What the user sees at each step, read while the window stays open.
+    struct Visto {
+        bool avvenuto = false;
+        Cancello::Decisione pubblicata;
+        bool corrente = false; // the decision published is the inputs' now
+        QString riga;
+        bool invia = true;
+        bool casella = true;
+        int scritture = -1;
+    };
+    const std::vector<Caso> casi = Casi();
+    std::vector<Visto> visti(casi.size());
+    // Between any two events the program handles, while its port is open,
+    // the decision the windows follow is the one the inputs give: none
+    // waits for the main window to lock its own controls.
+    int sfasate = 0;
+    QString primaSfasata;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        const Cancello& gate = Cancello::instance();
+        if (!m->PortaAperta() || StatoNoto().PerditaInCorso() || gate.Pubblicata() == gate.Attuale())
+            return;
+        if (++sfasate == 1)
+            primaSfasata = QStringLiteral("published %1/%2, now %3/%4 (%5)")
+                               .arg(gate.Pubblicata().noto)
+                               .arg(gate.Pubblicata().motivoModifica)
+                               .arg(gate.Attuale().noto)
+                               .arg(gate.Attuale().motivoModifica, m->LbWarning->text());
+    });
+    guarda.start(2);
+    bool apertaSbloccata = false;
+    UtenteModale utente(
+        [&](QWidget* w) {
+            if (w != ev)
+                return; // the read-back's wait window closes itself
+            apertaSbloccata = ev->CmdInvia->isVisibleTo(ev) && ev->LbBloccato->text().isEmpty();
+            for (size_t i = 0; i < casi.size(); ++i) {
+                casi[i].accade();
+                Visto& v = visti[i];
+                v.avvenuto = WaitFor(casi[i].avvenuto, 90000);
+                const Cancello& gate = Cancello::instance();
+                v.pubblicata = gate.Pubblicata();
+                v.corrente = gate.Pubblicata() == gate.Attuale();
+                v.riga = ev->LbBloccato->text();
+                v.invia = ev->CmdInvia->isVisibleTo(ev);
+                v.casella = ev->CkRun[1]->isEnabled();
+                v.scritture = ScrittureSov();
+                if (!v.avvenuto)
+                    break;
+            }
+            ev->CmdAnnulla->click();
+        },
+        600000);
+    m->CmdEVConfig->click();
+    guarda.stop();
+    EXPECT_EQ(sfasate, 0) << primaSfasata.toStdString();
+    ASSERT_FALSE(utente.Aperte.isEmpty());
+    EXPECT_EQ(utente.Aperte.front(), ev->windowTitle());
+    EXPECT_TRUE(apertaSbloccata) << "Out Of Service and logged in, the window opens unlocked";
+    for (size_t i = 0; i < casi.size(); ++i) {
+        const Caso& k = casi[i];
+        const Visto& v = visti[i];
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(v.avvenuto) << Messages().join('|').toStdString();
+        EXPECT_TRUE(v.corrente) << "the decision published is the one the inputs give now";
+        EXPECT_EQ(v.pubblicata.noto, k.noto);
+        EXPECT_EQ(v.pubblicata.inServizio, k.inServizio);
+        EXPECT_EQ(v.pubblicata.modifica, k.modifica);
+        if (k.soloInizio)
+            EXPECT_TRUE(v.riga.startsWith(k.riga)) << v.riga.toStdString();
+        else
+            EXPECT_EQ(v.riga, k.riga);
+        EXPECT_EQ(v.riga, v.pubblicata.motivoModifica) << "the window shows the gate's line";
+        EXPECT_EQ(v.invia, k.modifica);
+        EXPECT_EQ(v.casella, k.modifica);
+        EXPECT_EQ(v.scritture, scritture) << "nothing of the SOV settings reached the device";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, GateEvents,
+                         ::testing::Values(Collegamento{"AltaVelocita", 0, 131}, Collegamento{"Hart", 1, 132}),
+                         [](const ::testing::TestParamInfo<Collegamento>& i) { return std::string(i.param.nome); });
+
+} // namespace
