@@ -89,6 +89,12 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     // the port chosen.
     DimenticaSilenzio();
     StatoNoto().PerditaIniziata();
+    // The read-back that waited for the device that went is not for the
+    // next one: a device met on the port chosen is read when it tells its
+    // type. (The start's read-back of a port that never opened goes to the
+    // port chosen instead.)
+    if (!maiAperta)
+        DownloadInAttesa = false;
     TimerComDSP->stop();
     // Before any word: the queue is emptied, every operation that ran on the
     // device ends where it stands with its word, and the wait window goes.

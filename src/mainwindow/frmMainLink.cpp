@@ -723,6 +723,9 @@ void frmMain::TimerSlowRef_Timer()
         SondaSilenzio();
         return;
     }
+    // Never while a lost port is told: its box and port choice come first.
+    if (StatoNoto().PerditaInCorso())
+        return;
     if (DownloadInAttesa) {
         AvviaDownloadParametri();
         return;

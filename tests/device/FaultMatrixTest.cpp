@@ -130,10 +130,11 @@ const Fault kFaults[] = {
      }},
     // Later than two time-outs for a while: each request goes three times
     // and the device answers every send, the last ones after the request
-    // was answered.
+    // was answered. The first answer comes well before the third time-out
+    // ends (a loaded machine runs late only that way): 2.2 s of 3.
     {"delay_between_timeouts",
      [](SimActuator& s) {
-         s.setReplyDelay(2500);
+         s.setReplyDelay(2200);
          const size_t n = s.requests().size();
          WaitFor([&] { return s.requests().size() >= n + 9; }, 30000);
          s.setReplyDelay(0);
