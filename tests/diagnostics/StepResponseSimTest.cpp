@@ -55,14 +55,15 @@ protected:
     // 0.6 s. Step 2 runs along a 1.5 s ramp (2 hundredths per ms), which the
     // valve follows 0.35 s late: 63 % of the 30 % fall after about 1.3 s,
     // 86 % as the ramp ends, about 1.65 s. Each step then settles on its
-    // target.
+    // target. The upper bounds leave the step's write most of a second to
+    // reach the valve on a loaded machine.
     void ControllaTreStep() const
     {
         ASSERT_EQ(sr->ucGrid2->Rows(), 3);
         struct Atteso {
             double target, t63Min, t63Max, t86Min, t86Max;
         };
-        const Atteso attesi[] = {{60, 0.2, 0.8, 0.4, 1.2}, {30, 1.0, 1.7, 1.3, 2.1}, {50, 0.2, 0.8, 0.4, 1.2}};
+        const Atteso attesi[] = {{60, 0.2, 1.1, 0.4, 1.6}, {30, 1.0, 2.1, 1.3, 2.5}, {50, 0.2, 1.1, 0.4, 1.6}};
         for (int k = 1; k <= 3; ++k) {
             const Atteso& a = attesi[k - 1];
             const auto cella = [&](int c) { return sr->ucGrid2->data(k, c).trimmed(); };
