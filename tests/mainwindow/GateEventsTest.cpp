@@ -144,7 +144,7 @@ protected:
                                 hart->refuse(201, kNonImplementato);
                                 hart->refuse(202, kNonImplementato, 0);
                             },
-                            [this] { return !StatoNoto().TipoDaLeggere() && StatoNoto().StatoNonLeggibile(); },
+                            [] { return !StatoNoto().TipoDaLeggere() && StatoNoto().StatoNonLeggibile(); },
                             false, false, false, kIgnoto});
         } else {
             // It tells no type any more: taken as the program's own, as at
