@@ -597,12 +597,7 @@ TEST_F(UploadHart, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
                 } else {
                     EXPECT_EQ(Testo(righe), Testo(QStringList{calibrazione}));
                     EXPECT_FALSE(inviato(186));
-                    EXPECT_EQ(Testo(dettagli), Testo(nonScritti +
-                                  QStringLiteral("The device keeps its own calibration (only 'Upload Param+CalibData' "
-                                                 "writes it):\n  Probe ActLimInf: the device keeps %1, the file holds "
-                                                 "2100\n  PI Calibration P2 bar: the device keeps %2, the file holds "
-                                                 "510\n  Motor Step0: the device keeps %3, the file holds 3900")
-                                      .arg(prima["ActLimInf"], prima["Conv2BarPI.TrgP2"], prima["Step0"])));
+                    EXPECT_EQ(Testo(dettagli), Testo(nonScritti + UploadCasi::CalibrazioneTenuta(prima)));
                 }
                 EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload")));
                 EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));

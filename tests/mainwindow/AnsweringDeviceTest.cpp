@@ -44,11 +44,8 @@ TEST_P(AnsweringDevice, IsNeverCalledSilentAndARecordingGoesOn)
 {
     const Risponde& r = GetParam();
     ASSERT_NO_FATAL_FAILURE(Avvia(0, 76));
+    ASSERT_NO_FATAL_FAILURE(AvviaRegistrazione());
     FrmCfgRec* rec = FrmCfgRec::instance();
-    rec->TFreqRec->setText(QStringLiteral("1"));
-    rec->show();
-    rec->CmdSS->click();
-    ASSERT_EQ(rec->StatoRec, 2);
     MsgBoxTest::SetReadingTime(3000);
     sim->setReplyDelay(r.ritardoMs);
     if (r.maiRisposta)
@@ -96,7 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Risponde>& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, SilentDeviceOnBothLinks,
-                         ::testing::Values(Collegamento{"AltaVelocita", 0, 71}, Collegamento{"Hart", 1, 72}),
-                         [](const ::testing::TestParamInfo<Collegamento>& i) { return std::string(i.param.nome); });
+                         EntrambiILink(71, 72), NomeLink);
 
 } // namespace

@@ -43,19 +43,7 @@ protected:
     // it is read once, at the start).
     void Avvia(int link, int porta, int stato = 1)
     {
-        sim = std::make_unique<SimActuator>(porta, 1);
-        if (link == 1) {
-            hart = std::make_unique<SimHart>(*sim);
-            hart->install();
-            hart->setVersions(4.3f, 5.27f, 1, 1, QStringLiteral("PLD 7"));
-        }
-        sim->setWord(66, stato);
-        ASSERT_TRUE(sim->start());
-        m->Form_Load(QStringLiteral("%1 %2").arg(link).arg(porta));
-        if (link == 1)
-            m->FinestraPrincipaleAttiva = [] { return true; };
-        ASSERT_TRUE(MostraFinoAFineAvvio());
-        ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty(); }, 60000));
+        ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(link, porta, stato));
         MsgBoxTest::Clear();
     }
 

@@ -31,17 +31,6 @@ namespace {
 const QString kInServizio = QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE");
 const QString kIgnoto = QStringLiteral("Service State Unknown: Parameters Locked");
 
-struct Collegamento {
-    const char* nome;
-    int link; // 0 high-speed, 1 HART
-    int porta;
-};
-
-void PrintTo(const Collegamento& c, std::ostream* os)
-{
-    *os << c.nome;
-}
-
 // One change of the device or of its port, and what every window then
 // allows.
 struct Caso {
@@ -56,17 +45,13 @@ struct Caso {
     bool soloInizio = false;
 };
 
-class GateEvents : public ConnectedStartupFixture, public ::testing::WithParamInterface<Collegamento> {
+class GateEvents : public ConnectedStartupFixture, public ::testing::WithParamInterface<LinkDiProva> {
 protected:
     void TearDown() override
     {
-        MsgBoxTest::SetReadingTime(0);
         TempiLink::Reset();
         if (hart)
             hart->setSilent(false);
-        else if (sim)
-            sim->setMute(false);
-        m->FinestraPrincipaleAttiva = nullptr;
         FrmEVCfg::instance()->hide();
         ConnectedStartupFixture::TearDown();
     }
@@ -177,21 +162,9 @@ protected:
 
 TEST_P(GateEvents, AnOpenWindowFollowsEveryChangeOfTheDeviceAndNothingIsWrittenWhileShut)
 {
-    const Collegamento& c = GetParam();
+    const LinkDiProva& c = GetParam();
     // Out Of Service from the start.
-    sim = std::make_unique<SimActuator>(c.porta, 1);
-    sim->setWord(66, 0);
-    if (c.link == 1) {
-        hart = std::make_unique<SimHart>(*sim);
-        hart->install();
-        hart->setVersions(4.3f, 5.27f, 1, 1, QStringLiteral("PLD 7"));
-    }
-    ASSERT_TRUE(sim->start());
-    m->Form_Load(QStringLiteral("%1 %2").arg(c.link).arg(c.porta));
-    if (c.link == 1)
-        m->FinestraPrincipaleAttiva = [] { return true; };
-    ASSERT_TRUE(MostraFinoAFineAvvio());
-    ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 60000));
+    ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(c.link, c.porta, 0));
     ASSERT_TRUE(Accedi(2));
     ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0; }, 30000))
         << m->CmbStatoServ->currentIndex() << " " << m->LbWarning->text().toStdString();
@@ -284,7 +257,6 @@ TEST_P(GateEvents, AnOpenWindowFollowsEveryChangeOfTheDeviceAndNothingIsWrittenW
 }
 
 INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, GateEvents,
-                         ::testing::Values(Collegamento{"AltaVelocita", 0, 131}, Collegamento{"Hart", 1, 132}),
-                         [](const ::testing::TestParamInfo<Collegamento>& i) { return std::string(i.param.nome); });
+                         EntrambiILink(131, 132), NomeLink);
 
 } // namespace

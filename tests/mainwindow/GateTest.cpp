@@ -27,46 +27,14 @@ namespace {
 const QString kInServizio = QStringLiteral("To Change Parameters The System has to be OUT OF SERVICE");
 const QString kIgnoto = QStringLiteral("Service State Unknown: Parameters Locked");
 
-struct Collegamento {
-    const char* nome;
-    int link; // 0 high-speed, 1 HART
-    int porta;
-};
-
-void PrintTo(const Collegamento& c, std::ostream* os)
-{
-    *os << c.nome;
-}
-
 class Gate : public ConnectedStartupFixture {
 protected:
-    void TearDown() override
-    {
-        MsgBoxTest::SetReadingTime(0);
-        if (sim)
-            sim->setMute(false);
-        m->FinestraPrincipaleAttiva = nullptr;
-        ConnectedStartupFixture::TearDown();
-    }
-
     // The program started on the device, its live values shown, the
     // engineer logged in at the privileged level.
     void Avvia(int link, int porta, int servizio)
     {
         m_link = link;
-        sim = std::make_unique<SimActuator>(porta, 1);
-        sim->setWord(66, servizio);
-        if (link == 1) {
-            hart = std::make_unique<SimHart>(*sim);
-            hart->install();
-            hart->setVersions(4.3f, 5.27f, 1, 1, QStringLiteral("PLD 7"));
-        }
-        ASSERT_TRUE(sim->start());
-        m->Form_Load(QStringLiteral("%1 %2").arg(link).arg(porta));
-        if (link == 1)
-            m->FinestraPrincipaleAttiva = [] { return true; };
-        ASSERT_TRUE(MostraFinoAFineAvvio());
-        ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 60000));
+        ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(link, porta, servizio));
         ASSERT_TRUE(Accedi(2));
         ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == servizio; }, 30000));
         MsgBoxTest::Clear();
@@ -127,7 +95,7 @@ protected:
     int m_link = 0;
 };
 
-class GateOnBothLinks : public Gate, public ::testing::WithParamInterface<Collegamento> {};
+class GateOnBothLinks : public Gate, public ::testing::WithParamInterface<LinkDiProva> {};
 
 // The Probe tab of the advanced window, open while the valve goes In Service
 // and back: the probe type, the probe constant and the parameter beside it
@@ -181,8 +149,7 @@ TEST_P(GateOnBothLinks, TheProbeConstantIsLockedInService)
 }
 
 INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, GateOnBothLinks,
-                         ::testing::Values(Collegamento{"AltaVelocita", 0, 121}, Collegamento{"Hart", 1, 122}),
-                         [](const ::testing::TestParamInfo<Collegamento>& i) { return std::string(i.param.nome); });
+                         EntrambiILink(121, 122), NomeLink);
 
 // The editor of the probe constant opened on an idle valve, which goes In
 // Service while the user types: Send asks the gate again, writes nothing

@@ -35,17 +35,6 @@ const QString kIgnoto = QStringLiteral("Service State Unknown: Parameters Locked
 const QString kPuoMuovere = QStringLiteral("Changing Parameters The System Can MOVE!");
 constexpr int kBusy = 32; // HART "Device is Busy"
 
-struct Collegamento {
-    const char* nome;
-    int link; // 0 high-speed, 1 HART
-    int porta;
-};
-
-void PrintTo(const Collegamento& c, std::ostream* os)
-{
-    *os << c.nome;
-}
-
 // Runs `f` once, from the event loop of the modal window `w` once it is on
 // top: what the user does in it while it stays open.
 void QuandoAperta(QWidget* w, std::function<void()> f)
@@ -65,7 +54,7 @@ void QuandoAperta(QWidget* w, std::function<void()> f)
 // What the decision is, as each window should show it.
 enum class Gate { Aperto, InServizio, Chiuso };
 
-class GateWindows : public ConnectedStartupFixture, public ::testing::WithParamInterface<Collegamento> {
+class GateWindows : public ConnectedStartupFixture, public ::testing::WithParamInterface<LinkDiProva> {
 protected:
     void SetUp() override
     {
@@ -81,8 +70,6 @@ protected:
 
     void TearDown() override
     {
-        MsgBoxTest::SetReadingTime(0);
-        m->FinestraPrincipaleAttiva = nullptr;
         FrmValveSignature::instance()->hide();
         ConnectedStartupFixture::TearDown();
     }
@@ -274,20 +261,8 @@ void GateWindows::FineTavola()
 
 TEST_P(GateWindows, EveryWindowFollowsTheDecisionWhileOpen)
 {
-    const Collegamento c = GetParam();
-    sim = std::make_unique<SimActuator>(c.porta, 1);
-    sim->setWord(66, 0);
-    if (c.link == 1) {
-        hart = std::make_unique<SimHart>(*sim);
-        hart->install();
-        hart->setVersions(4.3f, 5.27f, 1, 1, QStringLiteral("PLD 7"));
-    }
-    ASSERT_TRUE(sim->start());
-    m->Form_Load(QStringLiteral("%1 %2").arg(c.link).arg(c.porta));
-    if (c.link == 1)
-        m->FinestraPrincipaleAttiva = [] { return true; };
-    ASSERT_TRUE(MostraFinoAFineAvvio());
-    ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 60000));
+    const LinkDiProva c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(c.link, c.porta, 0));
     ASSERT_TRUE(Accedi(2));
     ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0 && m->LbWarning->text() == kPuoMuovere; },
                         30000));
@@ -347,7 +322,6 @@ TEST_P(GateWindows, EveryWindowFollowsTheDecisionWhileOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, GateWindows,
-                         ::testing::Values(Collegamento{"AltaVelocita", 0, 231}, Collegamento{"Hart", 1, 232}),
-                         [](const ::testing::TestParamInfo<Collegamento>& i) { return std::string(i.param.nome); });
+                         EntrambiILink(231, 232), NomeLink);
 
 } // namespace

@@ -40,17 +40,6 @@
 
 namespace {
 
-struct Collegamento {
-    const char* nome;
-    int link; // 0 high-speed, 1 HART
-    int porta;
-};
-
-void PrintTo(const Collegamento& c, std::ostream* os)
-{
-    *os << c.nome;
-}
-
 class SilentDevice : public ConnectedStartupFixture {
 protected:
     void SetUp() override
@@ -62,18 +51,10 @@ protected:
 
     void TearDown() override
     {
-        MsgBoxTest::SetReadingTime(0);
-        if (sim)
-            sim->setMute(false);
-        FrmCfgRec* rec = FrmCfgRec::instance();
-        if (rec->StatoRec == 2)
-            rec->CmdSS->click();
-        rec->hide();
         frmOK::instance()->hide();
         frmLogin::instance()->Reset();
         FrmGraf::instance()->hide();
         FrmTable::instance()->hide();
-        m->FinestraPrincipaleAttiva = nullptr;
         ConnectedStartupFixture::TearDown();
     }
 
@@ -81,11 +62,7 @@ protected:
     void Avvia(int link, int porta)
     {
         m_link = link;
-        ASSERT_TRUE(AvviaCollegato(link, 1, porta));
-        if (link == 1)
-            m->FinestraPrincipaleAttiva = [] { return true; };
-        ASSERT_TRUE(MostraFinoAFineAvvio());
-        ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 60000));
+        ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(link, porta));
         MsgBoxTest::Clear();
     }
 
@@ -130,6 +107,6 @@ protected:
     QTemporaryDir dir;
 };
 
-class SilentDeviceOnBothLinks : public SilentDevice, public ::testing::WithParamInterface<Collegamento> {};
+class SilentDeviceOnBothLinks : public SilentDevice, public ::testing::WithParamInterface<LinkDiProva> {};
 
 } // namespace

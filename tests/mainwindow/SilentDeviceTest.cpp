@@ -496,17 +496,13 @@ TEST_P(SilentDeviceOnBothLinks, IsFoundWithAParameterFileShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, SilentDeviceOnBothLinks,
-                         ::testing::Values(Collegamento{"AltaVelocita", 0, 71}, Collegamento{"Hart", 1, 72}),
-                         [](const ::testing::TestParamInfo<Collegamento>& i) { return std::string(i.param.nome); });
+                         EntrambiILink(71, 72), NomeLink);
 
 TEST_F(SilentDevice, DataRecordingStopsWithItsWordAndTakesNothingOfTheDeviceThatAnswersAgain)
 {
     ASSERT_NO_FATAL_FAILURE(Avvia(0, 73));
+    ASSERT_NO_FATAL_FAILURE(AvviaRegistrazione());
     FrmCfgRec* rec = FrmCfgRec::instance();
-    rec->TFreqRec->setText(QStringLiteral("1"));
-    rec->show();
-    rec->CmdSS->click();
-    ASSERT_EQ(rec->StatoRec, 2);
     ASSERT_TRUE(WaitFor([&] { return rec->LbNumRec->text().toInt() >= 2; }, 30000));
     MsgBoxTest::SetReadingTime(3000);
     sim->setMute(true);

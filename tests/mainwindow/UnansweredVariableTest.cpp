@@ -25,18 +25,6 @@ protected:
         percorso = dir.filePath(QStringLiteral("Rec.bin"));
     }
 
-    void TearDown() override
-    {
-        MsgBoxTest::SetReadingTime(0);
-        if (sim)
-            sim->setMute(false);
-        FrmCfgRec* rec = FrmCfgRec::instance();
-        if (rec->StatoRec == 2)
-            rec->CmdSS->click();
-        rec->hide();
-        ConnectedStartupFixture::TearDown();
-    }
-
     static QByteArray Lettura(int var) { return (HexWord(var) + QLatin1Char('0')).toLatin1(); }
 
     // What `ms` of the program's own refresh brings: reads of the position
@@ -75,11 +63,7 @@ TEST_F(UnansweredVariable, CostsTheOthersNothingAndASilenceIsStillFound)
     ASSERT_TRUE(MostraFinoAFineAvvio());
     ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 60000));
     MsgBoxTest::Clear();
-    FrmCfgRec* rec = FrmCfgRec::instance();
-    rec->TFreqRec->setText(QStringLiteral("1"));
-    rec->show();
-    rec->CmdSS->click();
-    ASSERT_EQ(rec->StatoRec, 2);
+    ASSERT_NO_FATAL_FAILURE(AvviaRegistrazione());
     MsgBoxTest::SetReadingTime(3000);
 
     // Once 850 has had its full time (three transmissions, 3 s) while the

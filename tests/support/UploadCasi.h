@@ -10,6 +10,7 @@
 #include <string>
 #include <ostream>
 #include <utility>
+#include <map>
 #include <vector>
 
 namespace UploadCasi {
@@ -73,6 +74,18 @@ inline QString Valore(const QByteArray& dati, const char* chiave)
     QByteArray v;
     Sostituisci(copia, chiave, "", &v);
     return QString::fromLatin1(v);
+}
+
+// What the ending says of the calibration a file from another valve holds
+// and an upload without calibration data did not write: the device's values
+// (`prima`, by file key) beside the file's.
+inline QString CalibrazioneTenuta(const std::map<std::string, QString>& prima)
+{
+    return QStringLiteral("The device keeps its own calibration (only 'Upload Param+CalibData' writes it):\n"
+                          "  Probe ActLimInf: the device keeps %1, the file holds 2100\n"
+                          "  PI Calibration P2 bar: the device keeps %2, the file holds 510\n"
+                          "  Motor Step0: the device keeps %3, the file holds 3900")
+        .arg(prima.at("ActLimInf"), prima.at("Conv2BarPI.TrgP2"), prima.at("Step0"));
 }
 
 } // namespace UploadCasi
