@@ -1,5 +1,6 @@
 #include "diagnostics/Test.h"
 #include "chart/FrmGraf.h"
+#include "common/AttendiEventi.h"
 #include "common/General.h"
 #include "common/Messages.h"
 #include "diagnostics/FrmTestBase.h"
@@ -161,7 +162,7 @@ bool VerificaCondizioniTest()
         QElapsedTimer t;
         t.start();
         while (!m->InManuale() && t.elapsed() < TempoConfermaManuale)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            AttendiEventi(20);
         if (!m->InManuale()) {
             MsgBoxMessage(QStringLiteral("Manual Mode Not Confirmed by the Device: Test Not Started"),
                           kMsgCritical);

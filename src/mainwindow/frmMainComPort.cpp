@@ -9,6 +9,7 @@
 #include "device/UploadVars.h"
 #include "link/FrmSelezione.h"
 #include "mainwindow/FrmWait.h"
+#include "common/AttendiEventi.h"
 #include "common/Conversions.h"
 #include "records/ArchivioEventi.h"
 #include "records/FrmDiagno.h"
@@ -263,7 +264,7 @@ bool frmMain::StatoServizioPerUpload()
         t.start();
         while (StatoNoto().StatiServizioDetti() == richiesta && t.elapsed() < kAttesaStatoServizioMs &&
                PortaAperta() && StatoNoto().AttesaStatoPerUpload())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+            AttendiEventi(50);
         letto = StatoNoto().StatiServizioDetti() != richiesta;
     }
     if (!StatoNoto().FineAttesaStatoPerUpload())
@@ -423,7 +424,7 @@ void frmMain::MostraPrimaDeiPassiLunghi()
     QElapsedTimer t;
     t.start();
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        AttendiEventi(20);
     } while (!(windowHandle() && windowHandle()->isExposed()) && t.elapsed() < 500);
     QCoreApplication::processEvents();
 }

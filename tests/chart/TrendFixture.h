@@ -1,5 +1,6 @@
 #pragma once
 #include "ClosingRead.h"
+#include "common/AttendiEventi.h"
 #include "SimActuator.h"
 #include "SimTrendStream.h"
 #include "TestSupport.h"
@@ -255,7 +256,7 @@ protected:
             return t >= durataMs && (!basta || basta() || t >= 120000);
         };
         while (!finito()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            AttendiEventi(5);
             if (ogniGiro)
                 ogniGiro();
             conta();

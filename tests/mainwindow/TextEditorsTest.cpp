@@ -15,6 +15,7 @@
 #include "common/Messages.h"
 #include "common/frmAbout.h"
 #include "device/Download.h"
+#include "link/Cancello.h"
 #include "link/SerialWrapper.h"
 #include "link/clsComDSP.h"
 #include "link/clsPacket.h"
@@ -314,7 +315,14 @@ TEST_F(TextHart, PollingAddressRangeFollowsTheHartRevision)
         }
         EXPECT_EQ(erroreVisto, !c.accettato);
         if (c.accettato) {
-            ASSERT_FALSE(hart.requests().empty());
+            // Which refusal kept the write back, should one ever do so.
+            QStringList scatole;
+            for (const MsgBoxTest::Shown& b : MsgBoxTest::Log())
+                scatole << b.text;
+            ASSERT_FALSE(hart.requests().empty())
+                << "silent " << m->DispositivoMuto() << ", without device " << m->SenzaDispositivo()
+                << ", gate: " << qPrintable(Cancello::instance().Motivo(Cancello::Vincolo::FuoriServizio))
+                << ", boxes: " << qPrintable(scatole.join(QStringLiteral(" | ")));
             EXPECT_EQ(hart.requests().front().command, 6);
             EXPECT_EQ(hart.requests().front().data, QByteArray("\x14\x00", 2));
             EXPECT_EQ(m->txtPollingAddress->text(), QStringLiteral("20"));

@@ -2,6 +2,7 @@
 // The labels of a drawn chart (the Y-axis labels, a reference line's label)
 // as a reader finds them: read from the picture's pixels, not from the
 // chart's own variables.
+#include "common/AttendiEventi.h"
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -541,7 +542,7 @@ inline bool AttendiDisegno(QObject* quadro, const std::function<QImage()>& immag
             esito = vale(immagine());
             break;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        AttendiEventi(5);
     }
     quadro->removeEventFilter(&dipinto);
     return esito;

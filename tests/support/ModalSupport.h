@@ -1,4 +1,5 @@
 #pragma once
+#include "common/AttendiEventi.h"
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -223,7 +224,7 @@ inline QStringList ElencoDialogo(QFileDialog& d, const QString& cartella, const 
     QElapsedTimer attesa;
     attesa.start();
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        AttendiEventi(50);
         nomi.clear();
         const QAbstractItemModel* m = vista->model();
         for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r)

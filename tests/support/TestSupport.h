@@ -1,4 +1,5 @@
 #pragma once
+#include "common/AttendiEventi.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
@@ -14,7 +15,7 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000)
     while (!done()) {
         if (t.elapsed() > timeoutMs)
             return done();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        AttendiEventi(5);
     }
     return true;
 }
@@ -48,7 +49,7 @@ bool WaitWhileProgressing(const std::function<bool()>& done, Progress progress, 
         } else if (still.elapsed() > stallMs) {
             return done();
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        AttendiEventi(5);
     }
     return true;
 }
@@ -60,5 +61,5 @@ inline void Pump(int ms)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        AttendiEventi(5);
 }
