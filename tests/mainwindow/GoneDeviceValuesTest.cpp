@@ -142,9 +142,6 @@ protected:
     void TearDown() override
     {
         m->OsservaRisposta = nullptr;
-        MsgBoxTest::SetReadingTime(0);
-        if (sim)
-            sim->setMute(false);
         frmOK::instance()->hide();
         ConnectedStartupFixture::TearDown();
     }

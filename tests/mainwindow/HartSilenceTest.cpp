@@ -36,9 +36,6 @@ class HartSilence : public ConnectedStartupFixture {
 protected:
     void TearDown() override
     {
-        MsgBoxTest::SetReadingTime(0);
-        if (sim)
-            sim->setMute(false);
         FrmDiagno::instance()->hide();
         frmOK::instance()->hide();
         ConnectedStartupFixture::TearDown();

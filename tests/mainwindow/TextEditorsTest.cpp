@@ -320,7 +320,7 @@ TEST_F(TextHart, PollingAddressRangeFollowsTheHartRevision)
             for (const MsgBoxTest::Shown& b : MsgBoxTest::Log())
                 scatole << b.text;
             ASSERT_FALSE(hart.requests().empty())
-                << "silent " << m->DispositivoMuto() << ", without device " << m->SenzaDispositivo()
+                << "silent " << m->DispositivoMuto() << ", device present " << m->DispositivoPresente()
                 << ", gate: " << qPrintable(Cancello::instance().Motivo(Cancello::Vincolo::FuoriServizio))
                 << ", boxes: " << qPrintable(scatole.join(QStringLiteral(" | ")));
             EXPECT_EQ(hart.requests().front().command, 6);
