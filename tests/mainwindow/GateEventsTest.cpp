@@ -356,6 +356,11 @@ TEST_P(StatoDetto, AChoiceInTheListOpensNothingBeforeTheDeviceConfirmsIt)
     ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(c.link, c.porta, 1));
     ASSERT_TRUE(Accedi(2));
     ASSERT_TRUE(WaitFor([&] { return Segue(1); }, 30000)) << m->LbWarning->text().toStdString();
+    // The start's read-back has reached its end: the list takes the user's
+    // choice.
+    if (!Hart()) {
+        ASSERT_TRUE(AfterEarlierLinkTraffic(*sim));
+    }
     // Whenever the program handles an event, the gate is open only once the
     // device has left service.
     int aperteInServizio = 0;
@@ -385,7 +390,8 @@ TEST_P(StatoDetto, AChoiceInTheListOpensNothingBeforeTheDeviceConfirmsIt)
     }
     // Once the device has left service, it is open.
     EXPECT_TRUE(WaitFor([&] { return Segue(0); }, 12000))
-        << m->CmbStatoServ->currentIndex() << " " << m->LbWarning->text().toStdString();
+        << m->CmbStatoServ->currentIndex() << " " << m->LbWarning->text().toStdString() << " "
+        << Messages().join('|').toStdString();
     EXPECT_EQ(sim->word(66), 0);
     guarda.stop();
     EXPECT_EQ(aperteInServizio, 0);
