@@ -162,7 +162,7 @@ bool Config51to153(const HSReply& r, int32_t& numPar, bool&)
         // Shown before it is told, so that the gate decides on this state.
         const bool mostrato = SetIndex(m->CmbStatoServ, r.field(1));
         if (r.field(1) >= 0 && r.field(1) < m->CmbStatoServ->count() && !m->TipoDaIdentificare())
-            StatoNoto().StatoServizioDetto();
+            StatoNoto().StatoServizioDetto(r.field(1));
         if (mostrato && m->GrafInCorso)
             FrmGraf::instance()->SistemaStatoControlli();
         BloccaControlli();

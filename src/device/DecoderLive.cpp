@@ -38,7 +38,7 @@ void Record700(const HSReply& r, frmMain* m, FrmAdvanced* adv)
             m->CmbStatoServ->setCurrentIndex(servizio);
         // A device that has not told its type may be of the other one.
         if (!m->TipoDaIdentificare())
-            StatoNoto().StatoServizioDetto();
+            StatoNoto().StatoServizioDetto(servizio);
         m->BloccaAttivaControlli(static_cast<int16_t>(servizio), frmMain::PasswordLevel());
     }
 

@@ -91,7 +91,7 @@ bool clsPacket::DecodificaStato(int cmd)
         // Shown before it is told, so that the gate decides on this state.
         const bool mostrato = SetIndex(m->CmbStatoServ, state);
         if (state >= 0 && state < m->CmbStatoServ->count() && !m->TipoDaIdentificare())
-            StatoNoto().StatoServizioDetto();
+            StatoNoto().StatoServizioDetto(state);
         if (mostrato)
             m->BloccaAttivaControlli(static_cast<int16_t>(m->CmbStatoServ->currentIndex()), frmMain::PasswordLevel());
         // The service state is the device's, but a parameter file on screen

@@ -42,7 +42,7 @@ void StatoDispositivo::Reset(Collegamento link)
     m_lette.clear();
     m_ultimaNonTipo = 0;
     m_boxSilenzio = m_vitaDuranteBox = false;
-    m_statoSenzaLettura = m_occupatoDetto = false;
+    m_statoSenzaLettura = m_occupatoDetto = m_rifiutoTipoDetto = false;
     m_tentativiMuti = 0;
     Ridecidi();
 }
@@ -128,16 +128,19 @@ void StatoDispositivo::PortaDaOffrire(int porta, bool maiAperta)
 void StatoDispositivo::Andato()
 {
     m_statoIgnoto = true;
+    m_statoServizio = -1;
     m_statoSenzaLettura = false;
     m_parametriNoti = false;
     Ridecidi();
 }
 
-void StatoDispositivo::StatoServizioDetto()
+void StatoDispositivo::StatoServizioDetto(int stato)
 {
     const bool eraIgnoto = std::exchange(m_statoIgnoto, false);
+    const int prima = std::exchange(m_statoServizio, stato);
     ++m_statiDetti;
-    if (eraIgnoto)
+    // A valve put In Service elsewhere is locked the moment it says so.
+    if (eraIgnoto || prima != stato)
         Ridecidi();
 }
 
@@ -290,6 +293,7 @@ void StatoDispositivo::Tornato()
 void StatoDispositivo::Incontrato(bool leggiInsieme)
 {
     m_tipoDaLeggere = true;
+    m_rifiutoTipoDetto = false;
     m_insiemeDaLeggere = leggiInsieme;
     m_tipoTaciuto = m_vitaDopoTaciuto = false;
     m_tipoChiestoMs = Adesso();
@@ -299,7 +303,7 @@ void StatoDispositivo::Incontrato(bool leggiInsieme)
 bool StatoDispositivo::TipoDetto()
 {
     const bool eraDaLeggere = std::exchange(m_tipoDaLeggere, false);
-    m_tipoTaciuto = m_vitaDopoTaciuto = false;
+    m_tipoTaciuto = m_vitaDopoTaciuto = m_rifiutoTipoDetto = false;
     const bool insieme = std::exchange(m_insiemeDaLeggere, false);
     if (eraDaLeggere)
         Ridecidi();

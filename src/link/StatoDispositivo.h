@@ -182,10 +182,14 @@ public:
     // its service state and its parameters are nobody's until the device
     // now on the port tells its own.
     void Andato();
-    // Its service state: unknown from a loss (or the start) until the device
-    // on the port tells it.
-    void StatoServizioDetto();
+    // Its service state (0 Out Of Service, 1 In Service, 2 Manual): unknown
+    // from a loss (or the start) until the device on the port tells it. What
+    // may be written follows the state told, never a choice the user made
+    // and the device has not confirmed yet.
+    void StatoServizioDetto(int stato);
     bool StatoServizioNoto() const { return !m_statoIgnoto; }
+    // The state the device told last; -1 while none is known.
+    int StatoServizio() const { return m_statoIgnoto ? -1 : m_statoServizio; }
     // How many service states devices have told so far: a read asked for is
     // answered when the count has moved.
     int StatiServizioDetti() const { return m_statiDetti; }
@@ -225,6 +229,10 @@ public:
     bool AttesaStatoPerUpload() const { return m_attesaStatoUpload; }
     // Ends that wait; true when it was still on (no loss ended it).
     bool FineAttesaStatoPerUpload() { return std::exchange(m_attesaStatoUpload, false); }
+    // HART: a refusal of its identification has been said; the device met
+    // is asked again quietly until it tells its type.
+    void IdentificazioneRifiutata() { m_rifiutoTipoDetto = true; }
+    bool IdentificazioneRifiutataDetta() const { return m_rifiutoTipoDetto; }
     // HART: a device that stayed busy has been said, until a request
     // succeeds.
     void OccupatoAnnunciato() { m_occupatoDetto = true; }
@@ -274,6 +282,8 @@ private:
     bool m_portaMaiAperta = false;
     bool m_statoIgnoto = false;
     int m_statiDetti = 0;
+    int m_statoServizio = -1;
+    bool m_rifiutoTipoDetto = false;
     bool m_statoSenzaLettura = false;
     // Nothing says, before any read, that the set shown is not the device's.
     bool m_parametriNoti = true;

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kComandoStatoServizio = 201;
+constexpr int kComandoIdentificazione = 202;
 constexpr int kNonImplementato = 0x40; // "Command Not Implemented"
 constexpr int kOccupato = 0x20;        // "Device is Busy"
 // A busy device is asked again after 0.25 s, then 0.5 s, 1 s, and every 2 s
@@ -244,6 +245,19 @@ bool frmMain::RunRequest(int command, int parameter, int16_t* parametroRestituit
             }
             if (command == kComandoStatoServizio && responseCode == kNonImplementato)
                 StatoNoto().StatoRifiutato();
+            if (command == kComandoIdentificazione && StatoNoto().TipoDaLeggere()) {
+                // A refused identification is an answer: said once, with
+                // what the program does meanwhile; the refresh then asks
+                // again quietly and meets the device once it tells its type.
+                // A request the user started says why it failed.
+                const bool mostra =
+                    !(StatoNoto().IdentificazioneRifiutataDetta() && SerialWrapper::RefreshPeriodicoInCorso > 0);
+                StatoNoto().IdentificazioneRifiutata();
+                AggiornaLog(testo + QStringLiteral("\n\nUntil the device tells its type, the parameters stay "
+                                                   "locked. It is asked again at each refresh."),
+                            mostra);
+                break;
+            }
             AggiornaLog(testo, true);
             break;
         }
@@ -461,6 +475,15 @@ void frmMain::CmdRefresh2_Click()
     ValoriVivi::Rinfresco rinfresco;
     if (!HARTRunRequest(200, 0))
         return;
+    // The service state at every refresh, as the high-speed link reads it
+    // at every poll: a valve put In Service by the control system or a
+    // handheld is shown and locked within one refresh period. A device that
+    // has said it has none is not asked again, and its live values go on.
+    if (!StatoNoto().StatoNonLeggibile()) {
+        HARTRunRequest(kComandoStatoServizio, 0);
+        if (DispositivoMuto())
+            return;
+    }
     if (!HARTRunRequest(172, 0))
         return;
     if (!HARTRunRequest(33, 2))
@@ -647,7 +670,11 @@ void frmMain::RileggiDopoPerdita()
 
 bool frmMain::IdentificaSistemaHart()
 {
-    MostraAttesaMessaggio(QStringLiteral("System Auto Identification"));
+    // A device that has refused its identification is asked again quietly:
+    // no wait window at every refresh.
+    const bool quieta = StatoNoto().IdentificazioneRifiutataDetta() && SerialWrapper::RefreshPeriodicoInCorso > 0;
+    if (!quieta)
+        MostraAttesaMessaggio(QStringLiteral("System Auto Identification"));
     QCoreApplication::processEvents();
     // A port that no longer opens after a time-out lets the engineer pick
     // another in the middle of the attempts: that port gets a whole request

@@ -183,7 +183,9 @@ Cancello::Decisione frmMain::Decisione(const StatoDispositivo::Blocco& blocco, i
     const bool file = General::OrigineDati == 2;
     Cancello::Decisione d;
     d.noto = !StatoNoto().TipoOStatoDaLeggere(file, PortaAperta());
-    d.inServizio = CmbStatoServ && CmbStatoServ->currentIndex() == 1;
+    // What the device told, not the list: a choice the user made is not
+    // the valve's state until the device has confirmed it.
+    d.inServizio = StatoNoto().StatoServizio() == 1;
     d.scrittura = blocco.scrittura;
     d.modifica = blocco.modifica;
     d.manuale = blocco.manuale;
@@ -205,9 +207,9 @@ Cancello::Decisione frmMain::Decisione(const StatoDispositivo::Blocco& blocco, i
 
 Cancello::Decisione frmMain::DecisioneCorrente() const
 {
-    // The state shown now, and the level the locking applies (a login
-    // applies it at once).
-    const int stato = CmbStatoServ ? CmbStatoServ->currentIndex() : -1;
+    // The state the device told last, and the level the locking applies (a
+    // login applies it at once).
+    const int stato = StatoNoto().StatoServizio();
     const int livello = LivelloControlli;
     const bool file = General::OrigineDati == 2;
     return Decisione(StatoNoto().Decidi(stato, livello, file, PortaAperta(),
@@ -239,8 +241,9 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
         LbWarning->setText(blocco.avviso);
 
     // The decision is every window's and every send's: published at once,
-    // so that a window open across the change follows it with its line.
-    Cancello::instance().Pubblica(Decisione(blocco, livello));
+    // so that a window open across the change follows it with its line. It
+    // rests on the state the device told, whatever the list shows.
+    Cancello::instance().Pubblica(DecisioneCorrente());
 
     // 2. The developer's "CPU" frame of the advanced window.
     Mostra(adv->FrameWD, General::ModoDebug);

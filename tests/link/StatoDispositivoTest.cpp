@@ -212,7 +212,7 @@ TEST_P(StatoDispositivoVista, EventsInOrderGiveTheLockingAndTheStatusLine)
             s.CollegamentoNuovo();
             s.Avvio();
             break;
-        case 'G': s.StatoServizioDetto(); break;
+        case 'G': s.StatoServizioDetto(0); break;
         case 'P':
             s.Reset(v.link);
             s.PerditaIniziata();
@@ -421,6 +421,7 @@ protected:
             ++decisioni;
             Cancello::Decisione d;
             d.noto = !StatoDispositivo::instance().TipoOStatoDaLeggere(false, true);
+            d.inServizio = StatoDispositivo::instance().StatoServizio() == 1;
             d.motivoIgnoto = d.noto ? QString() : QStringLiteral("unknown %1").arg(ingresso);
             return d;
         });
@@ -450,7 +451,7 @@ TEST_F(CancelloRidecide, EventsThatCanChangeTheDecisionPublishIt)
     s.Avvio();
     EXPECT_FALSE(gate.Pubblicata().noto);
     EXPECT_EQ(cambiate, 1) << "the start leaves the state unknown";
-    s.StatoServizioDetto();
+    s.StatoServizioDetto(0);
     EXPECT_TRUE(gate.Pubblicata().noto);
     EXPECT_EQ(cambiate, 2);
     // Every character and every reply: nothing decided again.
@@ -458,19 +459,29 @@ TEST_F(CancelloRidecide, EventsThatCanChangeTheDecisionPublishIt)
     for (int i = 0; i < 50; ++i) {
         s.Vita();
         s.Letta(700);
-        s.StatoServizioDetto();
+        s.StatoServizioDetto(0);
     }
     EXPECT_EQ(decisioni, prima);
-    // The silence, and the character that ends it.
+    // The valve put In Service elsewhere, and taken out again: each told
+    // state that differs is decided on at once.
+    s.StatoServizioDetto(1);
+    EXPECT_EQ(s.StatoServizio(), 1);
+    EXPECT_TRUE(gate.Pubblicata().inServizio);
+    s.StatoServizioDetto(0);
+    EXPECT_FALSE(gate.Pubblicata().inServizio);
+    EXPECT_EQ(cambiate, 4);
+    // The silence, and the character that ends it: the state told is
+    // nobody's any more.
     s.Silenzio();
+    EXPECT_EQ(s.StatoServizio(), -1);
     EXPECT_FALSE(gate.Pubblicata().noto);
-    EXPECT_EQ(cambiate, 3);
+    EXPECT_EQ(cambiate, 5);
     const int primaDellaVita = decisioni;
     EXPECT_TRUE(s.Vita());
     EXPECT_GT(decisioni, primaDellaVita) << "the end of a silence is decided on";
     s.Tornato();
     s.Incontrato(false);
-    s.StatoServizioDetto();
+    s.StatoServizioDetto(0);
     EXPECT_FALSE(gate.Pubblicata().noto) << "a state told before the type unlocks nothing";
     s.TipoDetto();
     EXPECT_TRUE(gate.Pubblicata().noto);
@@ -505,7 +516,7 @@ TEST_F(CancelloRidecide, AWindowThatChangesAnInputWhileFollowingIsAnsweredAfterI
         gate.Ridecidi();
     });
     s.Andato();
-    s.StatoServizioDetto();
+    s.StatoServizioDetto(0);
     s.Avvio();
     EXPECT_GT(cambiate, 0);
     EXPECT_LE(cambiate, 3 * 4) << "each event's rounds end";

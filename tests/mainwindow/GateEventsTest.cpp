@@ -7,7 +7,9 @@
 // the SOV settings reaches the device. The program runs from its own
 // start-up on the simulated actuator, on its own timers; the link's times
 // are shortened, since the silence's own length is not what is checked.
+#include "ClosingRead.h"
 #include "ConnectedStartupFixture.h"
+#include "HartSupport.h"
 #include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "advanced/FrmEVCfg.h"
@@ -15,11 +17,14 @@
 #include "link/Cancello.h"
 #include "link/StatoDispositivo.h"
 #include "link/TempiLink.h"
+#include "mainwindow/FrmSendPar.h"
 #include "mainwindow/FrmWait.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -258,5 +263,210 @@ TEST_P(GateEvents, AnOpenWindowFollowsEveryChangeOfTheDeviceAndNothingIsWrittenW
 
 INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, GateEvents,
                          EntrambiILink(131, 132), NomeLink);
+
+// ---------------------------------------------------------------------------
+// The service state the gate rests on is the one the device told: a valve
+// put In Service or taken out of it elsewhere (the control system, a
+// handheld; here the simulator's state changed behind the program's back)
+// is shown and locked within seconds, and a choice the user made in the
+// list opens nothing before the device has confirmed it.
+// ---------------------------------------------------------------------------
+
+const QString kMuovi = QStringLiteral("Changing Parameters The System Can MOVE!");
+
+class StatoDetto : public GateEvents {
+protected:
+    // The main window and the gate show the device's state `stato`.
+    bool Segue(int stato) const
+    {
+        const Cancello& gate = Cancello::instance();
+        return m->CmbStatoServ->currentIndex() == stato &&
+               m->LbWarning->text() == (stato == 1 ? kInServizio : kMuovi) &&
+               gate.Pubblicata().inServizio == (stato == 1) && gate.Pubblicata() == gate.Attuale() &&
+               gate.Permette(Cancello::Vincolo::FuoriServizio) == (stato != 1);
+    }
+
+    // The dead band written to the device: its high-speed variable 69 or
+    // its HART command.
+    int ScrittureBandaMorta() const
+    {
+        if (Hart())
+            return hart->count(233);
+        int n = 0;
+        for (const QByteArray& r : sim->requests())
+            if (r.startsWith("00451"))
+                ++n;
+        return n;
+    }
+
+    static int BoxFuoriServizio()
+    {
+        int n = 0;
+        for (const QString& t : Messages())
+            if (t.contains(QStringLiteral("OUT OF SERVICE")))
+                ++n;
+        return n;
+    }
+};
+
+TEST_P(StatoDetto, AValveChangedElsewhereIsShownAndLockedWithinSecondsAndTakesNoWrite)
+{
+    const LinkDiProva& c = GetParam();
+    // Out Of Service from the start, the engineer logged in.
+    ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(c.link, c.porta, 0));
+    ASSERT_TRUE(Accedi(2));
+    ASSERT_TRUE(WaitFor([&] { return Segue(0) && m->TBandaMorta->isEnabled(); }, 30000))
+        << m->LbWarning->text().toStdString();
+    MsgBoxTest::Clear();
+    const QString bandaMorta = m->TBandaMorta->text();
+    const int scritture = ScrittureBandaMorta();
+
+    // The dead band's editor is open when the valve is put In Service:
+    // the window and the gate follow within seconds, while it stays open,
+    // and the value the engineer then sends does not reach the device.
+    bool seguito = false;
+    UtenteModale utente(Risponde<FrmSendPar>([&](FrmSendPar& d) {
+                            sim->setWord(66, 1);
+                            seguito = WaitFor([&] { return Segue(1); }, 12000);
+                            d.TParGen->setText(QStringLiteral("1.50"));
+                            d.CmdInvia->click();
+                        }),
+                        60000);
+    QTest::mouseDClick(m->TBandaMorta, Qt::LeftButton);
+    ASSERT_EQ(utente.Aperte.size(), 1);
+    EXPECT_TRUE(seguito) << m->CmbStatoServ->currentIndex() << " " << m->LbWarning->text().toStdString();
+    EXPECT_FALSE(m->TBandaMorta->isEnabled());
+    EXPECT_EQ(m->TBandaMorta->text(), bandaMorta);
+    EXPECT_EQ(BoxFuoriServizio(), 1) << Messages().join('|').toStdString();
+    // Whatever the program had sent before has reached its end: nothing of
+    // the value reached the device.
+    ASSERT_TRUE(Hart() ? AfterEarlierHartTraffic(*hart) : AfterEarlierLinkTraffic(*sim));
+    EXPECT_EQ(ScrittureBandaMorta(), scritture);
+
+    // Taken out of service elsewhere: unlocked as soon.
+    sim->setWord(66, 0);
+    EXPECT_TRUE(WaitFor([&] { return Segue(0) && m->TBandaMorta->isEnabled(); }, 12000))
+        << m->CmbStatoServ->currentIndex() << " " << m->LbWarning->text().toStdString();
+}
+
+TEST_P(StatoDetto, AChoiceInTheListOpensNothingBeforeTheDeviceConfirmsIt)
+{
+    const LinkDiProva& c = GetParam();
+    // In Service from the start, the engineer logged in.
+    ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(c.link, c.porta, 1));
+    ASSERT_TRUE(Accedi(2));
+    ASSERT_TRUE(WaitFor([&] { return Segue(1); }, 30000)) << m->LbWarning->text().toStdString();
+    // The start's read-back has reached its end: the list takes the user's
+    // choice.
+    if (!Hart()) {
+        ASSERT_TRUE(AfterEarlierLinkTraffic(*sim));
+    }
+    // Whenever the program handles an event, the gate is open only once the
+    // device has left service.
+    int aperteInServizio = 0;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        if (Cancello::instance().Pubblicata().inServizio == false && sim->word(66) == 1)
+            ++aperteInServizio;
+    });
+    guarda.start(1);
+    if (Hart()) {
+        // The device refuses to leave service once; its refusal is read for
+        // a while, the list showing the choice meanwhile.
+        hart->refuse(129, kNonImplementato, 1);
+        MsgBoxTest::SetReadingTime(1500);
+    }
+    m->CmbStatoServ->setFocus();
+    QTest::keyClick(m->CmbStatoServ, Qt::Key_Up); // "Out Of Service"
+    // The user's choice is not the valve's state.
+    EXPECT_TRUE(Cancello::instance().Pubblicata().inServizio);
+    EXPECT_FALSE(Cancello::instance().Permette(Cancello::Vincolo::FuoriServizio));
+    if (Hart()) {
+        // Read back at once: still In Service, and said so.
+        EXPECT_EQ(hart->count(129), 1);
+        EXPECT_TRUE(Segue(1)) << m->CmbStatoServ->currentIndex() << " " << m->LbWarning->text().toStdString();
+        MsgBoxTest::SetReadingTime(0);
+        QTest::keyClick(m->CmbStatoServ, Qt::Key_Up);
+    }
+    // Once the device has left service, it is open.
+    EXPECT_TRUE(WaitFor([&] { return Segue(0); }, 12000))
+        << m->CmbStatoServ->currentIndex() << " " << m->LbWarning->text().toStdString() << " "
+        << Messages().join('|').toStdString();
+    EXPECT_EQ(sim->word(66), 0);
+    guarda.stop();
+    EXPECT_EQ(aperteInServizio, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, StatoDetto, EntrambiILink(133, 135), NomeLink);
+
+// ---------------------------------------------------------------------------
+// HART: a device back from a silence that refuses its identification has
+// answered. It is said once; the refresh then asks it again quietly, keeps
+// it locked, and meets it the moment it tells its type.
+// ---------------------------------------------------------------------------
+
+class IdentificazioneRifiutata : public ConnectedStartupFixture {
+protected:
+    static constexpr int kPorta = 137;
+    static constexpr int kNonImplementato = 64;
+
+    void TearDown() override
+    {
+        TempiLink::Reset();
+        if (hart)
+            hart->setSilent(false);
+        ConnectedStartupFixture::TearDown();
+    }
+
+    static QStringList Rifiuti()
+    {
+        QStringList r;
+        for (const QString& t : Messages())
+            if (t.contains(QStringLiteral("Command 202")))
+                r << t;
+        return r;
+    }
+};
+
+TEST_F(IdentificazioneRifiutata, IsSaidOnceThenAskedQuietlyAndTheDeviceIsMetWhenItAnswers)
+{
+    // Out Of Service from the start, the engineer logged in.
+    ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(1, kPorta, 0));
+    ASSERT_TRUE(Accedi(2));
+    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0 && StatoNoto().StatoServizio() == 0; },
+                        30000));
+    // A silence is found in seconds.
+    TempiLink::TimeoutHartMs = 300;
+    MsgBoxTest::Clear();
+    hart->setSilent(true);
+    ASSERT_TRUE(WaitFor([&] { return m->DispositivoMuto(); }, 60000));
+
+    // Back, refusing to tell its type: asked again at the refreshes.
+    const int prima = hart->count(202);
+    hart->refuse(202, kNonImplementato);
+    hart->setSilent(false);
+    ASSERT_TRUE(WaitFor([&] { return hart->count(202) >= prima + 4; }, 60000)) << hart->count(202) - prima;
+    EXPECT_EQ(Rifiuti(),
+              QStringList{QStringLiteral("Field Device Response on Command 202\nError 0x40 = Command Not "
+                                         "Implemented\n\nUntil the device tells its type, the parameters stay "
+                                         "locked. It is asked again at each refresh.")});
+    // Locked meanwhile, and said why.
+    EXPECT_FALSE(Cancello::instance().Pubblicata().noto);
+    EXPECT_EQ(m->LbWarning->text(), kIgnoto);
+    EXPECT_FALSE(m->TBandaMorta->isEnabled());
+
+    // It tells its type: met as the start meets a device, its state shown
+    // and the parameters unlocked, with no further box.
+    hart->refuse(202, kNonImplementato, 0);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return !StatoNoto().TipoDaLeggere() && StatoNoto().StatoServizio() == 0 &&
+                   m->CmbStatoServ->currentIndex() == 0 && Cancello::instance().Pubblicata().noto &&
+                   m->LbWarning->text() == kMuovi;
+        },
+        30000))
+        << m->LbWarning->text().toStdString();
+    EXPECT_EQ(Rifiuti().size(), 1) << Messages().join('|').toStdString();
+}
 
 } // namespace
