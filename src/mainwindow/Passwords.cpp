@@ -111,6 +111,45 @@ QString LeggiInstallazione(const char* key)
     return EDigest(value) ? value : QString();
 }
 
+ProblemaInstallazione VerificaInstallazione()
+{
+    const QString percorso = FileInstallazione();
+    const QFileInfo info(percorso);
+    const QString file = QStringLiteral("the installation's file %1").arg(QDir::toNativeSeparators(percorso));
+    if (!info.exists())
+        return {file + QStringLiteral(" was not found"), false};
+    // QSettings reads an unreadable file as an empty one: asked first.
+    QFile f(percorso);
+    if (info.isDir() || !f.open(QIODevice::ReadOnly))
+        return {file + QStringLiteral(" cannot be read (%1)")
+                           .arg(info.isDir() ? QStringLiteral("it is a folder") : f.errorString()),
+                true};
+    f.close();
+    QSettings s(percorso, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError)
+        return {file + QStringLiteral(" cannot be read (it is not a settings file)"), true};
+    // Each key: absent, a digest, or something else (a broken value).
+    bool unaValida = false;
+    bool guasta = false;
+    auto stato = [&](const char* key) {
+        const QVariant v = s.value(Chiave(key));
+        const bool valida = v.isValid() && EDigest(v.toString());
+        unaValida = unaValida || valida;
+        guasta = guasta || (v.isValid() && !valida);
+        return valida;
+    };
+    const bool privilegiata = stato(kPrivilegiata);
+    const bool utente = stato(kUtentePredefinita);
+    stato(kParolaSviluppo);
+    if (!privilegiata && !utente)
+        return {file + QStringLiteral(" holds no valid password digest"), guasta || !unaValida};
+    if (!privilegiata)
+        return {file + QStringLiteral(" holds no valid digest of the privileged password"), guasta};
+    if (!utente)
+        return {file + QStringLiteral(" holds no valid digest of the default user password"), guasta};
+    return {QString(), guasta};
+}
+
 bool ScriviInstallazione(const QString& path, const char* key, const QString& password)
 {
     const QString digest = Digest(password);

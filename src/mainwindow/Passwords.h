@@ -40,6 +40,17 @@ inline constexpr const char* kUtentePredefinita = "DefaultUser";
 inline constexpr const char* kParolaSviluppo = "Developer";
 // The stored digest of a key, or empty when the file or the key is missing.
 QString LeggiInstallazione(const char* key);
+// What is wrong with the installation's file, said with its path: it is
+// missing, cannot be read, or holds no valid digest of the privileged or of
+// the default user password. Empty when both digests are there.
+struct ProblemaInstallazione {
+    QString testo;        // "the installation's file <path> ..."; empty: none
+    // The file is there and broken: it cannot be read, a value under a key
+    // is no digest, or no key holds one. A file that is missing, or leaves
+    // a password out, is not broken (the installer may not have set it).
+    bool guasto = false;
+};
+ProblemaInstallazione VerificaInstallazione();
 // Stores the digest of `password` under a key of the file at `path` (made
 // with its folder when missing, readable by all, writable by its owner).
 // False when the digest cannot be made or the file cannot be written.

@@ -66,6 +66,19 @@ void frmChPwd::InitPassword()
     if (General::PasswordServizio.isEmpty() && General::UserPassword.isEmpty())
         AggiornaLog(QStringLiteral("No passwords in the installation's configuration ") +
                     Passwords::FileInstallazione());
+    // A file that is there but cannot be read, or holds no valid digest, is
+    // said at once, with its path: the login that follows would refuse the
+    // right password without it.
+    const Passwords::ProblemaInstallazione problema = Passwords::VerificaInstallazione();
+    if (!problema.testo.isEmpty() && problema.guasto) {
+        QString testo = problema.testo;
+        testo[0] = testo[0].toUpper();
+        MsgBoxMessage(testo + QStringLiteral(".\nLogin cannot check the passwords it should hold (the privileged "
+                                             "password, and the default user password while none of the user's "
+                                             "own is stored). Write them again with ylvane-passwords (see the "
+                                             "README)."),
+                      kMsgExclamation, General::TitoloApplicazione);
+    }
 }
 
 void frmChPwd::SalvaUserPassword()

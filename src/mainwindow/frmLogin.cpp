@@ -66,6 +66,23 @@ int16_t frmLogin::LivelloPassword(const QString& typed)
     return 0;
 }
 
+QString frmLogin::MotivoNonVerificabile()
+{
+    // A password the installation's file should hold and does not: the
+    // right password is refused too, and the engineer is told why.
+    const bool servizio = !General::PasswordServizio.isEmpty();
+    const bool utente = !General::UserPassword.isEmpty();
+    if (servizio && utente)
+        return {};
+    const Passwords::ProblemaInstallazione problema = Passwords::VerificaInstallazione();
+    if (problema.testo.isEmpty())
+        return {};
+    const QString chi = !servizio && !utente ? QStringLiteral("No password can be checked")
+                        : !servizio          ? QStringLiteral("The privileged password cannot be checked")
+                                             : QStringLiteral("The user password cannot be checked");
+    return QStringLiteral("\n\n%1: %2.").arg(chi, problema.testo);
+}
+
 int frmLogin::AttesaMs() const
 {
     if (TentativiFalliti <= 0)
@@ -83,7 +100,7 @@ void frmLogin::CmdOK_Click()
         ++TentativiFalliti;
         CmdOK->setEnabled(false);
         TimerAttesa->start(AttesaMs());
-        MsgBoxMessage(QStringLiteral("Password not valid"), kMsgCritical, QString());
+        MsgBoxMessage(QStringLiteral("Password not valid") + MotivoNonVerificabile(), kMsgCritical, QString());
         txtPassword->clear();
         return;
     }

@@ -31,6 +31,10 @@ public:
     // kind is compared each time, so the time taken does not tell which
     // one matched.
     static int16_t LivelloPassword(const QString& typed);
+    // Why a password cannot be checked (the installation's file missing,
+    // unreadable, or without its digest), to follow "Password not valid";
+    // empty when every password can be.
+    static QString MotivoNonVerificabile();
 
     // After a wrong password the OK button waits before the next try: one
     // second, doubling up to four. A good login starts again from one.

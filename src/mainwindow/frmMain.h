@@ -239,8 +239,9 @@ public:
     // its last.
     void BloccaDuranteAvvio(bool bloccata);
     // "Com Port Error" with the port number and its device path, and the
-    // words of what the loss stopped.
-    static QString TestoComPortError(int porta, const QStringList& fermati = {});
+    // words of what the loss stopped. `persa`: the port was open and went
+    // (said as lost, with what to check), else it never opened.
+    static QString TestoComPortError(int porta, const QStringList& fermati = {}, bool persa = false);
     // Offers the selection dialog for another port (or none); false when it
     // was closed without a choice or the chosen port could not be set up.
     bool ScegliAltraPorta();
@@ -459,7 +460,8 @@ public:
                 comando();
         };
     }
-    // Why no port is open: how the program was started.
+    // Why no port is open and what to do: how the program was started, or
+    // the port it had that was lost.
     QString PercheSenzaPorta() const;
     // Queues one request for the device whatever the window shows: for what
     // belongs to the device and never to a parameter file (its service
@@ -552,6 +554,8 @@ private:
     bool CicloInCorso = false;
     bool SaltaCiclo = false;
     int m_scelteDiPorta = 0;     // ports chosen after a failure, for ScelteDiPorta
+    int m_ultimaPortaPersa = -1; // the last port lost after it had opened, -1 none
+    int m_silenziDetti = 0;      // silence boxes shown: one knows whether another came since
     bool m_avviato = false;      // the start-up has ended
     bool m_uploadDaFile = false; // the running upload's set was loaded from a file
     int m_perditeHart = 0;         // HART operations a lost port ended, for PerditeHart
@@ -587,6 +591,8 @@ public:
     bool DispositivoMuto() const;
     // "The device on COMn does not answer since hh:mm:ss".
     QString TestoSilenzio(bool maiuscola = true) const;
+    // The box's text before its time: what finds the box still open.
+    QString InizioTestoSilenzio() const;
     // One quiet poll of a silent device (no box, no retries).
     void SondaSilenzio();
     // High-speed link, a file's set shown: the device on the port is asked

@@ -46,16 +46,32 @@ void RifiutoUpload(const QString& testo)
     MsgBoxAPI(testo, kMsgExclamation, General::TitoloApplicazione);
 }
 
+// A port that was open and went: its number, and its device while the
+// number still names one.
+QString PortaPersaTesto(int porta)
+{
+    const QString percorso = PortRegistry::DevicePath(porta);
+    return percorso.isEmpty() ? QStringLiteral("COM%1 was lost").arg(porta)
+                              : QStringLiteral("COM%1 (%2) was lost").arg(porta).arg(percorso);
+}
+
 } // namespace
 
-QString frmMain::TestoComPortError(int porta, const QStringList& fermati)
+QString frmMain::TestoComPortError(int porta, const QStringList& fermati, bool persa)
 {
-    QString testo = QStringLiteral("Com Port Error\n\n%1.\n").arg(SerialWrapper::PortaNonAperta(porta));
+    // A port that worked and went is not one that cannot be opened: its
+    // cable or its adapter is where the engineer looks first.
+    QString testo = QStringLiteral("Com Port Error\n\n%1.\n")
+                        .arg(persa ? PortaPersaTesto(porta) : SerialWrapper::PortaNonAperta(porta));
     // What the loss stopped is said here, in the one box of the loss.
     for (const QString& f : fermati)
         testo += QLatin1Char('\n') + f + QLatin1Char('\n');
     if (!fermati.isEmpty())
         testo += QLatin1Char('\n');
+    if (persa)
+        return testo + QStringLiteral("Check the device's cable and its USB adapter (plugged in again, an adapter "
+                                      "may come back on another port), then choose the device's port; or NOPORT "
+                                      "to go on without a device.");
     return testo + QStringLiteral("Choose another port, or NOPORT to go on without a device.");
 }
 
@@ -120,7 +136,9 @@ bool frmMain::PortaPersa(int persa, bool maiAperta)
     }
     // One box: the port, its device and what stopped; then the engineer
     // may choose another port, none, or not now.
-    MsgBoxAPI(TestoComPortError(persa, fermati), kMsgCritical, General::TitoloApplicazione);
+    if (!maiAperta)
+        m_ultimaPortaPersa = persa;
+    MsgBoxAPI(TestoComPortError(persa, fermati, !maiAperta), kMsgCritical, General::TitoloApplicazione);
     const int scelte = m_scelteDiPorta;
     ScegliAltraPorta();
     if (m_scelteDiPorta == scelte) {
@@ -308,8 +326,10 @@ void frmMain::TipoIdentificato()
 {
     // The state it tells from now on is that of a device of this type; its
     // parameters are read as the start reads them.
+    // A parameter file shown meanwhile stays: only the user or a load
+    // replaces it.
     const int op = OperazioneInCorso();
-    if (StatoNoto().TipoDetto() && op != 1 && op != 5)
+    if (StatoNoto().TipoDetto() && op != 1 && op != 5 && General::OrigineDati != 2)
         DownloadInAttesa = true;
 }
 

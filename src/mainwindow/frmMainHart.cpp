@@ -659,8 +659,9 @@ void frmMain::RileggiDopoPerdita()
         }
     }
     // Read back only when the loss cut nothing (an operation cut off has
-    // said what to read again); its read-all reads the service state too.
-    if (leggiInsieme) {
+    // said what to read again) and no parameter file is shown (the user
+    // keeps it); its read-all reads the service state too.
+    if (leggiInsieme && General::OrigineDati != 2) {
         AvviaDownloadParametri();
         return;
     }

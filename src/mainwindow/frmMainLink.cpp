@@ -353,15 +353,22 @@ QString frmMain::MotivoSenzaDispositivo() const
                                    .arg(persa)
                                    .arg(StatoNoto().PortaDaOffrireMaiAperta() ? QStringLiteral("could not be opened")
                                                               : QStringLiteral("was lost"))
-                             : PercheSenzaPorta() + QStringLiteral(" Start it again on the port of the device.");
+                             : PercheSenzaPorta();
     return QStringLiteral("there is no device (no port is open).\n") + come;
 }
 
 QString frmMain::PercheSenzaPorta() const
 {
+    // A port that worked and went since: not the start's fault, and the
+    // engineer looks at the cable and the adapter first.
+    if (m_ultimaPortaPersa != -1)
+        return QStringLiteral("COM%1 was lost. Check the device's cable and its USB adapter, then start the "
+                              "program again on the device's port.")
+            .arg(m_ultimaPortaPersa);
     const int avvio = General::PortComAvvio != -1 ? General::PortComAvvio : General::PortCom;
-    return avvio == -1 ? QStringLiteral("The program was started without a port (NOPORT).")
-                       : QStringLiteral("The program was started on COM%1, which could not be opened.").arg(avvio);
+    return (avvio == -1 ? QStringLiteral("The program was started without a port (NOPORT).")
+                        : QStringLiteral("The program was started on COM%1, which could not be opened.").arg(avvio)) +
+           QStringLiteral(" Start it again on the port of the device.");
 }
 
 void frmMain::InviaAlDispositivo(const QString& text, bool unaVolta, bool anchePerGrafico)

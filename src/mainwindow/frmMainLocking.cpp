@@ -398,9 +398,14 @@ void frmMain::DispositivoIgnoto()
     // Every live value of every window, its lamps and bars, was the
     // device's that went: none of it is known now.
     SvuotaValoriVivi();
-    // The status word and the service state were the device's as well.
-    Stato = 0;
-    VisualizzaStato();
+    // The status word was the device's as well, unless a parameter file is
+    // shown: then it is the file's, which goes up with the file ("Upload
+    // Param+CalibData" writes its calibrated bit), and only the user or a
+    // load changes it.
+    if (General::OrigineDati != 2) {
+        Stato = 0;
+        VisualizzaStato();
+    }
     // The error box's colour tells an error from none: neither is known.
     QPalette errore = TActErr->palette();
     errore.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));

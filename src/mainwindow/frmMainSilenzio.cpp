@@ -47,7 +47,7 @@ void frmMain::DimenticaSilenzio()
     // A loss while the silence is being told takes its box's place: one box
     // for one event, the latest true.
     if (StatoNoto().BoxSilenzio())
-        ChiudiMsgBoxAPI(TestoSilenzio());
+        ChiudiMsgBoxAPI(InizioTestoSilenzio());
     // A new link or start: no device heard, none silent.
     StatoNoto().Reset(General::MCom == 1 ? StatoDispositivo::Collegamento::Hart
                                      : StatoDispositivo::Collegamento::AltaVelocita);
@@ -89,10 +89,15 @@ void frmMain::VitaDalDispositivo()
     const bool eraMuto = StatoNoto().Vita();
     if (!eraMuto)
         return;
-    // The box of the silence is still open: the device is taken as new once
-    // the user has read why it was lost.
-    if (StatoNoto().BoxSilenzio())
+    if (StatoNoto().BoxSilenzio()) {
+        // Its box is still open: the device that answers is met now, the
+        // status line and the values follow, and the box, whose event has
+        // ended, closes (the log keeps both).
+        StatoNoto().BoxSilenzioChiuso();
+        RitornoDalSilenzio();
+        ChiudiMsgBoxAPI(InizioTestoSilenzio());
         return;
+    }
     RitornoDalSilenzio();
 }
 
@@ -144,6 +149,12 @@ void frmMain::VerificaSilenzio()
             std::clamp<qint64>(StatoNoto().RestoFlussoMs(), kControlloFlussoMs / 5, kControlloFlussoMs)));
 }
 
+QString frmMain::InizioTestoSilenzio() const
+{
+    // What the box says before the time, which a sign of life moves on.
+    return QStringLiteral("The device on COM%1 does not answer since ").arg(General::PortCom);
+}
+
 QString frmMain::TestoSilenzio(bool maiuscola) const
 {
     return QStringLiteral("%1he device on COM%2 does not answer since %3")
@@ -167,9 +178,6 @@ void frmMain::DispositivoSilenzioso()
     General::ComunicazioneOK = 0;
     AggiornaLog(TestoSilenzio(), false);
     const bool hartInCorso = General::MCom == 1 && SequenzaHartInCorso();
-    const bool refresh = TmrRefHart && TmrRefHart->isActive();
-    if (TmrRefHart)
-        TmrRefHart->stop();
     // Before any word, as for a lost port: nothing asked of the device goes
     // on, every operation that ran on it ends with its word, the windows
     // show nothing of it as live and lock as for an unknown state.
@@ -193,16 +201,25 @@ void frmMain::DispositivoSilenzioso()
                                   "answers, it is read as a new device (its type, its service state). Check the "
                                   "device, its power and its cable.");
     const int generazione = StatoNoto().Generazione();
+    const int silenzio = ++m_silenziDetti;
+    // The box says the device is asked again now and then: so it is while
+    // the box is open, quietly (the slow refresh's tick on the high-speed
+    // link, the refresh's over HART). The HART request that found the
+    // silence has ended, whatever waits behind the box: the line is free
+    // for the poll.
+    const int richiesteHart = std::exchange(m_richiesteHart, 0);
+    if (General::MCom == 1 && TmrRefHart && !TmrRefHart->isActive())
+        TmrRefHart->start();
     MsgBoxAPI(testo, kMsgExclamation, General::TitoloApplicazione);
+    m_richiesteHart += richiesteHart;
     // The port went while the box was open: its box took this one's place,
-    // and the port chosen then is not this device's.
-    if (StatoNoto().Generazione() != generazione)
+    // and the port chosen then is not this device's. Or the device answered
+    // meanwhile and was met then (a silence found since has its own box).
+    if (StatoNoto().Generazione() != generazione || m_silenziDetti != silenzio || !StatoNoto().BoxSilenzio())
         return;
     const bool vita = StatoNoto().BoxSilenzioChiuso();
-    // Whatever queued while the box was open was for no device.
+    // A quiet poll still waiting was for no device that answered.
     SvuotaCoda();
-    if (refresh && TmrRefHart)
-        TmrRefHart->start();
     if (vita)
         RitornoDalSilenzio();
 }
@@ -227,7 +244,8 @@ void frmMain::RitornoDalSilenzio()
 
 void frmMain::SondaSilenzio()
 {
-    if (!StatoNoto().Muto() || StatoNoto().BoxSilenzio() || !PortaAperta())
+    // Also while its box is open, as the box says.
+    if (!StatoNoto().Muto() || !PortaAperta())
         return;
     if (General::MCom == 0) {
         // One read at a time: its answer is the first sign of the device.

@@ -629,9 +629,7 @@ bool frmMain::PortaPerOperazione(const QString& operazione)
         }
         return aperta;
     }
-    const QString perche = PercheSenzaPorta();
-    MsgBoxMessage(operazione + QStringLiteral(" aborted: no port is open.\n") + perche +
-                      QStringLiteral(" Start it again on the port of the device."),
+    MsgBoxMessage(operazione + QStringLiteral(" aborted: no port is open.\n") + PercheSenzaPorta(),
                   kMsgExclamation, General::TitoloApplicazione);
     return false;
 }
@@ -751,6 +749,7 @@ void frmMain::ResetAvvio()
     AdvancedRefresh = RecordingData = CommandAborted = false;
     PuntoGrafSlowDisponibile = false;
     m_avviato = false;
+    m_ultimaPortaPersa = -1;
     DimenticaSilenzio();
     DispositivoPerso::Reset();
     // The trips the former device reported are not the next one's.
