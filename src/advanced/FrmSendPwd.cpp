@@ -77,6 +77,9 @@ void FrmSendPwd::ApplicaBlocco()
 {
     const Cancello::Decisione d = Cancello::instance().Attuale();
     CmdInvia->setEnabled(d.scrittura);
+    // What cannot be sent is not typed either.
+    for (QLineEdit* e : {TPwdAttuale, TPwd, TPwdConferma})
+        e->setEnabled(d.scrittura);
     LbBloccato->setText(d.scrittura ? QString() : d.motivoScrittura);
     LbBloccato->setVisible(!d.scrittura);
 }

@@ -225,8 +225,9 @@ void PreparaBox(QMessageBox& box, const QString& text, int type, const QString& 
     box.setWindowTitle(title);
     box.setIcon(IconaDiTipo(type));
     box.setText(date);
-    // The message carries a leading blank, as every box of the program does.
-    box.setInformativeText(QLatin1Char(' ') + text);
+    // The message as it is written: the box's own margin sets it off, and a
+    // leading blank would push its first line out of line with the others.
+    box.setInformativeText(text);
 }
 } // namespace
 
@@ -395,7 +396,7 @@ int MsgBoxMessage(const QString& text, int type, const QString& title)
     if (g_testMode) {
         if (lungo) {
             std::unique_ptr<QDialog> box(
-                CreaBoxLungo(QLatin1Char(' ') + text, IconaDiTipo(type), title, date, QApplication::activeWindow()));
+                CreaBoxLungo(text, IconaDiTipo(type), title, date, QApplication::activeWindow()));
             g_ultimaAltezza = AltezzaBox(box.get());
         } else {
             QMessageBox box;
@@ -413,7 +414,7 @@ int MsgBoxMessage(const QString& text, int type, const QString& title)
         g_boxLungo->close();
 
     if (lungo) {
-        QDialog* box = CreaBoxLungo(QLatin1Char(' ') + text, IconaDiTipo(type), title, date,
+        QDialog* box = CreaBoxLungo(text, IconaDiTipo(type), title, date,
                                     QApplication::activeWindow());
         box->setAttribute(Qt::WA_DeleteOnClose);
         if (modal) {

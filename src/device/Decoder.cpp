@@ -265,6 +265,13 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
     FineOperazione(1);
     const bool letta = come == FineLettura::Letta;
     const bool completo = letta && saltate.empty();
+    // A clock the read-back asked for and did not get shows no time of
+    // before as the device's: empty, as a live value the device does not
+    // send, until the slow refresh reads it.
+    if (std::find(saltate.begin(), saltate.end(), 105) != saltate.end()) {
+        txtDate->clear();
+        txtTime->clear();
+    }
     // What was not read leaves the device's state unknown.
     StatoNoto().LetturaFinita(completo);
     if (letta) {

@@ -49,22 +49,31 @@ void ClsSlowRef::RefreshVar()
 
 void ClsSlowRef::NonRisposta(int32_t var)
 {
-    if (std::find(m_vars.begin(), m_vars.end(), var) == m_vars.end() || m_risposte.count(var))
+    if (std::find(m_vars.begin(), m_vars.end(), var) == m_vars.end() || m_rinviate.count(var))
+        return;
+    const bool risposta = m_risposte.count(var) > 0;
+    // One it has answered: a lossy line may lose a few replies; only a run
+    // of give-ups says it no longer answers.
+    if (risposta && ++m_mancate[var] < kMancateDiFila)
         return;
     auto& r = m_rinviate[var];
     r.chiestaMs = Adesso();
+    r.risposta = risposta;
 }
 
 void ClsSlowRef::Risposta(int32_t var)
 {
     m_rinviate.erase(var);
+    m_mancate.erase(var);
     m_risposte.insert(var);
     // The device answers: the variables it left unanswered before are ones
-    // it lacks, said once each in the log.
+    // it lacks, or no longer answers, said once each in the log.
     for (auto& [v, r] : m_rinviate) {
         if (r.confermata)
             continue;
         r.confermata = true;
-        AggiornaLog(QStringLiteral("WARNING : VAR %1 NOT ANSWERED BY THE DEVICE, ASKED AGAIN ONCE A MINUTE").arg(v));
+        AggiornaLog(QStringLiteral("WARNING : VAR %1 %2 BY THE DEVICE, ASKED AGAIN ONCE A MINUTE")
+                        .arg(v)
+                        .arg(r.risposta ? QStringLiteral("NO LONGER ANSWERED") : QStringLiteral("NOT ANSWERED")));
     }
 }

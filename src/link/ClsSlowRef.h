@@ -18,13 +18,19 @@
 // pace. Only an answer of another variable after it was given up makes it
 // one the device lacks: two given up one after the other with nothing
 // received meanwhile is a silent device, which this never hides. A variable
-// the device has answered before is one it has: given up, a lossy line
-// lost its replies, and it keeps its turn.
+// the device has answered before is one it has: given up once, a lossy line
+// lost its replies, and it keeps its turn; given up several times in a row
+// while the device answers the others, it no longer answers (a firmware
+// fault, a feature switched off), and it is put aside in the same way,
+// said once in the log, until it answers again.
 class ClsSlowRef : public QObject {
     Q_OBJECT
 public:
     // How often a variable the device does not answer is asked again.
     static constexpr int kRinvioMs = 60000;
+    // How many times in a row a variable the device has answered before is
+    // given up before it is put aside.
+    static constexpr int kMancateDiFila = 3;
 
     // Builds the texts for the system type in use and sends the first one.
     explicit ClsSlowRef(QObject* parent = nullptr);
@@ -44,6 +50,7 @@ public:
     {
         m_rinviate.clear();
         m_risposte.clear();
+        m_mancate.clear();
     }
     // `var` is asked only once a minute.
     bool Rinviata(int32_t var) const;
@@ -55,6 +62,7 @@ private:
     struct Rinvio {
         qint64 chiestaMs = 0;    // when it was given up or asked again last
         bool confermata = false; // the device answered another since
+        bool risposta = false;   // it had answered before
     };
     qint64 Adesso() const { return m_clock.elapsed(); }
 
@@ -63,5 +71,6 @@ private:
     int m_position = 0;
     std::map<int32_t, Rinvio> m_rinviate;
     std::set<int32_t> m_risposte; // answered since the device was met
+    std::map<int32_t, int> m_mancate; // given up in a row since its last answer
     QElapsedTimer m_clock;
 };

@@ -117,6 +117,10 @@ public:
     // Empties every counter and statistics box (and the advanced window's
     // motor-step boxes).
     void PulisciContatori();
+    // A download of the device's events or counters may not start now (the
+    // trend window or a data recording holds the link, a file is shown, no
+    // port is open): the user has been told why.
+    static bool DownloadRifiutato(const QString& operazione);
     // The whole HART counter download: one synchronous loop.
     void DownloadContatoriHart();
     // Counter k: its count and, when count or date is above 0, its date.

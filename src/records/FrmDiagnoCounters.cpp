@@ -11,9 +11,7 @@
 void FrmDiagno::CmdDownload_Click()
 {
     // The counters shown stay until a download can replace them.
-    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Diagnostica)
-        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica)
-        || !frmMain::instance()->PortaPerOperazione(QStringLiteral("Counter download")))
+    if (DownloadRifiutato(QStringLiteral("Counter download")))
         return;
     PulisciContatori();
     // Partial until the download reads its last value; the mark waits for
@@ -24,6 +22,16 @@ void FrmDiagno::CmdDownload_Click()
         DownloadContatoriHart();
     else
         frmMain::instance()->SendChar(HexWord(2100) + QStringLiteral("0"));
+}
+
+bool FrmDiagno::DownloadRifiutato(const QString& operazione)
+{
+    // A data recording takes the live values that a download would keep
+    // from coming: the recording would have a hole that nothing tells.
+    frmMain* m = frmMain::instance();
+    return m->RegistrazioneBlocca(frmMain::Rifiuto::Diagnostica)
+           || m->RegistrazioneDatiBlocca(frmMain::Rifiuto::Diagnostica)
+           || m->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica) || !m->PortaPerOperazione(operazione);
 }
 
 void FrmDiagno::PulisciContatori()

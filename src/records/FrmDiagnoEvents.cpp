@@ -13,9 +13,7 @@ using namespace ArchivioEventi;
 
 void FrmDiagno::CmdStartReadEvents_Click()
 {
-    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Diagnostica)
-        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica)
-        || !frmMain::instance()->PortaPerOperazione(QStringLiteral("Event log read")))
+    if (DownloadRifiutato(QStringLiteral("Event log read")))
         return;
     if (General::MCom == 1)
         LeggiEventiHart();
@@ -32,9 +30,7 @@ void FrmDiagno::CmdStopReadEvents_Click()
 void FrmDiagno::CmdStartReReadEvents_Click()
 {
     // The events shown stay until a download can replace them.
-    if (frmMain::instance()->RegistrazioneBlocca(frmMain::Rifiuto::Diagnostica)
-        || frmMain::instance()->FileMostratoBlocca(frmMain::Rifiuto::Diagnostica)
-        || !frmMain::instance()->PortaPerOperazione(QStringLiteral("Event log read")))
+    if (DownloadRifiutato(QStringLiteral("Event log read")))
         return;
     AzzeraEventi();
     CmdStartReadEvents_Click();

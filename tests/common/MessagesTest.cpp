@@ -282,7 +282,7 @@ TEST_F(RealBoxTest, QuestionAnswersYesOrNoAndItsCloseBoxAnswersNo)
         box->button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(MsgBoxMessage(QStringLiteral("Overwrite?"), kMsgQuestion, QString()), kAnswerYes);
-    EXPECT_EQ(shownText, QStringLiteral(" Overwrite?"));
+    EXPECT_EQ(shownText, QStringLiteral("Overwrite?"));
 
     OnModalBox([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     EXPECT_EQ(MsgBoxMessage(QStringLiteral("Overwrite?"), kMsgQuestion, QString()), kAnswerNo);
@@ -308,13 +308,13 @@ TEST_F(RealBoxTest, NonModalBoxReturnsAtOnceAndANewMessageReplacesIt)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(boxes[0]->isModal());
     EXPECT_EQ(boxes[0]->windowTitle(), QStringLiteral("Save"));
-    EXPECT_EQ(boxes[0]->informativeText(), QStringLiteral(" Saved"));
+    EXPECT_EQ(boxes[0]->informativeText(), QStringLiteral("Saved"));
     EXPECT_EQ(boxes[0]->icon(), QMessageBox::Warning);
 
     MsgBoxMessage(QStringLiteral("\nFailed"), kMsgCritical, QString());
     boxes = visibleBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0]->informativeText(), QStringLiteral(" \nFailed"));
+    EXPECT_EQ(boxes[0]->informativeText(), QStringLiteral("\nFailed"));
     EXPECT_EQ(boxes[0]->icon(), QMessageBox::Critical);
 }
 

@@ -134,6 +134,9 @@ protected:
             EXPECT_EQ(f.consente, consente);
             EXPECT_EQ(f.riga.toStdString(), riga.toStdString());
         }
+        // The password boxes take typing only while Send is offered.
+        for (QLineEdit* e : {pwd->TPwdAttuale, pwd->TPwd, pwd->TPwdConferma})
+            EXPECT_EQ(e->isEnabled(), pwd->CmdInvia->isEnabled());
         EXPECT_EQ(Scritture(), m_scritture) << "nothing reached the device";
     }
 

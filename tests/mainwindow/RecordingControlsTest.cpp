@@ -545,9 +545,11 @@ TEST_F(RecordingControls, OperationsThatNeedTheDeviceSayWhyWhileAParameterFileIs
 }
 
 // A data recording takes the live values of the slow polling, which the
-// trend window's sample stream stops: while it runs, neither the graph nor a
-// test (which records on the trend window) starts; each says why, and the
-// recording goes on writing, the program's flags agreeing with both windows.
+// trend window's sample stream and the diagnostic downloads stop: while it
+// runs, neither the graph, a test (which records on the trend window) nor a
+// download of the events or counters starts; each says why, nothing of them
+// reaches the device, and the recording goes on writing with no hole, the
+// program's flags agreeing with both windows.
 TEST_F(RecordingControls, GraphAndTestsWaitForARunningDataRecordingWithAWord)
 {
     ASSERT_TRUE(AvviaInManuale());
@@ -563,18 +565,27 @@ TEST_F(RecordingControls, GraphAndTestsWaitForARunningDataRecordingWithAWord)
     ASSERT_TRUE(WaitFor([this] { return g->isVisible(); }, 10000));
 
     const QString primaDi = QStringLiteral("\nStop the data recording (Data Recording > Status) before ");
+    const QString diagno = QStringLiteral("nothing was read from the device.") + primaDi
+                           + QStringLiteral("downloading events or counters.");
     const std::vector<Voce> voci = {
         {"trend window's Start", [this] { g->CmdStartGraf->click(); },
          QStringLiteral("the graph was not started.") + primaDi + QStringLiteral("starting the graph.")},
         {"Step Response Start", AvvioTest(m->CmdStepTest, FrmStepResponse::instance()),
          QStringLiteral("the test was not started.") + primaDi + QStringLiteral("starting a test.")},
+        {"Start Read", InFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReadEvents), diagno},
+        {"Re-Read All", InFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdStartReReadEvents), diagno},
+        {"counters' Download", InFinestra(m->CmdDiagnostic, FrmDiagno::instance()->CmdDownload), diagno},
     };
+    sim->clearLog();
     Rifiutate(voci, QStringLiteral("Data Recording is in progress"), [this, rec] {
         EXPECT_EQ(g->CmdStartGraf->text(), QStringLiteral("Start"));
         EXPECT_FALSE(m->GrafInCorso);
         EXPECT_TRUE(m->RecordingData);
         EXPECT_EQ(rec->LbDescStatusRec->text(), QStringLiteral("Recording in progress"));
     });
+    // No event log (5000) or counters (2100) were asked for.
+    EXPECT_EQ(sim->requestCount("13880"), 0);
+    EXPECT_EQ(sim->requestCount("08340"), 0);
     // The live values still come: the recording writes on.
     const int records = rec->LbNumRec->text().toInt();
     EXPECT_TRUE(WaitFor([rec, records] { return rec->LbNumRec->text().toInt() >= records + 2; }, 30000))

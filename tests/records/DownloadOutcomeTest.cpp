@@ -545,12 +545,18 @@ TEST_F(DownloadOutcome, AReadBackSaysWhatItMissed)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
+        // The device's clock shown, from the slow refresh.
+        ASSERT_TRUE(WaitFor([&] { return !w->txtDate->text().isEmpty() && !w->txtTime->text().isEmpty(); }, 30000));
         for (int v : c.muti)
             sim.setSilent(v, true);
         MsgBoxTest::Clear();
         sim.clearLog();
         Scarica();
         EXPECT_EQ(Notizia(), c.notizia);
+        // A clock not read shows no time of before.
+        const bool senzaOrologio = std::find(c.muti.begin(), c.muti.end(), 105) != c.muti.end();
+        EXPECT_EQ(w->txtDate->text().isEmpty(), senzaOrologio) << w->txtDate->text().toStdString();
+        EXPECT_EQ(w->txtTime->text().isEmpty(), senzaOrologio) << w->txtTime->text().toStdString();
         EXPECT_FALSE(frmOK::instance()->UscitaATempo) << "a notice over missing values stays";
         // One ending, one box: the word and what it stands over.
         EXPECT_EQ(frmOK::instance()->LblDettagli->text(), c.testo);
