@@ -16,6 +16,7 @@
 #include "mainwindow/frmOK.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 
 #include <utility>
@@ -219,8 +220,20 @@ QString NomeFuoriUpload(int32_t v)
     case 105: return QStringLiteral("Device Clock");
     case 118: return QStringLiteral("DSP SW Version");
     case 153: return QStringLiteral("System Type");
+    // Values of a parameter file that no upload writes.
+    case 58: return QStringLiteral("Probe Const");
+    case 98: return QStringLiteral("LCD Contrast");
+    case 145: return QStringLiteral("Part Number");
+    case 254: case 255: case 256: return QStringLiteral("Param %1").arg(v - 253);
     default: return QString();
     }
+}
+
+// How the windows name a variable of the read-back; empty for none known.
+QString NomeLetto(int32_t v)
+{
+    const QString nome = UploadVars::NomeParametro(v);
+    return nome.isEmpty() ? NomeFuoriUpload(v) : nome;
 }
 
 // Each parameter as the windows name it, with its number, once.
@@ -232,9 +245,7 @@ QString ParametriMancanti(const std::vector<int32_t>& vars)
         if (std::find(detti.begin(), detti.end(), v) != detti.end())
             continue;
         detti.push_back(v);
-        QString nome = UploadVars::NomeParametro(v);
-        if (nome.isEmpty())
-            nome = NomeFuoriUpload(v);
+        const QString nome = NomeLetto(v);
         righe << (nome.isEmpty() ? QStringLiteral("Variable %1").arg(v) : QStringLiteral("%1 (%2)").arg(nome).arg(v));
     }
     return righe.join(QLatin1Char('\n'));
@@ -297,30 +308,35 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
         // the notice says, and what was not read back is the warning.
         const QString inviati = QStringLiteral("the boxes show the values sent, which the device may hold rounded.");
         // "Upload ok" stands for the whole file shown: a value of it that
-        // no write carried and that the device does not hold is said.
-        const bool riletti = completo && !Download::ListaPerVersione(General::VersioneDSP).empty();
+        // no write carried and that the device does not hold is said. Each
+        // value is judged by what the read-back brought of it: one it did
+        // not read is judged as the check knew it, never taken as kept.
+        const bool riletti = letta && !Download::ListaPerVersione(General::VersioneDSP).empty();
+        QSet<QString> nonRiletti;
+        for (int32_t v : saltate)
+            nonRiletti.insert(NomeLetto(v));
         // "Upload incomplete" only over a written value the device does not
         // hold; what no write carried is said under "Upload ok".
-        const QStringList diversi = riletti ? UploadVars::ScrittiDiversi() : QStringList();
-        rimasti = UploadVars::TestoFineUpload(diversi, UploadVars::RimastiIndietro(riletti));
+        const QStringList diversi = riletti ? UploadVars::ScrittiDiversi(nonRiletti) : QStringList();
+        rimasti = UploadVars::TestoFineUpload(diversi, UploadVars::RimastiIndietro(riletti, nonRiletti));
         notizia = diversi.isEmpty() ? QStringLiteral("Upload ok") : QStringLiteral("Upload incomplete");
+        // What the read-back did not do is said in the same notice, below
+        // the word: one ending, one box.
         switch (come) {
         case FineLettura::Letta:
             if (!completo)
-                avviso = QStringLiteral("The upload went through, but the read-back after it is incomplete.\n"
-                                        "The device did not answer for these parameters; their boxes do not show "
-                                        "what it holds:\n") +
+                avviso = QStringLiteral("Not read back after the upload (the device did not answer for them; their "
+                                        "boxes show the values sent):\n") +
                          ParametriMancanti(saltate);
             break;
         case FineLettura::SenzaRisposta:
-            avviso = QStringLiteral("The upload went through, but the read-back after it did not: the device on %1 "
-                                    "does not answer, and %2\nCheck the device and its port, then choose Device > "
-                                    "Download.")
+            avviso = QStringLiteral("The read-back after the upload did not come: the device on %1 does not answer, "
+                                    "and %2\nCheck the device and its port, then choose Device > Download.")
                          .arg(porta, inviati);
             break;
         case FineLettura::Interrotta:
-            avviso = QStringLiteral("The upload went through, but the read-back after it was aborted: %1\nChoose "
-                                    "Device > Download to read what the device holds.")
+            avviso = QStringLiteral("The read-back after the upload was aborted: %1\nChoose Device > Download to "
+                                    "read what the device holds.")
                          .arg(inviati);
             break;
         default: // the port lost: its box is the one word, no notice
@@ -393,15 +409,14 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
             avviso = TestoSpegniRiaccendi() + QLatin1Char('\n') + avviso;
         return avviso;
     }
-    // The end of a Download is one notice, what it missed below its word;
-    // after an upload the notice names what the device kept, and what the
-    // read-back after it did not do is the last word, after the TURN OFF/ON
-    // one.
-    const QString dettagli = dopoUpload ? rimasti : avviso;
-    if (!dopoUpload)
-        avviso.clear();
+    // The end of a Download or of an upload is one notice, what it missed
+    // below its word; after an upload, what the device kept first and then
+    // what the read-back after it did not do.
+    QString dettagli = avviso;
+    if (dopoUpload && !rimasti.isEmpty())
+        dettagli = avviso.isEmpty() ? rimasti : rimasti + QStringLiteral("\n\n") + avviso;
     // One word at a time, each in front and waiting for its OK, so that
-    // none hides or replaces another; the warning comes last.
+    // none hides or replaces another: the notice, then the TURN OFF/ON word.
     frmOK* ok = frmOK::instance();
     try {
         if (notizia.isEmpty()) {
@@ -416,8 +431,6 @@ QString frmMain::ConcludiLettura(FineLettura come, int persa)
         if (dopoUpload && UploadVars::UploadCompleto)
             MsgBoxAPI(TestoSpegniRiaccendi(), kMsgExclamation,
                       General::TitoloApplicazione);
-        if (!avviso.isEmpty())
-            MsgBoxAPI(avviso, kMsgExclamation, General::TitoloApplicazione);
     } catch (...) {
         // The words are a courtesy: their window steps never stop the end.
     }
@@ -440,6 +453,36 @@ void frmMain::RichiestaFallita(int32_t var, bool danneggiata)
     QTimer::singleShot(0, this, [this, var, danneggiata] { SaltaRichiestaFallita(var, danneggiata); });
 }
 
+namespace {
+
+// The read-back after an upload meets a device that may have gone silent:
+// the silence, once found, ends it in its own box with the upload's word;
+// a device that answers anything meanwhile ends it with the notice. One
+// event, one box, and nothing said of a device read again since.
+void AttendiVerdettoDopoUpload(int generazione)
+{
+    frmMain* m = frmMain::instance();
+    if (!m->LetturaDopoUpload || StatoNoto().Muto() || StatoNoto().Generazione() != generazione)
+        return;
+    if (StatoNoto().Abbandonate() == 0 || !m->SilenzioAmmesso()) {
+        m->SvuotaValoriVivi();
+        m->ConcludiLettura(frmMain::FineLettura::SenzaRisposta);
+        return;
+    }
+    QTimer::singleShot(100, m, [generazione] { AttendiVerdettoDopoUpload(generazione); });
+}
+
+bool SilenzioInVista()
+{
+    frmMain* m = frmMain::instance();
+    if (!m->LetturaDopoUpload || !m->SilenzioAmmesso() || StatoNoto().Abbandonate() == 0)
+        return false;
+    AttendiVerdettoDopoUpload(StatoNoto().Generazione());
+    return true;
+}
+
+} // namespace
+
 void frmMain::SaltaRichiestaFallita(int32_t var, bool danneggiata)
 {
     if (UploadParameters) {
@@ -451,6 +494,8 @@ void frmMain::SaltaRichiestaFallita(int32_t var, bool danneggiata)
     // The read of 50 starts the read-back: without its answer the wait
     // window would wait for ever.
     if (var == 50 && LetturaRichiesta) {
+        if (SilenzioInVista())
+            return;
         SvuotaValoriVivi();
         ConcludiLettura(FineLettura::SenzaRisposta);
         return;
@@ -465,6 +510,8 @@ void frmMain::SaltaRichiestaFallita(int32_t var, bool danneggiata)
         // device silent, the last ones would pass for live. The slow
         // refresh fills them again once it answers. A single skip, or a
         // damaged answer on a noisy line, leaves them: the device is there.
+        if (SilenzioInVista())
+            return;
         SvuotaValoriVivi();
         ConcludiLettura(FineLettura::SenzaRisposta);
         return;

@@ -13,6 +13,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace UploadVars {
 
 namespace {
@@ -56,6 +58,8 @@ void Reset()
     IndiceUpload = 0;
     InAttesaDi = -1;
     ChiusuraInviata = false;
+    ChiusuraDovuta = -1;
+    ScritturaHartAperta = false;
     NonCaricatiDelFile.clear();
     ScrittiDelFile.clear();
 }
@@ -170,6 +174,8 @@ void AvviaUpload()
 {
     frmMain* m = frmMain::instance();
     m->IniziaOperazione(5);
+    // A new upload opens and closes the device's upload mode itself.
+    ChiusuraDovuta = -1;
     IndiceUpload = 0;
     InAttesaDi = -1;
     ChiusuraInviata = false;
@@ -283,11 +289,51 @@ void UploadRichiestaFallita(int32_t var)
     ConcludiUpload(true);
 }
 
-void UploadPortaPersa()
+bool UploadPortaPersa(int porta)
 {
+    const bool hart = General::MCom == 1;
+    const bool aperto = hart ? ScritturaHartAperta : NumUpload > 0 && EsitoUpload[0] != Esito::NonInviato;
+    const auto ultimo = static_cast<size_t>(std::max(0, NumUpload - 1));
+    const bool chiuso = !hart && NumUpload > 1 && ListaUpload[ultimo].NumPar == kMarcatoreChiusura &&
+                        EsitoUpload[ultimo] == Esito::Confermato;
+    const bool completo = chiuso && IndiceUpload >= NumUpload && ScrittureNonConfermate().isEmpty();
     frmMain::instance()->FineOperazione(5);
     IndiceUpload = 0;
     InAttesaDi = -1;
+    // The opening marker may have reached the device and the closing one
+    // not: the device stays in its upload mode until it is sent.
+    if (aperto && !chiuso)
+        ChiusuraDovuta = porta;
+    return completo;
+}
+
+bool ChiudiUploadInSospeso()
+{
+    if (ChiusuraDovuta < 0 || ChiusuraDovuta != General::PortCom)
+        return false;
+    ChiusuraDovuta = -1;
+    frmMain* m = frmMain::instance();
+    if (General::MCom == 0) {
+        m->InviaAlDispositivo(kRichiestaChiusura);
+        AggiornaLog(QStringLiteral("The upload cut off on COM%1 is closed: its closing marker was sent to the device")
+                        .arg(General::PortCom),
+                    false);
+        return true;
+    }
+    // Over HART the write-all is cancelled; from the event loop, not from
+    // inside the exchange that found the device back.
+    const int porta = General::PortCom;
+    QTimer::singleShot(0, m, [m, porta] {
+        if (General::PortCom != porta || General::MCom != 1 || StatoNoto().Muto())
+            return;
+        if (m->HARTRunRequest(141)) {
+            ScritturaHartAperta = false;
+            AggiornaLog(QStringLiteral("The write-all cut off on COM%1 is cancelled on the device").arg(porta), false);
+        } else if (StatoNoto().Muto() || General::PortCom != porta) {
+            ChiusuraDovuta = porta; // gone again before it took it: once more when it is back
+        }
+    });
+    return true;
 }
 
 void InterrompiUpload()

@@ -51,6 +51,14 @@ inline std::array<Esito, kMaxUpload> EsitoUpload{};
 inline int16_t InAttesaDi = -1;
 // The closing marker has gone out for the running upload.
 inline bool ChiusuraInviata = false;
+// An upload cut (a silent device, a lost port) after its opening marker and
+// before the device acknowledged its closing marker leaves the device in its
+// upload mode: the port it was on, where the closing marker goes first once
+// a device answers there again; -1 none.
+inline int ChiusuraDovuta = -1;
+// Over HART: the write-all is open on the device (command 140 passed, and
+// neither its closing 142 nor its cancel 141 since).
+inline bool ScritturaHartAperta = false;
 
 // A value of the shown parameter file that the high-speed upload does not
 // write: the device keeps its own.
@@ -131,11 +139,13 @@ QStringList ScrittureNonConfermate();
 // own, one line each, judged by what the windows show now when they were
 // all read back from the device (`riletti`), else by what the check knew.
 // Empty when every value of the file is on the device.
-QStringList RimastiIndietro(bool riletti);
+// `nonRiletti` names (as the check does) the values the read-back missed:
+// those are judged by what the check knew.
+QStringList RimastiIndietro(bool riletti, const QSet<QString>& nonRiletti = {});
 // After the upload's read-back: the written values of the file that the
 // device does not hold, one line each ("<name>: written <file>, the device
 // holds <value>"), compared in the resolution the device keeps.
-QStringList ScrittiDiversi();
+QStringList ScrittiDiversi(const QSet<QString>& nonRiletti = {});
 // What stands under the upload's end word: the written values the device
 // does not hold, then what it kept of its own; empty for neither.
 QString TestoFineUpload(const QStringList& diversi, const QStringList& rimasti);
@@ -156,6 +166,12 @@ void UploadRichiestaFallita(int32_t var);
 // Another long operation cuts the running upload off: the closing marker
 // goes out so that the device leaves its upload mode.
 void InterrompiUpload();
-// The port was lost while an upload ran: it ends where it stands, with
-// nothing more sent (the device now on the port opened no upload).
-void UploadPortaPersa();
+// The port `porta` was lost, or its device fell silent, while an upload ran:
+// it ends where it stands, with nothing more sent now. Returns whether the
+// upload had gone through whole (every write and the closing marker
+// acknowledged); otherwise a device that may still be in its upload mode is
+// remembered (ChiusuraDovuta).
+bool UploadPortaPersa(int porta);
+// A device answers on the port: when an upload was cut there, its closing
+// marker goes out before anything else. Returns whether it did.
+bool ChiudiUploadInSospeso();

@@ -44,6 +44,9 @@ QSet<const QObject*> g_controlliMancanti;
 // g_chiaviControlli names the key of each box and list.
 std::map<QString, QString>* g_presi = nullptr;
 QHash<const QObject*, QString> g_chiaviControlli;
+// While set, the rows that HART never carries are gathered here: every HART
+// upload names the same ones, in one line of the check rather than a dozen.
+QStringList* g_nonHart = nullptr;
 // The keys of the values that failed their check in the pass that notes
 // what it takes up: listed as errors, not written.
 QSet<QString> g_falliti;
@@ -67,7 +70,16 @@ QString NomeDa(const QString& label)
                                              QRegularExpression::CaseInsensitiveOption);
     QString nome = label;
     nome.remove(verdetto);
-    return nome;
+    // The advanced window's captions, where its values' lines in the check
+    // say otherwise: a name the user can find on the window.
+    static const QHash<QString, QString> comeNellaFinestra = {
+        {QStringLiteral("Motor Speed Ini"), QStringLiteral("Initial Step Delay")},
+        {QStringLiteral("Motor Speed Max"), QStringLiteral("Final Step Delay")},
+        {QStringLiteral("Motor Acc. Time"), QStringLiteral("Acceleration Time")},
+        {QStringLiteral("Probe ActLimInf"), QStringLiteral("Act. Lim. Inf.")},
+        {QStringLiteral("Probe ActLimSup"), QStringLiteral("Act. Lim. Sup.")},
+    };
+    return comeNellaFinestra.value(nome, nome);
 }
 
 void Nomina(int32_t var, const QString& label)
@@ -225,9 +237,10 @@ void VerificaModo(int32_t& mode, int32_t min, int32_t max, int32_t forzato, QLin
         mode = forzato;
         box->setText(TestoErrMode(mode, kind, true));
     }
-    if (mode < min || mode > max)
+    if (mode < min || mode > max) {
+        Fallito(box);
         Elenca(line);
-    else
+    } else
         AggiungiVarUpload(var, 1, mode, line);
 }
 
@@ -275,8 +288,12 @@ void TabellaB(bool f)
         else if (!ComboValido(onStatus, 0, 1, 0, f, Trip(i, " On Status :  Not Valid")))
             onStatusElencato = true;
     }
-    if (onStatusElencato)
+    if (onStatusElencato) {
+        // One word holds the four: none of them is written.
+        for (int i = 1; i <= 4; ++i)
+            Fallito(m->CmbTripOnStatus[static_cast<size_t>(i)]);
         return;
+    }
     // One word holds the four: it goes only whole.
     if (onStatusMancante) {
         NonNelFile(QStringLiteral("Trips On Status"));
@@ -302,9 +319,10 @@ void LimitePressione(bool f)
         m->PressLim = Pneumatico() ? 5.0f : 200.0f;
         m->AggiornaVariabiliConUM();
     }
-    if (!valido())
+    if (!valido()) {
+        Fallito(QStringLiteral("PressLimInf"));
         Elenca(QStringLiteral("Pressure Fail - Limit :  NOT VALID"));
-    else
+    } else
         AggiungiVarUpload(89, 1, static_cast<double>(m->PressLim) * General::FattorePressione,
                           QStringLiteral("Pressure Fail - Limit"));
 }
@@ -401,6 +419,12 @@ void CurvaCaratterizzazione()
             continue;
         punti[static_cast<size_t>(k)] = t->GetValPunto(k);
         if (!(punti[static_cast<size_t>(k)] >= 0.0f && punti[static_cast<size_t>(k)] <= 100.0f)) {
+            // No point of the curve is written: each line of the file is
+            // left out whole.
+            if (prima)
+                Fallito(QStringLiteral("CrvPoints1"));
+            if (seconda)
+                Fallito(QStringLiteral("CrvPoints2"));
             Elenca(QStringLiteral("Char Curve not OK"));
             return;
         }
@@ -474,7 +498,7 @@ void StepDelay(bool f)
         NumUpload = prima;
     Fallito(a->TStepIniziale);
     Fallito(a->TStepRegime);
-    Elenca(QStringLiteral("Motor Speed Ini and Max not Coherent"));
+    Elenca(QStringLiteral("Initial and Final Step Delay not Coherent"));
 }
 
 void TabellaF(bool f)
@@ -600,10 +624,13 @@ void TabellaG(bool f)
             const QString t = box->text();
             if (IsNumericText(t)) {
                 const float x = ValSingle(t);
-                if (x >= 1000.0f && x <= 5000.0f)
+                if (x >= 1000.0f && x <= 5000.0f) {
                     AggiungiVarUpload(var, 1, static_cast<double>(x), var == 60 ? QStringLiteral("Motor Step0N")
                                                                                : QStringLiteral("Motor Step0P"));
+                    continue;
+                }
             }
+            Fallito(box); // left alone: the ending says it was not written
         }
         VerificaTestoUpload(a->TPosIndex, -5000, 5000, 1700, f, 67, 1, 1, QStringLiteral("Motor PosIndex0"));
     } else {
@@ -693,7 +720,7 @@ QString NomeScritturaHart(int command, int parameter)
     case 243: return QStringLiteral("Trip %1 (mode, ack, position)").arg(parameter);
     case 247: return QStringLiteral("TRAVEL CONTROL - 0 Ctrl Signal and 0-Position");
     case 223: return QStringLiteral("Input Char");
-    case 203: return QStringLiteral("Motor Speed Ini, Max and Acc. Time");
+    case 203: return QStringLiteral("Initial and Final Step Delay, Acceleration Time");
     case 227: return QStringLiteral("Trips On Status");
     case 245: return QStringLiteral("ANALOG OUTPUTS");
     case 166: return QStringLiteral("Digital Outputs");
@@ -940,7 +967,7 @@ bool StepDelayCoerenti()
     return 14.0f <= f && f <= i && i <= 100.0f;
 }
 
-QStringList RimastiIndietro(bool riletti)
+QStringList RimastiIndietro(bool riletti, const QSet<QString>& nonRiletti)
 {
     QStringList righe;
     QStringList calibrazione;
@@ -950,11 +977,12 @@ QStringList RimastiIndietro(bool riletti)
         QString riga;
         // Nothing wrote it: a box that still shows the file's value was not
         // read back, and the device holds what it held before.
-        const bool letto = riletti && !ParametriWX::SenzaValore(n.chiave, ora) &&
+        const bool riletto = riletti && !nonRiletti.contains(n.nome);
+        const bool letto = riletto && !ParametriWX::SenzaValore(n.chiave, ora) &&
                            !ParametriWX::StessoValore(n.chiave, ora, n.valoreFile);
         if (letto) {
             riga = Confronto(n, ora);
-        } else if (riletti && n.valoreDispositivo.isEmpty() && !ParametriWX::SenzaValore(n.chiave, ora)) {
+        } else if (riletto && n.valoreDispositivo.isEmpty() && !ParametriWX::SenzaValore(n.chiave, ora)) {
             continue; // read back as the file holds it, as far as can be told
         } else if (!n.elencato) {
             continue; // the device held the file's value before
@@ -982,10 +1010,12 @@ QStringList RimastiIndietro(bool riletti)
     return righe;
 }
 
-QStringList ScrittiDiversi()
+QStringList ScrittiDiversi(const QSet<QString>& nonRiletti)
 {
     QStringList righe;
     for (const NonCaricato& n : ScrittiDelFile) {
+        if (nonRiletti.contains(n.nome))
+            continue; // its box still shows the value sent
         const QString ora = ParametriWX::ValoreMostrato(n.chiave);
         if (ParametriWX::SenzaValore(n.chiave, ora))
             continue; // not read back: nothing to tell
@@ -1147,6 +1177,10 @@ bool VerificaTestoUpload(QLineEdit* box, float min, float max, float def, bool f
 
 void SegnalaNonUploadHart(const QString& label)
 {
+    if (g_nonHart && !g_prova) {
+        g_nonHart->append(label);
+        return;
+    }
     Avviso(label + QStringLiteral(" Not Uploaded Using Hart"));
 }
 
@@ -1179,15 +1213,29 @@ void VerificaParametriUpload(bool bCompleto, bool bForza)
         Avviso(QStringLiteral("DSP SW Old Version   ( < 4.00 ) : Verify Approach Factor value"));
 
     std::map<QString, QString> presi;
+    QStringList nonHart;
     {
         const Presi nota(presi);
-        TabellaA(bForza);
-        TabellaB(bForza);
-        TabellaC(bForza);
-        TabellaE(bForza);
-        TabellaF(bForza);
-        if (bCompleto)
-            TabellaG(bForza);
+        g_nonHart = &nonHart;
+        try {
+            TabellaA(bForza);
+            TabellaB(bForza);
+            TabellaC(bForza);
+            TabellaE(bForza);
+            TabellaF(bForza);
+            if (bCompleto)
+                TabellaG(bForza);
+        } catch (...) {
+            g_nonHart = nullptr;
+            throw;
+        }
+        g_nonHart = nullptr;
+    }
+    if (!nonHart.isEmpty()) {
+        for (QString& r : nonHart)
+            if (r.endsWith(QLatin1Char(':')))
+                r.chop(1);
+        SegnalaNonUploadHart(nonHart.join(QStringLiteral(", ")) + QLatin1Char(':'));
     }
     if (Hart())
         ScrittureHartIncomplete(bCompleto);

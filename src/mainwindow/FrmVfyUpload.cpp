@@ -3,7 +3,36 @@
 #include "device/UploadVars.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
+#include <algorithm>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace {
+
+// Each line of the list as tall as its text wrapped at the list's width:
+// a line reads whole, however long, without a sideways scroll.
+class RigaACapo : public QStyledItemDelegate {
+public:
+    explicit RigaACapo(QListWidget* lista) : QStyledItemDelegate(lista), m_lista(lista) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        // The room a line has: the viewport less the item's own margins.
+        const int margine = 2 * (m_lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &o, m_lista) + 1);
+        const int larghezza = std::max(40, m_lista->viewport()->width() - margine);
+        const QRect r = o.fontMetrics.boundingRect(QRect(0, 0, larghezza, 100000),
+                                                   Qt::TextWordWrap | Qt::AlignLeft, o.text);
+        return {larghezza, r.height() + 4};
+    }
+
+private:
+    QListWidget* m_lista;
+};
+
+} // namespace
 
 FrmVfyUpload* FrmVfyUpload::instance()
 {
@@ -20,7 +49,12 @@ FrmVfyUpload::FrmVfyUpload(QWidget* parent) : QDialog(parent)
     Label2 = new QLabel(QStringLiteral("Error List:"), this);
     ListPar = new QListWidget(this);
     ListPar->setObjectName(QStringLiteral("ListPar"));
-    ListPar->setMinimumSize(460, 220);
+    ListPar->setMinimumSize(620, 220);
+    ListPar->setWordWrap(true);
+    ListPar->setTextElideMode(Qt::ElideNone);
+    ListPar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListPar->setResizeMode(QListView::Adjust);
+    ListPar->setItemDelegate(new RigaACapo(ListPar));
     Label2->setBuddy(ListPar);
     CmdUpload1 = new QPushButton(QStringLiteral("Upload only valid parameters"), this);
     CmdUpload2 = new QPushButton(QStringLiteral("Set invalid parameters to default values and retry"), this);
@@ -55,6 +89,10 @@ void FrmVfyUpload::showEvent(QShowEvent* e)
 void FrmVfyUpload::Attivazione()
 {
     UploadOpt = 0;
+    // Each check opens on its first line, from its left edge.
+    ListPar->doItemsLayout();
+    ListPar->horizontalScrollBar()->setValue(0);
+    ListPar->scrollToTop();
     if (!bUploadEnabled) {
         CmdUpload1->setText(QStringLiteral("Upload only valid parameters"));
         CmdUpload1->setEnabled(false);

@@ -191,6 +191,8 @@ void frmMain::NuovoDispositivoSullaPorta()
     if (m_SlowRef)
         m_SlowRef->Dimentica();
     if (General::MCom == 0) {
+        // An upload cut off on this port is closed before anything else.
+        ChiudiUploadInSospeso();
         // Its type first (a device of the other type is refused), then its
         // service state, which the list shows also while a file is shown:
         // it decides whether anything may be changed or uploaded.
@@ -204,6 +206,8 @@ void frmMain::NuovoDispositivoSullaPorta()
         // Over HART the next refresh identifies it before anything else;
         // its set is read back where a loss cut nothing (PortaHartPersa).
         StatoNoto().Incontrato(false);
+        // A write-all cut off on this port is cancelled first.
+        ChiudiUploadInSospeso();
     }
 }
 
@@ -375,17 +379,31 @@ QString frmMain::InterrompiPerPortaPersa(int persa)
                               : QStringLiteral("COM%1 was lost").arg(persa),
                          deNuovo);
     } else if (UploadParameters) {
-        // The device that went may hold part of the set; the one now on the
-        // port never opened an upload, so nothing closes it there.
-        UploadPortaPersa();
-        RiprendiSetDaCaricare();
-        testo = QStringLiteral("Upload aborted: %1.\n%2 during the upload: the device did not get the whole "
-                               "parameter set. The set is still shown: choose Device > Upload again %3, with the "
-                               "device Out Of Service.")
-                    .arg(motivo,
-                         muto ? QStringLiteral("The device on COM%1 stopped answering").arg(persa)
-                              : QStringLiteral("COM%1 was lost").arg(persa),
-                         DispositivoPerso::QuandoDiNuovo());
+        if (UploadPortaPersa(persa)) {
+            // The device took every value and left its upload mode; only
+            // the read-back after it did not come.
+            LetturaDopoUpload = true;
+            testo = ConcludiLettura(FineLettura::PortaPersa, persa);
+            RiprendiSetDaCaricare();
+        } else {
+            // The device that went may hold part of the set, and may still
+            // be in its upload mode: the closing marker is what it is sent
+            // first once it answers on this port again.
+            RiprendiSetDaCaricare();
+            testo = QStringLiteral("Upload aborted: %1.\n%2 during the upload: the device did not get the whole "
+                                   "parameter set. The set is still shown: choose Device > Upload again %3, with "
+                                   "the device Out Of Service.")
+                        .arg(motivo,
+                             muto ? QStringLiteral("The device on COM%1 stopped answering").arg(persa)
+                                  : QStringLiteral("COM%1 was lost").arg(persa),
+                             DispositivoPerso::QuandoDiNuovo());
+            if (UploadVars::ChiusuraDovuta == persa)
+                testo += QStringLiteral("\nThe device may still be in its upload mode: as soon as it answers on "
+                                        "COM%1 again, %2 first.")
+                             .arg(persa)
+                             .arg(General::MCom == 1 ? QStringLiteral("the upload is cancelled on it")
+                                                     : QStringLiteral("the upload's closing marker is sent to it"));
+        }
     } else if (RefreshAllParameters || LetturaRichiesta || LetturaDopoUpload) {
         // Also the read of 50 still waiting: it would start the read-back
         // on the device chosen next.

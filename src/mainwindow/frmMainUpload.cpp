@@ -177,7 +177,12 @@ bool frmMain::UploadParametriHART(bool bCompleto)
         IniziaOperazione(5);
 
         Avanzamento(0);
+        // A device that goes silent under 140 may have taken it: until it
+        // answers otherwise, its write-all counts as open.
+        UploadVars::ScritturaHartAperta = true;
         apertoOk = HARTRunRequest(140);
+        if (!apertoOk && PerditeHart() == perdite)
+            UploadVars::ScritturaHartAperta = false;
         if (!apertoOk || !RefreshAllParameters)
             return false;
         if (!invia(171, CmbSistemaMisura->currentIndex()) || !invia(173, CmbLanguage->currentIndex()))
@@ -288,9 +293,13 @@ bool frmMain::UploadParametriHART(bool bCompleto)
         }
         Avanzamento(99);
         if (!HARTRunRequest(142)) {
-            MsgBoxMessage(kProtezioneScrittura, kMsgCritical, General::TitoloApplicazione);
+            // A device that went silent is told in the silence's box; the
+            // cancel goes to it once it answers again.
+            if (PerditeHart() == perdite)
+                MsgBoxMessage(kProtezioneScrittura, kMsgCritical, General::TitoloApplicazione);
             return false;
         }
+        UploadVars::ScritturaHartAperta = false;
         Avanzamento(100);
         ok->UscitaATempo = false;
         ok->LblStato->setText(QStringLiteral("Upload ok"));
@@ -305,8 +314,12 @@ bool frmMain::UploadParametriHART(bool bCompleto)
         ok->LblStato->setText(QStringLiteral("Upload aborted"));
         // A lost port took the device's upload mode with it; the device on
         // the port chosen since never opened one.
-        if (apertoOk && PerditeHart() == perdite && !HARTRunRequest(141))
-            MsgBoxMessage(kProtezioneScrittura, kMsgCritical, General::TitoloApplicazione);
+        if (apertoOk && PerditeHart() == perdite) {
+            if (HARTRunRequest(141))
+                UploadVars::ScritturaHartAperta = false;
+            else if (PerditeHart() == perdite)
+                MsgBoxMessage(kProtezioneScrittura, kMsgCritical, General::TitoloApplicazione);
+        }
         if (cancellata)
             MsgBoxMessage(QStringLiteral("The device's calibration was erased and the new calibration data were not "
                                          "all written: the controller is NOT calibrated now. Repeat 'Upload "
@@ -331,10 +344,17 @@ bool frmMain::UploadParametriHART(bool bCompleto)
         dettagli = UploadVars::TestoFineUpload(diversi, UploadVars::RimastiIndietro(rilettura));
         if (!diversi.isEmpty())
             ok->LblStato->setText(QStringLiteral("Upload incomplete"));
+        // What the read-back did not do is said under the word, in the same
+        // notice (a lost port or a silence says it in its own box).
+        if (!rilettura) {
+            const QString nonRiletto = QStringLiteral(
+                "The read-back after the upload did not come to its end: the boxes show the values sent, which "
+                "the device may hold rounded.\nChoose Device > Download to read what the device holds.");
+            dettagli = dettagli.isEmpty() ? nonRiletto : dettagli + QStringLiteral("\n\n") + nonRiletto;
+        }
     }
     // One word at a time, each waiting for its OK so that none hides or
-    // replaces another: the notice, the TURN OFF/ON word, and last what the
-    // read-back did not do.
+    // replaces another: the notice, then the TURN OFF/ON word.
     try {
         if (PerditeHart() == perdite) {
             ok->AlPostoDellAttesa(ok->LblStato->text(), false, dettagli);
@@ -347,10 +367,5 @@ bool frmMain::UploadParametriHART(bool bCompleto)
         MsgBoxAPI(QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller."), kMsgExclamation,
                   General::TitoloApplicazione);
     }
-    // A lost port has said it in its own box.
-    if (!rilettura && PerditeHart() == perdite)
-        MsgBoxAPI(QStringLiteral("The upload went through, but the read-back after it did not: the boxes show the "
-                                 "values sent, which the device may hold rounded."),
-                  kMsgExclamation, General::TitoloApplicazione);
     return risultato;
 }

@@ -324,7 +324,7 @@ TEST_F(UploadValidation, StepDelaysAreCheckedAsAPair)
         bool scrittoIniziale; // 161 goes up
         bool scrittoFinale;   // 162 goes up
     };
-    const QString incoerenti = QStringLiteral("Motor Speed Ini and Max not Coherent");
+    const QString incoerenti = QStringLiteral("Initial and Final Step Delay not Coherent");
     const Caso casi[] = {
         {"60", "30", {}, true, true},
         {"30", "30", {}, true, true},
@@ -376,20 +376,11 @@ TEST_F(UploadValidation, HartListsWhatItDoesNotWriteAsNotices)
 {
     General::MCom = 1;
     VerificaParametriUpload(false, false);
-    const QStringList expected = {
-        QStringLiteral("Probe Fail Mode: Not Uploaded Using Hart"),
-        QStringLiteral("Probe Error Ack: Not Uploaded Using Hart"),
-        QStringLiteral("SD Card Parameters: Not Uploaded Using Hart"),
-        QStringLiteral("Trips Detection Time: Not Uploaded Using Hart"),
-        QStringLiteral("Spool SSD Cfg: Not Uploaded Using Hart"),
-        QStringLiteral("User Position Gain/Offset: Not Uploaded Using Hart"),
-        QStringLiteral("Friction Fail Mode: Not Uploaded Using Hart"),
-        QStringLiteral("Slow Down Band: Not Uploaded Using Hart"),
-        QStringLiteral("Integral Factor: Not Uploaded Using Hart"),
-        QStringLiteral("On Mode: Not Uploaded Using Hart"),
-        QStringLiteral("Target Fast Exit: Not Uploaded Using Hart"),
-        QStringLiteral("Zero Bleed Cfg: Not Uploaded Using Hart"),
-        QStringLiteral("Input Filter nr.: Not Uploaded Using Hart")};
+    // The same rows on every HART upload: one line of the check.
+    const QStringList expected = {QStringLiteral(
+        "Probe Fail Mode, Probe Error Ack, SD Card Parameters, Trips Detection Time, Spool SSD Cfg, User Position "
+        "Gain/Offset, Friction Fail Mode, Slow Down Band, Integral Factor, On Mode, Target Fast Exit, Zero Bleed "
+        "Cfg, Input Filter nr.: Not Uploaded Using Hart")};
     EXPECT_EQ(Lines(), expected);
     EXPECT_EQ(NumParNonCaricati, expected.size());
     EXPECT_TRUE(Entries(273).empty());
@@ -402,11 +393,14 @@ TEST_F(UploadValidation, HartListsWhatItDoesNotWriteAsNotices)
     EXPECT_EQ(a->TNCampFilter->text(), QString());
     General::TipoAppli = 2;
     VerificaParametriUpload(false, false);
-    EXPECT_FALSE(Lines().contains(QStringLiteral("Friction Fail Mode: Not Uploaded Using Hart")));
+    ASSERT_EQ(Lines().size(), 1);
+    EXPECT_FALSE(Lines().front().contains(QStringLiteral("Friction Fail Mode"))) << Lines().front().toStdString();
     // Before the firmware that has the filter there is nothing to name.
     General::VersioneDSP = 517;
     VerificaParametriUpload(false, false);
-    EXPECT_FALSE(Lines().contains(QStringLiteral("Input Filter nr.: Not Uploaded Using Hart")));
+    ASSERT_EQ(Lines().size(), 1);
+    EXPECT_TRUE(Lines().front().endsWith(QStringLiteral("Zero Bleed Cfg: Not Uploaded Using Hart")))
+        << Lines().front().toStdString();
 }
 
 TEST_F(UploadValidation, CalibrationCheckNamesFailuresAndChangesNothing)

@@ -207,13 +207,14 @@ TEST_F(UploadHart, CalibrationGroupFollowsTheSystemAndTheCalibratedBit)
     }
 }
 
-// A read-back after the upload that fails: "Upload ok" comes first, then the
-// TURN OFF/ON word after a complete upload, and the warning is the last word,
-// never hidden under the success.
-TEST_F(UploadHart, AReadBackThatFailsAfterTheUploadIsTheLastWord)
+// A read-back after the upload that fails: "Upload ok" is the one notice,
+// what the read-back did not do said below its word, and after it only the
+// TURN OFF/ON word of a complete upload: no second box over the success.
+TEST_F(UploadHart, AReadBackThatFailsAfterTheUploadIsSaidUnderItsWord)
 {
-    const QString avviso = QStringLiteral("The upload went through, but the read-back after it did not: the boxes "
-                                          "show the values sent, which the device may hold rounded.");
+    const QString avviso = QStringLiteral("The read-back after the upload did not come to its end: the boxes show "
+                                          "the values sent, which the device may hold rounded.\nChoose Device > "
+                                          "Download to read what the device holds.");
     const QString spegni = QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller.");
     // The boxes shown before the notice appeared.
     std::vector<qsizetype> primaDellaNotizia;
@@ -229,11 +230,11 @@ TEST_F(UploadHart, AReadBackThatFailsAfterTheUploadIsTheLastWord)
         hart.refuse(12, 16, 1);
         EXPECT_TRUE(m->UploadParametriHART(completo));
         EXPECT_EQ(Notice(), QStringLiteral("Upload ok"));
+        EXPECT_TRUE(frmOK::instance()->LblDettagli->text().endsWith(avviso))
+            << frmOK::instance()->LblDettagli->text().toStdString();
         ASSERT_EQ(primaDellaNotizia.size(), 1u);
         const QStringList dopo = Shown().mid(primaDellaNotizia.front());
-        const QStringList attesi = completo ? QStringList{spegni, avviso} : QStringList{avviso};
-        EXPECT_EQ(dopo, attesi);
-        EXPECT_TRUE(MsgBoxTest::Log().back().modal) << "it waits for its OK: no later box replaces it";
+        EXPECT_EQ(dopo, completo ? QStringList{spegni} : QStringList{});
     }
 }
 
@@ -352,8 +353,10 @@ TEST_F(UploadHart, APortLostUnderTheWriteAllEndsItWithItsWordOnce)
               (QStringList{QStringLiteral("Com Port Error\n\nCOM43 maps to no device.\n\nUpload aborted: the port was "
                                           "lost.\nCOM43 was lost during the upload: the device did not get the whole "
                                           "parameter set. The set is still shown: choose Device > Upload again once "
-                                          "a device is on the port, with the device Out Of Service.\n\nChoose "
-                                          "another port, or NOPORT to go on without a device.")}));
+                                          "a device is on the port, with the device Out Of Service.\nThe device "
+                                          "may still be in its upload mode: as soon as it answers on COM43 again, "
+                                          "the upload is cancelled on it first.\n\nChoose another port, or NOPORT "
+                                          "to go on without a device.")}));
     EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
     EXPECT_EQ(up.hartCommits(), 0);
     EXPECT_FALSE(m->UploadParameters);
@@ -534,6 +537,8 @@ TEST_F(UploadHart, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
     const QString nonScritti =
         QStringLiteral("The upload did not write these values of the file; the device kept its own:\n");
     for (const UploadCasi::Caso& c : UploadCasi::Tabella()) {
+        if (c.soloAltaVelocita)
+            continue;
         for (bool completo : {false, true}) {
             SCOPED_TRACE(std::string(c.nome) + (completo ? ", with calibration data" : ""));
             // The windows show the device's set, as the last read-back left it.
@@ -626,12 +631,12 @@ TEST_F(UploadHart, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
                 EXPECT_EQ(Testo(dettagli), Testo(QString()));
                 break;
             case 4: // step delays incoherent
-                EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Motor Speed Ini and Max not Coherent")}));
+                EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Initial and Final Step Delay not Coherent")}));
                 EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload only valid parameters")));
                 EXPECT_FALSE(inviato(203));
                 EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
-                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("Motor Speed Ini (not valid, not written): the device "
-                                                                "keeps %1, the file holds 30\nMotor Speed Max (not "
+                EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("Initial Step Delay (not valid, not written): the device "
+                                                                "keeps %1, the file holds 30\nFinal Step Delay (not "
                                                                 "valid, not written): the device keeps %2, the file "
                                                                 "holds 80")
                                                      .arg(prima["SpeedIni"], prima["SpeedMax"])));

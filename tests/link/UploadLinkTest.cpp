@@ -296,6 +296,13 @@ TEST_P(UploadFileEntrata, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
         sim.clearLog();
         if (c.guasto == Guasto::ScritturaRifiutata)
             up.refuseWrite(69);
+        // Once the set is written, the device leaves the initial step
+        // delay's read unanswered.
+        sim.setRequestHandler(c.guasto != Guasto::RilettoSenzaUno
+                                  ? SimActuator::RequestHandler()
+                                  : [this](SimActuator&, int var, char op, const QByteArray&, QByteArray&) {
+                                        return var == 161 && op == '0' && up.closings() > 0;
+                                    });
         MsgBoxTest::Clear();
         frmOK::instance()->LblStato->clear();
         // The verification window, when it comes: "Upload" (or "Upload
@@ -377,20 +384,55 @@ TEST_P(UploadFileEntrata, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
             EXPECT_TRUE(scritto(53)) << "the rest went up";
             break;
         case 4: // step delays incoherent
-            EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Motor Speed Ini and Max not Coherent")}));
+            EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Initial and Final Step Delay not Coherent")}));
             EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload only valid parameters")));
             EXPECT_FALSE(scritto(161));
             EXPECT_FALSE(scritto(162));
             EXPECT_TRUE(scritto(53));
             EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
-            EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("Motor Speed Ini (not valid, not written): the device "
-                                                            "keeps %1, the file holds 30\nMotor Speed Max (not "
+            EXPECT_EQ(Testo(dettagli), Testo(nonScritti + QStringLiteral("Initial Step Delay (not valid, not written): the device "
+                                                            "keeps %1, the file holds 30\nFinal Step Delay (not "
                                                             "valid, not written): the device keeps %2, the file "
                                                             "holds 80")
                                                  .arg(prima["SpeedIni"], prima["SpeedMax"])));
             EXPECT_EQ(sim.word(161), prima["SpeedIni"].toInt());
             break;
+        case 5: { // errors, the valid values uploaded
+            EXPECT_EQ(Testo(righe), Testo(QStringList{QStringLiteral("Dead Band - OUT OF RANGE"),
+                                                      QStringLiteral("Pressure Fail - Limit :  NOT VALID"),
+                                                      QStringLiteral("Input Range L and H not Coherent")}));
+            EXPECT_EQ(Testo(pulsante), Testo(QStringLiteral("Upload only valid parameters")));
+            for (int var : {69, 89, 99, 100})
+                EXPECT_FALSE(scritto(var)) << var;
+            EXPECT_TRUE(scritto(53)) << "the valid values went up";
+            // What the upload wrote, the device holds: "Upload ok", each
+            // value left out named as such, the device's beside the file's.
+            EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+            const QStringList righeFine = dettagli.split(QLatin1Char('\n'));
+            ASSERT_FALSE(righeFine.isEmpty());
+            EXPECT_EQ(Testo(righeFine.front()), Testo(nonScritti.trimmed()));
+            QStringList nomi;
+            for (const QString& r : righeFine.mid(1))
+                nomi << r.section(QStringLiteral(" (not valid, not written): the device keeps "), 0, 0);
+            nomi.sort();
+            EXPECT_EQ(Testo(nomi), Testo(QStringList{"Dead Band", "Input Range H", "Input Range L",
+                                                    "Pressure Fail - Limit"}))
+                << dettagli.toStdString();
+            EXPECT_EQ(sim.word(69), qRound(prima["BandaMorta"].toDouble() * 100)) << "the device keeps its own";
+            break;
         }
+        case 6: // the read-back misses one value
+            EXPECT_FALSE(mostrata) << righe.join('\n').toStdString();
+            EXPECT_TRUE(scritto(161));
+            // Named once, in the notice of the word, by the advanced
+            // window's caption; nothing of the file called kept.
+            EXPECT_EQ(Testo(Notice()), Testo(QStringLiteral("Upload ok")));
+            EXPECT_EQ(Testo(dettagli), Testo(QStringLiteral("Not read back after the upload (the device did not "
+                                                            "answer for them; their boxes show the values sent):\n"
+                                                            "Initial Step Delay (161)")));
+            break;
+        }
+        sim.setRequestHandler(nullptr);
         frmOK::instance()->hide();
         ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 30000));
     }

@@ -725,9 +725,10 @@ TEST_F(DownloadOutcome, AnUploadCutByALostPortCanBeChosenAgainAsTheBoxSays)
 }
 
 // Every way a read-back after a complete upload ends: the notice says the
-// upload went through (never over a device it did not reach), the TURN
-// OFF/ON word follows, what the read-back missed is said last, and nothing
-// of it is left for the next plain Download.
+// upload went through (never over a device it did not reach), with what
+// the read-back did not do below its word, in the same notice; the TURN
+// OFF/ON word follows, and nothing of it is left for the next plain
+// Download.
 TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
 {
     const QString spegni = QStringLiteral("After 'Upload Param+CalibData' TURN OFF/ON the controller. ");
@@ -747,15 +748,15 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
         std::function<void(SimActuator&)> prepara; // before the upload
         std::function<std::unique_ptr<QTimer>(SimActuator&)> durante;
         QString notizia;  // empty: none
-        QString avviso;   // the last box; empty: none
+        QString avviso;   // what the read-back did not do (a lost port: in its box); empty: none
         bool nuovo;       // a new device comes on the port
     };
     const Caso casi[] = {
         {"whole", {}, {}, QStringLiteral("Upload ok"), QString(), false},
         {"the device does not answer", [](SimActuator& s) { s.setSilent(50, true); }, {},
          QStringLiteral("Upload ok"),
-         QStringLiteral("The upload went through, but the read-back after it did not: the device on COM%1 does not "
-                        "answer, and %2\nCheck the device and its port, then choose Device > Download.")
+         QStringLiteral("The read-back after the upload did not come: the device on COM%1 does not answer, and "
+                        "%2\nCheck the device and its port, then choose Device > Download.")
              .arg(kPort)
              .arg(inviati),
          false},
@@ -774,8 +775,8 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
              return t;
          },
          QStringLiteral("Upload ok"),
-         QStringLiteral("The upload went through, but the read-back after it was aborted: %1\nChoose Device > "
-                        "Download to read what the device holds.")
+         QStringLiteral("The read-back after the upload was aborted: %1\nChoose Device > Download to read what the "
+                        "device holds.")
              .arg(inviati),
          false},
         {"the port lost while the read of 50 waits", [](SimActuator& s) { s.setSilent(50, true); },
@@ -815,7 +816,9 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
         Carica(true);
         ASSERT_TRUE(WaitFor([&] {
             const bool detti = c.nuovo ? !BoxCheDicono().isEmpty() && BoxCheDicono().last().contains(c.avviso)
-                                       : BoxCheDicono().contains(spegni) && (c.avviso.isEmpty() || BoxCheDicono().last() == c.avviso);
+                                       : BoxCheDicono().contains(spegni) &&
+                                             (c.avviso.isEmpty() ||
+                                              frmOK::instance()->LblDettagli->text().endsWith(c.avviso));
             return !w->UploadParameters && !w->RefreshAllParameters && !w->LetturaRichiesta && detti && QueueIdle();
         }, 90000)) << BoxCheDicono().join(" | ").toStdString();
         Pump(300);
@@ -830,10 +833,12 @@ TEST_F(DownloadOutcome, AReadBackAfterAnUploadEndsOneWayWhateverEndsIt)
             const std::vector<QByteArray> finite = DelDownload(*nuovi.back());
             EXPECT_TRUE(finite.empty()) << "finished on the new device: " << finite.front().constData();
         } else {
-            QStringList attesi{spegni};
-            if (!c.avviso.isEmpty())
-                attesi << c.avviso;
-            EXPECT_EQ(BoxCheDicono(), attesi);
+            // One box after the notice: the TURN OFF/ON word.
+            EXPECT_EQ(BoxCheDicono(), QStringList{spegni});
+            if (!c.avviso.isEmpty()) {
+                EXPECT_TRUE(frmOK::instance()->LblDettagli->text().endsWith(c.avviso))
+                    << frmOK::instance()->LblDettagli->text().toStdString();
+            }
         }
         if (c.notizia.isEmpty()) {
             // Only the read-back of a device met on the port after the

@@ -445,6 +445,8 @@ void SimActuator::run()
 void SimActuator::handleBytes(const QByteArray& bytes)
 {
     std::lock_guard lock(m_mutex);
+    if (m_deaf)
+        return; // nothing reaches it
     m_in += bytes;
     // A high-speed frame starts with ENQ; a HART frame with its 0xFF
     // preambles. Anything else between frames is line noise.
@@ -579,7 +581,7 @@ void SimActuator::handleRequest(const QByteArray& text)
 
 void SimActuator::queueReply(const QByteArray& frame)
 {
-    if (m_mute)
+    if (m_mute || m_deaf)
         return;
     if (m_drop > 0) {
         --m_drop;
@@ -713,6 +715,16 @@ void SimActuator::setMute(bool mute)
     m_mute = mute;
     if (mute)
         m_out.clear();
+}
+
+void SimActuator::setDeaf(bool deaf)
+{
+    std::lock_guard lock(m_mutex);
+    m_deaf = deaf;
+    if (deaf) {
+        m_out.clear();
+        m_in.clear();
+    }
 }
 
 void SimActuator::setReplyDelay(int ms)

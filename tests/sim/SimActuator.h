@@ -63,6 +63,10 @@ public:
     // stream frame, and those still waiting, are lost until it is switched
     // back; it keeps reading what it is sent.
     void setMute(bool mute);
+    // A device whose cable is pulled at its own end, both ways: it neither
+    // hears nor answers until it is switched back, and what it was doing
+    // (its upload mode among others) stays as it was.
+    void setDeaf(bool deaf);
     void setReplyDelay(int ms);           // every reply leaves this much later, in order
     // The next `count` requests received make every reply still waiting leave
     // at once, in order, before their own: a busy device catching up when
@@ -271,6 +275,7 @@ private:
     QByteArray m_replacement;
     bool m_replace = false;
     bool m_mute = false;
+    bool m_deaf = false;
     bool m_lowerCase = false;
     bool m_fePresent = true;
     bool m_liveMotion = true;

@@ -18,6 +18,7 @@ namespace UploadCasi {
 enum class Guasto {
     Nessuno,
     ScritturaRifiutata, // the device refuses the dead band's write
+    RilettoSenzaUno,    // the read-back after the upload gets no answer for the initial step delay
 };
 
 struct Caso {
@@ -25,6 +26,10 @@ struct Caso {
     // Lines of the saved file replaced: key (without " = ") and new value.
     std::vector<std::pair<const char*, const char*>> modifiche;
     Guasto guasto = Guasto::Nessuno;
+    // Over HART the write-all writes what the windows hold, and its
+    // read-all has no list to miss one value of: the case is the
+    // high-speed link's.
+    bool soloAltaVelocita = false;
 };
 
 inline const std::vector<Caso>& Tabella()
@@ -38,6 +43,14 @@ inline const std::vector<Caso>& Tabella()
         // The file's dead band differs from the device's, which refuses it.
         {"a write refused", {{"BandaMorta", "0.75"}}, Guasto::ScritturaRifiutata},
         {"step delays incoherent", {{"SpeedIni", "30"}, {"SpeedMax", "80"}}},
+        // Errors the check lists, uploaded with "Upload only valid
+        // parameters": a dead band out of range, a pressure fail limit a
+        // pneumatic system cannot have, an input range too narrow.
+        {"a set with errors, valid values only",
+         {{"BandaMorta", "25"}, {"PressLimInf", "12"}, {"mA2Perc.SrcP1", "9"}, {"mA2Perc.SrcP2", "10"}},
+         Guasto::Nessuno,
+         true},
+        {"a read-back that misses one value", {}, Guasto::RilettoSenzaUno, true},
     };
     return casi;
 }
@@ -82,7 +95,7 @@ inline QString Valore(const QByteArray& dati, const char* chiave)
 inline QString CalibrazioneTenuta(const std::map<std::string, QString>& prima)
 {
     return QStringLiteral("The device keeps its own calibration (only 'Upload Param+CalibData' writes it):\n"
-                          "  Probe ActLimInf: the device keeps %1, the file holds 2100\n"
+                          "  Act. Lim. Inf.: the device keeps %1, the file holds 2100\n"
                           "  PI Calibration P2 bar: the device keeps %2, the file holds 510\n"
                           "  Motor Step0: the device keeps %3, the file holds 3900")
         .arg(prima.at("ActLimInf"), prima.at("Conv2BarPI.TrgP2"), prima.at("Step0"));
