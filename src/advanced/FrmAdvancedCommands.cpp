@@ -108,7 +108,8 @@ void FrmAdvanced::CollegaComandi()
     dispositivo(CndResetWD, [this] { CndResetWD_Click(); });
     connect(CmdDebugSD, &QPushButton::clicked, this, &FrmAdvanced::CmdDebugSD_Click);
     connect(CmdDebugFE, &QPushButton::clicked, this, &FrmAdvanced::CmdDebugFE_Click);
-    connect(CkNoise, &QCheckBox::toggled, this, &FrmAdvanced::CkNoise_Click);
+    // The user's click only, like the wave's enable boxes.
+    connect(CkNoise, &QCheckBox::clicked, this, &FrmAdvanced::CkNoise_Click);
     connect(CmdGenCmd, &QPushButton::clicked, this, &FrmAdvanced::CmdGenCmd_Click);
     // The pressure calibration window reads the device from the moment it
     // opens: with no device it says so instead of opening.
@@ -120,8 +121,12 @@ void FrmAdvanced::CollegaComandi()
         connect(CkFullSpeed[i], &QCheckBox::toggled, this, &FrmAdvanced::CkFullSpeed_Click);
 
     for (int c = 0; c < 4; ++c) {
-        connect(WCkEn[c], &QCheckBox::toggled, this, [this, c] { WCkEn_Click(c); });
-        connect(WCkEn[c], &QCheckBox::clicked, this, [this, c] { CambioSenzaDispositivo(WCkEn[c]); });
+        // Only the user's tick is sent: the device's reply ticks the box
+        // too (opening the tab reads it), and that must not go back.
+        connect(WCkEn[c], &QCheckBox::clicked, this, [this, c] {
+            if (!CambioSenzaDispositivo(WCkEn[c]))
+                WCkEn_Click(c);
+        });
         for (QLineEdit* b : {TFrequency[c], TNrCicli[c], TNrSteps[c], TStepDuration[c]})
             connect(b, &QLineEdit::textChanged, this, [this, c] { CalcolaDurata(c); });
         WImage[c]->installEventFilter(this);

@@ -92,7 +92,8 @@ void FrmAdvanced::WImage_Click(int channel)
 
 void FrmAdvanced::WCkEn_Click(int channel)
 {
-    // Sent whatever changed the box: the user, a reply or a file.
+    // The user's tick, or a loaded file's change of the box: a reply that
+    // ticks it is only shown.
     Scrivi(350 + channel, WCkEn[static_cast<size_t>(channel)]->isChecked() ? 1 : 0);
 }
 
@@ -210,8 +211,14 @@ bool FrmAdvanced::CaricaTestCfg(const QString& path)
                 (*boxes[k])[i]->setText(*ch.boxes[k]);
     }
     for (int i = 0; i < 4; ++i) {
-        // A changed box sends its enable itself.
-        WCkEn[static_cast<size_t>(i)]->setChecked(canali[static_cast<size_t>(i)].enabled != 0);
+        // The file's enable goes to the generator where it changes the box;
+        // a box already so sends nothing.
+        QCheckBox* box = WCkEn[static_cast<size_t>(i)];
+        const bool on = canali[static_cast<size_t>(i)].enabled != 0;
+        if (box->isChecked() != on) {
+            box->setChecked(on);
+            WCkEn_Click(i);
+        }
         SetWImage(i);
     }
     auto valore = [](QLineEdit* b, double lo, double hi, double factor) {

@@ -224,7 +224,7 @@ TEST_F(AdvancedCommands, CardCpuAndSelectionCommandsSendTheirTexts)
         {[&] { adv->CmbCalibType->setCurrentIndex(1); }, {}}, // pneumatic: nothing
         {[&] { adv->CkFeedBackEV->setChecked(!adv->CkFeedBackEV->isChecked()); },
          {adv->CkFeedBackEV->isChecked() ? "010410000" : "010410001"}},
-        {[&] { adv->CkNoise->setChecked(true); }, {"017610001"}},
+        {[&] { adv->CkNoise->click(); }, {"017610001"}},
     };
     for (size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(k);

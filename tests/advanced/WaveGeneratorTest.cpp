@@ -68,11 +68,23 @@ TEST_F(WaveGenerator, StartStopTypeAndEnableWriteTheDeviceWhichRunsAndCountsTime
     EXPECT_EQ(Requests(), (QStringList{"015610002", "015610003", "015610001"}));
     EXPECT_FALSE(adv->TAmplitude[2]->isHidden());
 
+    // The user's tick is written; the device's enables read back tick and
+    // clear the boxes and write nothing.
     sim.clearLog();
-    adv->WCkEn[3]->setChecked(!adv->WCkEn[3]->isChecked());
+    adv->WCkEn[3]->click();
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Requests(), QStringList{adv->WCkEn[3]->isChecked() ? QStringLiteral("016110001")
                                                                  : QStringLiteral("016110000")});
+    for (int c = 0; c < 4; ++c)
+        sim.setWord(350 + c, adv->WCkEn[static_cast<size_t>(c)]->isChecked() ? 0 : 1);
+    sim.clearLog();
+    adv->bAdvancedRefreshCompleto = true;
+    adv->AggiornaTab(8);
+    ASSERT_TRUE(Settled());
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(adv->WCkEn[static_cast<size_t>(c)]->isChecked(), sim.word(350 + c) != 0) << c;
+    for (const QString& r : Requests())
+        EXPECT_TRUE(r.size() == 5 && r.endsWith(QLatin1Char('0'))) << r.toStdString();
 }
 
 TEST_F(WaveGenerator, DurationLabelFollowsTheChannelBoxes)
