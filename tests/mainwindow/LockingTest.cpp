@@ -97,8 +97,7 @@ TEST_F(Locking, StateLevelAndOriginDecideWhatMayBeTouched)
         // the advanced window's fields follow what it told. One that has
         // reported none leaves the list empty.
         if (c.stato >= 0) {
-            General::BufferRx = ReplyFrames::Fields(66, {c.stato});
-            m->GestioneCmdIN();
+            ReplyFrames::StatoDetto(c.stato);
             ASSERT_EQ(m->CmbStatoServ->currentIndex(), c.stato);
         } else {
             General::AggiornamentoInCorso = true;
