@@ -1,6 +1,7 @@
 // The refresh cycle of the advanced window: what each tab reads on its
 // first and following ticks, and the enabling rules a tick applies.
 #include "AdvancedFixture.h"
+#include "ReplyFrames.h"
 
 #include <cmath>
 #include <vector>
@@ -198,7 +199,9 @@ TEST_F(AdvancedRefresh, ServiceStateAndOriginEnableTheParameterBoxesAndTheGenera
     for (const Case& c : {Case{0, 0x10, true, true}, Case{0, 0, true, false}, Case{1, 0x10, false, false},
                           Case{2, 0x10, true, true}}) {
         SCOPED_TRACE(c.service);
-        w->CmbStatoServ->setCurrentIndex(c.service);
+        // The state the device told (the list shows it).
+        ReplyFrames::StatoDetto(c.service);
+        ASSERT_EQ(w->CmbStatoServ->currentIndex(), c.service);
         w->Stato = c.stato;
         adv->AbilitazioneControlli();
         for (QWidget* b : std::initializer_list<QWidget*>{adv->TActLImInf, adv->TStepIniziale, adv->TConv20mA,

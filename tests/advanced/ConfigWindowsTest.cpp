@@ -3,6 +3,7 @@
 // the pressure-calibration entry rules, without a device.
 #include "DevelopmentRun.h"
 #include "LoginSupport.h"
+#include "ReplyFrames.h"
 #include "TestSupport.h"
 #include "advanced/DevicePassword.h"
 #include "advanced/FrmAlertSetEv.h"
@@ -181,7 +182,9 @@ TEST_F(ConfigWindows, SovWindowIsWritableOutOfServiceWithALogin)
     } cases[] = {{1, 0, true}, {2, 2, true}, {2, 1, false}, {0, 0, false}};
     for (const Case& k : cases) {
         ASSERT_TRUE(Accedi(k.level));
-        states->setCurrentIndex(k.state);
+        // The state the device told (the list shows it).
+        ReplyFrames::StatoDetto(k.state);
+        ASSERT_EQ(states->currentIndex(), k.state);
         m->PreparaConfigEV();
         EXPECT_EQ(FrmEVCfg::instance()->ReadWrite, k.writable) << k.level << " " << k.state;
     }

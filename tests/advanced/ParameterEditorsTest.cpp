@@ -5,6 +5,7 @@
 #include "EditorSupport.h"
 #include "LoginSupport.h"
 #include "ModalSupport.h"
+#include "ReplyFrames.h"
 #include "advanced/FrmSendPwd.h"
 #include "mainwindow/FrmSendPar.h"
 
@@ -267,11 +268,11 @@ TEST_F(ParameterEditors, EditorsOfTheHighSpeedLinkOrDeveloperModeStayClosedElsew
     EXPECT_TRUE(opened);
     General::ModoDebug = false;
     // Not in service: the box is disabled and its editor does not open.
-    w->CmbStatoServ->setCurrentIndex(1);
+    ReplyFrames::StatoDetto(1);
     adv->AbilitazioneControlli();
     Edit(adv->TConv4mA, QStringLiteral("10"));
     EXPECT_FALSE(opened);
-    w->CmbStatoServ->setCurrentIndex(0);
+    ReplyFrames::StatoDetto(0);
     adv->AbilitazioneControlli();
     ASSERT_TRUE(Settled());
     sim.clearLog();

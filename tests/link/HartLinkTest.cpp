@@ -130,16 +130,18 @@ TEST_F(HartLink, LiveRefreshRunsItsChainEveryThreeSecondsWhileTheMainWindowIsAct
 
     active = true;
     ASSERT_TRUE(WaitFor([&] { return hart.count(48) >= 2; }, 20000));
-    const std::vector<int> chain{0, 200, 172, 33, 33, 33, 48, 200, 172, 33, 33, 33, 48};
+    // The service state at every refresh, as the high-speed link reads it
+    // at every poll.
+    const std::vector<int> chain{0, 200, 201, 172, 33, 33, 33, 48, 200, 201, 172, 33, 33, 33, 48};
     std::vector<int> got = Commands();
     got.resize(std::min(got.size(), chain.size()));
     EXPECT_EQ(got, chain);
     const auto reqs = hart.requests();
-    EXPECT_EQ(reqs[3].data, QByteArray("\x00\x01\x02", 3));
-    EXPECT_EQ(reqs[4].data, QByteArray("\x03\x04\x05", 3));
-    EXPECT_EQ(reqs[5].data, QByteArray("\x06\x07", 2));
+    EXPECT_EQ(reqs[4].data, QByteArray("\x00\x01\x02", 3));
+    EXPECT_EQ(reqs[5].data, QByteArray("\x03\x04\x05", 3));
+    EXPECT_EQ(reqs[6].data, QByteArray("\x06\x07", 2));
     // The 3000 ms count from the end of one refresh to the start of the next.
-    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(reqs[7].when - reqs[6].when).count();
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(reqs[8].when - reqs[7].when).count();
     EXPECT_GE(gap, 2500);
     EXPECT_LE(gap, 10000);
     EXPECT_TRUE(m->PuntoGrafSlowDisponibile);

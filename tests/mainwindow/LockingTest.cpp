@@ -93,10 +93,17 @@ TEST_F(Locking, StateLevelAndOriginDecideWhatMayBeTouched)
         General::OrigineDati = static_cast<int16_t>(c.origine);
         General::MCom = static_cast<int16_t>(c.mcom);
         m->LbWarning->setText(QStringLiteral("previous"));
-        // The advanced window reads the state shown itself.
-        General::AggiornamentoInCorso = true;
-        m->CmbStatoServ->setCurrentIndex(c.stato);
-        General::AggiornamentoInCorso = false;
+        // The device tells its state (variable 66): the list shows it and
+        // the advanced window's fields follow what it told. One that has
+        // reported none leaves the list empty.
+        if (c.stato >= 0) {
+            ReplyFrames::StatoDetto(c.stato);
+            ASSERT_EQ(m->CmbStatoServ->currentIndex(), c.stato);
+        } else {
+            General::AggiornamentoInCorso = true;
+            m->CmbStatoServ->setCurrentIndex(-1);
+            General::AggiornamentoInCorso = false;
+        }
         m->BloccaAttivaControlli(static_cast<int16_t>(c.stato), static_cast<int16_t>(c.livello));
 
         // Over HART an ADV. SETUP box is never edited: greyed in any state.

@@ -259,6 +259,8 @@ protected:
     void PrimaDellaLinea() override
     {
         LoadConfigVariables(sim);
+        // Out Of Service: the SOV window may write once the state is read.
+        sim.setWord(66, 0);
         General::TipoAppli = 1;
         General::VersioneDSP = 527;
     }
@@ -332,6 +334,7 @@ TEST_F(ServiceHart, ADeviceRefusesAnotherGuardByteAndTheProgramSaysSo)
 {
     // A device whose firmware expects another guard byte refuses the
     // program's request as it would refuse any wrong byte: its state stays.
+    sim.setWord(66, 1); // In Service, which it is asked to leave
     hart.setGuardByte(0xA5);
     m->SetStatoServizio(0);
     EXPECT_EQ(Comandi(), (std::vector<int>{129, 201}));

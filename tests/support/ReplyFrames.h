@@ -1,4 +1,7 @@
 #pragma once
+#include "common/General.h"
+#include "mainwindow/frmMain.h"
+
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -39,6 +42,16 @@ inline QString Fields(int var, std::initializer_list<int> fields)
 inline QString Ack(int var)
 {
     return Fields(0, {var});
+}
+
+// The device tells its service state (0 Out Of Service, 1 In Service, 2
+// Manual): its reply to a read of variable 66, taken by the high-speed
+// decoder as the poll brings it. The list shows it and what may be written
+// follows it.
+inline void StatoDetto(int stato)
+{
+    General::BufferRx = Fields(66, {stato});
+    frmMain::instance()->GestioneCmdIN();
 }
 
 } // namespace ReplyFrames
