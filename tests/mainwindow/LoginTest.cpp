@@ -165,6 +165,37 @@ TEST_F(Login, WithoutTheInstallationsConfigurationNoPasswordGivesALevel)
         EXPECT_EQ(frmLogin::LivelloPassword(typed), 0);
 }
 
+// The installation's file holds the privileged password in the clear (a
+// hand edit): said at the start with its path; the user password still
+// logs in, and the privileged one is refused with the reason.
+TEST_F(Login, APrivilegedPasswordInTheClearIsSaidAtTheStartAndWhenItIsRefused)
+{
+    Installa(kServizio, kUtente);
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Passwords/Privileged"), kServizio);
+    }
+    cambio->InitPassword();
+    const QString detto =
+        QStringLiteral("the installation's file %1 holds no valid digest of the privileged password").arg(file);
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_TRUE(MsgBoxTest::Log()[0].text.startsWith(QStringLiteral("T") + detto.mid(1) + QStringLiteral(".\n")))
+        << MsgBoxTest::Log()[0].text.toStdString();
+    MsgBoxTest::Clear();
+    login->txtPassword->setText(kServizio);
+    login->CmdOK_Click();
+    EXPECT_EQ(login->PasswordLevel, 0);
+    ASSERT_EQ(MsgBoxTest::Log().size(), 1u);
+    EXPECT_EQ(MsgBoxTest::Log()[0].text,
+              QStringLiteral("Password not valid\n\nThe privileged password cannot be checked: ") + detto +
+                  QLatin1Char('.'));
+    login->TimerAttesa->stop();
+    login->CmdOK->setEnabled(true);
+    login->txtPassword->setText(kUtente);
+    login->CmdOK_Click();
+    EXPECT_EQ(login->PasswordLevel, 1);
+}
+
 TEST_F(Login, DialogSetsTheLevelAndWaitsLongerAfterEachWrongPassword)
 {
     Installa(kServizio, kUtente);

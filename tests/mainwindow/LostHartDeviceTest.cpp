@@ -44,6 +44,12 @@
 
 namespace {
 
+// The end of the box of a port lost after a good start: what to check, and
+// the port choice.
+const QString kControllaPersa = QStringLiteral(
+    "Check the device's cable and its USB adapter (plugged in again, an adapter may come back on another port), "
+    "then choose the device's port; or NOPORT to go on without a device.");
+
 const QColor kRosso(255, 0, 0);
 const QColor kGiallo(255, 255, 0);
 
@@ -234,8 +240,10 @@ TEST_F(LostHartDevice, AGonePortIsSaidOnceWithThePortChoiceAndCostsNoProcessor)
     EXPECT_LT(usato, anello / 2) << "processor seconds over three refresh periods, beside a busy loop's " << anello;
 
     ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
-    EXPECT_EQ(Messages().front(), QStringLiteral("Com Port Error\n\nCOM62 maps to no device.\nChoose another port, "
-                                                 "or NOPORT to go on without a device."));
+    EXPECT_EQ(Messages().front(), QStringLiteral("Com Port Error\n\nCOM62 was lost.\nCheck the device's cable and its "
+                                                 "USB adapter (plugged in again, an adapter may come back on another "
+                                                 "port), then choose the device's port; or NOPORT to go on without a "
+                                                 "device."));
     EXPECT_EQ(MsgBoxTest::Log().front().type, kMsgCritical);
     EXPECT_EQ(offerte, QStringList{QStringLiteral("COM62")}) << "the lost port offered first, once";
     // The last readings are not shown as live, and the lamp shows the loss.
@@ -444,11 +452,11 @@ TEST_F(LostHartDevice, APortLostUnderADownloadEndsItWithItsWordOnce)
     EXPECT_EQ(offerte, QStringList{QStringLiteral("COM67")});
     // One box: the lost port and what it stopped.
     EXPECT_EQ(Messages(),
-              (QStringList{QStringLiteral("Com Port Error\n\nCOM67 maps to no device.\n\nDownload aborted: the port "
+              (QStringList{QStringLiteral("Com Port Error\n\nCOM67 was lost.\n\nDownload aborted: the port "
                                           "was lost.\nCOM67 was lost during the read-back: the values shown are not "
                                           "all from one device. Once a device is on the port, choose Device > "
-                                          "Download to read it.\n\nChoose another port, or NOPORT to go on without "
-                                          "a device.")}));
+                                          "Download to read it.\n\n") +
+                           kControllaPersa}));
     // The lost port's box is the one word: no notice besides it.
     EXPECT_FALSE(ok->isVisible()) << ok->LblStato->text().toStdString();
     EXPECT_TRUE(notizia.boxPrima.empty());
@@ -568,10 +576,10 @@ TEST_P(DiagnoSuPerdita, StopsWithItsWordOnce)
     EXPECT_EQ(scelte, 1);
     // One box: the lost port and what it stopped.
     ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
-    EXPECT_EQ(Messages().front(), QStringLiteral("Com Port Error\n\nCOM%1 maps to no device.\n\n%2\n\nChoose another "
-                                                 "port, or NOPORT to go on without a device.")
-                                      .arg(c.porta)
-                                      .arg(QString::fromLatin1(c.parola)));
+    EXPECT_EQ(Messages().front(), QStringLiteral("Com Port Error\n\nCOM%1 was lost.\n\n%2\n\n")
+                                          .arg(c.porta)
+                                          .arg(QString::fromLatin1(c.parola)) +
+                                      kControllaPersa);
 
     // Pressed again with no port: the lost port is offered again, once;
     // with none chosen nothing is asked, and no box per command.
@@ -732,7 +740,7 @@ TEST_P(HangUpDavanti, IsALostPortAtOnceAndCostsNoProcessor)
     EXPECT_LT(quota, 0.5) << "share of a busy loop's processor while nothing is due";
 
     ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
-    EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error\n\nCOM%1 maps to no device").arg(c.porta)))
+    EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Com Port Error\n\nCOM%1 was lost.").arg(c.porta)))
         << Messages().front().toStdString();
     EXPECT_EQ(MsgBoxTest::Log().front().type, kMsgCritical);
     EXPECT_EQ(offerte, QStringList{QStringLiteral("COM%1").arg(c.porta)}) << "the lost port offered once";
@@ -914,8 +922,8 @@ TEST_P(CurvaSuPerdita, TheLossIsSaidOnceWithTheCurveSendAndTheReasonSaysLost)
                   QStringList{QStringLiteral("Com Port Error\n\n") + primaRiga +
                               QStringLiteral(".\n\nThe curve send stopped: the port was lost.\nThe device may hold "
                                              "part of the curve: send it again (Customer Table > Send) once a device "
-                                             "is on the port.\n\nChoose another port, or NOPORT to go on without a "
-                                             "device.")});
+                                             "is on the port.\n\n") +
+                              kControllaPersa});
         EXPECT_EQ(offerte, QStringList{porta}) << "the lost port offered, once";
         EXPECT_EQ(esito, QStringLiteral("KO - the port was lost")) << esito.toStdString();
 
@@ -938,9 +946,9 @@ TEST_P(CurvaSuPerdita, TheLossIsSaidOnceWithTheCurveSendAndTheReasonSaysLost)
 
 INSTANTIATE_TEST_SUITE_P(
     LineaChiusaEPortaTolta, CurvaSuPerdita,
-    ::testing::Values(CurvaPersa{"LineClosed", 241, Taglio::LineaChiusa, "COM241 (%1) cannot be opened"},
-                      CurvaPersa{"ModemPulledOut", 242, Taglio::Tolto, "COM242 maps to no device"},
-                      CurvaPersa{"DeviceFileGone", 247, Taglio::FileSparito, "COM247 maps to no device"}),
+    ::testing::Values(CurvaPersa{"LineClosed", 241, Taglio::LineaChiusa, "COM241 (%1) was lost"},
+                      CurvaPersa{"ModemPulledOut", 242, Taglio::Tolto, "COM242 was lost"},
+                      CurvaPersa{"DeviceFileGone", 247, Taglio::FileSparito, "COM247 was lost"}),
     [](const ::testing::TestParamInfo<CurvaPersa>& i) { return std::string(i.param.nome); });
 
 } // namespace

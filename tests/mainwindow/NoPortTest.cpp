@@ -425,4 +425,89 @@ INSTANTIATE_TEST_SUITE_P(
                            "The program was started without a port (NOPORT).", false}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
+// The installation's file is there but broken (garbage, passwords in the
+// clear instead of their digests, a folder in its place). The program,
+// started without a port, says so at once with the file's path; the login
+// then refuses even the right password and says why.
+struct InstallazioneGuasta {
+    const char* nome;
+    const char* contenuto; // nullptr: a folder in the file's place
+    const char* parola;    // what is said of the file
+};
+
+class InstallazioneRotta : public StartupFixture, public ::testing::WithParamInterface<InstallazioneGuasta> {
+protected:
+    void SetUp() override
+    {
+        StartupFixture::SetUp();
+        General::Reset();
+        file = qEnvironmentVariable("YLVANE_INSTALL_CONFIG");
+        ASSERT_FALSE(file.isEmpty());
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile::remove(file);
+        const InstallazioneGuasta& c = GetParam();
+        if (!c.contenuto) {
+            ASSERT_TRUE(QDir().mkpath(file));
+            return;
+        }
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.contenuto, static_cast<qint64>(qstrlen(c.contenuto)));
+    }
+
+    void TearDown() override
+    {
+        frmLogin::instance()->Reset();
+        if (m->m_ComDSP)
+            m->RilasciaLinkAltaVelocita();
+        QFile::remove(file);
+        QDir().rmdir(file);
+        StartupFixture::TearDown();
+        General::Reset();
+    }
+
+    QString file;
+};
+
+TEST_P(InstallazioneRotta, IsSaidAtTheStartWithItsPathAndAtTheLogin)
+{
+    const InstallazioneGuasta& c = GetParam();
+    const QString detto = QStringLiteral("the installation's file %1 %2").arg(file, QString::fromLatin1(c.parola));
+    choice.port = QStringLiteral("NOPORT");
+    m->Form_Load(QStringLiteral("0"));
+    ASSERT_EQ(ends, 0);
+    ASSERT_EQ(General::TipoAppli, 1);
+    ASSERT_TRUE(WaitFor([] { return !MsgBoxTest::Log().empty(); }, 20000));
+    const QStringList testi = TestiMostrati();
+    ASSERT_EQ(testi.size(), 1) << testi.join('|').toStdString();
+    EXPECT_EQ(testi[0], QStringLiteral("T") + detto.mid(1) +
+                            QStringLiteral(".\nLogin cannot check the passwords it should hold (the privileged "
+                                           "password, and the default user password while none of the user's own "
+                                           "is stored). Write them again with ylvane-passwords (see the README)."));
+    EXPECT_EQ(MsgBoxTest::Log().front().type, kMsgExclamation);
+
+    // The right privileged password, typed at the login: refused, and why.
+    MsgBoxTest::Clear();
+    {
+        UtenteModale utente(Risponde<frmLogin>([](frmLogin& d) {
+            QTest::keyClicks(d.txtPassword, kPasswordServizio);
+            d.CmdOK->click();
+            d.CmdAbort->click();
+        }));
+        m->MnuLogin->trigger();
+        ASSERT_EQ(utente.Aperte.size(), 1);
+    }
+    EXPECT_EQ(frmMain::PasswordLevel(), 0);
+    EXPECT_EQ(TestiMostrati(), QStringList{QStringLiteral("Password not valid\n\nNo password can be checked: ") +
+                                           detto + QLatin1Char('.')});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileGuasti, InstallazioneRotta,
+    ::testing::Values(InstallazioneGuasta{"Garbage", "\x01\x7f garbage \xff\xfe\n=\n[[[\n", "holds no valid password digest"},
+                      InstallazioneGuasta{"PasswordsInTheClear", "[Passwords]\nPrivileged=13579\nDefaultUser=24680\n",
+                                          "holds no valid password digest"},
+                      InstallazioneGuasta{"AFolder", nullptr, "cannot be read (it is a folder)"}),
+    [](const ::testing::TestParamInfo<InstallazioneGuasta>& i) { return std::string(i.param.nome); });
+
 } // namespace

@@ -7,6 +7,8 @@
 // word; quiet polling meanwhile; and the device that answers again is read
 // as a new one.
 #include "SilentDeviceFixture.h"
+#include "link/TempiLink.h"
+#include "mainwindow/FrmAlertSav.h"
 
 namespace {
 
@@ -412,10 +414,24 @@ TEST_P(SilentDeviceOnBothLinks, ALineWhoseOtherEndClosesIsALostPortNotASilentDev
     ASSERT_TRUE(WaitFor([&] { return General::PortCom == -1; }, 60000)) << Messages().join('|').toStdString();
     const QStringList testi = Messages();
     ASSERT_EQ(testi.size(), 1) << testi.join('|').toStdString();
-    EXPECT_EQ(testi[0].toStdString(), QStringLiteral("Com Port Error\n\n%1 (%2) cannot be opened.\nChoose another "
-                                                     "port, or NOPORT to go on without a device.")
-                                          .arg(Porta(), linea)
-                                          .toStdString());
+    // Lost, not a port that never opened: what to check comes with it.
+    EXPECT_EQ(testi[0].toStdString(),
+              QStringLiteral("Com Port Error\n\n%1 (%2) was lost.\nCheck the device's cable and its USB adapter "
+                             "(plugged in again, an adapter may come back on another port), then choose the "
+                             "device's port; or NOPORT to go on without a device.")
+                  .arg(Porta(), linea)
+                  .toStdString());
+    // The advanced window, opened by the engineer logged in, says the same
+    // of its locked settings.
+    MsgBoxTest::SetReadingTime(0);
+    ASSERT_TRUE(Accedi(2));
+    m->CmdAdvanced->click();
+    FrmAdvanced* adv = FrmAdvanced::instance();
+    ASSERT_TRUE(WaitFor([&] { return adv->isVisible() && !adv->LbBloccato->text().isEmpty(); }, 10000));
+    EXPECT_EQ(adv->LbBloccato->text(), QStringLiteral("Locked: there is no device (no port is open).\n%1 was lost. "
+                                                      "Choose Device > Download to choose a port with a device "
+                                                      "on it.")
+                                           .arg(Porta()));
     EXPECT_FALSE(m->DispositivoMuto());
     EXPECT_FALSE(m->PortaAperta());
     EXPECT_TRUE(m->TPosPerc->text().isEmpty()) << m->TPosPerc->text().toStdString();
@@ -493,6 +509,145 @@ TEST_P(SilentDeviceOnBothLinks, IsFoundWithAParameterFileShown)
     EXPECT_EQ(General::OrigineDati, 2) << "the file's set stays shown";
     EXPECT_EQ(m->TKp2P->text(), QStringLiteral("4.5"));
     EXPECT_TRUE(m->LbWarning->text().contains(QStringLiteral("does not answer"))) << m->LbWarning->text().toStdString();
+}
+
+// The silence's box says the device is asked again now and then: so it is
+// while the box stays open, unanswered. A device that answers meanwhile is
+// met at once (its type and its state read, the values and the status line
+// follow), and the box, whose event has ended, closes by itself.
+TEST_P(SilentDeviceOnBothLinks, ADeviceBackWhileTheBoxIsOpenIsAskedAndMetAndTheBoxCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(GetParam().link, GetParam().porta));
+    // Short link times: the silence is found in seconds.
+    TempiLink::TimeoutMs = 400;
+    TempiLink::TimeoutHartMs = 300;
+    TempiLink::SondaMs = 300;
+    // The engineer is away: the box stays open two minutes, unless the
+    // program closes it. What happens behind it is watched from a timer,
+    // which the box's wait runs as the program's own timers.
+    MsgBoxTest::SetReadingTime(120000);
+    const auto richieste = [&] { return m_link == 0 ? static_cast<int>(sim->requests().size()) : hart->count(0); };
+    int chieste = -1, tipi = 0, stati = 0;
+    bool tornato = false;
+    QString rigaNelBox;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+        if (tornato || MsgBoxTest::Log().empty() || !m->DispositivoMuto())
+            return;
+        if (chieste < 0) {
+            chieste = richieste();
+            rigaNelBox = m->LbWarning->text();
+            return;
+        }
+        // Asked twice more while the box is open: the device answers again.
+        if (richieste() >= chieste + 2) {
+            tornato = true;
+            tipi = LettureTipo();
+            stati = LettureStato();
+            sim->setMute(false);
+        }
+    });
+    guarda.start(50);
+    sim->setMute(true);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return tornato && !MsgBoxTest::Log().empty() && !m->DispositivoMuto() && !m->TPosPerc->text().isEmpty() &&
+                   m->CmbStatoServ->currentIndex() >= 0;
+        },
+        150000))
+        << "asked while the box was open: " << tornato << "; " << m->LbWarning->text().toStdString();
+    guarda.stop();
+    EXPECT_TRUE(rigaNelBox.contains(QStringLiteral("does not answer"))) << rigaNelBox.toStdString();
+    EXPECT_TRUE(MsgBoxTest::Log().front().closedByProgram) << "the box closed as its event ended";
+    EXPECT_GT(LettureTipo(), tipi) << "its type was read";
+    EXPECT_GT(LettureStato(), stati) << "its service state was read";
+    EXPECT_FALSE(m->LbWarning->text().contains(QStringLiteral("does not answer"))) << m->LbWarning->text().toStdString();
+    EXPECT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+}
+
+// A parameter file shown (its status word not the device's) goes through a
+// silence of the device, its return, the loss of the port and a new device
+// on the port chosen: none of it touches the file's values, so File > Save
+// writes back what was loaded.
+TEST_P(SilentDeviceOnBothLinks, AFileShownThroughASilenceAndALossIsSavedAsItWasLoaded)
+{
+    ASSERT_NO_FATAL_FAILURE(Avvia(GetParam().link, GetParam().porta));
+    const auto salva = [&](const QString& nome) {
+        percorso = dir.filePath(nome);
+        MsgBoxTest::QueueAnswer(FrmAlertSav::kRispostaSave); // Save rather than Download
+        m->MnuSave->trigger();
+        QFile f(dir.filePath(nome));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    };
+    // The keys and values of a parameter file, in order.
+    const auto valori = [](const QString& testo) { return testo.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); };
+    // The device's set, saved; then its status word and a gain changed in
+    // the file, which is loaded.
+    QString testo = salva(QStringLiteral("device.wxp"));
+    ASSERT_TRUE(testo.contains(QStringLiteral("\r\nStato = "))) << testo.toStdString();
+    const QString statoFile = m->Stato == 4 ? QStringLiteral("5") : QStringLiteral("4");
+    testo.replace(QRegularExpression(QStringLiteral("\r\nStato = [^\r]*")), QStringLiteral("\r\nStato = ") + statoFile);
+    testo.replace(QRegularExpression(QStringLiteral("\r\nKp2P = [^\r]*")), QStringLiteral("\r\nKp2P = 4.5"));
+    {
+        QFile f(dir.filePath(QStringLiteral("set.wxp")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo.toLatin1());
+    }
+    percorso = dir.filePath(QStringLiteral("set.wxp"));
+    m->MnuLoad->trigger();
+    ASSERT_EQ(General::OrigineDati, 2);
+    ASSERT_EQ(QString::number(m->Stato), statoFile);
+    const QStringList caricato = valori(salva(QStringLiteral("loaded.wxp")));
+    const auto valore = [](const QStringList& righe, const QString& chiave) {
+        for (const QString& r : righe)
+            if (r.startsWith(chiave + QStringLiteral(" = ")))
+                return r.mid(chiave.size() + 3).trimmed();
+        return QString();
+    };
+    ASSERT_EQ(valore(caricato, QStringLiteral("Stato")), statoFile) << caricato.join('|').toStdString();
+    ASSERT_EQ(valore(caricato, QStringLiteral("Kp2P")), QStringLiteral("4.5")) << caricato.join('|').toStdString();
+
+    // Short link times from here: the silence is found in seconds.
+    TempiLink::TimeoutMs = 400;
+    TempiLink::TimeoutHartMs = 300;
+    TempiLink::SondaMs = 300;
+    MsgBoxTest::Clear();
+    MsgBoxTest::SetReadingTime(1000);
+    sim->setMute(true);
+    ASSERT_TRUE(AttendiBox(1)) << "the silence's box";
+    ASSERT_TRUE(WaitFor([&] { return m->DispositivoMuto(); }, 30000));
+    sim->setMute(false);
+    ASSERT_TRUE(WaitFor([&] { return !m->DispositivoMuto() && m->CmbStatoServ->currentIndex() >= 0; }, 60000))
+        << "met again";
+    EXPECT_EQ(valori(salva(QStringLiteral("silence.wxp"))), caricato) << "after the silence";
+
+    // The line goes; a device of the same type is on the port chosen.
+    SimActuator nuovo(GetParam().porta + 100, 1);
+    std::unique_ptr<SimHart> hartNuovo;
+    if (m_link == 1) {
+        hartNuovo = std::make_unique<SimHart>(nuovo);
+        hartNuovo->setVersions(4.3f, 5.27f, 1, 1, QStringLiteral("PLD 7"));
+    }
+    choice.link = m_link;
+    choice.port = QStringLiteral("COM%1").arg(nuovo.portNumber());
+    MsgBoxTest::Clear();
+    MsgBoxTest::SetReadingTime(0);
+    if (hartNuovo)
+        hartNuovo->install();
+    ASSERT_TRUE(nuovo.start());
+    sim->closeLine();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return General::PortCom == nuovo.portNumber() && m->PortaAperta() && !m->TipoDaIdentificare() &&
+                   m->CmbStatoServ->currentIndex() >= 0 && !m->RefreshAllParameters;
+        },
+        90000))
+        << General::PortCom << " path " << PortRegistry::DevicePath(General::PortCom).toStdString() << " sim "
+        << nuovo.devicePath().toStdString() << " asked " << nuovo.requests().size() << " open " << m->PortaAperta() << " type to tell " << m->TipoDaIdentificare()
+        << " state " << m->CmbStatoServ->currentIndex() << " read-back " << m->RefreshAllParameters << " "
+        << Messages().join('|').toStdString();
+    EXPECT_EQ(General::OrigineDati, 2) << "the file's set stays shown";
+    EXPECT_EQ(valori(salva(QStringLiteral("loss.wxp"))), caricato) << "after the loss and the new device";
 }
 
 INSTANTIATE_TEST_SUITE_P(AltaVelocitaEHart, SilentDeviceOnBothLinks,
