@@ -21,6 +21,7 @@
 #include "platform/DoppioClic.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QStatusBar>
 #include <QProgressBar>
@@ -290,10 +291,19 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
 
     // 7. Controls that follow their frame (enabled by edit above; the
     //    frame's own state, not its window's, which the start-up locks).
-    for (QWidget* w : std::initializer_list<QWidget*>{CkCutoffMode[4], CkCutoffMode[5], TTargetFECTInf,
-                                                      TTargetFECTSup})
-        Abilita(w, FrameFECutOff->isEnabledTo(FrameFECutOff->parentWidget()));
+    const bool cornice = FrameFECutOff->isEnabledTo(FrameFECutOff->parentWidget());
+    for (QWidget* w : std::initializer_list<QWidget*>{TTargetFECTInf, TTargetFECTSup})
+        Abilita(w, cornice);
     SoloAltaVelocita({TSogliaRall, TSogliaRallCF, TFattIntegrale, TTargetFECTInf, TTargetFECTSup});
+    // The fast-exit boxes write the cut-off word, which HART does not carry:
+    // a tick there would send nothing.
+    const bool hart = General::MCom == 1;
+    for (QCheckBox* ck : {CkCutoffMode[4], CkCutoffMode[5]}) {
+        Abilita(ck, cornice && !hart);
+        ck->setToolTip(hart ? QStringLiteral("Fast Exit CutOff: not carried over HART, changed over the high-speed "
+                                             "link only")
+                            : QStringLiteral("Fast Exit CutOff"));
+    }
     // The SOV window's zero-bleed frame with its boxes and time (its
     // visibility by firmware comes with it).
     ev->AbilitaZeroBleed(edit);
