@@ -201,7 +201,21 @@ Cancello::Decisione frmMain::Decisione(const StatoDispositivo::Blocco& blocco, i
         perche = QStringLiteral("Locked: log in (Password > Login) to change these settings.");
     d.motivoScrittura = d.scrittura ? QString() : !perche.isEmpty() ? perche : blocco.motivoScrittura;
     d.motivoModifica = d.modifica ? QString() : !perche.isEmpty() ? perche : blocco.motivoModifica;
+    for (QString* motivo : {&d.motivoIgnoto, &d.motivoScrittura, &d.motivoModifica})
+        *motivo = ConLetturaTrattenuta(*motivo);
     return d;
+}
+
+QString frmMain::ConLetturaTrattenuta(const QString& motivo) const
+{
+    // A device met again is read (its type, its state, its set) by the
+    // main window's slow refresh, which the advanced window's own refresh
+    // holds while it is open: the line says what it waits for.
+    if (motivo != QLatin1String("Service State Unknown: Parameters Locked") || General::MCom != 0
+        || !AdvancedRefresh)
+        return motivo;
+    return QStringLiteral("Service State Unknown: the device answers again, and is read once the advanced "
+                          "window is closed: Parameters Locked");
 }
 
 Cancello::Decisione frmMain::DecisioneCorrente() const
@@ -237,7 +251,7 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
 
     // 1. Warning line.
     if (!blocco.avviso.isEmpty())
-        LbWarning->setText(blocco.avviso);
+        LbWarning->setText(ConLetturaTrattenuta(blocco.avviso));
 
     // The decision is every window's and every send's: published at once,
     // so that a window open across the change follows it with its line.
