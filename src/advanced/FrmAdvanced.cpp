@@ -1,4 +1,5 @@
 #include "advanced/FrmAdvanced.h"
+#include "link/Cancello.h"
 #include "platform/SchedeQuiete.h"
 #include "common/DispositivoPerso.h"
 #include "common/Didascalie.h"
@@ -107,6 +108,12 @@ FrmAdvanced::FrmAdvanced(QWidget* parent) : QWidget(parent, Qt::Window)
     CollegaComandi();
     ApplicaVisibilita();
     DispositivoPerso::Registra(this, [](int) { return AvvisoPerso(); });
+    // Its line follows the gate while it is open: a device met again that
+    // this window's refresh keeps from being read is said at once.
+    connect(&Cancello::instance(), &Cancello::Cambiata, this, [this] {
+        if (isVisible())
+            LbBloccato->setText(Cancello::instance().Motivo(Cancello::Vincolo::FuoriServizio));
+    });
     // Lists filled later by the device still show their longest item whole.
     for (QComboBox* c : findChildren<QComboBox*>())
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -144,6 +144,14 @@ void FrmAdvanced::TmrAdvancedRefresh_Timer()
 {
     if (General::MCom != 0)
         return;
+    // A silent device is only asked, quietly, whether it is back: the main
+    // window's slow refresh, which asks it otherwise, waits while this
+    // window refreshes.
+    frmMain* m = frmMain::instance();
+    if (m->DispositivoMuto()) {
+        m->SondaSilenzio();
+        return;
+    }
     AggiornaTab(SSTab1->currentIndex());
 }
 

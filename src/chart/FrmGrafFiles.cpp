@@ -200,7 +200,10 @@ bool FrmGraf::CaricaSnapShot(const QString& path, int16_t nSet)
 
 void FrmGraf::MnuLoadSnapShot_Click()
 {
-    const QString path = DialogoFile(QStringLiteral("Snapshot (*.e*);;Graph (*.txt);;*.*"));
+    // The trend window's own filters, every file first: the graph text
+    // files it saves are listed at once.
+    QString path;
+    ScegliFile(path, 0);
     // Both kinds count milliseconds from their start: a file that can be
     // read takes the chart back from a history shown before (seconds, its
     // day list) before it is loaded.

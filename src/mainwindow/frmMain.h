@@ -843,6 +843,9 @@ public:
     // asks it at each send and whenever an input changes).
     Cancello::Decisione Decisione(const StatoDispositivo::Blocco& blocco, int livello) const;
     Cancello::Decisione DecisioneCorrente() const;
+    // `motivo`, or what the state unknown waits for while the advanced
+    // window holds the read of a device met again.
+    QString ConLetturaTrattenuta(const QString& motivo) const;
     bool SoloConLogin(const QWidget* w) const;
     int16_t StatoControlli = -1;   // service state of the last locking
     int16_t LivelloControlli = -1; // password level of the last locking

@@ -21,6 +21,7 @@
 #include "platform/DoppioClic.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QStatusBar>
 #include <QProgressBar>
@@ -202,7 +203,21 @@ Cancello::Decisione frmMain::Decisione(const StatoDispositivo::Blocco& blocco, i
         perche = QStringLiteral("Locked: log in (Password > Login) to change these settings.");
     d.motivoScrittura = d.scrittura ? QString() : !perche.isEmpty() ? perche : blocco.motivoScrittura;
     d.motivoModifica = d.modifica ? QString() : !perche.isEmpty() ? perche : blocco.motivoModifica;
+    for (QString* motivo : {&d.motivoIgnoto, &d.motivoScrittura, &d.motivoModifica})
+        *motivo = ConLetturaTrattenuta(*motivo);
     return d;
+}
+
+QString frmMain::ConLetturaTrattenuta(const QString& motivo) const
+{
+    // A device met again is read (its type, its state, its set) by the
+    // main window's slow refresh, which the advanced window's own refresh
+    // holds while it is open: the line says what it waits for.
+    if (motivo != QLatin1String("Service State Unknown: Parameters Locked") || General::MCom != 0
+        || !AdvancedRefresh)
+        return motivo;
+    return QStringLiteral("Service State Unknown: the device answers again, and is read once the advanced "
+                          "window is closed: Parameters Locked");
 }
 
 Cancello::Decisione frmMain::DecisioneCorrente() const
@@ -238,7 +253,7 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
 
     // 1. Warning line.
     if (!blocco.avviso.isEmpty())
-        LbWarning->setText(blocco.avviso);
+        LbWarning->setText(ConLetturaTrattenuta(blocco.avviso));
 
     // The decision is every window's and every send's: published at once,
     // so that a window open across the change follows it with its line. It
@@ -293,10 +308,19 @@ void frmMain::BloccaAttivaControlli(int16_t stato, int16_t livello)
 
     // 7. Controls that follow their frame (enabled by edit above; the
     //    frame's own state, not its window's, which the start-up locks).
-    for (QWidget* w : std::initializer_list<QWidget*>{CkCutoffMode[4], CkCutoffMode[5], TTargetFECTInf,
-                                                      TTargetFECTSup})
-        Abilita(w, FrameFECutOff->isEnabledTo(FrameFECutOff->parentWidget()));
+    const bool cornice = FrameFECutOff->isEnabledTo(FrameFECutOff->parentWidget());
+    for (QWidget* w : std::initializer_list<QWidget*>{TTargetFECTInf, TTargetFECTSup})
+        Abilita(w, cornice);
     SoloAltaVelocita({TSogliaRall, TSogliaRallCF, TFattIntegrale, TTargetFECTInf, TTargetFECTSup});
+    // The fast-exit boxes write the cut-off word, which HART does not carry:
+    // a tick there would send nothing.
+    const bool hart = General::MCom == 1;
+    for (QCheckBox* ck : {CkCutoffMode[4], CkCutoffMode[5]}) {
+        Abilita(ck, cornice && !hart);
+        ck->setToolTip(hart ? QStringLiteral("Fast Exit CutOff: not carried over HART, changed over the high-speed "
+                                             "link only")
+                            : QStringLiteral("Fast Exit CutOff"));
+    }
     // The SOV window's zero-bleed frame with its boxes and time (its
     // visibility by firmware comes with it).
     ev->AbilitaZeroBleed(edit);

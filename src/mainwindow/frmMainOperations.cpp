@@ -1,3 +1,4 @@
+#include "link/Cancello.h"
 #include "mainwindow/frmMain.h"
 #include "common/General.h"
 #include "common/DispositivoPerso.h"
@@ -179,7 +180,10 @@ void frmMain::IniziaOperazione(int kind, QObject* owner, DispositivoPerso::Fine 
         // step puts it back if the list is still partial.
         FrmDiagno::instance()->SegnaEventiParziali(false);
         break;
-    case 9: AdvancedRefresh = true; break;
+    case 9:
+        AdvancedRefresh = true;
+        Cancello::instance().Ridecidi(); // the lines say what it holds
+        break;
     case 10: RecordingData = true; break;
     default: break;
     }
@@ -212,7 +216,10 @@ void frmMain::FineOperazione(int kind)
         ArchivioEventi::AbilitaFiltriEventi(true);
         DownloadEventLog = false;
         break;
-    case 9: AdvancedRefresh = false; break;
+    case 9:
+        AdvancedRefresh = false;
+        Cancello::instance().Ridecidi();
+        break;
     case 10: RecordingData = false; break;
     default: break;
     }

@@ -3,6 +3,7 @@
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmMain.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <algorithm>
@@ -122,14 +123,30 @@ void frmOK::AlPostoDellAttesa(const QString& stato, bool aTempo, const QString& 
     wait->hide();
 }
 
+QWidget* frmOK::FinestraInUso() const
+{
+    const auto adatta = [this](QWidget* w) {
+        w = w ? w->window() : nullptr;
+        return w && w != this && w != FrmWait::instance() && w->isVisible() ? w : nullptr;
+    };
+    if (QWidget* w = adatta(QApplication::activeModalWidget()))
+        return w;
+    if (QWidget* w = adatta(QApplication::activeWindow()))
+        return w;
+    QWidget* principale = frmMain::instance();
+    return principale != this ? principale : nullptr;
+}
+
 void frmOK::Apri(bool modale)
 {
-    // In front of the main window, also when it was clicked meanwhile: a
-    // notice behind it would hold the program without being seen.
-    if (QWidget* principale = frmMain::instance(); principale != this && principale->windowHandle()) {
+    // In front of the window in use (a dialog open over the main window, a
+    // test window, else the main window), also when it was clicked
+    // meanwhile: a notice behind it would hold the program without being
+    // seen, and one tied to another window would pull that one over it.
+    if (QWidget* inUso = FinestraInUso(); inUso && inUso->windowHandle()) {
         winId();
         if (QWindow* finestra = windowHandle())
-            finestra->setTransientParent(principale->windowHandle());
+            finestra->setTransientParent(inUso->windowHandle());
     }
     if (isVisible()) {
         raise();

@@ -53,6 +53,9 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    // The window the notice is shown over: the dialog or window the user
+    // is in, else the main window.
+    QWidget* FinestraInUso() const;
     int32_t SecondiRimasti = 0;
     explicit frmOK(QWidget* parent = nullptr);
     void CreaControlli();

@@ -176,6 +176,36 @@ TEST_F(TrendWindowFiles, TheSnapshotEntryOpensAGraphTextFile)
     EXPECT_TRUE(MsgBoxTest::Log().empty());
 }
 
+// The two load entries of the trend window open on every file ("*.*"
+// first, as the window's filter list gives): the graph text file the window
+// saved is listed as the dialog opens, and loads.
+TEST_F(TrendWindowFiles, LoadDialogsOpenOnEveryFileFirst)
+{
+    g->CurveSet(0).AddPoint(std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    const QString grafico = dir.filePath(QStringLiteral("WX Graph .txt"));
+    scelto = grafico;
+    w->MnuSaveGraph->trigger();
+    ASSERT_TRUE(QFile::exists(grafico));
+    const struct {
+        const char* voce;
+        QAction* azione;
+        int set;
+    } voci[] = {{"Load SnapShot File", w->MnuLoadSnapShot, 0}, {"Graph Compare", w->MnuGraphCompare, 1}};
+    for (const auto& v : voci) {
+        SCOPED_TRACE(v.voce);
+        g->CurveSet(0).Clear();
+        g->CurveSet(1).Clear();
+        const qsizetype prima = utente.Filtri.size();
+        scelto = grafico;
+        v.azione->trigger();
+        ASSERT_EQ(utente.Filtri.size(), prima + 1) << "no file dialog opened";
+        EXPECT_EQ(utente.Filtri.back(), QStringLiteral("*.* (*.*)"));
+        EXPECT_FALSE(utente.Salva.back());
+        EXPECT_EQ(g->CurveSet(v.set).NumPunti(), 2);
+    }
+    EXPECT_TRUE(MsgBoxTest::Log().empty());
+}
+
 } // namespace
 
 namespace {

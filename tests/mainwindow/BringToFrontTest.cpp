@@ -1,10 +1,12 @@
 // Every button that shows a modeless window which is already open brings it
 // forward: restored when it was minimised, in front and active when another
-// window had been raised over it.
+// window had been raised over it. The end-of-operation notice comes over
+// the window in use, never pulling another one in front of it.
 #include "DevelopmentRun.h"
 #include "LoginSupport.h"
 #include "TestSupport.h"
 #include "chart/FrmGraf.h"
+#include "common/FrmAlertAct.h"
 #include "common/General.h"
 #include "common/Messages.h"
 #include "diagnostics/FrmRtf.h"
@@ -15,9 +17,12 @@
 #include "diagnostics/Test.h"
 #include "mainwindow/frmLogin.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmOK.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -142,6 +147,62 @@ TEST_F(BringToFront, EveryButtonBringsItsOpenWindowForward)
             EXPECT_FALSE(w->isMinimized());
         }
     }
+}
+
+// The read-back's notice ("Download ok", as its end shows it) is tied to
+// the window the user is in (the main window, a test window, a dialog open
+// over them): the window manager keeps it over that one, never bringing the
+// main window in front of it.
+TEST_F(BringToFront, TheNoticeComesOverTheWindowInUse)
+{
+    frmOK* ok = frmOK::instance();
+    // The notice as the end of a read-back shows it; what it was tied to.
+    auto avviso = [ok] {
+        ok->AlPostoDellAttesa(QStringLiteral("Download ok"), false);
+        ok->Apri();
+        QWindow* legata = ok->windowHandle() ? ok->windowHandle()->transientParent() : nullptr;
+        ok->CmdOK->click();
+        return legata;
+    };
+    const struct {
+        const char* nome;
+        std::function<QWidget*()> apri; // the window in use
+    } casi[] = {
+        {"main window",
+         [this] {
+             m->activateWindow();
+             return m;
+         }},
+        {"Step Response Test",
+         [this] {
+             Clicca(m->CmdStepTest);
+             return Finestra(kStepResponse);
+         }},
+        {"Graph",
+         [this] {
+             Clicca(m->CmdGraph);
+             return FrmGraf::instance();
+         }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QWidget* w = c.apri();
+        QTRY_VERIFY_WITH_TIMEOUT(Davanti(w), 10000);
+        QWindow* legata = avviso();
+        ASSERT_NE(w->windowHandle(), nullptr);
+        EXPECT_EQ(legata, w->windowHandle());
+    }
+
+    // A confirmation open over the main window when the read-back ends.
+    FrmAlertAct* conferma = FrmAlertAct::instance();
+    QWindow* legata = nullptr;
+    QTimer::singleShot(0, conferma, [&] {
+        legata = avviso();
+        conferma->CmdNo->click();
+    });
+    conferma->exec();
+    ASSERT_NE(conferma->windowHandle(), nullptr);
+    EXPECT_EQ(legata, conferma->windowHandle());
 }
 
 } // namespace

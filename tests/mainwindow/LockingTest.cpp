@@ -106,10 +106,14 @@ TEST_F(Locking, StateLevelAndOriginDecideWhatMayBeTouched)
         }
         m->BloccaAttivaControlli(static_cast<int16_t>(c.stato), static_cast<int16_t>(c.livello));
 
-        // Over HART an ADV. SETUP box is never edited: greyed in any state.
-        for (QWidget* w : Parametri())
-            EXPECT_EQ(w->isEnabled(), c.edit && !(w == m->TTargetFECTInf && c.mcom == 1))
-                << qPrintable(w->objectName());
+        // Over HART an ADV. SETUP box is never edited, nor a fast-exit
+        // box ticked (the cut-off word is not carried there): greyed in
+        // any state.
+        for (QWidget* w : Parametri()) {
+            const bool soloAltaVelocita = w == m->TTargetFECTInf || w == m->CkCutoffMode[5];
+            EXPECT_EQ(w->isEnabled(), c.edit && !(soloAltaVelocita && c.mcom == 1)) << qPrintable(w->objectName());
+        }
+        EXPECT_EQ(m->CkCutoffMode[4]->isEnabled(), c.edit && c.mcom != 1);
         for (QWidget* w : ConLogin())
             EXPECT_EQ(w->isEnabled(), c.login) << qPrintable(w->objectName());
         // The service state is the device's, also with a loaded file on
