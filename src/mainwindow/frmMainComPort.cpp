@@ -397,12 +397,19 @@ QString frmMain::InterrompiPerPortaPersa(int persa)
                              muto ? QStringLiteral("The device on COM%1 stopped answering").arg(persa)
                                   : QStringLiteral("COM%1 was lost").arg(persa),
                              DispositivoPerso::QuandoDiNuovo());
-            if (UploadVars::ChiusuraDovuta == persa)
+            if (UploadVars::ChiusuraDovuta == persa && muto) {
                 testo += QStringLiteral("\nThe device may still be in its upload mode: as soon as it answers on "
                                         "COM%1 again, %2 first.")
                              .arg(persa)
                              .arg(General::MCom == 1 ? QStringLiteral("the upload is cancelled on it")
                                                      : QStringLiteral("the upload's closing marker is sent to it"));
+            } else if (UploadVars::ChiusuraDovuta == persa) {
+                // The device met on a port after a loss may be another one:
+                // nothing of this upload goes to it.
+                UploadVars::ChiusuraDovuta = -1;
+                testo += QStringLiteral("\nThe device that went may still be in its upload mode: once it is back "
+                                        "on the port, choose Device > Upload again.");
+            }
         }
     } else if (RefreshAllParameters || LetturaRichiesta || LetturaDopoUpload) {
         // Also the read of 50 still waiting: it would start the read-back

@@ -354,9 +354,9 @@ TEST_F(UploadHart, APortLostUnderTheWriteAllEndsItWithItsWordOnce)
                                           "lost.\nCOM43 was lost during the upload: the device did not get the whole "
                                           "parameter set. The set is still shown: choose Device > Upload again once "
                                           "a device is on the port, with the device Out Of Service.\nThe device "
-                                          "may still be in its upload mode: as soon as it answers on COM43 again, "
-                                          "the upload is cancelled on it first.\n\nChoose another port, or NOPORT "
-                                          "to go on without a device.")}));
+                                          "that went may still be in its upload mode: once it is back on the port, "
+                                          "choose Device > Upload again.\n\nChoose another port, or NOPORT to go "
+                                          "on without a device.")}));
     EXPECT_EQ(Notice(), QStringLiteral("Upload aborted"));
     EXPECT_EQ(up.hartCommits(), 0);
     EXPECT_FALSE(m->UploadParameters);

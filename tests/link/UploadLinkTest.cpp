@@ -297,12 +297,14 @@ TEST_P(UploadFileEntrata, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
         if (c.guasto == Guasto::ScritturaRifiutata)
             up.refuseWrite(69);
         // Once the set is written, the device leaves the initial step
-        // delay's read unanswered.
+        // delay's read unanswered (how long it is waited for is not what
+        // is checked).
         sim.setRequestHandler(c.guasto != Guasto::RilettoSenzaUno
                                   ? SimActuator::RequestHandler()
                                   : [this](SimActuator&, int var, char op, const QByteArray&, QByteArray&) {
                                         return var == 161 && op == '0' && up.closings() > 0;
                                     });
+        TempiLink::TimeoutMs = c.guasto == Guasto::RilettoSenzaUno ? 400 : TempiLink::kTimeoutMs;
         MsgBoxTest::Clear();
         frmOK::instance()->LblStato->clear();
         // The verification window, when it comes: "Upload" (or "Upload
@@ -323,7 +325,7 @@ TEST_P(UploadFileEntrata, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
             else if (b.title != FrmAlertCal::instance()->windowTitle())
                 altri << b.text;
         }
-        EXPECT_EQ(spegni, completo && c.guasto == Guasto::Nessuno);
+        EXPECT_EQ(spegni, completo && c.guasto != Guasto::ScritturaRifiutata);
         const QStringList righe = mostrata ? UploadSet::RigheVerifica() : QStringList();
         const QString pulsante = FrmVfyUpload::instance()->CmdUpload1->text();
         std::vector<int> scritti = WrittenVars();
@@ -433,6 +435,7 @@ TEST_P(UploadFileEntrata, TheEndingSaysWhatWasWrittenAndWhatTheDeviceKept)
             break;
         }
         sim.setRequestHandler(nullptr);
+        TempiLink::Reset();
         frmOK::instance()->hide();
         ASSERT_TRUE(WaitFor([&] { return QueueIdle(); }, 30000));
     }

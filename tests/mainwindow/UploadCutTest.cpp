@@ -6,6 +6,9 @@
 // of it first thing once it answers again, and nothing more is said then.
 #include "SilentDeviceFixture.h"
 #include "UploadQuestions.h"
+#include "records/ParametriWX.h"
+
+#include <QFileDialog>
 #include "link/TempiLink.h"
 
 namespace {
@@ -58,12 +61,12 @@ protected:
         }
         return false;
     }
-    // `trip` counts the trip writes (243) heard so far.
-    bool TagliaHart(Fase fase, int command, int trip) const
+    // `scritte` counts the writes of the write-all heard so far.
+    bool TagliaHart(Fase fase, int command, int scritte) const
     {
         switch (fase) {
         case Fase::Apertura: return command == 140;
-        case Fase::Scritture: return command == 243 && trip >= 2;
+        case Fase::Scritture: return scritte >= 3;
         case Fase::Rilettura: return command != 142 && upload->hartCommits() > 0;
         }
         return false;
@@ -73,8 +76,9 @@ protected:
 TEST_P(UploadTagliato, OneTrueWordAndTheDeviceLeavesItsUploadModeWhenBack)
 {
     const int link = GetParam().link;
-    ASSERT_NO_FATAL_FAILURE(Avvia(link, GetParam().porta));
-    sim->setWord(66, 0); // Out Of Service: the device takes the set
+    // Out Of Service from the start: the device takes the set.
+    m_link = link;
+    ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(link, GetParam().porta, 0));
     upload = std::make_unique<SimUpload>(*sim);
     SimUpload& up = *upload;
     if (link == 0)
@@ -83,6 +87,10 @@ TEST_P(UploadTagliato, OneTrueWordAndTheDeviceLeavesItsUploadModeWhenBack)
         up.installHart(*hart);
     ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0; }, 30000));
     ASSERT_TRUE(Accedi(1));
+    // Only a set loaded from a file goes up: the device's own, saved once
+    // and loaded through File > Load before each upload.
+    percorso = dir.filePath(QStringLiteral("set.wxp")); // the name the engineer types
+    ASSERT_TRUE(SalvaParametriWX(percorso));
     const SimHart::CommandHandler scritture = link == 1 ? hart->commandHandler() : nullptr;
 
     for (const Taglio& t : kTagli) {
@@ -112,7 +120,7 @@ TEST_P(UploadTagliato, OneTrueWordAndTheDeviceLeavesItsUploadModeWhenBack)
                 [this, fase, sordo, scritture, trip](int command, const QByteArray& data, QByteArray& payload,
                                                       int& rc) {
                     const bool risposto = scritture(command, data, payload, rc);
-                    if (command == 243)
+                    if (command != 140 && command != 141 && command != 142 && upload->hartWriteAllOpen())
                         ++*trip;
                     if (!sordo->load() && TagliaHart(fase, command, *trip)) {
                         sordo->store(true);
@@ -122,14 +130,16 @@ TEST_P(UploadTagliato, OneTrueWordAndTheDeviceLeavesItsUploadModeWhenBack)
                 });
         }
 
-        // Device > Upload Param, a valid set: its check (HART: the rows it
+        // Device > Upload Param of the file: its check (HART: the rows it
         // never carries) and its confirmation answered as a user does.
-        UploadSet::Valido();
-        if (link == 1) {
-            RiempiListeAssegnazioneHart();
-            MsgBoxTest::QueueAnswer(1); // the check's "Upload"
-        }
-        MsgBoxTest::QueueAnswer(1); // "Start Upload"
+        m->MnuLoad->trigger();
+        ASSERT_EQ(General::OrigineDati, 2) << Messages().join(" | ").toStdString();
+        MsgBoxTest::Clear();
+        // The check's "Upload", when it lists anything, and "Start Upload".
+        UploadVars::VerificaParametriUpload(false, false);
+        if (FrmVfyUpload::instance()->ListPar->count() > 0)
+            MsgBoxTest::QueueAnswer(1);
+        MsgBoxTest::QueueAnswer(1);
         MsgBoxTest::SetReadingTime(1500);
         QString statoAlBox;
         QTimer leggi;
@@ -138,8 +148,11 @@ TEST_P(UploadTagliato, OneTrueWordAndTheDeviceLeavesItsUploadModeWhenBack)
                 statoAlBox = m->LbWarning->text();
         });
         leggi.start(10);
+        ASSERT_TRUE(WaitFor([&] { return m->mnuUpload->isEnabled() && m->mnuUpload->isVisible(); }, 30000))
+            << "Upload not offered";
         m->mnuUpload->trigger();
-        ASSERT_TRUE(WaitFor([&] { return sordo->load(); }, 60000)) << "the device never went silent";
+        ASSERT_TRUE(WaitFor([&] { return sordo->load(); }, 60000))
+            << "the device never went silent: " << Messages().join(" | ").toStdString();
         ASSERT_TRUE(WaitFor([&] { return !BoxCheDicono().isEmpty(); }, 90000)) << "no word";
         ASSERT_TRUE(WaitFor([&] { return !m->UploadParameters && !m->RefreshAllParameters; }, 30000));
         leggi.stop();
@@ -180,8 +193,8 @@ TEST_P(UploadTagliato, OneTrueWordAndTheDeviceLeavesItsUploadModeWhenBack)
         ASSERT_TRUE(WaitFor([&] { return !m->DispositivoMuto(); }, 60000)) << "the device was not met again";
         if (link == 0) {
             ASSERT_TRUE(WaitFor([&] { return !up.inUploadMode() && m->CmbStatoServ->currentIndex() == 0; }, 60000));
-            const std::vector<QByteArray> dopo(sim->requests().begin() + static_cast<long>(prima),
-                                               sim->requests().end());
+            const std::vector<QByteArray> tutte = sim->requests();
+            const std::vector<QByteArray> dopo(tutte.begin() + static_cast<long>(prima), tutte.end());
             // Reads of the quiet poll aside, the first request it gets.
             const QRegularExpression lettura(QStringLiteral("^[0-9A-F]{4}0$"));
             QByteArray primo;
