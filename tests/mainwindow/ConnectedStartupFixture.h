@@ -1,11 +1,13 @@
 #pragma once
 #include "StartupFixture.h"
+#include "LoginSupport.h"
 #include "SimActuator.h"
 #include "SimHart.h"
 #include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "chart/FrmCfgRec.h"
 #include "chart/FrmGraf.h"
+#include "link/TempiLink.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmLogin.h"
 
@@ -96,6 +98,26 @@ protected:
             m->FinestraPrincipaleAttiva = [] { return true; };
         ASSERT_TRUE(MostraFinoAFineAvvio());
         ASSERT_TRUE(WaitFor([&] { return !m->TPosPerc->text().isEmpty() && !m->DispositivoMuto(); }, 60000));
+    }
+
+    // The program started on a pneumatic device Out Of Service, its
+    // engineer logged in at level 2 and everything unlocked. The times of
+    // the link are not what such a test tests: a silence is found in a few
+    // seconds.
+    void AvviaSbloccato(int link, int porta)
+    {
+        ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(link, porta, 0));
+        ASSERT_TRUE(Accedi(2));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return m->CmbStatoServ->currentIndex() == 0 &&
+                       m->LbWarning->text() == QStringLiteral("Changing Parameters The System Can MOVE!");
+            },
+            30000));
+        TempiLink::TimeoutMs = 600;
+        TempiLink::SondaMs = 300;
+        TempiLink::TimeoutHartMs = 500;
+        TempiLink::SondaHartMs = 1000;
     }
 
     // A data recording of one record a second, started from its window.

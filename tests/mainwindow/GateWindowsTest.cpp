@@ -264,17 +264,7 @@ void GateWindows::FineTavola()
 
 TEST_P(GateWindows, EveryWindowFollowsTheDecisionWhileOpen)
 {
-    const LinkDiProva c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(c.link, c.porta, 0));
-    ASSERT_TRUE(Accedi(2));
-    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0 && m->LbWarning->text() == kPuoMuovere; },
-                        30000));
-    // The times of the link are not what is tested: a silence is found in
-    // a few seconds.
-    TempiLink::TimeoutMs = 600;
-    TempiLink::SondaMs = 300;
-    TempiLink::TimeoutHartMs = 500;
-    TempiLink::SondaHartMs = 1000;
+    ASSERT_NO_FATAL_FAILURE(AvviaSbloccato(GetParam().link, GetParam().porta));
     MsgBoxTest::SetReadingTime(500);
     MsgBoxTest::Clear();
 

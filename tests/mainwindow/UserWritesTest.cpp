@@ -6,11 +6,9 @@
 // The user's own tick or choice on the same controls still does. One
 // start-up per link serves the whole table.
 #include "ConnectedStartupFixture.h"
-#include "LoginSupport.h"
 #include "ModalSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/Conversions.h"
-#include "link/TempiLink.h"
 #include "mainwindow/FrmAlertSav.h"
 
 #include <QCheckBox>
@@ -189,15 +187,8 @@ protected:
 TEST_P(UserWrites, OnlyTheUsersOwnActionWrites)
 {
     // The device Out Of Service and known: whatever reaches it is written.
-    ASSERT_NO_FATAL_FAILURE(AvviaFinoAiValori(GetParam().link, GetParam().porta, 0));
+    ASSERT_NO_FATAL_FAILURE(AvviaSbloccato(GetParam().link, GetParam().porta));
     adv = FrmAdvanced::instance();
-    ASSERT_TRUE(Accedi(2));
-    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0 && m->LbWarning->text() == kPuoMuovere; },
-                        30000));
-    TempiLink::TimeoutMs = 600;
-    TempiLink::SondaMs = 300;
-    TempiLink::TimeoutHartMs = 500;
-    TempiLink::SondaHartMs = 1000;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("set.wxp"));
     if (Hart())
