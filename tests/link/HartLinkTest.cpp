@@ -26,6 +26,10 @@ class HartLink : public HartLinkFixture<> {
 protected:
     HartLink() : HartLinkFixture(kPort) {}
 
+    // In Service: the valve follows its input, which the live refresh shows
+    // moving.
+    void PrimaDellaLinea() override { servizio = 1; }
+
     void TearDown() override
     {
         m->TmrRefHart->stop();
