@@ -317,6 +317,9 @@ TEST_F(HartLink, RequestDataThatCannotBeEncodedSendsNothing)
     General::SignErrMode = 1;
     m->CmbSignErrEndMode->clear();
     m->CmbSignErrEndMode->addItem(QStringLiteral("Ack"));
+    // Chosen: the fixture's lists keep the start-up's placeholder, and a
+    // refilled list chooses nothing by itself.
+    m->CmbSignErrEndMode->setCurrentIndex(0);
     m->TSerrTime->setText(QStringLiteral("abc"));
     EXPECT_FALSE(m->HARTRunRequest(241));
     EXPECT_TRUE(hart.requests().empty());
