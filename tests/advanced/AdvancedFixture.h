@@ -7,6 +7,7 @@
 #include "SimConfig.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/Conversions.h"
+#include "link/StatoDispositivo.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -27,8 +28,6 @@ protected:
             list->clear();
             list->addItems(items);
         };
-        fill(w->CmbStatoServ, {"Out Of Service", "In Service", "Manual"});
-        w->CmbStatoServ->setCurrentIndex(0);
         fill(w->CmbSistemaMisura, {"Metric", "Imperial"});
         w->CmbSistemaMisura->setCurrentIndex(0);
         fill(adv->CmbOnMode, {"Out Of Service", "In Service", "No Change"});
@@ -38,6 +37,15 @@ protected:
         General::AggiornamentoInCorso = false;
         General::VersioneDSP = 527;
         w->Stato = 256;
+        // The device Out Of Service (the tests write), its state read as the
+        // start-up reads it before anything unlocks.
+        sim.setWord(66, 0);
+        StatoNoto().Avvio();
+        Read(66);
+        ASSERT_TRUE(AttendiStatoPubblicato(false));
+        sim.clearLog();
+        handed.clear();
+        handedVars.clear();
     }
 
     void TearDown() override

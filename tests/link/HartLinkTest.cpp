@@ -26,6 +26,10 @@ class HartLink : public HartLinkFixture<> {
 protected:
     HartLink() : HartLinkFixture(kPort) {}
 
+    // In Service: the valve follows its input, which the live refresh shows
+    // moving.
+    void PrimaDellaLinea() override { servizio = 1; }
+
     void TearDown() override
     {
         m->TmrRefHart->stop();
@@ -315,6 +319,9 @@ TEST_F(HartLink, RequestDataThatCannotBeEncodedSendsNothing)
     General::SignErrMode = 1;
     m->CmbSignErrEndMode->clear();
     m->CmbSignErrEndMode->addItem(QStringLiteral("Ack"));
+    // Chosen: the fixture's lists keep the start-up's placeholder, and a
+    // refilled list chooses nothing by itself.
+    m->CmbSignErrEndMode->setCurrentIndex(0);
     m->TSerrTime->setText(QStringLiteral("abc"));
     EXPECT_FALSE(m->HARTRunRequest(241));
     EXPECT_TRUE(hart.requests().empty());

@@ -450,6 +450,9 @@ TEST_F(HartPacket, UnconvertibleRequestValuesFailWithTheirNumber)
     General::SignErrMode = 1;
     m->CmbSignErrEndMode->clear();
     m->CmbSignErrEndMode->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    // Chosen: a list the start-up filled keeps its placeholder, and chooses
+    // nothing by itself when refilled.
+    m->CmbSignErrEndMode->setCurrentIndex(0);
     m->TSerrTime->setText(QStringLiteral("abc"));
     int16_t p = 0;
     EXPECT_FALSE(pk.Prepare(241, p));

@@ -33,10 +33,14 @@ protected:
         OpenLink(kPort, sim.systemType());
     }
 
-    // A clean program state with the message-box hook on.
+    // A clean program state with the message-box hook on: whatever an
+    // earlier test left, the shared state, the record of the device, the
+    // gate's decision and the main window's lists (nothing chosen) are as
+    // before the start.
     static void Prepare()
     {
         General::Reset();
+        frmMain::instance()->RiempiListe();
         MsgBoxTest::Enable();
         MsgBoxTest::Clear();
         FrmDbgCom::instance()->Unload();

@@ -36,6 +36,8 @@ protected:
         // What the start-up sets for the system type.
         General::TipoAppli = static_cast<int16_t>(type);
         General::FattorePressione = type == 1 ? 100 : 10;
+        // In Service, the positioner following its input.
+        servizio = 1;
     }
 
     static QStringList Shown()

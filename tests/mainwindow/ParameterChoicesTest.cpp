@@ -92,6 +92,8 @@ protected:
         MsgBoxTest::Clear();
         SetTerminaProgrammaHandler([](int) {});
         LoadConfigVariables(sim);
+        // Out Of Service, as the state the lists show below.
+        sim.setWord(66, 0);
         calibration.install();
         calibration.setDurations(400, 1200);
         ASSERT_TRUE(sim.start());

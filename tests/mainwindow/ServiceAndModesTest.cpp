@@ -259,8 +259,6 @@ protected:
     void PrimaDellaLinea() override
     {
         LoadConfigVariables(sim);
-        // Out Of Service: the SOV window may write once the state is read.
-        sim.setWord(66, 0);
         General::TipoAppli = 1;
         General::VersioneDSP = 527;
     }
@@ -334,23 +332,23 @@ TEST_F(ServiceHart, ADeviceRefusesAnotherGuardByteAndTheProgramSaysSo)
 {
     // A device whose firmware expects another guard byte refuses the
     // program's request as it would refuse any wrong byte: its state stays.
-    sim.setWord(66, 1); // In Service, which it is asked to leave
+    // The fixture's device is Out Of Service.
     hart.setGuardByte(0xA5);
-    m->SetStatoServizio(0);
-    EXPECT_EQ(Comandi(), (std::vector<int>{129, 201}));
-    EXPECT_EQ(sim.word(66), 1);
-    EXPECT_EQ(m->CmbStatoServ->currentIndex(), 1);
+    m->SetStatoServizio(1);
+    EXPECT_EQ(Comandi(), (std::vector<int>{130, 201}));
+    EXPECT_EQ(sim.word(66), 0);
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), 0);
     bool shown = false;
     for (const auto& b : MsgBoxTest::Log())
-        shown = shown || b.text == QStringLiteral("Field Device Response on Command 129\nError 0x06 = "
+        shown = shown || b.text == QStringLiteral("Field Device Response on Command 130\nError 0x06 = "
                                                   "Device-Specific Command Error");
     EXPECT_TRUE(shown);
 
     // The right byte is carried out.
     hart.setGuardByte(223);
-    m->SetStatoServizio(0);
-    EXPECT_EQ(sim.word(66), 0);
-    EXPECT_EQ(m->CmbStatoServ->currentIndex(), 0);
+    m->SetStatoServizio(1);
+    EXPECT_EQ(sim.word(66), 1);
+    EXPECT_EQ(m->CmbStatoServ->currentIndex(), 1);
 }
 
 TEST_F(ServiceHart, TripModeIsReadFirstWrittenAndReadBack)

@@ -1,10 +1,13 @@
 #pragma once
 #include "SimActuator.h"
 #include "SimHart.h"
+#include "TestSupport.h"
 #include "advanced/FrmAdvanced.h"
 #include "common/General.h"
 #include "common/Messages.h"
+#include "link/Cancello.h"
 #include "link/SerialWrapper.h"
+#include "link/StatoDispositivo.h"
 #include "link/clsPacket.h"
 #include "mainwindow/frmMain.h"
 
@@ -44,13 +47,22 @@ inline void ChiudiLinkHart()
     m->txtLongAddress->clear();
 }
 
-// A simulated HART field device of `type` on its own line `port`, and the
-// main window's HART link opened on it (ApriLinkHart), message boxes
-// recorded; afterwards the link closed, the device gone and the shared
-// state back at its start values. `Base` is ::testing::Test or a
+// A simulated HART field device of `type` on its own line `port`, Out Of
+// Service unless the test says otherwise (`servizio`), and the main
+// window's HART link opened on it (ApriLinkHart), message boxes recorded;
+// afterwards the link closed, the device gone and the shared state back at
+// its start values. `Base` is ::testing::Test or a
 // parameterised test. What a test's device holds before it comes on its
-// line, and the program state the test starts from, go in
-// PrimaDellaLinea.
+// line (another service state among it), and the program state the test
+// starts from, go in PrimaDellaLinea.
+//
+// Whatever an earlier test in the same process left, each test starts from
+// the program as before its start (the shared state, the record of the
+// device, the gate's decision, the main window's lists with nothing chosen)
+// and, as the start-up does, the device's service state read before the
+// test acts: what the gate lets through is then the device's own decision,
+// not whether a refresh has read the state yet. The test itself starts with
+// no long address known and an empty log.
 template <class Base = ::testing::Test>
 class HartLinkFixture : public Base {
 protected:
@@ -62,16 +74,25 @@ protected:
     {
         QLocale::setDefault(QLocale::c());
         General::Reset();
+        m->RiempiListe();
         MsgBoxTest::Enable();
         MsgBoxTest::Clear();
         hart.install();
         PrimaDellaLinea();
+        sim.setWord(kWordServizio, servizio);
         ASSERT_TRUE(sim.start());
         General::MCom = 1;
         General::ModCom = 2;
         General::PortCom = portaHart;
         ASSERT_TRUE(ApriLinkHart(portaHart));
+        ASSERT_NO_FATAL_FAILURE(StatoServizioLetto());
     }
+
+    // The device's service state in the simulator's table: 0 Out Of
+    // Service (the tests write), 1 In Service, 2 Manual. PrimaDellaLinea
+    // may choose another; it holds whatever variables loaded there say.
+    static constexpr int kWordServizio = 66;
+    int servizio = 0;
 
     void TearDown() override
     {
@@ -86,6 +107,22 @@ protected:
     frmMain* m = frmMain::instance();
     SimActuator sim;
     SimHart hart;
+
+private:
+    // As the start-up: the device's state is unknown until it tells it, and
+    // it is asked at once (command 201); the test acts once the gate has
+    // published the state it told.
+    void StatoServizioLetto()
+    {
+        StatoNoto().Avvio();
+        ASSERT_TRUE(m->HARTRunRequest(201)) << "the device did not tell its service state";
+        ASSERT_TRUE(AttendiStatoPubblicato(servizio == 1))
+            << "gate: " << qPrintable(Cancello::instance().Motivo(Cancello::Vincolo::Scrittura));
+        m->m_Packet->ResetRequestLongAddress();
+        m->txtLongAddress->clear();
+        hart.clearLog();
+        MsgBoxTest::Clear();
+    }
 };
 
 // The variable-assignment lists as the start-up fills them in HART mode.

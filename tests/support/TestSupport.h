@@ -1,5 +1,6 @@
 #pragma once
 #include "common/AttendiEventi.h"
+#include "link/Cancello.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
@@ -62,4 +63,17 @@ inline void Pump(int ms)
     t.start();
     while (t.elapsed() < ms)
         AttendiEventi(5);
+}
+
+// Waits until the gate has published a device whose service state is
+// known, In Service or not as `inServizio`: the program has been told the
+// state the test's device holds.
+inline bool AttendiStatoPubblicato(bool inServizio, int timeoutMs = 15000)
+{
+    return WaitFor(
+        [inServizio] {
+            const Cancello::Decisione& d = Cancello::instance().Pubblicata();
+            return d.noto && d.inServizio == inServizio;
+        },
+        timeoutMs);
 }
