@@ -283,6 +283,20 @@ void UploadRichiestaFallita(int32_t var)
     ConcludiUpload(true);
 }
 
+void UploadRichiestaRifiutata(int32_t var)
+{
+    if (InAttesaDi < 0)
+        return;
+    const auto i = static_cast<size_t>(InAttesaDi);
+    if (EsitoUpload[i] != Esito::InAttesa || (ListaUpload[i].NumPar & 0xFFFF) != (var & 0xFFFF))
+        return;
+    EsitoUpload[i] = Esito::NonInviato;
+    InAttesaDi = -1;
+    if (ListaUpload[i].NumPar != kMarcatoreChiusura)
+        InviaChiusura();
+    ConcludiUpload(true);
+}
+
 void UploadPortaPersa()
 {
     frmMain::instance()->FineOperazione(5);
