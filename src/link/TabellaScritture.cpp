@@ -5,6 +5,7 @@
 // that it is safe on a running valve.
 #include "link/Cancello.h"
 #include "common/Conversions.h"
+#include "mainwindow/frmMain.h"
 
 #include <map>
 #include <set>
@@ -48,13 +49,16 @@ const std::map<int, Vincolo> kLettureComando = {
     {236, Vincolo::FuoriServizio}, // reset to default
 };
 
-// Writes whose value 0 stops what the others start: the stroke calibration,
-// the analog outputs' calibrations, the wave generator. Stopping goes
-// whatever the state.
+// Writes whose value 0 stops what the others start: the analog outputs'
+// calibrations, the wave generator. Stopping goes whatever the state.
 bool Arresto(int var)
 {
-    return var == 223 || var == 258 || var == 259 || var == 299;
+    return var == 258 || var == 259 || var == 299;
 }
+
+// The stroke calibration's one command starts a calibration, or stops the
+// one running, whatever its value.
+constexpr int kVarCalibrazione = 223;
 
 bool GeneratoreOnde(int var)
 {
@@ -127,6 +131,8 @@ std::optional<Cancello::Vincolo> Cancello::RichiestaAltaVelocita(const QString& 
         return std::nullopt;
     if (op != QLatin1Char('1'))
         return Vincolo::FuoriServizio;
+    if (var == kVarCalibrazione)
+        return frmMain::instance()->CalibrazioneInCorso() ? Vincolo::Libero : Vincolo::FuoriServizio;
     if (Arresto(var) && testo.size() >= 9 && testo.mid(5, 4).toUInt(&ok, 16) == 0 && ok)
         return Vincolo::Libero;
     if (GeneratoreOnde(var))
@@ -155,7 +161,8 @@ std::vector<Cancello::Voce> Cancello::Voci()
         voci.push_back({HexWord(var) + QLatin1Char('1') + HexWord(1), -1, 0, v});
     for (const auto& [var, v] : kLettureComando)
         voci.push_back({HexWord(var) + QLatin1Char('0'), -1, 0, v});
-    for (const int var : {223, 258, 259, 299}) {
+    voci.push_back({HexWord(kVarCalibrazione) + QLatin1Char('1') + HexWord(0), -1, 0, Vincolo::FuoriServizio});
+    for (const int var : {258, 259, 299}) {
         voci.push_back({HexWord(var) + QLatin1Char('1') + HexWord(0), -1, 0, Vincolo::Libero});
         voci.push_back({HexWord(var) + QLatin1Char('1') + HexWord(1), -1, 0, Vincolo::FuoriServizio});
     }

@@ -216,8 +216,9 @@ void Orologio(WriteGate& t)
 void UscitaAnalogica(WriteGate& t)
 {
     QComboBox* box = t.Finestra()->CmbOpzAnalogOut[0];
-    box->setFocus();
-    QTest::keyClick(box, box->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+    const int scelta = box->currentIndex() > 0 ? 0 : 1;
+    box->setCurrentIndex(scelta);
+    emit box->activated(scelta);
 }
 
 // The position set in Manual.
@@ -306,6 +307,11 @@ TEST_F(HartWrites, EveryCommandReachesTheDeviceOnlyIfTheTableLetsItGo)
     std::stable_sort(comandi.begin(), comandi.end(),
                      [&](const Comando& a, const Comando& b) { return stato(a.comando) < stato(b.comando); });
     ASSERT_GT(comandi.size(), 50u);
+    // The device's dynamic variables, analog output options and display
+    // contrast, read by the program: the writes that carry them take them
+    // from the boxes.
+    for (const int lettura : {50, 165, 230})
+        ASSERT_TRUE(m->HARTRunRequest(lettura, 0)) << lettura;
     MsgBoxTest::Clear();
     for (const Comando& c : comandi) {
         const int prima = hart->count(c.comando);
