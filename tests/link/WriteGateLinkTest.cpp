@@ -47,7 +47,9 @@ TEST_P(WriteGateLink, EveryWriteReachesTheWireOnlyIfTheTableLetsItGo)
     };
     std::vector<Scrittura> scritture;
     for (const Cancello::Voce& v : Cancello::Voci()) {
-        if (v.testo.isEmpty())
+        // The event log's read position: its answer starts the log's
+        // reading, which is not this test's.
+        if (v.testo.isEmpty() || v.testo.startsWith(QStringLiteral("1389")))
             continue;
         const bool passa = v.vincolo == Cancello::Vincolo::Libero ||
                            (v.vincolo == Cancello::Vincolo::Scrittura && stato.servizio >= 0);

@@ -13,6 +13,7 @@
 #include "advanced/FrmAdvanced.h"
 #include "link/Cancello.h"
 #include "mainwindow/FrmOpzErrMode.h"
+#include "mainwindow/FrmSendPar.h"
 #include "mainwindow/FrmSendStr.h"
 
 #include <QComboBox>
@@ -184,41 +185,43 @@ void SetAsDefault(WriteGate& t)
     adv->CmdSetDefault->click();
 }
 
+// The user in a dialog of type D, opened by a double click on `box`.
+template <class D>
+void InviaDal(WriteGate& t, QWidget* box, std::function<void(D*)> utente)
+{
+    t.m_utente = std::make_unique<UtenteModale>(
+        [utente](QWidget* w) {
+            if (auto* d = qobject_cast<D*>(w))
+                utente(d);
+        },
+        120000);
+    QTest::mouseDClick(box, Qt::LeftButton);
+}
+
 // The error-mode chooser of the position excess: the device changes its
 // state while the chooser is open; Send.
 void ModoErrore(WriteGate& t)
 {
-    t.m_utente = std::make_unique<UtenteModale>(
-        [&t](QWidget* w) {
-            auto* d = qobject_cast<FrmOpzErrMode*>(w);
-            if (!d)
-                return;
-            t.CambiaStato();
-            d->CmdOk->click();
-        },
-        120000);
-    QTest::mouseDClick(t.Finestra()->TxtPosErrMode, Qt::LeftButton);
+    InviaDal<FrmOpzErrMode>(t, t.Finestra()->TxtPosErrMode, [&t](FrmOpzErrMode* d) {
+        t.CambiaStato();
+        d->CmdOk->click();
+    });
 }
 
 // The device clock, set from its editor.
 void Orologio(WriteGate& t)
 {
-    t.m_utente = std::make_unique<UtenteModale>(
-        [](QWidget* w) {
-            if (auto* d = qobject_cast<FrmSendStr*>(w))
-                d->CmdInvia->click();
-        },
-        120000);
-    QTest::mouseDClick(t.Finestra()->txtDate, Qt::LeftButton);
+    InviaDal<FrmSendStr>(t, t.Finestra()->txtDate, [](FrmSendStr* d) { d->CmdInvia->click(); });
 }
 
-// The first analog output's option, chosen in its list.
-void UscitaAnalogica(WriteGate& t)
+// The display contrast, typed in its editor.
+void Contrasto(WriteGate& t)
 {
-    QComboBox* box = t.Finestra()->CmbOpzAnalogOut[0];
-    const int scelta = box->currentIndex() > 0 ? 0 : 1;
-    box->setCurrentIndex(scelta);
-    emit box->activated(scelta);
+    InviaDal<FrmSendPar>(t, t.Finestra()->TLCDContrast,
+                         [](FrmSendPar* d) {
+                             d->TParGen->setText(QStringLiteral("50"));
+                             d->CmdInvia->click();
+                         });
 }
 
 // The position set in Manual.
@@ -242,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         Percorso{"SetAsDefaultInServiceHart", 1, 136, 1, -1, SetAsDefault, "", 155, true},
         Percorso{"DeviceClockInService", 0, 137, 1, -1, Orologio, "00691", -1, true},
         Percorso{"DeviceClockInServiceHart", 1, 138, 1, -1, Orologio, "", 169, true},
-        Percorso{"AnalogOutputInService", 0, 139, 1, -1, UscitaAnalogica, "005C1", -1, true},
+        Percorso{"DisplayContrastInService", 0, 139, 1, -1, Contrasto, "00621", -1, true},
         // Manual moves the valve on the user's Set.
         Percorso{"SetInManual", 0, 140, 2, -1, SetInManuale, "00E11", -1, true}),
     [](const ::testing::TestParamInfo<Percorso>& i) { return std::string(i.param.nome); });
