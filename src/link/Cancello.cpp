@@ -18,6 +18,9 @@ namespace {
 // does not settle within them is left as it is.
 constexpr int kGiriMassimi = 4;
 
+// The announcement put off to the event loop is running.
+bool g_rinvio = false;
+
 } // namespace
 
 void Cancello::Pubblica(const Decisione& d)
@@ -51,11 +54,15 @@ void Cancello::Pubblica(const Decisione& d)
     m_daAnnunciare = m_daRidecidere = false;
     m_inAnnuncio = false;
     // Windows that kept changing an input hear the decision stored last
-    // once the program is back in its event loop, never not at all.
-    if (!m_annunciata)
+    // once the program is back in its event loop (once: a window that
+    // changes an input at every decision is not followed for ever).
+    if (!m_annunciata && !g_rinvio)
         QTimer::singleShot(0, this, [this] {
-            if (!m_annunciata)
-                Pubblica(m_pubblicata);
+            if (m_annunciata)
+                return;
+            g_rinvio = true;
+            Pubblica(m_pubblicata);
+            g_rinvio = false;
         });
 }
 
