@@ -270,6 +270,9 @@ public:
     // The controls an In Service device locks (the probe's among them: a
     // new probe rescales the position feedback of the valve in service).
     std::vector<QWidget*> ControlliFuoriServizio() const;
+    // The General tab's commands that a device In Service takes, once its
+    // type and state are known (SET AS DEFAULT, Write Record).
+    std::vector<QWidget*> ControlliStatoNoto() const;
     // The wave generator's Start, enabled when `sbloccato` and the device
     // reports its zero-spool origin; the line under it says why not.
     void DiciPercheStart(bool sbloccato);

@@ -54,6 +54,8 @@ std::optional<double> Numero(const QLineEdit* box)
 void FrmAdvanced::CollegaComandi()
 {
     connect(TmrAdvancedRefresh, &QTimer::timeout, this, &FrmAdvanced::TmrAdvancedRefresh_Timer);
+    // The window follows the gate while it is open, with its reason line.
+    connect(&Cancello::instance(), &Cancello::Cambiata, this, &FrmAdvanced::AbilitazioneControlli);
     // The tab bar reports the new tab only; the previous one is kept here.
     auto previous = std::make_shared<int>(SSTab1->currentIndex());
     connect(SSTab1, &QTabWidget::currentChanged, this, [this, previous](int tab) {
@@ -327,7 +329,8 @@ void FrmAdvanced::CalibraUscita(int block, int code)
 
 void FrmAdvanced::CmbOnMode_Click()
 {
-    if (General::AggiornamentoInCorso || !AltaVelocita() || CambioSenzaDispositivo(CmbOnMode))
+    if (General::AggiornamentoInCorso || !AltaVelocita() || CambioSenzaDispositivo(CmbOnMode) ||
+        CambioFuoriServizio(CmbOnMode))
         return;
     Scrivi(51, CmbOnMode->currentIndex());
 }

@@ -297,10 +297,19 @@ std::vector<QWidget*> FrmAdvanced::ControlliFuoriServizio() const
     std::vector<QWidget*> l{TActLImInf, TActLimSup, TStep0, TStep0N, TStep0P, TPosIndex, TSpoolRangeCali, T0Geom, TMinSpola,
                             TMaxSpola, TStepIniziale, TStepRegime, TRampa, TConv4mA, TConv20mA, TSftCutoffFactor,
                             CmdDataCalib, CkFullSpeed[0], CkFullSpeed[1], CkCutoffMode[0], CkCutoffMode[1],
-                            CkCutoffMode[2], CmbProbeType, TProbeConst, TDSPSParam[0]};
+                            CkCutoffMode[2], CmbProbeType, TProbeConst, TDSPSParam[0],
+                            // The General tab: erasing the calibration and the
+                            // defaults, and the settings that change how the
+                            // valve starts and trips.
+                            CmdEraseCalib, CmdResetDefault, CmbOnMode, TPartNumber, TTripDelay};
     for (QLineEdit* b : TCaliPress)
         l.push_back(b);
     return l;
+}
+
+std::vector<QWidget*> FrmAdvanced::ControlliStatoNoto() const
+{
+    return {CmdSetDefault, CmdWriteSD};
 }
 
 void FrmAdvanced::AbilitazioneControlli()
@@ -310,6 +319,9 @@ void FrmAdvanced::AbilitazioneControlli()
     const bool on = Cancello::instance().Permette(Cancello::Vincolo::FuoriServizio);
     for (QWidget* w : ControlliFuoriServizio())
         w->setEnabled(on);
+    const bool noto = Cancello::instance().Permette(Cancello::Vincolo::Scrittura);
+    for (QWidget* w : ControlliStatoNoto())
+        w->setEnabled(noto);
     // The probe's own rules (an idle device, an LVDT probe) come on top.
     CmbProbeType->setEnabled(on && Inattivo());
     TDSPSParam[0]->setEnabled(on && CmbProbeType->currentIndex() == 0);

@@ -640,7 +640,11 @@ int TakeAnswer(int fallback)
 }
 void Record(const Shown& shown)
 {
-    g_shown.push_back(shown);
+    // A dialog of its own that waits is read for as long as a box.
+    if (shown.modal)
+        Registra(shown.text, shown.type, shown.title, shown.date, true);
+    else
+        g_shown.push_back(shown);
 }
 int LastHeight()
 {

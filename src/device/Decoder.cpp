@@ -483,6 +483,24 @@ bool SilenzioInVista()
 
 } // namespace
 
+void frmMain::RichiestaRifiutata(int32_t var)
+{
+    // No acknowledgement of it can come: the box keeps what the device holds.
+    m_conferme.erase(var);
+    // A chain of writes stops where its write stayed back.
+    if (SendingParameters && CatenaInCorso != CatenaNessuna) {
+        if (CatenaInCorso == CatenaPassword)
+            General::PasswordDispositivoLetta = false; // part of it may have gone
+        CatenaInCorso = CatenaNessuna;
+        FineOperazione(7);
+    }
+    // The queue calls this from inside its sender step.
+    QTimer::singleShot(0, this, [this, var] {
+        if (UploadParameters)
+            UploadRichiestaRifiutata(var);
+    });
+}
+
 void frmMain::SaltaRichiestaFallita(int32_t var, bool danneggiata)
 {
     if (UploadParameters) {

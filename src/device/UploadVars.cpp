@@ -3,6 +3,8 @@
 // to its write, so that "Upload ok" means that the device took every value.
 #include "device/UploadVars.h"
 
+#include <optional>
+
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -170,6 +172,21 @@ void AttendiSegnoDiVita(int generazione)
 
 } // namespace
 
+namespace {
+
+// The entry whose answer the upload awaits, when it is the write of `var`.
+std::optional<size_t> InAttesaPer(int32_t var)
+{
+    if (InAttesaDi < 0)
+        return std::nullopt;
+    const auto i = static_cast<size_t>(InAttesaDi);
+    if (EsitoUpload[i] != Esito::InAttesa || (ListaUpload[i].NumPar & 0xFFFF) != (var & 0xFFFF))
+        return std::nullopt;
+    return i;
+}
+
+} // namespace
+
 void AvviaUpload()
 {
     frmMain* m = frmMain::instance();
@@ -266,11 +283,10 @@ bool RispostaUpload(const QString& frame, bool checksumOk)
 
 void UploadRichiestaFallita(int32_t var)
 {
-    if (InAttesaDi < 0)
+    const auto attesa = InAttesaPer(var);
+    if (!attesa)
         return;
-    const auto i = static_cast<size_t>(InAttesaDi);
-    if (EsitoUpload[i] != Esito::InAttesa || (ListaUpload[i].NumPar & 0xFFFF) != (var & 0xFFFF))
-        return;
+    const size_t i = *attesa;
     EsitoUpload[i] = g_danneggiato[i] ? Esito::Corrotto : Esito::SenzaRisposta;
     InAttesaDi = -1;
     // A device that does not answer ends the upload; it is still asked to
@@ -286,6 +302,19 @@ void UploadRichiestaFallita(int32_t var)
         AttendiSegnoDiVita(StatoNoto().Generazione());
         return;
     }
+    ConcludiUpload(true);
+}
+
+void UploadRichiestaRifiutata(int32_t var)
+{
+    const auto attesa = InAttesaPer(var);
+    if (!attesa)
+        return;
+    const size_t i = *attesa;
+    EsitoUpload[i] = Esito::NonInviato;
+    InAttesaDi = -1;
+    if (ListaUpload[i].NumPar != kMarcatoreChiusura)
+        InviaChiusura();
     ConcludiUpload(true);
 }
 

@@ -163,6 +163,10 @@ void InviaProssimaVarUpload();
 bool RispostaUpload(const QString& frame, bool checksumOk);
 // The request queue gave up on a request while an upload runs.
 void UploadRichiestaFallita(int32_t var);
+// The write awaited was kept back by the gate (the device's state changed
+// under the upload): the upload stops there, the device leaves its upload
+// mode, and the user reads what was not written.
+void UploadRichiestaRifiutata(int32_t var);
 // Another long operation cuts the running upload off: the closing marker
 // goes out so that the device leaves its upload mode.
 void InterrompiUpload();

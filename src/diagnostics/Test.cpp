@@ -157,6 +157,10 @@ bool VerificaCondizioniTest()
     if (!m->InManuale()) {
         if (MsgBoxMessage(QStringLiteral("System has to be in Manual Mode, put it?"), kMsgQuestion) != kAnswerYes)
             return false;
+        // The state may have changed while the question was read: the
+        // service state goes to any device, the test's set-up does not.
+        if (!Cancello::instance().Consente(Cancello::Vincolo::Scrittura))
+            return false;
         m->SetStatoServizio(2);
         // Nothing moves until the device itself reports Manual.
         QElapsedTimer t;

@@ -2,6 +2,10 @@
 #include "common/General.h"
 #include "common/Messages.h"
 
+#include <QAbstractEventDispatcher>
+#include <QTimer>
+#include <utility>
+
 Cancello& Cancello::instance()
 {
     static Cancello cancello;
@@ -14,13 +18,17 @@ namespace {
 // does not settle within them is left as it is.
 constexpr int kGiriMassimi = 4;
 
+// The announcement put off to the event loop is running.
+bool g_rinvio = false;
+
 } // namespace
 
 void Cancello::Pubblica(const Decisione& d)
 {
-    if (d == m_pubblicata)
+    if (d == m_pubblicata && m_annunciata)
         return;
     m_pubblicata = d;
+    m_annunciata = false;
     if (m_inAnnuncio) {
         m_daAnnunciare = true;
         return;
@@ -28,11 +36,15 @@ void Cancello::Pubblica(const Decisione& d)
     m_inAnnuncio = true;
     for (int giro = 0; giro < kGiriMassimi; ++giro) {
         m_daAnnunciare = m_daRidecidere = false;
+        m_annunciata = true;
+        // Another decision: a write refused now is another story to tell.
+        m_rifiutoDetto = false;
         emit Cambiata();
         if (m_daRidecidere && m_decisore) {
             const Decisione nuova = m_decisore();
             if (!(nuova == m_pubblicata)) {
                 m_pubblicata = nuova;
+                m_annunciata = false;
                 m_daAnnunciare = true;
             }
         }
@@ -41,6 +53,17 @@ void Cancello::Pubblica(const Decisione& d)
     }
     m_daAnnunciare = m_daRidecidere = false;
     m_inAnnuncio = false;
+    // Windows that kept changing an input hear the decision stored last
+    // once the program is back in its event loop (once: a window that
+    // changes an input at every decision is not followed for ever).
+    if (!m_annunciata && !g_rinvio)
+        QTimer::singleShot(0, this, [this] {
+            if (m_annunciata)
+                return;
+            g_rinvio = true;
+            Pubblica(m_pubblicata);
+            g_rinvio = false;
+        });
 }
 
 void Cancello::Ridecidi()
@@ -61,12 +84,16 @@ Cancello::Decisione Cancello::Attuale() const
 
 bool Cancello::Permette(Vincolo v) const
 {
+    if (v == Vincolo::Libero)
+        return true;
     const Decisione d = Attuale();
     return d.noto && (v == Vincolo::Scrittura || !d.inServizio);
 }
 
 QString Cancello::Motivo(Vincolo v) const
 {
+    if (v == Vincolo::Libero)
+        return {};
     const Decisione d = Attuale();
     if (!d.noto)
         return d.motivoIgnoto;
@@ -75,15 +102,26 @@ QString Cancello::Motivo(Vincolo v) const
     return {};
 }
 
-bool Cancello::Consente(Vincolo v) const
+bool Cancello::LasciaPartire(Vincolo v)
 {
     if (Permette(v))
         return true;
-    MsgBoxMessage(QStringLiteral("Nothing was sent: ") + Motivo(v), kMsgExclamation, General::TitoloApplicazione);
+    // One action may send many writes (a window's set, a sequence of
+    // commands): the user reads the word once. The program waiting for
+    // the user again ends the action.
+    if (!m_attesaOsservata) {
+        if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_rifiutoDetto = false; });
+            m_attesaOsservata = true;
+        }
+    }
+    if (!std::exchange(m_rifiutoDetto, true))
+        MsgBoxMessage(QStringLiteral("Nothing was sent: ") + Motivo(v), kMsgExclamation, General::TitoloApplicazione);
     return false;
 }
 
 void Cancello::Azzera()
 {
+    m_rifiutoDetto = false;
     Pubblica(Decisione());
 }

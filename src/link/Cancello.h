@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 // The one decision of what may be written to the device, changed and moved,
 // from what is known of the port, of the device and of the user. It is
@@ -26,6 +28,9 @@ public:
         Scrittura,
         // All that, and the device not In Service.
         FuoriServizio,
+        // Whatever the device's state: what brings a valve to a known,
+        // safe state (its service state, Ack, a calibration's stop).
+        Libero,
     };
 
     struct Decisione {
@@ -67,7 +72,32 @@ public:
     QString Motivo(Vincolo v) const;
     // Asked by a send at the moment it sends: true when it may go. When it
     // may not, the user reads why in one box.
-    bool Consente(Vincolo v) const;
+    bool Consente(Vincolo v) { return LasciaPartire(v); }
+
+    // What each write needs, from one table, asked where every write
+    // leaves on each link. nullopt: no write (a read, the sample stream).
+    // A write the table does not name needs an idle valve.
+    // High-speed link: the request text (variable, operation, values); some
+    // reads are commands to the device and count as writes.
+    static std::optional<Vincolo> RichiestaAltaVelocita(const QString& testo);
+    // HART: the command and its parameter; `calibrazioneInCorso`: the
+    // calibration command stops the one running.
+    static std::optional<Vincolo> ComandoHart(int comando, int parametro, bool calibrazioneInCorso = false);
+    // The table's entries (variable or command with what it needs), for
+    // those who check that every write leaves through it.
+    struct Voce {
+        QString testo; // high-speed request text; empty for a HART command
+        int comando = -1; // a HART command, with its parameter
+        int parametro = 0;
+        Vincolo vincolo = Vincolo::FuoriServizio;
+    };
+    static std::vector<Voce> Voci();
+
+    // Asked by a link where a write leaves: true when it may go. When it
+    // may not, the user reads why, once for what one action sent (the
+    // next word waits for the program to have gone back to waiting for
+    // the user, or for the decision to change).
+    bool LasciaPartire(Vincolo v);
 
     // A new run in the same process: nothing published yet (the decisore,
     // the main window's, stays).
@@ -83,4 +113,7 @@ private:
     bool m_inAnnuncio = false;   // Cambiata is being emitted
     bool m_daRidecidere = false; // an input changed meanwhile
     bool m_daAnnunciare = false; // a decision was published meanwhile
+    bool m_annunciata = true;    // the decision stored has been announced
+    bool m_rifiutoDetto = false; // the refusal of the action under way was said
+    bool m_attesaOsservata = false;
 };

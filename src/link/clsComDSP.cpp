@@ -1,5 +1,7 @@
 #include "link/clsComDSP.h"
+#include "link/Cancello.h"
 #include <utility>
+#include <vector>
 #include "common/Conversions.h"
 #include "common/General.h"
 #include "common/Messages.h"
@@ -154,8 +156,41 @@ void clsComDSP::Gestione_CmdOUT()
         if (best < 0 || s.stamp < m_slots[static_cast<size_t>(best)].stamp)
             best = i;
     }
-    if (best >= 0)
+    if (best >= 0 && Ammessa(best))
         Invia(best);
+}
+
+bool clsComDSP::Ammessa(int slot)
+{
+    Cancello& gate = Cancello::instance();
+    const auto rifiutata = [&gate](const Slot& s) {
+        const auto v = Cancello::RichiestaAltaVelocita(s.text);
+        return v && !gate.Permette(*v);
+    };
+    const Slot& s = m_slots[static_cast<size_t>(slot)];
+    if (!rifiutata(s))
+        return true;
+    gate.LasciaPartire(*Cancello::RichiestaAltaVelocita(s.text));
+    std::vector<int16_t> tolte;
+    for (int i = 0; i < kSlots; ++i) {
+        Slot& w = m_slots[static_cast<size_t>(i)];
+        if (w.var <= 0 || !rifiutata(w))
+            continue;
+        AggiornaLog(QStringLiteral("ERROR : CMD %1 NOT SENT [ %2 ]").arg(w.text, gate.Motivo(*Cancello::RichiestaAltaVelocita(w.text))));
+        tolte.push_back(w.var);
+        if (m_varInVolo != 0 && i == m_current) {
+            m_varInVolo = 0;
+            m_testoInVolo.clear();
+            m_resend = 0;
+            m_richiestaInVolo = 0;
+            m_danneggiata = false;
+        }
+        w = Slot{};
+    }
+    // Told once the queue is consistent: what waited on them lets go.
+    for (const int16_t var : tolte)
+        m_owner->RichiestaRifiutata(var);
+    return false;
 }
 
 void clsComDSP::Invia(int slot)
@@ -211,8 +246,11 @@ void clsComDSP::ControlloTimeout()
                       48, General::TitoloApplicazione);
         return;
     }
-    if (m_resend < kTransmissions)
-        Invia(m_current);
+    if (m_resend < kTransmissions) {
+        // Sent again only while the gate still lets it go.
+        if (Ammessa(m_current))
+            Invia(m_current);
+    }
     else
         Finish(m_current, false,
                QStringLiteral("MAX RETRY ") + TestoBreve(static_cast<float>(elapsedMs) / 1000.0f));

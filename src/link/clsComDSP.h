@@ -105,6 +105,10 @@ private:
     qint64 Adesso() const;
     void ScartaScadute(); // forgets transmissions too old to be answered
     void Invia(int slot);
+    // Where every write leaves: asks the gate what the slot's request needs.
+    // False when it may not go; then every waiting write the gate refuses
+    // now is dropped with it (one word for the user's action).
+    bool Ammessa(int slot);
     void ControlloTimeout();
     void Finish(int slot, bool ok, const QString& reason);
     // An earlier send of `var` may still be answered.

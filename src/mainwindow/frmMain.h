@@ -1021,6 +1021,9 @@ public:
     // names every skipped variable. The work runs from the event loop, after
     // the queue's own step has ended.
     void RichiestaFallita(int32_t var, bool danneggiata = false);
+    // A write the gate kept back at the moment it was due: never sent, so
+    // nothing that waited for its answer waits any longer.
+    void RichiestaRifiutata(int32_t var);
     void SaltaRichiestaFallita(int32_t var, bool danneggiata); // the work itself
     // What ended a read-back of the high-speed link: its last variable
     // (the list read, whole or not), a device that does not answer from the

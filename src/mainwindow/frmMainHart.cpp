@@ -1,4 +1,5 @@
 #include "mainwindow/frmMain.h"
+#include "link/Cancello.h"
 #include "advanced/FrmAdvanced.h"
 #include "advanced/FrmCaliPress.h"
 #include "common/Conversions.h"
@@ -112,6 +113,11 @@ bool frmMain::HARTRunRequest(int command, int parameter, int16_t* parametroResti
     // A silent device is asked nothing but whether it is back (quietly,
     // by the refresh's timer).
     if (DispositivoMuto())
+        return false;
+    // Every command that writes leaves here: the gate decides, from the one
+    // table, whether the device's state lets it go at this moment.
+    if (const auto vincolo = Cancello::ComandoHart(command, parameter, CalibrazioneInCorso());
+        vincolo && !Cancello::instance().LasciaPartire(*vincolo))
         return false;
     CursoreAttesa cursore(Qt::BusyCursor);
     bool result = false;

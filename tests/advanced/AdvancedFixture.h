@@ -22,6 +22,9 @@ protected:
         LinkTest::SetUp();
         LoadConfigVariables(sim);
         LoadAdvancedBehaviour(sim);
+        // The device Out Of Service, as the list below shows it: a read of
+        // its state keeps what the window lets the user write.
+        sim.setWord(66, 0);
         adv = FrmAdvanced::instance();
         General::AggiornamentoInCorso = true;
         auto fill = [](QComboBox* list, const QStringList& items) {

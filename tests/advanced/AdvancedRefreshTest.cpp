@@ -206,11 +206,12 @@ TEST_F(AdvancedRefresh, ServiceStateAndOriginEnableTheParameterBoxesAndTheGenera
         adv->AbilitazioneControlli();
         for (QWidget* b : std::initializer_list<QWidget*>{adv->TActLImInf, adv->TStepIniziale, adv->TConv20mA,
                                                           adv->TCaliPress[17], adv->CkCutoffMode[2],
-                                                          adv->CkFullSpeed[1], adv->CmdDataCalib})
+                                                          adv->CkFullSpeed[1], adv->CmdDataCalib,
+                                                          adv->TPartNumber, adv->CmdEraseCalib})
             EXPECT_EQ(b->isEnabled(), c.boxes) << b->objectName().toStdString();
         EXPECT_EQ(adv->CmdStartStop->isEnabled(), c.generator);
         // Boxes the rule does not name are left alone.
-        EXPECT_TRUE(adv->TPartNumber->isEnabled());
+        EXPECT_TRUE(adv->TSPIFailCnt->isEnabled());
     }
 }
 

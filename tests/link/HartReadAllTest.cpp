@@ -67,6 +67,11 @@ protected:
         MsgBoxTest::Enable();
         MsgBoxTest::Clear();
         m = frmMain::instance();
+        // A program that has met no device: no service state shown (a test
+        // before may have read one), so the writes the device takes go.
+        General::AggiornamentoInCorso = true;
+        m->CmbStatoServ->setCurrentIndex(-1);
+        General::AggiornamentoInCorso = false;
         auto* mode = FrmAdvanced::instance()->CmbHARTMode;
         if (mode->count() == 0)
             mode->addItems({QStringLiteral("Time Management"), QStringLiteral("Time Management (Performance)")});

@@ -75,6 +75,11 @@ protected:
         w->ProssimaVar = 0;
         SetTerminaProgrammaHandler(nullptr);
         MsgBoxTest::Clear();
+        // The service state a reply showed (the live record carries it) is
+        // not the next test's device's: the list shows none, as in a
+        // program that has met no device.
+        General::AggiornamentoInCorso = true;
+        w->CmbStatoServ->setCurrentIndex(-1);
         General::Reset();
     }
 

@@ -2,6 +2,7 @@
 // order, on a clock of the test's own, and what the program then knows.
 #include "link/StatoDispositivo.h"
 #include "link/Cancello.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -520,6 +521,42 @@ TEST_F(CancelloRidecide, AWindowThatChangesAnInputWhileFollowingIsAnsweredAfterI
     s.Avvio();
     EXPECT_GT(cambiate, 0);
     EXPECT_LE(cambiate, 3 * 4) << "each event's rounds end";
+}
+
+TEST_F(CancelloRidecide, EveryDecisionStoredIsAnnounced)
+{
+    StatoDispositivo& s = StatoDispositivo::instance();
+    Cancello& gate = Cancello::instance();
+    QStringList sentite; // the decisions the window heard
+    int fino = 4;
+    // A window that changes an input at each decision it hears, up to
+    // `fino`: as many as the rounds of one announcement.
+    m_conn = QObject::connect(&gate, &Cancello::Cambiata, [&] {
+        sentite << gate.Pubblicata().motivoIgnoto;
+        if (ingresso < fino) {
+            ++ingresso;
+            gate.Ridecidi();
+        }
+    });
+    s.Avvio();
+    ASSERT_EQ(gate.Pubblicata().motivoIgnoto, QStringLiteral("unknown 4")) << "the fourth round's decision stored";
+    // Heard once the program is back in its event loop.
+    EXPECT_TRUE(WaitFor([&] { return sentite.contains(QStringLiteral("unknown 4")); }, 10000))
+        << sentite.join(' ').toStdString();
+
+    // Again, and before the event loop an input changes that decides the
+    // same: the window hears the decision stored, not the one before it.
+    fino = ingresso;
+    s.StatoServizioDetto();
+    sentite.clear();
+    fino = ingresso + 4;
+    const QString ultima = QStringLiteral("unknown %1").arg(fino);
+    s.Avvio();
+    ASSERT_EQ(gate.Pubblicata().motivoIgnoto, ultima);
+    EXPECT_FALSE(sentite.contains(ultima)) << "stored in the last round";
+    gate.Ridecidi();
+    ASSERT_FALSE(sentite.isEmpty());
+    EXPECT_EQ(sentite.last(), ultima) << sentite.join(' ').toStdString();
 }
 
 } // namespace

@@ -502,6 +502,7 @@ TEST_F(ChoicesHart, TripMaskAndUnitSystemChains)
 TEST_F(ChoicesHart, StrokeCalibrationRunsUntilTheDeviceReportsItCalibrated)
 {
     sim.setWord(80, 1);
+    sim.setWord(66, 0); // Out Of Service: a calibration moves the valve
     ASSERT_TRUE(m->HARTRunRequest(201, 0));
     EXPECT_TRUE(m->ChkStato[0]->isChecked());
     MsgBoxTest::QueueAnswer(kAnswerYes);
