@@ -547,7 +547,7 @@ TEST_F(CancelloRidecide, EveryDecisionStoredIsAnnounced)
     // Again, and before the event loop an input changes that decides the
     // same: the window hears the decision stored, not the one before it.
     fino = ingresso;
-    s.StatoServizioDetto();
+    s.StatoServizioDetto(0);
     sentite.clear();
     fino = ingresso + 4;
     const QString ultima = QStringLiteral("unknown %1").arg(fino);
