@@ -77,9 +77,11 @@ void FrmSendPwd::ApplicaBlocco()
 {
     const Cancello::Decisione d = Cancello::instance().Attuale();
     CmdInvia->setEnabled(d.scrittura);
-    // What cannot be sent is not typed either.
+    // What cannot be sent is not typed either, but for a parameter file
+    // shown: its set takes the new password the dialog is left with.
+    const bool battitura = d.scrittura || General::OrigineDati == 2;
     for (QLineEdit* e : {TPwdAttuale, TPwd, TPwdConferma})
-        e->setEnabled(d.scrittura);
+        e->setEnabled(battitura);
     LbBloccato->setText(d.scrittura ? QString() : d.motivoScrittura);
     LbBloccato->setVisible(!d.scrittura);
 }

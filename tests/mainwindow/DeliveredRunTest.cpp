@@ -788,8 +788,10 @@ TEST_P(FileHart, TheSavedSetUploadsBackWithNothingWrongInTheCheck)
     const QString nonCaricato = QStringLiteral(" Not Uploaded Using Hart");
     for (const QString& riga : verifiche.front())
         EXPECT_TRUE(riga.endsWith(nonCaricato)) << riga.toStdString();
-    EXPECT_TRUE(verifiche.front().contains(QStringLiteral("Input Filter nr.:") + nonCaricato))
-        << verifiche.front().join('|').toStdString();
+    // The values HART never carries are one line, the input filter last.
+    ASSERT_EQ(verifiche.front().size(), 1) << verifiche.front().join('|').toStdString();
+    EXPECT_TRUE(verifiche.front().front().endsWith(QStringLiteral(", Input Filter nr.:") + nonCaricato))
+        << verifiche.front().front().toStdString();
 
     // The device holds the file's values: the changed Kp (HART command 182)
     // and, from 5.28, the pressure-error time the file carried back.
