@@ -95,7 +95,8 @@ TEST_F(HartLink, FirstRequestLearnsTheAddressAndCommand202IdentifiesTheType)
 TEST_F(HartLink, WrittenTagAndDynamicVariablesComeBackFromTheDevice)
 {
     // Writes take their values from the boxes; the device's echo and a
-    // later read fill the boxes again.
+    // later read fill the boxes again. The tag is written to an idle valve.
+    ASSERT_TRUE(StatoServizioScelto(0));
     m->txtHARTTag->setText(QStringLiteral("PV-101"));
     m->txtHARTDesc->setText(QStringLiteral("FEED VALVE"));
     m->txtHARTDate->setText(QStringLiteral("03/07/2011"));
@@ -314,6 +315,9 @@ TEST_F(HartLink, MalformedRepliesAreLinkErrorsAndRetried)
 
 TEST_F(HartLink, RequestDataThatCannotBeEncodedSendsNothing)
 {
+    // Out Of Service, so that what stops the write is its data, not the
+    // valve's state.
+    ASSERT_TRUE(StatoServizioScelto(0));
     ASSERT_TRUE(m->HARTRunRequest(38));
     hart.clearLog();
     General::SignErrMode = 1;

@@ -36,8 +36,7 @@ protected:
         // What the start-up sets for the system type.
         General::TipoAppli = static_cast<int16_t>(type);
         General::FattorePressione = type == 1 ? 100 : 10;
-        // In Service, the positioner following its input.
-        servizio = 1;
+        // Out Of Service (the fixture's): the valve holds and takes writes.
     }
 
     static QStringList Shown()
@@ -48,12 +47,12 @@ protected:
         return s;
     }
 
-    // The device in Manual with its valve moved to 30 % over command 146,
-    // as the main window's "Set" sends it; true once command 3 shows the
-    // valve there.
+    // The device put in Manual as the user chooses it and its valve moved
+    // to 30 % over command 146, as the main window's "Set" sends it; true
+    // once command 3 shows the valve there.
     bool InManualA30()
     {
-        if (!m->HARTRunRequest(145))
+        if (!StatoServizioScelto(2))
             return false;
         m->TPos->setText(QStringLiteral("30"));
         if (!m->HARTRunRequest(146))
@@ -66,16 +65,18 @@ protected:
             30000);
     }
 
-    // One exchange of `command` (no request data) through the program's
-    // port layer, the frame built from the wire format: the reply's data
-    // (response code, device status, payload), empty without a reply.
-    QByteArray Scambio(int command)
+    // One exchange of `command` with its request `data` through the
+    // program's port layer, past the program's checks, the frame built from
+    // the wire format: the reply's data (response code, device status,
+    // payload), empty without a reply.
+    QByteArray Scambio(int command, const QByteArray& data = {})
     {
         QByteArray frame(5, char(0xFF));
         frame += char(0x82);
         frame += hart.longAddress();
         frame += static_cast<char>(command);
-        frame += char(0);
+        frame += static_cast<char>(data.size());
+        frame += data;
         frame += static_cast<char>(SimHart::Checksum(frame.mid(5)));
         unsigned char reply[256] = {};
         int32_t length = 0;
@@ -165,9 +166,13 @@ TEST_P(SimulatedHartActuator, AMoveOver146ShowsInEveryReadingAndInTheTrendsPoint
 TEST_P(SimulatedHartActuator, AMoveIsFollowedOnlyWhileTheValveHoldsAndOnlyWithinTheStroke)
 {
     // In Service the positioner follows its input: a move is taken and
-    // forgotten, and the set-point sweeps on.
-    m->TPos->setText(QStringLiteral("30"));
-    ASSERT_TRUE(m->HARTRunRequest(146));
+    // forgotten, and the set-point sweeps on. The program sends no move In
+    // Service, so the device is sent one past it.
+    ASSERT_TRUE(StatoServizioScelto(1));
+    const QByteArray mossa = Scambio(146, SimHart::Float(30.0f));
+    ASSERT_EQ(mossa.size(), 6) << mossa.toHex().toStdString();
+    EXPECT_EQ(static_cast<quint8>(mossa[0]), 0);
+    EXPECT_NEAR(SimHart::FloatDa(mossa, 2), 30.0f, 0.005f);
     ASSERT_TRUE(m->HARTRunRequest(3));
     const QString prima = m->TPosReq->text();
     EXPECT_TRUE(WaitFor(

@@ -103,6 +103,20 @@ protected:
         MsgBoxTest::Enable(false);
     }
 
+    // The user chooses `stato` in the main window's service-state list, as
+    // a test that writes as the program does puts the device where its
+    // writes may go: true once the device holds it and the program, which
+    // reads the state back after it set it, has published what the device
+    // told.
+    [[nodiscard]] bool StatoServizioScelto(int stato)
+    {
+        m->CmbStatoServ->setCurrentIndex(stato);
+        emit m->CmbStatoServ->activated(stato);
+        return WaitFor([&] { return sim.word(kWordServizio) == stato && StatoNoto().StatoServizio() == stato; },
+                       15000) &&
+               AttendiStatoPubblicato(stato == 1);
+    }
+
     const int portaHart;
     frmMain* m = frmMain::instance();
     SimActuator sim;
