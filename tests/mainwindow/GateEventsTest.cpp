@@ -318,14 +318,17 @@ TEST_P(StatoDetto, AValveChangedElsewhereIsShownAndLockedWithinSecondsAndTakesNo
     ASSERT_TRUE(WaitFor([&] { return Segue(0) && m->TBandaMorta->isEnabled(); }, 30000))
         << m->LbWarning->text().toStdString();
     MsgBoxTest::Clear();
-    const QString bandaMorta = m->TBandaMorta->text();
     const int scritture = ScrittureBandaMorta();
 
     // The dead band's editor is open when the valve is put In Service:
     // the window and the gate follow within seconds, while it stays open,
     // and the value the engineer then sends does not reach the device.
+    // The box shows the device's value as the editor opens (over HART the
+    // editor reads it first when the box has none yet).
     bool seguito = false;
+    QString bandaMorta;
     UtenteModale utente(Risponde<FrmSendPar>([&](FrmSendPar& d) {
+                            bandaMorta = m->TBandaMorta->text();
                             sim->setWord(66, 1);
                             seguito = WaitFor([&] { return Segue(1); }, 12000);
                             d.TParGen->setText(QStringLiteral("1.50"));
@@ -336,6 +339,7 @@ TEST_P(StatoDetto, AValveChangedElsewhereIsShownAndLockedWithinSecondsAndTakesNo
     ASSERT_EQ(utente.Aperte.size(), 1);
     EXPECT_TRUE(seguito) << m->CmbStatoServ->currentIndex() << " " << m->LbWarning->text().toStdString();
     EXPECT_FALSE(m->TBandaMorta->isEnabled());
+    EXPECT_FALSE(bandaMorta.isEmpty()) << "the editor opened on no value of the device";
     EXPECT_EQ(m->TBandaMorta->text(), bandaMorta);
     EXPECT_EQ(BoxFuoriServizio(), 1) << Messages().join('|').toStdString();
     // Whatever the program had sent before has reached its end: nothing of

@@ -732,8 +732,9 @@ TEST_F(OperazionePersa, TheCurveEditorMarksACurveNoDeviceConfirmed)
 // port but not chosen: each command the user gives in any window that needs
 // the device says, in one box, that nothing was sent, why, and how to get a
 // device; nothing reaches the device's line, and the window shows what it
-// showed. Those that change the device's parameters or calibration are
-// locked outright: no device has told its service state. A download of the
+// showed. Those that change the device's parameters or calibration (in the
+// advanced window also its defaults and on mode) are locked outright: no
+// device has told its service state. A download of the
 // diagnostic window offers the port instead.
 TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSendNothing)
 {
@@ -803,8 +804,6 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
              adv->CmdRefresh2->click();
          },
          false, [&] { EXPECT_EQ(adv->bAdvancedRefreshCompleto, refreshCompletoPrima); }},
-        {"advanced window: Erase Calibration", [&] { adv->CmdEraseCalib->click(); }},
-        {"advanced window: Set As Default", [&] { adv->CmdSetDefault->click(); }},
         {"advanced window: General Command's Send",
          [&] {
              valoreEditore = QStringLiteral("5");
@@ -824,7 +823,6 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
         spunta("advanced window: Force SOV box", adv->ForceEVSt[0]),
         spunta("advanced window: wave channel's enable", adv->WCkEn[0]),
         scegli("advanced window: proportional valve list", adv->CmbPropValveType),
-        scegli("advanced window: on mode list", adv->CmbOnMode),
         {"advanced window: wave type picture", [&] { QTest::mouseClick(adv->WImage[0], Qt::LeftButton); }},
         scegli("FE debug window: end mode list", FrmDbgFE::instance()->CmbFEEndErrMode),
         {"FE debug window: mode's OK",
@@ -904,6 +902,25 @@ TEST_F(OperazionePersa, CommandsOfEveryWindowWithNoPortSayThereIsNoDeviceAndSend
                                                                w->TKp2P})
         EXPECT_FALSE(bloccato->isEnabled()) << bloccato->objectName().toStdString();
     EXPECT_EQ(w->LbWarning->text(), QStringLiteral("Service State Unknown: Parameters Locked"));
+    // The advanced window's erasing of the calibration, its defaults and
+    // its on mode the same, its line saying why: the user's click or key
+    // on them says, changes and sends nothing.
+    const int modoPrima = adv->CmbOnMode->currentIndex();
+    const std::pair<const char*, std::function<QWidget*()>> comandiBloccati[] = {
+        {"Erase Calibration", [&] { QTest::mouseClick(adv->CmdEraseCalib, Qt::LeftButton); return adv->CmdEraseCalib; }},
+        {"Set As Default", [&] { QTest::mouseClick(adv->CmdSetDefault, Qt::LeftButton); return adv->CmdSetDefault; }},
+        {"on mode list", [&] { QTest::keyClick(adv->CmbOnMode, Qt::Key_Down); return adv->CmbOnMode; }},
+    };
+    for (const auto& [nome, dai] : comandiBloccati) {
+        SCOPED_TRACE(nome);
+        MsgBoxTest::Clear();
+        EXPECT_FALSE(dai()->isEnabled());
+        Pump(200);
+        EXPECT_EQ(Testi(), QStringList{});
+    }
+    EXPECT_EQ(adv->CmbOnMode->currentIndex(), modoPrima);
+    EXPECT_EQ(adv->LbBloccato->text(), QStringLiteral("Locked: ") + perche);
+    EXPECT_TRUE(tornato.requests().empty()) << "reached the line: " << tornato.requests().front().constData();
     int invioCurva = -1;
     QString statoCurva;
     nellaFinestra = [&](QWidget* d) {

@@ -17,6 +17,7 @@
 #include "link/TempiLink.h"
 #include "mainwindow/FrmWait.h"
 #include "mainwindow/frmOK.h"
+#include <QTest>
 #include "platform/ShapeLamp.h"
 #include "link/FrmSelezione.h"
 #include "records/FrmDiagno.h"
@@ -760,7 +761,8 @@ INSTANTIATE_TEST_SUITE_P(
 // chosen: each HART command the user gives says, in one box, that nothing
 // was sent and how to get a device; Poll Device, which looks for a device,
 // offers the lost port instead, as Device > Download does. Nothing reaches
-// the modem's line while no port is chosen, and the addresses shown stay as
+// the modem's line while no port is chosen (Set As Default, which needs a
+// device that told its state, is greyed), and the addresses shown stay as
 // the loss left them (the long address went with the device; Poll Device
 // does not say that no device was found, nor change what is shown).
 TEST_F(LostHartDevice, CommandsWithNoPortSayThereIsNoDeviceAndSendNothing)
@@ -790,8 +792,16 @@ TEST_F(LostHartDevice, CommandsWithNoPortSayThereIsNoDeviceAndSendNothing)
         {"Poll Device", m->CmdPoll, true},
         {"Refresh", m->CmdRefresh2, false},
         {"advanced Refresh", adv->CmdRefresh2, false},
-        {"advanced Set Default", adv->CmdSetDefault, false},
     };
+    // Set As Default needs a device that told its state: greyed, the
+    // advanced window's line saying why; a click says and sends nothing.
+    MsgBoxTest::Clear();
+    EXPECT_FALSE(adv->CmdSetDefault->isEnabled());
+    QTest::mouseClick(adv->CmdSetDefault, Qt::LeftButton);
+    Pump(200);
+    EXPECT_EQ(Messages(), QStringList{});
+    EXPECT_EQ(adv->LbBloccato->text(), QString(parola).replace(QStringLiteral("Nothing was sent: "), QStringLiteral("Locked: ")));
+    EXPECT_TRUE(hartTornato.requests().empty()) << "sent to the modem not chosen";
     offerte.clear();
     osserva = [&](FrmSelezione& d) { offerte << d.CmbPorta->currentText(); };
     for (const Comando& c : comandi) {

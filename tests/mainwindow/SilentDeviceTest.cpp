@@ -830,6 +830,8 @@ TEST_F(SilentDevice, AnUploadsReadBackOnADeviceGoneSilentSaysSoInTheOneBox)
 {
     ASSERT_NO_FATAL_FAILURE(Avvia(1, 75));
     sim->setWord(66, 0); // Out Of Service: the device takes the set
+    // The upload's writes go only once the program has read that state.
+    ASSERT_TRUE(WaitFor([&] { return m->CmbStatoServ->currentIndex() == 0; }, 30000));
     upload = std::make_unique<SimUpload>(*sim);
     SimUpload& up = *upload;
     up.installHart(*hart);
