@@ -195,11 +195,12 @@ TEST_P(UploadTagliato, OneTrueWordAndTheDeviceLeavesItsUploadModeWhenBack)
             ASSERT_TRUE(WaitFor([&] { return !up.inUploadMode() && m->CmbStatoServ->currentIndex() == 0; }, 60000));
             const std::vector<QByteArray> tutte = sim->requests();
             const std::vector<QByteArray> dopo(tutte.begin() + static_cast<long>(prima), tutte.end());
-            // Reads of the quiet poll aside, the first request it gets.
+            // Reads aside (the quiet poll goes on while the silence's box is
+            // open, and may ask the service state), the first write it gets.
             const QRegularExpression lettura(QStringLiteral("^[0-9A-F]{4}0$"));
             QByteArray primo;
             for (const QByteArray& r : dopo)
-                if (!lettura.match(QString::fromLatin1(r)).hasMatch() || r == "00420") {
+                if (!lettura.match(QString::fromLatin1(r)).hasMatch()) {
                     primo = r;
                     break;
                 }
